@@ -1,0 +1,17 @@
+#include "platform/core/Log.h"
+
+#include <cstdlib>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    int frames = 60;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string arg = argv[i];
+        if (arg == "--frames" && i + 1 < argc)
+            frames = std::atoi(argv[++i]);
+    }
+    engine::Log::info("Mud & Rock: headless run of " + std::to_string(frames) + " frames");
+    return 0;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel
+{
+    Info,
+    Warning,
+    Error
+};
+
+struct LogLine
+{
+    LogLevel level;
+    std::string text;
+};
+
+// The game's debug log: every line goes to stderr and, once a file is set, to the log file. Thread-safe.
+namespace Log {
+
+void info(std::string_view text);
+void warning(std::string_view text);
+void error(std::string_view text);
+void write(LogLevel level, std::string_view text);
+
+// Appends to this file from now on; an empty path stops writing to a file.
+void setFile(const std::string& path);
+// Lines below this level are not printed to stderr (they still reach the file and captures).
+void setConsoleLevel(LogLevel level);
+
+} // namespace Log
+
+// Collects every line written while it lives, for tests. Captures nest; each sees all lines.
+class LogCapture
+{
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::vector<LogLine> lines() const;
+    bool contains(std::string_view text) const;
+    int count(LogLevel level) const;
+    void clear();
+
+    struct Impl;
+
+private:
+    Impl* impl_;
+};
+
+} // namespace engine
