@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/SharedTypes.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The price of one body part, rim, tyre, paint job or pack the garage sells, keyed by the name the garage uses for
+// it. A cost of 0 makes the part free to fit.
+struct BodyPart
+{
+    CustomVP::VehicleType vehicleType = CustomVP::VehicleType::Any;
+    PartType partType = PartType::Other;
+    std::string partName;
+    int partCost = 0;
+
+    BodyPart(CustomVP::VehicleType vehicleType, PartType partType, std::string partName, int partCost);
+};
+
+// The garage's body price list, in game money. Built on first use, never changed afterwards.
+class VehicleParts
+{
+public:
+    static const std::vector<BodyPart>& Parts();
+
+    // The row of this kind for the vehicle type by name, then its "DEFAULT" row, then the same two for any
+    // vehicle; nullptr when none of them exists. Names are exact and case-sensitive.
+    static const BodyPart* GetPart(CustomVP::VehicleType _vehicleType, PartType _partType, std::string_view _partName);
+};
