@@ -90,6 +90,32 @@ Change modifiable(std::string_view valueName)
     return {valueName, std::nullopt, std::nullopt, std::nullopt, true};
 }
 
+Change fixed(Change change)
+{
+    change.modifiable = false;
+    return change;
+}
+
+Change fixed(std::string_view valueName)
+{
+    return fixed(Change{valueName, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
+}
+
+WheelBlock changed(WheelBlock values, const std::vector<Change>& changes)
+{
+    for (const Change& change : changes) {
+        const auto value = std::find_if(values.begin(), values.end(),
+                                        [&](const BlockValue& v) { return v.valueName == change.valueName; });
+        if (value == values.end())
+            throw std::logic_error("wheel block has no value " + std::string(change.valueName));
+        value->lo = change.lo.value_or(value->lo);
+        value->hi = change.hi.value_or(value->hi);
+        value->stock = change.stock.value_or(value->stock);
+        value->modifiable = change.modifiable.value_or(value->modifiable);
+    }
+    return values;
+}
+
 constexpr bool kInt = true;
 constexpr bool kFloat = false;
 constexpr bool kFixed = false;
@@ -112,59 +138,22 @@ const WheelBlock& standardBlock()
     return block;
 }
 
+// Quads come with their wheels: the player tunes the springs but not the rim, tyre or rim size.
 const WheelBlock& quadBlock()
 {
-    static const WheelBlock block{
-        {"Stiffness", kFloat, 12000.0f, 33000.0f, 20000.0f, kTunable},
-        {"Damping", kFloat, 100.0f, 10000.0f, 1000.0f, kTunable},
-        {"Travel", kFloat, 0.1f, 0.4f, 0.2f, kTunable},
-        {"Shocks size", kFloat, 1.0f, 3.0f, 1.0f, kTunable},
-        {"Shocks", kInt, 0.0f, 2.0f, 0.0f, kTunable},
-        {"Rim", kInt, 0.0f, 3.0f, 0.0f, kFixed},
-        {"Tire", kInt, 0.0f, 7.0f, 0.0f, kFixed},
-        {"Rim size", kFloat, 0.5f, 1.5f, 1.0f, kFixed},
-        {"Wheels radius", kFloat, 0.5f, 1.1f, 1.0f, kTunable},
-        {"Wheels width", kFloat, 0.5f, 1.0f, 1.0f, kTunable},
-    };
+    static const WheelBlock block =
+        changed(standardBlock(), {rangeAndStock("Travel", 0.1f, 0.4f, 0.2f), fixed(range("Rim", 0.0f, 3.0f)),
+                                  fixed("Tire"), fixed("Rim size")});
     return block;
 }
 
-// Bike springs are tuned by the template, so their stock stiffness may sit above what a player could dial in.
+// Bike springs belong to the template, so their stock stiffness may sit above what a player could dial in.
 const WheelBlock& dirtBikeBlock()
 {
-    static const WheelBlock block{
-        {"Stiffness", kFloat, 12000.0f, 33000.0f, 40000.0f, kFixed},
-        {"Damping", kFloat, 100.0f, 10000.0f, 3000.0f, kFixed},
-        {"Travel", kFloat, 0.1f, 0.4f, 0.4f, kTunable},
-        {"Shocks size", kFloat, 1.0f, 3.0f, 1.0f, kFixed},
-        {"Shocks", kInt, 0.0f, 2.0f, 0.0f, kFixed},
-        {"Rim", kInt, 0.0f, 2.0f, 0.0f, kTunable},
-        {"Tire", kInt, 0.0f, 2.0f, 0.0f, kTunable},
-        {"Rim size", kFloat, 0.5f, 1.1f, 1.0f, kTunable},
-        {"Wheels radius", kFloat, 0.5f, 1.1f, 1.0f, kTunable},
-        {"Wheels width", kFloat, 0.5f, 1.0f, 1.0f, kTunable},
-    };
-    return block;
-}
-
-// Snow bikes have no wheels to choose, only their three spring values, none of them tunable.
-const WheelBlock& snowBikeFrontValues()
-{
-    static const WheelBlock block{
-        {"Stiffness", kFloat, 12000.0f, 33000.0f, 40000.0f, kFixed},
-        {"Damping", kFloat, 100.0f, 10000.0f, 3000.0f, kFixed},
-        {"Travel", kFloat, 0.3f, 0.4f, 0.5f, kFixed},
-    };
-    return block;
-}
-
-const WheelBlock& snowBikeRearValues()
-{
-    static const WheelBlock block{
-        {"Stiffness", kFloat, 1000.0f, 33000.0f, 40000.0f, kFixed},
-        {"Damping", kFloat, 100.0f, 10000.0f, 3000.0f, kFixed},
-        {"Travel", kFloat, 0.2f, 0.4f, 0.4f, kFixed},
-    };
+    static const WheelBlock block =
+        changed(standardBlock(), {fixed(stock("Stiffness", 40000.0f)), fixed(stock("Damping", 3000.0f)),
+                                  rangeAndStock("Travel", 0.1f, 0.4f, 0.4f), fixed("Shocks size"), fixed("Shocks"),
+                                  range("Rim", 0.0f, 2.0f), range("Tire", 0.0f, 2.0f), range("Rim size", 0.5f, 1.1f)});
     return block;
 }
 
@@ -172,7 +161,7 @@ struct RigLine
 {
     std::string_view rig;
     std::vector<Head> heads;
-    const WheelBlock& block;
+    WheelBlock block;
     std::vector<Change> changes;
 };
 
@@ -188,19 +177,8 @@ void appendHead(std::vector<SuspensionControlLimit>& rows, std::string_view rig,
                           tunable);
 }
 
-void appendWheelValues(std::vector<SuspensionControlLimit>& rows, std::string_view rig, WheelBlock values,
-                       const std::vector<Change>& changes)
+void appendWheelValues(std::vector<SuspensionControlLimit>& rows, std::string_view rig, const WheelBlock& values)
 {
-    for (const Change& change : changes) {
-        const auto value = std::find_if(values.begin(), values.end(),
-                                        [&](const BlockValue& v) { return v.valueName == change.valueName; });
-        if (value == values.end())
-            throw std::logic_error("wheel block has no value " + std::string(change.valueName));
-        value->lo = change.lo.value_or(value->lo);
-        value->hi = change.hi.value_or(value->hi);
-        value->stock = change.stock.value_or(value->stock);
-        value->modifiable = change.modifiable.value_or(value->modifiable);
-    }
     for (const BlockValue& v : values) {
         if (v.integer)
             rows.emplace_back(std::string(rig), std::string(v.valueName), 0.0f, 0.0f, 0.0f, static_cast<int>(v.lo),
@@ -389,8 +367,19 @@ std::vector<RigLine> rigLines()
         {"ATV3RearSuspension", quadRear, quad, {modifiable("Rim"), modifiable("Tire")}},
         {"DirtBikeFrontSuspension", {}, dirtBike, {range("Travel", 0.1f, 0.5f)}},
         {"DirtBikeRearSuspension", {}, dirtBike, {}},
-        {"SnowBikeFrontSuspension", {}, snowBikeFrontValues(), {}},
-        {"SnowBikeRearSuspension", {}, snowBikeRearValues(), {}},
+        // Snow bikes have no wheels to choose, only three spring values, none of them tunable.
+        {"SnowBikeFrontSuspension",
+         {},
+         {{"Stiffness", kFloat, 12000.0f, 33000.0f, 40000.0f, kFixed},
+          {"Damping", kFloat, 100.0f, 10000.0f, 3000.0f, kFixed},
+          {"Travel", kFloat, 0.3f, 0.4f, 0.5f, kFixed}},
+         {}},
+        {"SnowBikeRearSuspension",
+         {},
+         {{"Stiffness", kFloat, 1000.0f, 33000.0f, 40000.0f, kFixed},
+          {"Damping", kFloat, 100.0f, 10000.0f, 3000.0f, kFixed},
+          {"Travel", kFloat, 0.2f, 0.4f, 0.4f, kFixed}},
+         {}},
     };
 }
 
@@ -400,7 +389,7 @@ std::vector<SuspensionControlLimit> buildControlLimits()
     for (const RigLine& line : rigLines()) {
         for (const Head& head : line.heads)
             appendHead(rows, line.rig, head);
-        appendWheelValues(rows, line.rig, line.block, line.changes);
+        appendWheelValues(rows, line.rig, changed(line.block, line.changes));
     }
     return rows;
 }
