@@ -1,18 +1,21 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
-# Adds each subfolder that has a CMakeLists.txt; folders without one are searched further down.
+# Adds each folder that has a CMakeLists.txt, searching every folder below as well.
 function(game_add_tree dir)
     if(NOT IS_DIRECTORY ${dir})
         return()
     endif()
+    set(added "")
     if(EXISTS ${dir}/CMakeLists.txt)
         add_subdirectory(${dir})
-        return()
+        # A folder may hold further targets of their own below it (app/server beside the game in app/); those its
+        # own CMakeLists.txt already added are skipped.
+        get_property(added DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
     endif()
     file(GLOB children LIST_DIRECTORIES true ${dir}/*)
     list(SORT children)
     foreach(child ${children})
-        if(IS_DIRECTORY ${child})
+        if(IS_DIRECTORY ${child} AND NOT child IN_LIST added)
             game_add_tree(${child})
         endif()
     endforeach()

@@ -1,0 +1,114 @@
+#include "platform/core/Log.h"
+#include "servers/GiftCodeStore.h"
+#include "servers/LocalServer.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+namespace {
+
+constexpr const char* usage =
+    "usage: offroad-server [--host ADDRESS] [--port PORT] [--data DIR] [--developer PLAYER_ID]...\n"
+    "                      [--gift-code CODE:GOLD:MONEY[:USES]]...\n"
+    "  --host       address to listen on (default 127.0.0.1; 0.0.0.0 for every interface)\n"
+    "  --port       port to listen on (default 8470)\n"
+    "  --data       folder of the database and the map pictures (default ./server-data)\n"
+    "  --developer  backend player id that may overwrite or remove any community map\n"
+    "  --gift-code  adds or replaces a gift code and what it grants; without USES it never runs out\n";
+
+struct GiftCodeOption
+{
+    std::string code;
+    servers::GiftGrant grant;
+    std::optional<std::int64_t> uses;
+};
+
+std::optional<GiftCodeOption> parseGiftCode(const std::string& text)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        const auto end = text.find(':', start);
+        parts.push_back(text.substr(start, end - start));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    if (parts.size() < 3 || parts.size() > 4 || parts[0].empty())
+        return std::nullopt;
+    try {
+        GiftCodeOption option{parts[0], {std::stoll(parts[1]), std::stoll(parts[2])}, std::nullopt};
+        if (parts.size() == 4)
+            option.uses = std::stoll(parts[3]);
+        return option;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    servers::ServerConfig config;
+    config.port = 8470;
+    std::vector<GiftCodeOption> giftCodes;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (option == "--help" || option == "-h") {
+            std::cout << usage;
+            return 0;
+        }
+        if (!hasValue) {
+            std::cerr << usage;
+            return 2;
+        }
+        const std::string value = argv[++i];
+        if (option == "--host")
+            config.host = value;
+        else if (option == "--port")
+            config.port = std::atoi(value.c_str());
+        else if (option == "--data")
+            config.dataDir = value;
+        else if (option == "--developer")
+            config.developers.push_back(value);
+        else if (option == "--gift-code") {
+            const auto code = parseGiftCode(value);
+            if (!code) {
+                std::cerr << "bad gift code: " << value << "\n" << usage;
+                return 2;
+            }
+            giftCodes.push_back(*code);
+        } else {
+            std::cerr << usage;
+            return 2;
+        }
+    }
+
+    // The signals are taken before any server thread starts, so every thread inherits the block and only the
+    // sigwait below receives them.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    try {
+        servers::LocalServer server(config);
+        for (const auto& code : giftCodes)
+            server.giftCodes().add(code.code, code.grant, code.uses);
+        if (!server.start())
+            return 1;
+        int received = 0;
+        sigwait(&signals, &received);
+        engine::Log::info("Stopping the online services");
+        server.stop();
+    } catch (const std::exception& error) {
+        engine::Log::error(std::string("Server failed: ") + error.what());
+        return 1;
+    }
+    return 0;
+}

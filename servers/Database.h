@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace servers {
+
+struct DatabaseError : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
+// One bound query on a cached prepared statement. Values are only ever bound, never spliced into the SQL text, so
+// request text cannot change a query. The statement is reset for its next use when this goes away.
+class Statement
+{
+public:
+    explicit Statement(sqlite3_stmt* statement);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // Parameters are numbered from 1, as SQLite numbers them.
+    Statement& bind(int index, std::string_view text);
+    Statement& bind(int index, std::int64_t value);
+    Statement& bind(int index, double value);
+    Statement& bindBlob(int index, std::string_view bytes);
+    Statement& bindNull(int index);
+    Statement& bind(int index, const std::optional<std::string>& text);
+
+    // Steps to the next row; false once the query is done.
+    bool next();
+    // Runs a statement that returns no rows.
+    void run();
+
+    std::int64_t integer(int column) const;
+    double real(int column) const;
+    std::string text(int column) const;
+    bool isNull(int column) const;
+
+private:
+    sqlite3_stmt* statement_;
+};
+
+// A SQLite connection with a cache of prepared statements. The connection is shared by the server's worker
+// threads, so every use holds lock() for its whole exchange; the server's queries are short, and one writer at a
+// time is what SQLite allows anyway.
+class Database
+{
+public:
+    explicit Database(const std::string& path);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    std::unique_lock<std::mutex> lock() { return std::unique_lock(mutex_); }
+
+    void execute(std::string_view sql);
+    Statement query(const std::string& sql);
+    std::int64_t lastInsertId() const;
+    int changes() const;
+
+    // Runs the body in one write transaction: it commits whole or, when the body throws, not at all.
+    template <class Body> auto transaction(Body&& body)
+    {
+        execute("BEGIN IMMEDIATE");
+        try {
+            if constexpr (std::is_void_v<decltype(body())>) {
+                body();
+                execute("COMMIT");
+            } else {
+                auto result = body();
+                execute("COMMIT");
+                return result;
+            }
+        } catch (...) {
+            execute("ROLLBACK");
+            throw;
+        }
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    std::mutex mutex_;
+    std::map<std::string, sqlite3_stmt*, std::less<>> statements_;
+};
+
+} // namespace servers

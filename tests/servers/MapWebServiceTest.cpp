@@ -1,0 +1,283 @@
+#include "TestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <vector>
+
+namespace {
+
+std::string pageQuery(const std::string& sort, const std::string& search = "", const std::string& favs = "",
+                      bool hidden = false, int from = 0, int count = 20)
+{
+    return "from=" + std::to_string(from) + "&count=" + std::to_string(count) + "&sortType=" + sort +
+           "&search=" + httplib::detail::encode_query_param(search) + "&favsList=" + favs +
+           "&includeHidden=" + (hidden ? "1" : "0");
+}
+
+// The ids of a page reply, in order, and its closing total.
+std::pair<std::vector<std::string>, std::string> idsOf(const std::string& body)
+{
+    std::vector<std::string> ids;
+    std::size_t start = 0;
+    for (auto end = body.find('\n'); end != std::string::npos; end = body.find('\n', start)) {
+        ids.push_back(body.substr(start, body.find('|', start) - start));
+        start = end + 1;
+    }
+    return {ids, body.substr(start)};
+}
+
+class MapWebServiceTest : public ::testing::Test
+{
+protected:
+    TestServer server;
+};
+
+TEST_F(MapWebServiceTest, UploadedMapIsListedAndServedByteForByte)
+{
+    const auto text = mapText("Mud | Pit", true, "Rocky", "Deep mud") + "extra line after the routes\n";
+    const auto first = server.upload("abcdeABCDE", text);
+    EXPECT_EQ(first.status, 200);
+    EXPECT_EQ(first.body.rfind("success\ntoken=", 0), 0u);
+
+    const auto page = server.page(pageQuery("None"));
+    EXPECT_EQ(page.status, 200);
+    EXPECT_EQ(page.body, "abcdeABCDE|Mud / Pit|Deep mud|0|True|Rocky\n1");
+
+    const auto download = server.get("/GetMaps.php?ID=abcdeABCDE");
+    EXPECT_EQ(download.status, 200);
+    EXPECT_EQ(download.body, text);
+}
+
+TEST_F(MapWebServiceTest, EmptyServerAnswersTheCountAlone)
+{
+    EXPECT_EQ(server.page(pageQuery("newest")).body, "0");
+}
+
+TEST_F(MapWebServiceTest, PagesSortFilterAndCount)
+{
+    // Uploaded in this order; ratings come from votes below.
+    struct Map
+    {
+        std::string id, name, author;
+        bool visible;
+        int votes;
+    };
+    const std::vector<Map> maps{{"aaaaaaaaaa", "Bravo", "zed", true, 1},
+                                {"bbbbbbbbbb", "alpha", "Yan", true, -1},
+                                {"cccccccccc", "Charlie", "xavier", true, 0},
+                                {"dddddddddd", "delta hidden", "Will", false, 2}};
+    std::vector<std::string> voters{server.login("voter1"), server.login("voter2")};
+    for (const auto& map : maps) {
+        server.upload(map.id, mapText(map.name, map.visible, map.author));
+        for (int v = 0; v < std::abs(map.votes); ++v)
+            server.get("/ChangeMapRating.php?ID=" + map.id + "&amount=" + (map.votes > 0 ? "1" : "-1"),
+                       TestServer::session(voters[v]));
+    }
+    std::ofstream(server.folder.path() / "LevelPics" / "cccccccccc.jpg") << "jpeg";
+    server.server->maps().refreshFeatured();
+
+    struct Case
+    {
+        std::string query;
+        std::vector<std::string> ids;
+        std::string total;
+    };
+    const std::vector<Case> cases{
+        {pageQuery("None"), {"aaaaaaaaaa", "bbbbbbbbbb", "cccccccccc"}, "3"},
+        {pageQuery("nameAsc"), {"bbbbbbbbbb", "aaaaaaaaaa", "cccccccccc"}, "3"},
+        {pageQuery("nameDesc"), {"cccccccccc", "aaaaaaaaaa", "bbbbbbbbbb"}, "3"},
+        {pageQuery("ratingAsc"), {"bbbbbbbbbb", "cccccccccc", "aaaaaaaaaa"}, "3"},
+        {pageQuery("ratingDesc"), {"aaaaaaaaaa", "cccccccccc", "bbbbbbbbbb"}, "3"},
+        {pageQuery("authorAsc"), {"cccccccccc", "bbbbbbbbbb", "aaaaaaaaaa"}, "3"},
+        {pageQuery("authorDesc"), {"aaaaaaaaaa", "bbbbbbbbbb", "cccccccccc"}, "3"},
+        {pageQuery("newest"), {"cccccccccc", "bbbbbbbbbb", "aaaaaaaaaa"}, "3"},
+        {pageQuery("featured"), {"cccccccccc"}, "1"},
+        {pageQuery("None", "", "", true), {"aaaaaaaaaa", "bbbbbbbbbb", "cccccccccc", "dddddddddd"}, "4"},
+        {pageQuery("ratingDesc", "", "", true), {"dddddddddd", "aaaaaaaaaa", "cccccccccc", "bbbbbbbbbb"}, "4"},
+        {pageQuery("None", "", "", false, 1, 1), {"bbbbbbbbbb"}, "3"},
+        {pageQuery("None", "", "", false, 5, 20), {}, "3"},
+        {pageQuery("None", "ALPHA"), {"bbbbbbbbbb"}, "1"},
+        {pageQuery("None", "a"), {"aaaaaaaaaa", "bbbbbbbbbb", "cccccccccc"}, "3"},
+        {pageQuery("None", "' OR 1=1 --"), {}, "0"},
+        {pageQuery("None", "%"), {}, "0"},
+        // The favourites and my-maps lists as the browser builds them; a trailing lone "999" and "blank" match
+        // nothing.
+        {pageQuery("None", "", "blank999cccccccccc999aaaaaaaaaa999"), {"aaaaaaaaaa", "cccccccccc"}, "2"},
+        {pageQuery("None", "", "blank999dddddddddd999999", true), {"dddddddddd"}, "1"},
+        {pageQuery("None", "", "blank999"), {}, "0"},
+        {pageQuery("None", "", "blank999dddddddddd999"), {}, "0"},
+    };
+    for (const auto& c : cases) {
+        const auto reply = server.page(c.query);
+        ASSERT_EQ(reply.status, 200) << c.query;
+        const auto [ids, total] = idsOf(reply.body);
+        EXPECT_EQ(ids, c.ids) << c.query;
+        EXPECT_EQ(total, c.total) << c.query;
+    }
+    EXPECT_EQ(server.page(pageQuery("ratingAsc", "delta", "", true)).body,
+              "dddddddddd|delta hidden|Description|2|False|Will\n1");
+}
+
+TEST_F(MapWebServiceTest, SearchTextWithAmpersandAndSpacesIsOneValue)
+{
+    server.upload("aaaaaaaaaa", mapText("Rock & Roll Hill"));
+    server.upload("bbbbbbbbbb", mapText("Roll"));
+    EXPECT_EQ(idsOf(server.page(pageQuery("None", "rock & roll")).body).first, std::vector<std::string>{"aaaaaaaaaa"});
+}
+
+TEST_F(MapWebServiceTest, BadRequestsGetErrorStatusesNeverPages)
+{
+    server.upload("aaaaaaaaaa", mapText("Map"));
+    const std::vector<std::pair<std::string, int>> cases{
+        {"/GetMaps.php?ID=bbbbbbbbbb", 404},
+        {"/GetMaps.php?ID=../services.db", 400},
+        {"/GetMaps.php?ID=aaaaaaaaa", 400},
+        {"/GetMaps.php?ID=aaaaaaaaaa1", 400},
+        {"/GetMaps.php?ID=aaaaa%00aaaa", 400},
+        {"/GetMaps.php", 400},
+        {"/GetMaps.php?meta&from=0&count=20&sortType=sideways&search=&favsList=&includeHidden=0", 400},
+        {"/GetMaps.php?meta&from=-1&count=20&sortType=None&search=&favsList=&includeHidden=0", 400},
+        {"/GetMaps.php?meta&from=0&count=x&sortType=None&search=&favsList=&includeHidden=0", 400},
+        {"/GetMaps.php?meta&from=0&count=20&sortType=None&search=&favsList=&includeHidden=2", 400},
+        {"/GetMaps.php?meta&count=20&sortType=None&search=&favsList=&includeHidden=0", 400},
+        {"/GetMaps.php?meta&from=0&count=999999999&sortType=None&search=&favsList=&includeHidden=0", 400},
+        {"/MapRemover.php?ID=..%2F..%2Fx", 400},
+        {"/LevelPics/aaaaaaaaaa.jpg", 404},
+        {"/LevelPics/../services.db", 404},
+        {"/LevelPics/..%2Fservices.db", 404},
+    };
+    for (const auto& [path, status] : cases) {
+        const auto reply = server.get(path);
+        EXPECT_EQ(reply.status, status) << path;
+        EXPECT_EQ(reply.body.find("success"), std::string::npos) << path;
+    }
+    EXPECT_EQ(server.get("/GetMaps.php?ID=aaaaaaaaaa").status, 200);
+}
+
+TEST_F(MapWebServiceTest, UploadsAreCheckedBeforeAnythingIsStored)
+{
+    const std::string big(servers::ServerConfig{}.maxMapBytes + 1, 'x');
+    const std::vector<std::tuple<std::string, std::string, int>> cases{
+        {"", mapText("No id"), 400},
+        {"../../etcpw", mapText("Path"), 400},
+        {"abc", mapText("Short id"), 400},
+        {"aaaaaaaaaa", "only\nthree\nlines\n", 400},
+        {"aaaaaaaaaa", mapText("Huge") + big, 413},
+    };
+    for (const auto& [id, text, status] : cases) {
+        const auto reply = server.upload(id, text);
+        EXPECT_EQ(reply.status, status) << id;
+        EXPECT_EQ(reply.body.find("success"), std::string::npos) << id;
+    }
+    EXPECT_EQ(server.page(pageQuery("None", "", "", true)).body, "0");
+}
+
+TEST_F(MapWebServiceTest, OnlyTheUploaderOrADeveloperChangesAMap)
+{
+    const auto token = server.uploadNew("aaaaaaaaaa", mapText("Original"));
+    ASSERT_EQ(token.size(), 64u);
+    const auto otherToken = server.uploadNew("bbbbbbbbbb", mapText("Other"));
+
+    EXPECT_EQ(server.upload("aaaaaaaaaa", mapText("Stolen")).status, 403);
+    EXPECT_EQ(server.upload("aaaaaaaaaa", mapText("Stolen"), TestServer::token(otherToken)).status, 403);
+    EXPECT_EQ(server.upload("aaaaaaaaaa", mapText("Stolen"), TestServer::token(std::string(64, 'f'))).status, 403);
+    EXPECT_EQ(server.get("/MapRemover.php?ID=aaaaaaaaaa").status, 403);
+    EXPECT_EQ(server.get("/MapRemover.php?ID=aaaaaaaaaa", TestServer::token(otherToken)).status, 403);
+    EXPECT_EQ(server.get("/GetMaps.php?ID=aaaaaaaaaa").body, mapText("Original"));
+
+    const auto replaced = server.upload("aaaaaaaaaa", mapText("Second version"), TestServer::token(token));
+    EXPECT_EQ(replaced.status, 200);
+    EXPECT_EQ(replaced.body, "success");
+    EXPECT_EQ(server.get("/GetMaps.php?ID=aaaaaaaaaa").body, mapText("Second version"));
+    // A new map under a known token belongs to the same uploader and hands out no new token.
+    EXPECT_EQ(server.upload("cccccccccc", mapText("Third"), TestServer::token(token)).body, "success");
+    EXPECT_EQ(server.get("/MapRemover.php?ID=cccccccccc", TestServer::token(token)).body, "success");
+
+    const auto removed = server.get("/MapRemover.php?ID=aaaaaaaaaa", TestServer::token(token));
+    EXPECT_EQ(removed.status, 200);
+    EXPECT_EQ(removed.body, "success");
+    EXPECT_EQ(server.get("/GetMaps.php?ID=aaaaaaaaaa").status, 404);
+    EXPECT_EQ(server.get("/MapRemover.php?ID=aaaaaaaaaa", TestServer::token(token)).status, 404);
+}
+
+TEST(MapWebServiceDeveloperTest, DeveloperSessionMayOverwriteAndRemoveAnyMap)
+{
+    TestServer server;
+    const auto ticket = server.login("developer-device");
+    const auto playerId = server.call("login", {{"titleId", "9B2E"}, {"deviceId", "developer-device"}})["playerId"];
+    server.server->backend().setDeveloper(playerId.get<std::string>(), true);
+    const auto player = server.login("player-device");
+
+    server.upload("aaaaaaaaaa", mapText("Bad words"));
+    EXPECT_EQ(server.upload("aaaaaaaaaa", mapText("Cleaned"), TestServer::session(player)).status, 403);
+    EXPECT_EQ(server.upload("aaaaaaaaaa", mapText("Cleaned"), TestServer::session(ticket)).status, 200);
+    EXPECT_EQ(server.get("/GetMaps.php?ID=aaaaaaaaaa").body, mapText("Cleaned"));
+    EXPECT_EQ(server.get("/MapRemover.php?ID=aaaaaaaaaa", TestServer::session(ticket)).body, "success");
+}
+
+TEST(MapWebServiceLimitTest, UploaderAndServerMapCountsAreCapped)
+{
+    servers::ServerConfig config;
+    config.maps.mapsPerUploader = 2;
+    config.maps.maps = 3;
+    TestServer server(config);
+    const auto token = server.uploadNew("aaaaaaaaaa", mapText("One"));
+    EXPECT_EQ(server.upload("bbbbbbbbbb", mapText("Two"), TestServer::token(token)).status, 200);
+    EXPECT_EQ(server.upload("cccccccccc", mapText("Three"), TestServer::token(token)).status, 507);
+    // Replacing a map is not a new one.
+    EXPECT_EQ(server.upload("bbbbbbbbbb", mapText("Two again"), TestServer::token(token)).status, 200);
+    EXPECT_EQ(server.upload("cccccccccc", mapText("Other uploader")).status, 200);
+    EXPECT_EQ(server.upload("dddddddddd", mapText("Server full")).status, 507);
+}
+
+TEST_F(MapWebServiceTest, EachPlayerHasOneVotePerMap)
+{
+    server.upload("aaaaaaaaaa", mapText("Voted"));
+    const auto first = server.login("first");
+    const auto second = server.login("second");
+    const auto rating = [&] {
+        const auto body = server.page(pageQuery("None")).body;
+        return body.substr(body.find("Description|") + 12, body.find("|True") - body.find("Description|") - 12);
+    };
+
+    EXPECT_EQ(server.get("/ChangeMapRating.php?ID=aaaaaaaaaa&amount=1").status, 401);
+    EXPECT_EQ(server.get("/ChangeMapRating.php?ID=aaaaaaaaaa&amount=5", TestServer::session(first)).status, 400);
+    EXPECT_EQ(server.get("/ChangeMapRating.php?ID=bbbbbbbbbb&amount=1", TestServer::session(first)).status, 404);
+    EXPECT_EQ(rating(), "0");
+
+    const std::vector<std::tuple<std::string, std::string, std::string>> votes{
+        {first, "1", "1"}, {first, "1", "1"}, {first, "-1", "-1"}, {second, "-1", "-2"}, {first, "1", "0"}};
+    for (const auto& [ticket, amount, expected] : votes) {
+        EXPECT_EQ(server.get("/ChangeMapRating.php?ID=aaaaaaaaaa&amount=" + amount, TestServer::session(ticket)).body,
+                  "success");
+        EXPECT_EQ(rating(), expected);
+    }
+    // The map's own rating line is the uploader's and never changes the listed rating.
+    server.upload("bbbbbbbbbb", "Rated\nDesc\n999\nTrue\nMe\n");
+    EXPECT_NE(server.page(pageQuery("ratingDesc")).body.find("bbbbbbbbbb|Rated|Desc|0|"), std::string::npos);
+}
+
+TEST_F(MapWebServiceTest, PicturesAreServedAndGoWithTheirMap)
+{
+    const auto token = server.uploadNew("aaaaaaaaaa", mapText("Pictured"));
+    const std::string jpeg("\xFF\xD8\xFF\xE0 picture bytes \0 end", 23);
+    std::ofstream(server.folder.path() / "LevelPics" / "aaaaaaaaaa.jpg", std::ios::binary) << jpeg;
+
+    const auto picture = server.get("/LevelPics/aaaaaaaaaa.jpg");
+    EXPECT_EQ(picture.status, 200);
+    EXPECT_EQ(picture.body, jpeg);
+    server.get("/MapRemover.php?ID=aaaaaaaaaa", TestServer::token(token));
+    EXPECT_EQ(server.get("/LevelPics/aaaaaaaaaa.jpg").status, 404);
+}
+
+TEST_F(MapWebServiceTest, OversizedBodyIsRefusedWhole)
+{
+    httplib::Headers headers;
+    const std::string body(servers::ServerConfig{}.maxMapBytes + (8u << 20), 'x');
+    const auto result = server.client->Post("/UploadFile.php", headers, body, "multipart/form-data; boundary=x");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 413);
+}
+
+} // namespace
