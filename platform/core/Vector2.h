@@ -37,6 +37,9 @@ struct Vector2
     static float distance(const Vector2& a, const Vector2& b) { return (a - b).magnitude(); }
 };
 
-constexpr Vector2 operator*(float s, const Vector2& v) { return v * s; }
+constexpr Vector2 operator*(float s, const Vector2& v)
+{
+    return v * s;
+}
 
 } // namespace engine
