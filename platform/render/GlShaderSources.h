@@ -1,0 +1,212 @@
+#pragma once
+
+// GLSL 3.30 sources of our shaders. One surface program covers lit, unlit, vertex-colour, transparent, particle,
+// line, water and terrain materials through a few switches, so a material changing shader never changes program.
+namespace engine::GlShaderSources {
+
+inline constexpr const char* surfaceVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+uniform mat4 u_model;
+uniform mat3 u_normalMatrix;
+uniform mat4 u_viewProjection;
+uniform mat4 u_shadowMatrix;
+uniform float u_time;
+uniform int u_waves;
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+out vec4 v_shadow;
+void main()
+{
+    vec4 world = u_model * vec4(a_position, 1.0);
+    vec3 normal = a_normal;
+    if (u_waves == 1)
+    {
+        float a = world.x * 0.8 + u_time * 1.7;
+        float b = world.z * 1.1 + u_time * 1.3;
+        world.y += 0.05 * sin(a) + 0.04 * sin(b);
+        normal = normalize(vec3(-0.04 * cos(a), 1.0, -0.044 * cos(b)));
+    }
+    v_world = world.xyz;
+    v_normal = normalize(u_normalMatrix * normal);
+    v_uv = a_uv;
+    v_color = a_color;
+    v_shadow = u_shadowMatrix * world;
+    gl_Position = u_viewProjection * world;
+}
+)";
+
+inline constexpr const char* surfaceFragment = R"(#version 330 core
+in vec3 v_world;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_color;
+in vec4 v_shadow;
+uniform vec4 u_color;
+uniform sampler2D u_texture;
+uniform vec4 u_textureTransform; // scale xy, offset zw
+uniform int u_lit;
+uniform int u_vertexColor;
+uniform int u_terrain;
+uniform float u_specular;
+uniform sampler2D u_weights;
+uniform sampler2D u_layerTexture[4];
+uniform vec4 u_layerColor[4];
+uniform float u_layerTiling[4];
+uniform vec3 u_ambient;
+uniform vec3 u_cameraPosition;
+uniform int u_lightCount;
+uniform vec4 u_lightPosition[8];  // w: 0 directional, 1 point, 2 spot
+uniform vec4 u_lightDirection[8]; // w: cosine of the half cone
+uniform vec4 u_lightColor[8];     // w: range
+uniform int u_fogMode;            // 0 none, 1 linear, 2 exponential, 3 exponential squared
+uniform vec4 u_fogColor;
+uniform vec3 u_fogParameters;     // density, start, end
+uniform sampler2DShadow u_shadowMap;
+uniform int u_shadows;            // light 0 casts them when 1
+uniform float u_shadowStrength;
+uniform float u_shadowTexel;
+out vec4 fragColor;
+
+float shadowFactor(vec3 normal, vec3 toLight)
+{
+    if (u_shadows == 0)
+        return 1.0;
+    vec3 p = v_shadow.xyz / v_shadow.w * 0.5 + 0.5;
+    if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0)
+        return 1.0;
+    float bias = max(0.0025 * (1.0 - dot(normal, toLight)), 0.0008);
+    float lit = 0.0;
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y)
+            lit += texture(u_shadowMap, vec3(p.xy + vec2(x, y) * u_shadowTexel, p.z - bias));
+    lit /= 9.0;
+    return mix(1.0, lit, u_shadowStrength);
+}
+
+void main()
+{
+    vec4 albedo;
+    if (u_terrain == 1)
+    {
+        // Sampler arrays take constant indices only in GLSL 3.30, hence no loop.
+        vec4 w = texture(u_weights, v_uv);
+        albedo = w.r * u_layerColor[0] * texture(u_layerTexture[0], v_uv * u_layerTiling[0])
+               + w.g * u_layerColor[1] * texture(u_layerTexture[1], v_uv * u_layerTiling[1])
+               + w.b * u_layerColor[2] * texture(u_layerTexture[2], v_uv * u_layerTiling[2])
+               + w.a * u_layerColor[3] * texture(u_layerTexture[3], v_uv * u_layerTiling[3]);
+        float total = w.r + w.g + w.b + w.a;
+        albedo = total > 0.0001 ? albedo / total : u_layerColor[0];
+        albedo.a = 1.0;
+    }
+    else
+    {
+        albedo = u_color * texture(u_texture, v_uv * u_textureTransform.xy + u_textureTransform.zw);
+    }
+    if (u_vertexColor == 1)
+        albedo *= v_color;
+
+    vec3 color = albedo.rgb;
+    if (u_lit == 1)
+    {
+        vec3 n = normalize(gl_FrontFacing ? v_normal : -v_normal);
+        vec3 toEye = normalize(u_cameraPosition - v_world);
+        vec3 light = u_ambient;
+        for (int i = 0; i < u_lightCount; ++i)
+        {
+            vec3 toLight;
+            float attenuation = 1.0;
+            if (u_lightPosition[i].w == 0.0)
+                toLight = -u_lightDirection[i].xyz;
+            else
+            {
+                vec3 d = u_lightPosition[i].xyz - v_world;
+                float distance = length(d);
+                toLight = d / max(distance, 0.0001);
+                float r = clamp(distance / u_lightColor[i].w, 0.0, 1.0);
+                attenuation = (1.0 - r * r) / (1.0 + 25.0 * r * r);
+                if (u_lightPosition[i].w == 2.0)
+                {
+                    float c = dot(-toLight, u_lightDirection[i].xyz);
+                    attenuation *= smoothstep(u_lightDirection[i].w, mix(u_lightDirection[i].w, 1.0, 0.2), c);
+                }
+            }
+            float diffuse = max(dot(n, toLight), 0.0);
+            float specular = u_specular > 0.0
+                ? pow(max(dot(n, normalize(toLight + toEye)), 0.0), 64.0) * u_specular : 0.0;
+            float shadow = i == 0 ? shadowFactor(n, toLight) : 1.0;
+            light += u_lightColor[i].rgb * attenuation * shadow * diffuse;
+            color += u_lightColor[i].rgb * attenuation * shadow * specular;
+        }
+        color = albedo.rgb * light + (color - albedo.rgb);
+    }
+    if (u_fogMode != 0)
+    {
+        float distance = length(u_cameraPosition - v_world);
+        float f;
+        if (u_fogMode == 1)
+            f = clamp((u_fogParameters.z - distance) / max(u_fogParameters.z - u_fogParameters.y, 0.0001), 0.0, 1.0);
+        else if (u_fogMode == 2)
+            f = exp(-u_fogParameters.x * distance);
+        else
+            f = exp(-pow(u_fogParameters.x * distance, 2.0));
+        color = mix(u_fogColor.rgb, color, f);
+    }
+    fragColor = vec4(color, albedo.a);
+}
+)";
+
+inline constexpr const char* skyVertex = R"(#version 330 core
+out vec2 v_ndc;
+void main()
+{
+    // One triangle over the whole viewport.
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
+    v_ndc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* skyFragment = R"(#version 330 core
+in vec2 v_ndc;
+uniform mat4 u_inverseViewProjection;
+uniform vec4 u_top;
+uniform vec4 u_horizon;
+uniform vec4 u_ground;
+uniform vec4 u_sun;
+uniform vec3 u_sunDirection; // towards the sun
+out vec4 fragColor;
+void main()
+{
+    vec4 nearPoint = u_inverseViewProjection * vec4(v_ndc, -1.0, 1.0);
+    vec4 farPoint = u_inverseViewProjection * vec4(v_ndc, 1.0, 1.0);
+    vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+    vec3 color = dir.y >= 0.0 ? mix(u_horizon.rgb, u_top.rgb, pow(dir.y, 0.6))
+                              : mix(u_horizon.rgb, u_ground.rgb, pow(-dir.y, 0.4));
+    float s = max(dot(dir, u_sunDirection), 0.0);
+    color += u_sun.rgb * (pow(s, 800.0) * 4.0 + pow(s, 12.0) * 0.25);
+    fragColor = vec4(color, 1.0);
+}
+)";
+
+inline constexpr const char* depthVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+uniform mat4 u_lightMatrix;
+uniform mat4 u_model;
+void main()
+{
+    gl_Position = u_lightMatrix * u_model * vec4(a_position, 1.0);
+}
+)";
+
+inline constexpr const char* depthFragment = R"(#version 330 core
+void main()
+{
+}
+)";
+
+} // namespace engine::GlShaderSources

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/core/Vector2.h"
+#include "platform/core/Vector3.h"
+#include "platform/render/Bounds.h"
+#include "platform/render/Color.h"
+#include "platform/render/ResourceId.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// A triangle mesh built or edited at run time. The arrays are public so builders fill them directly; a back end
+// re-uploads the mesh whenever its version changes, which every setter and markChanged() bump. Dynamic meshes
+// (snow tracks, water) keep a streaming buffer instead of being re-created on each edit.
+class Mesh
+{
+public:
+    std::string name;
+    std::vector<Vector3> vertices;
+    std::vector<Vector3> normals;
+    std::vector<Vector2> uv;
+    std::vector<Color> colors;
+    // Three indices per triangle, clockwise seen from the front.
+    std::vector<std::uint32_t> triangles;
+
+    void setVertices(std::vector<Vector3> v);
+    void setTriangles(std::vector<std::uint32_t> t);
+    void clear();
+
+    // Area-weighted smooth normals from the triangles; a vertex no triangle uses gets up.
+    void recalculateNormals();
+    // The box around every vertex (zero at the origin for an empty mesh).
+    void recalculateBounds();
+    const Bounds& bounds() const { return bounds_; }
+    void setBounds(const Bounds& b) { bounds_ = b; }
+
+    void markDynamic() { dynamic_ = true; }
+    bool isDynamic() const { return dynamic_; }
+
+    // Tell back ends that the arrays were edited in place.
+    void markChanged() { ++version_; }
+    std::uint64_t version() const { return version_; }
+    // Unique for the life of the process: back ends key their buffers by it, never by address.
+    std::uint64_t id() const { return id_.value(); }
+    // True when the index list only names existing vertices and the attribute arrays are empty or full length.
+    bool isValid() const;
+
+private:
+    Bounds bounds_;
+    bool dynamic_ = false;
+    std::uint64_t version_ = 1;
+    ResourceId id_;
+};
+
+} // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/render/CameraView.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RenderSettings.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class RenderTarget;
+
+enum class LightType
+{
+    Directional,
+    Point,
+    Spot
+};
+
+struct LightData
+{
+    LightType type = LightType::Directional;
+    Vector3 position;
+    Vector3 direction{0.0f, -1.0f, 0.0f}; // where the light shines
+    Color color = Color::white();
+    float intensity = 1.0f;
+    float range = 10.0f;
+    float spotAngle = 30.0f; // full cone, degrees
+    bool shadows = false;
+    float shadowStrength = 1.0f;
+};
+
+enum class ClearMode
+{
+    Sky,
+    SolidColor,
+    DepthOnly,
+    Nothing
+};
+
+struct MeshDraw
+{
+    const Mesh* mesh = nullptr;
+    const Material* material = nullptr;
+    // Per-renderer overrides, or null.
+    const MaterialPropertyBlock* block = nullptr;
+    Matrix4x4 model;
+    bool castShadows = true;
+    bool receiveShadows = true;
+};
+
+// Everything one camera draws in one frame, gathered from the scene's components. Back ends read it only during
+// the draw call; the pointers stay owned by the components.
+struct RenderFrame
+{
+    CameraView view;
+    ClearMode clear = ClearMode::Sky;
+    Color background{0.19f, 0.3f, 0.47f, 1.0f};
+    // Null draws to the window.
+    RenderTarget* target = nullptr;
+    std::vector<MeshDraw> meshes;
+    std::vector<LightData> lights;
+    RenderSettings settings;
+    QualitySettings quality;
+    // Game seconds, for water waves.
+    float time = 0.0f;
+};
+
+} // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RenderFrame.h"
+#include "platform/render/TerrainSource.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+// How one texture layer of a terrain looks: a tint, an optional texture and how many metres one tile covers.
+struct TerrainLayerLook
+{
+    Color color = Color::white();
+    std::shared_ptr<Texture2D> texture;
+    float tileSize = 10.0f;
+};
+
+// The mesh and terrain material drawn for a terrain: one vertex per height sample and the first four layers'
+// weights in one RGBA texture. update() rebuilds only what changed since the last call.
+class TerrainDrawing
+{
+public:
+    TerrainDrawing();
+
+    void update(const TerrainSource& source, const std::vector<TerrainLayerLook>& layers);
+
+    const Mesh& mesh() const { return *mesh_; }
+    const Material& material() const { return *material_; }
+    MeshDraw draw(const Matrix4x4& model) const;
+
+private:
+    void rebuildMesh(const TerrainSource& source);
+    void rebuildWeights(const TerrainSource& source);
+
+    std::shared_ptr<Mesh> mesh_;
+    std::shared_ptr<Material> material_;
+    std::shared_ptr<Texture2D> weights_;
+    std::uint64_t heightsVersion_ = 0;
+    std::uint64_t weightsVersion_ = 0;
+    int resolution_ = 0;
+    Vector3 size_;
+};
+
+} // namespace engine
