@@ -1,3 +1,4 @@
+#include "platform/core/DataFolder.h"
 #include "platform/core/Log.h"
 
 #include <cstdlib>
@@ -5,9 +6,9 @@
 
 int main(int argc, char** argv)
 {
+    engine::DataFolder::setUp(argc, argv);
     int frames = 60;
-    for (int i = 1; i < argc; ++i)
-    {
+    for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--frames" && i + 1 < argc)
             frames = std::atoi(argv[++i]);

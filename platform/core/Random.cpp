@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 
 namespace engine {
 
@@ -22,6 +23,17 @@ constexpr std::uint32_t kFloatBits = 0x7FFFFF;
 Random::Random(int seed)
 {
     this->seed(seed);
+}
+
+Random Random::fromEntropy()
+{
+    std::random_device source;
+    Random r(0);
+    r.s_[0] = source();
+    r.s_[1] = source();
+    r.s_[2] = source();
+    r.s_[3] = source() | 1u;
+    return r;
 }
 
 Random& Random::shared()

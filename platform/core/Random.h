@@ -19,6 +19,9 @@ class Random
 public:
     explicit Random(int seed = 0);
 
+    // A private generator seeded from the system's entropy, for draws that must differ between runs and must not
+    // follow a reseed of the shared one (ids, room names).
+    static Random fromEntropy();
     // The process-wide generator; not thread-safe, the main thread owns it.
     static Random& shared();
     // Reseeds the shared generator.

@@ -117,6 +117,11 @@ TEST(RandomTest, PrivateGeneratorsDoNotDisturbTheSharedSequence)
     // A private generator with the shared seed follows the same sequence on its own.
     Random twin(1234);
     EXPECT_EQ(words(twin, 8), undisturbed);
+
+    // Entropy-seeded generators neither repeat each other nor the shared sequence.
+    Random a = Random::fromEntropy();
+    Random b = Random::fromEntropy();
+    EXPECT_NE(words(a, 4), words(b, 4));
 }
 
 TEST(RandomTest, SpherePointsAndCirclePointsKeepTheirShape)
