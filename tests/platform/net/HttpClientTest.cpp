@@ -1,0 +1,196 @@
+#include "platform/net/HttpClient.h"
+
+#include <httplib.h>
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <thread>
+
+using namespace engine;
+
+namespace {
+
+// Stands in for the main thread's queue: results wait here until the test thread runs them.
+class MainQueue
+{
+public:
+    HttpClient::Deliver deliver()
+    {
+        return [this](std::function<void()> work) {
+            {
+                std::lock_guard lock(mutex_);
+                queue_.push_back(std::move(work));
+            }
+            ready_.notify_one();
+        };
+    }
+    // Blocks until a result has been posted, then runs it here.
+    void runNext()
+    {
+        std::unique_lock lock(mutex_);
+        ready_.wait(lock, [this] { return !queue_.empty(); });
+        auto work = std::move(queue_.front());
+        queue_.pop_front();
+        lock.unlock();
+        work();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<std::function<void()>> queue_;
+};
+
+// A loopback port that was bound a moment ago and that nobody listens on.
+int unusedPort()
+{
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t size = sizeof address;
+    ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &size);
+    ::close(socket);
+    return ntohs(address.sin_port);
+}
+
+class HttpClientTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        server.Get("/text", [](const auto&, auto& response) { response.set_content("mud", "text/plain"); });
+        server.Get("/flaky", [this](const auto&, auto& response) {
+            const int call = ++flakyCalls;
+            response.status = call <= failuresBeforeSuccess ? 500 : 200;
+            response.set_content("try " + std::to_string(call), "text/plain");
+        });
+        server.Post("/form", [](const httplib::Request& request, auto& response) {
+            std::string seen;
+            for (const auto& [name, part] : request.files)
+                seen += name + "=" + part.content + ";" + part.filename + ";" + part.content_type + "\n";
+            response.set_content(seen, "text/plain");
+        });
+        server.Post("/echo", [](const httplib::Request& request, auto& response) {
+            response.set_content(request.get_header_value("Content-Type") + " " +
+                                     request.get_header_value("X-Session-Ticket") + " " + request.body,
+                                 "text/plain");
+        });
+        port = server.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { server.listen_after_bind(); });
+        while (!server.is_running())
+            std::this_thread::yield();
+    }
+    void TearDown() override
+    {
+        server.stop();
+        thread.join();
+    }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
+
+    httplib::Server server;
+    std::thread thread;
+    int port = 0;
+    std::atomic<int> flakyCalls = 0;
+    int failuresBeforeSuccess = 2;
+    MainQueue main;
+};
+
+TEST_F(HttpClientTest, ResultsArriveOnlyThroughTheMainThreadQueue)
+{
+    HttpClient client(main.deliver());
+    int calls = 0;
+    std::thread::id callbackThread;
+    const auto operation = client.send(HttpRequest::get(url("/text")), [&](const HttpResponse& response) {
+        ++calls;
+        callbackThread = std::this_thread::get_id();
+        EXPECT_EQ(response.body, "mud");
+    });
+    EXPECT_FALSE(operation->isDone());
+    main.runNext();
+    EXPECT_TRUE(operation->isDone());
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(callbackThread, std::this_thread::get_id());
+    EXPECT_EQ(operation->response().status, 200);
+    EXPECT_FALSE(operation->response().failed());
+}
+
+TEST_F(HttpClientTest, FailedTriesAreSentAgainUpToTheAttempts)
+{
+    HttpClient client(main.deliver());
+    struct Case
+    {
+        int attempts;
+        long status;
+        bool failed;
+        int tries;
+    };
+    for (const auto& c : {Case{3, 200, false, 3}, Case{2, 500, true, 2}, Case{1, 500, true, 1}}) {
+        flakyCalls = 0;
+        auto request = HttpRequest::get(url("/flaky"));
+        request.attempts = c.attempts;
+        const auto operation = client.send(request);
+        main.runNext();
+        const auto& response = operation->response();
+        EXPECT_EQ(response.status, c.status) << c.attempts;
+        EXPECT_EQ(response.failed(), c.failed) << c.attempts;
+        EXPECT_EQ(response.attempts, c.tries) << c.attempts;
+        EXPECT_EQ(flakyCalls, c.tries) << c.attempts;
+        EXPECT_EQ(response.body, "try " + std::to_string(c.tries));
+    }
+}
+
+TEST_F(HttpClientTest, NoConnectionAndErrorStatusesAreReportedAsErrors)
+{
+    HttpClient client(main.deliver());
+    const int closedPort = unusedPort();
+
+    auto refused = HttpRequest::get("http://127.0.0.1:" + std::to_string(closedPort) + "/");
+    refused.attempts = 3;
+    const auto noServer = client.send(refused);
+    main.runNext();
+    EXPECT_TRUE(noServer->response().failed());
+    EXPECT_EQ(noServer->response().status, 0);
+    EXPECT_EQ(noServer->response().attempts, 3);
+
+    const auto missing = client.send(HttpRequest::get(url("/missing")));
+    main.runNext();
+    EXPECT_EQ(missing->response().status, 404);
+    EXPECT_EQ(missing->response().error, "HTTP/1.1 404");
+
+    const auto notWeb = client.send(HttpRequest::get("file:///etc/passwd"));
+    main.runNext();
+    EXPECT_TRUE(notWeb->response().failed());
+    EXPECT_TRUE(notWeb->response().body.empty());
+}
+
+TEST_F(HttpClientTest, PostsFormsAndBodiesAsGiven)
+{
+    HttpClient client(main.deliver());
+    const auto form = client.send(HttpRequest::postForm(
+        url("/form"), {{"file", "file", "", ""}, {"file", "line one\nline two\n", "abcdeABCDE", "text/xml"}}));
+    auto body = HttpRequest::postBody(url("/echo"), R"({"keys":["PlayerData"]})", "application/json");
+    body.headers.emplace_back("X-Session-Ticket", "ticket");
+    const auto json = client.send(body);
+    main.runNext();
+    main.runNext();
+    EXPECT_EQ(form->response().body, "file=file;;\nfile=line one\nline two\n;abcdeABCDE;text/xml\n");
+    EXPECT_EQ(json->response().body, R"(application/json ticket {"keys":["PlayerData"]})");
+}
+
+TEST(HttpClientEscapeTest, QueryValuesArePercentEncoded)
+{
+    EXPECT_EQ(HttpClient::escape("rock & roll"), "rock%20%26%20roll");
+    EXPECT_EQ(HttpClient::escape("Schlamm\xC3\xBC"), "Schlamm%C3%BC");
+    EXPECT_EQ(HttpClient::escape("abcXYZ019"), "abcXYZ019");
+}
+
+} // namespace
