@@ -11,7 +11,6 @@ namespace engine::text {
 namespace {
 
 constexpr int kGeneralPlainMaxExponent = 6;
-constexpr int kRoundTripPlainMaxExponent = 14;
 constexpr int kPlainMinExponent = -4;
 constexpr int kExactFloatDecimals = 149;
 
@@ -75,13 +74,18 @@ std::string layout(std::string_view scientific, int plainMaxExponent)
     return out + expBuffer;
 }
 
+// Plain notation while the whole part fits the digits a value of the type needs to read back exactly (9 for a
+// float, 17 for a double).
 template <typename T> std::string roundTrip(T value)
 {
     if (!std::isfinite(value))
         return nonNumberText(value);
+    if (value == 0)
+        return std::signbit(value) ? "-0" : "0";
+    constexpr int plainMaxExponent = std::numeric_limits<T>::max_digits10 - 1;
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-    return layout(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)), kRoundTripPlainMaxExponent);
+    return layout(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)), plainMaxExponent);
 }
 
 // Copies a trimmed number text with ',' turned into '.', dropping a leading '+' that std::from_chars refuses.

@@ -16,8 +16,8 @@ namespace engine::text {
 // exponent lies in -5 < e < 7, otherwise "1.234568E+08" (a sign and at least two exponent digits). Negative zero
 // reads "0"; the non-numbers read "NaN", "Infinity" and "-Infinity".
 std::string formatGeneral(float value);
-// The shortest text that reads back to exactly the same value, in the same layout as formatGeneral but with plain
-// notation up to an exponent of 14.
+// The shortest text that reads back to exactly the same value (negative zero included), in the layout of
+// formatGeneral but with plain notation up to an exponent of 8 for a float and 16 for a double.
 std::string formatRoundTrip(float value);
 std::string formatRoundTrip(double value);
 // Fixed notation with the given number of decimals (0..9), rounded to nearest with halves away from zero.

@@ -64,7 +64,9 @@ TEST(TextFormatTest, RoundTripFormIsShortestAndReadsBackExactly)
         {1.0f / 3.0f, "0.33333334"},
         {16777216.0f, "16777216"},
         {1e7f, "10000000"},
-        {1e15f, "1E+15"},
+        {123456789.0f, "123456790"},
+        {1e9f, "1E+09"},
+        {-0.0f, "-0"},
         {0.0001f, "0.0001"},
         {0.00001f, "1E-05"},
         {-1.5f, "-1.5"},
@@ -76,6 +78,8 @@ TEST(TextFormatTest, RoundTripFormIsShortestAndReadsBackExactly)
     EXPECT_EQ(text::formatRoundTrip(0.1), "0.1");
     EXPECT_EQ(text::formatRoundTrip(1.0 / 3.0), "0.3333333333333333");
     EXPECT_EQ(text::formatRoundTrip(1e300), "1E+300");
+    EXPECT_EQ(text::formatRoundTrip(1e16), "10000000000000000");
+    EXPECT_EQ(text::formatRoundTrip(1e17), "1E+17");
 
     // Arbitrary bit patterns, through both decimal marks.
     Random r(99);
