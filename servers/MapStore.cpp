@@ -1,10 +1,10 @@
 #include "servers/MapStore.h"
 
+#include "platform/core/TextFormat.h"
 #include "servers/Secret.h"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 namespace servers {
 
@@ -75,15 +75,10 @@ std::string listField(std::string_view line)
     return out;
 }
 
-bool readBool(std::string_view text)
+bool visible(std::string_view line)
 {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-        text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.remove_suffix(1);
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    return lower == "true";
+    bool value = false;
+    return engine::text::parseBool(line, value) && value;
 }
 
 std::optional<MapHeader> readHeader(std::string_view text)
@@ -97,7 +92,7 @@ std::optional<MapHeader> readHeader(std::string_view text)
         line = text.substr(0, end);
         text.remove_prefix(end + 1);
     }
-    return MapHeader{listField(lines[0]), listField(lines[1]), readBool(lines[3]), listField(lines[4])};
+    return MapHeader{listField(lines[0]), listField(lines[1]), visible(lines[3]), listField(lines[4])};
 }
 
 std::optional<std::string> idsJson(const std::optional<std::vector<MapId>>& ids)

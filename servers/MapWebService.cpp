@@ -1,6 +1,6 @@
 #include "servers/MapWebService.h"
 
-#include "servers/PlainText.h"
+#include "platform/core/TextFormat.h"
 #include "servers/ServiceHeaders.h"
 #include "servers/ServiceReply.h"
 
@@ -17,10 +17,10 @@ std::optional<std::int64_t> nonNegative(const httplib::Request& request, const c
 {
     if (!request.has_param(name))
         return std::nullopt;
-    const auto value = PlainText::parseInteger(request.get_param_value(name));
-    if (!value || *value < 0)
+    std::int64_t value = 0;
+    if (!engine::text::parseLong(request.get_param_value(name), value) || value < 0)
         return std::nullopt;
-    return *value;
+    return value;
 }
 
 // "blank999" followed by every id and "999": "blank" and empty pieces select nothing, and pieces that are not map

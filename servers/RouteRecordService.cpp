@@ -1,6 +1,6 @@
 #include "servers/RouteRecordService.h"
 
-#include "servers/PlainText.h"
+#include "platform/core/TextFormat.h"
 #include "servers/ServiceHeaders.h"
 #include "servers/ServiceReply.h"
 
@@ -24,19 +24,20 @@ void RouteRecordService::handle(const httplib::Request& request, httplib::Respon
 
     if (request.has_param("record")) {
         const auto record = records_.record(*route);
-        return reply(response, 200, record ? record->keeper + '\n' + PlainText::formatFloat(record->seconds) : "");
+        return reply(response, 200, record ? record->keeper + '\n' + engine::text::formatGeneral(record->seconds) : "");
     }
     if (!request.has_param("submit"))
         return reply(response, 400, "unknown request");
 
-    const auto seconds = PlainText::parseFloat(request.get_param_value("time"));
-    if (!seconds || *seconds <= 0.0f || *seconds > maxSeconds)
+    float seconds = 0.0f;
+    if (!engine::text::parseFloat(request.get_param_value("time"), seconds) || !(seconds > 0.0f) ||
+        seconds > maxSeconds)
         return reply(response, 400, "bad time");
     const auto player = backend_.playerForTicket(request.get_header_value(ServiceHeaders::sessionTicket));
     const auto name = request.get_param_value("playerID");
     if (!player || player->displayName.empty() || player->displayName != name)
         return reply(response, 403, "log in as that player to submit");
-    records_.submit(*route, name, *seconds);
+    records_.submit(*route, name, seconds);
     reply(response, 200, "success");
 }
 

@@ -1,4 +1,5 @@
 #include "platform/core/Log.h"
+#include "platform/core/TextFormat.h"
 #include "servers/GiftCodeStore.h"
 #include "servers/LocalServer.h"
 
@@ -27,25 +28,19 @@ struct GiftCodeOption
 
 std::optional<GiftCodeOption> parseGiftCode(const std::string& text)
 {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        const auto end = text.find(':', start);
-        parts.push_back(text.substr(start, end - start));
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    if (parts.size() < 3 || parts.size() > 4 || parts[0].empty())
+    const auto parts = engine::text::split(text, ':');
+    GiftCodeOption option;
+    if (parts.size() < 3 || parts.size() > 4 || parts[0].empty() ||
+        !engine::text::parseLong(parts[1], option.grant.gold) || !engine::text::parseLong(parts[2], option.grant.money))
         return std::nullopt;
-    try {
-        GiftCodeOption option{parts[0], {std::stoll(parts[1]), std::stoll(parts[2])}, std::nullopt};
-        if (parts.size() == 4)
-            option.uses = std::stoll(parts[3]);
-        return option;
-    } catch (const std::exception&) {
-        return std::nullopt;
+    option.code = parts[0];
+    if (parts.size() == 4) {
+        std::int64_t uses = 0;
+        if (!engine::text::parseLong(parts[3], uses))
+            return std::nullopt;
+        option.uses = uses;
     }
+    return option;
 }
 
 } // namespace
