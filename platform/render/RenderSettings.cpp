@@ -1,6 +1,6 @@
 #include "platform/render/RenderSettings.h"
 
-#include <algorithm>
+#include "platform/core/Device.h"
 
 namespace engine {
 
@@ -11,15 +11,31 @@ SkyLook RenderSettings::currentSky() const
             Color::lerp(sky.ground, skyBlendTarget.ground, t), Color::lerp(sky.sun, skyBlendTarget.sun, t)};
 }
 
-const std::vector<std::string>& QualitySettings::names()
+RenderSettings& RenderSettings::current()
 {
-    static const std::vector<std::string> levels{"Very Low", "Low", "Medium", "High", "Very High", "Ultra"};
-    return levels;
+    static RenderSettings settings;
+    return settings;
 }
 
-void QualitySettings::setLevel(int value)
+QualitySettings QualitySettings::current()
 {
-    level = std::clamp(value, 0, static_cast<int>(names().size()) - 1);
+    QualitySettings q;
+    q.level = Device::qualityLevel();
+    q.masterTextureLimit = globalTextureLimit();
+    q.lodBias = globalLodBias();
+    return q;
+}
+
+int& QualitySettings::globalTextureLimit()
+{
+    static int limit = 0;
+    return limit;
+}
+
+float& QualitySettings::globalLodBias()
+{
+    static float bias = 1.0f;
+    return bias;
 }
 
 } // namespace engine

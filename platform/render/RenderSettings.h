@@ -3,8 +3,6 @@
 #include "platform/core/Vector3.h"
 #include "platform/render/Color.h"
 
-#include <string>
-#include <vector>
 
 namespace engine {
 
@@ -45,23 +43,27 @@ struct RenderSettings
     float skyBlend = 0.0f;
 
     SkyLook currentSky() const;
+
+    // The scene-wide settings every camera draws with; scenes set them when they are built.
+    static RenderSettings& current();
 };
 
-// Graphics quality levels, lowest first. Shadows and their map size follow the level.
+// What the device's quality level (0 lowest) turns on. Shadows and their map size follow the level.
 struct QualitySettings
 {
-    static const std::vector<std::string>& names();
-
-    int level = 3;
+    int level = 2;
     // Textures are sampled this many mip levels down (0 = full size).
     int masterTextureLimit = 0;
     float lodBias = 1.0f;
-    float resolutionScale = 1.0f;
 
-    void setLevel(int value);
+    // The device's current level with the process-wide texture limit and LOD bias.
+    static QualitySettings current();
+    static int& globalTextureLimit();
+    static float& globalLodBias();
+
     bool shadowsEnabled() const { return level >= 2; }
     int shadowMapSize() const { return level >= 4 ? 2048 : 1024; }
-    float shadowDistance() const { return level >= 4 ? 150.0f : 80.0f; }
+    float shadowDistance() const { return level >= 3 ? 150.0f : 80.0f; }
 };
 
 } // namespace engine
