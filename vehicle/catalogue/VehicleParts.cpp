@@ -1,5 +1,8 @@
 #include "vehicle/catalogue/VehicleParts.h"
 
+#include "platform/core/Log.h"
+
+#include <charconv>
 #include <string>
 #include <utility>
 
@@ -13,6 +16,26 @@ BodyPart::BodyPart(VehicleType vehicleType, PartType partType, std::string partN
 namespace {
 
 constexpr std::string_view kDefaultName = "DEFAULT";
+
+void eraseAll(std::string& text, std::string_view part)
+{
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at))
+        text.erase(at, part.size());
+}
+
+// A channel from two hexadecimal digits at `at`; false when they are missing or not hexadecimal.
+bool readChannel(const std::string& digits, std::size_t at, float& channel)
+{
+    if (digits.size() < at + 2)
+        return false;
+    unsigned byte = 0;
+    const char* first = digits.data() + at;
+    const auto [end, error] = std::from_chars(first, first + 2, byte, 16);
+    if (error != std::errc() || end != first + 2)
+        return false;
+    channel = static_cast<float>(byte) / 255.0f;
+    return true;
+}
 
 class PriceList
 {
@@ -109,6 +132,32 @@ const BodyPart* findPart(VehicleType vehicleType, PartType partType, std::string
 }
 
 } // namespace
+
+const engine::Color& VehicleParts::DryMudColor()
+{
+    static const engine::Color colour = hexToColor("FDC572FF");
+    return colour;
+}
+
+const engine::Color& VehicleParts::WetMudColor()
+{
+    static const engine::Color colour = hexToColor("4F2E0CFF");
+    return colour;
+}
+
+engine::Color VehicleParts::hexToColor(std::string_view hex)
+{
+    std::string digits(hex);
+    eraseAll(digits, "0x");
+    eraseAll(digits, "#");
+    engine::Color colour(0.0f, 0.0f, 0.0f, 1.0f);
+    const bool red = readChannel(digits, 0, colour.r);
+    const bool green = readChannel(digits, 2, colour.g);
+    const bool blue = readChannel(digits, 4, colour.b);
+    if (!(red && green && blue))
+        engine::Log::warning("Not a hexadecimal colour: " + std::string(hex));
+    return colour;
+}
 
 const std::vector<BodyPart>& VehicleParts::Parts()
 {

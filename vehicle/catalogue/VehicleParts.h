@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/SharedTypes.h"
+#include "platform/render/Color.h"
 
 #include <string>
 #include <string_view>
@@ -18,13 +19,20 @@ struct BodyPart
     BodyPart(CustomVP::VehicleType vehicleType, PartType partType, std::string partName, int partCost);
 };
 
-// The garage's body price list, in game money. Built on first use, never changed afterwards.
+// The garage's body price list, in game money, and the two colours of the mud shading. Built on first use, never
+// changed afterwards.
 class VehicleParts
 {
 public:
     static const std::vector<BodyPart>& Parts();
+    static const engine::Color& DryMudColor();
+    static const engine::Color& WetMudColor();
 
     // The row of this kind for the vehicle type by name, then its "DEFAULT" row, then the same two for any
     // vehicle; nullptr when none of them exists. Names are exact and case-sensitive.
     static const BodyPart* GetPart(CustomVP::VehicleType _vehicleType, PartType _partType, std::string_view _partName);
+
+    // "RRGGBB" with any "0x" and "#" dropped first; what follows the sixth digit (an alpha pair) is ignored and
+    // alpha is 1. A pair that is not two hexadecimal digits reads as 0 and is logged.
+    static engine::Color hexToColor(std::string_view hex);
 };

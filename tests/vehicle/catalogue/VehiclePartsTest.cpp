@@ -1,5 +1,7 @@
 #include "vehicle/catalogue/VehicleParts.h"
 
+#include "platform/core/Log.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -84,6 +86,37 @@ TEST(VehiclePartsTest, PartsOfAnotherKindOrWithoutRowGiveNone)
     };
     for (const auto& [vehicle, type, name] : misses)
         EXPECT_EQ(VehicleParts::GetPart(vehicle, type, name), nullptr) << name;
+}
+
+void expectColour(const engine::Color& colour, float r, float g, float b)
+{
+    EXPECT_NEAR(colour.r, r, 1e-6f);
+    EXPECT_NEAR(colour.g, g, 1e-6f);
+    EXPECT_NEAR(colour.b, b, 1e-6f);
+    EXPECT_EQ(colour.a, 1.0f);
+}
+
+TEST(VehiclePartsTest, HexColoursDropPrefixesAndAlpha)
+{
+    const char* dryMud[] = {"FDC572FF", "FDC572", "#FDC572", "0xFDC572", "fdc572ff", "#FDC57200", "0x#FDC572"};
+    for (const char* text : dryMud) {
+        SCOPED_TRACE(text);
+        expectColour(VehicleParts::hexToColor(text), 0.992157f, 0.772549f, 0.447059f);
+    }
+    expectColour(VehicleParts::DryMudColor(), 0.992157f, 0.772549f, 0.447059f);
+    expectColour(VehicleParts::WetMudColor(), 0.309804f, 0.180392f, 0.047059f);
+    expectColour(VehicleParts::hexToColor("000000"), 0.0f, 0.0f, 0.0f);
+    expectColour(VehicleParts::hexToColor("FFFFFF"), 1.0f, 1.0f, 1.0f);
+}
+
+TEST(VehiclePartsTest, MalformedHexColourReadsOnlyItsGoodPairsAndIsLogged)
+{
+    engine::LogCapture capture;
+    expectColour(VehicleParts::hexToColor("FF80"), 1.0f, 128.0f / 255.0f, 0.0f);
+    expectColour(VehicleParts::hexToColor("FFZZ00"), 1.0f, 0.0f, 0.0f);
+    expectColour(VehicleParts::hexToColor(""), 0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(capture.count(engine::LogLevel::Warning), 3);
+    EXPECT_TRUE(capture.contains("FFZZ00"));
 }
 
 } // namespace
