@@ -78,6 +78,13 @@ void setClockForTests(std::function<Ticks()> clock)
     s.testClock = std::move(clock);
 }
 
+std::int32_t millisecondTickCount()
+{
+    const auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count();
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(ms));
+}
+
 bool isLeapYear(int year)
 {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;

@@ -32,6 +32,10 @@ Ticks ticksNow();
 // Replaces the clock for tests (a fixed or scripted time); an empty function restores the system clock.
 void setClockForTests(std::function<Ticks()> clock);
 
+// Milliseconds since the machine started, as a 32-bit count that wraps around after about 24.9 days; seeds draws
+// that should differ from run to run.
+std::int32_t millisecondTickCount();
+
 CalendarTime calendarFromTicks(Ticks ticks);
 // False when a field is out of its range (year 1..9999, the day within its month); ticks is left unchanged then.
 bool ticksFromCalendar(const CalendarTime& time, Ticks& ticks);

@@ -1,0 +1,90 @@
+// Cost of the stored-settings writes the saved data makes: every typed write also rewrites the key index (a few
+// hundred records are usual), so one game write is two committed writes, one of them a long string.
+#include "platform/store/StoredSettings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <stdlib.h>
+#include <string>
+
+namespace {
+
+class Folder
+{
+public:
+    Folder()
+    {
+        char pattern[] = "/tmp/mudrock-bench-XXXXXX";
+        path = mkdtemp(pattern);
+    }
+    ~Folder() { std::filesystem::remove_all(path); }
+    std::string path;
+};
+
+std::string indexText(int records)
+{
+    std::string text;
+    for (int i = 0; i < records; ++i)
+        text += "RouteRecord" + std::to_string(i) + "}639339805292500000}0}3|";
+    return text;
+}
+
+void BM_IndexedWrite(benchmark::State& state)
+{
+    Folder folder;
+    engine::StoredSettings settings;
+    settings.open(folder.path);
+    const std::string index = indexText(static_cast<int>(state.range(0)));
+    int n = 0;
+    for (auto _ : state) {
+        settings.setString("UsedKeys", index);
+        settings.setInt("GameSound", ++n);
+    }
+    state.counters["index_bytes"] = static_cast<double>(index.size());
+}
+BENCHMARK(BM_IndexedWrite)->Arg(10)->Arg(300)->Arg(1000);
+
+void BM_WriteTogether(benchmark::State& state)
+{
+    Folder folder;
+    engine::StoredSettings settings;
+    settings.open(folder.path);
+    const std::string record(4000, 'r');
+    for (auto _ : state)
+        settings.writeTogether([&] {
+            settings.setString("Stats", record);
+            settings.setString("SH", "0123456789abcdef0123456789abcdef");
+        });
+}
+BENCHMARK(BM_WriteTogether);
+
+void BM_Read(benchmark::State& state)
+{
+    Folder folder;
+    engine::StoredSettings settings;
+    settings.open(folder.path);
+    for (int i = 0; i < 500; ++i)
+        settings.setInt("Key" + std::to_string(i), i);
+    const std::string key = "Key250";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(settings.getInt(key));
+}
+BENCHMARK(BM_Read);
+
+void BM_Save(benchmark::State& state)
+{
+    Folder folder;
+    engine::StoredSettings settings;
+    settings.open(folder.path);
+    int n = 0;
+    for (auto _ : state) {
+        settings.setInt("GameSound", ++n);
+        settings.save();
+    }
+}
+BENCHMARK(BM_Save);
+
+} // namespace
+
+BENCHMARK_MAIN();
