@@ -196,18 +196,13 @@ std::vector<RigLine> rigLines()
     const Head axleType{"Axle type"};
     const Head brakeType{"Brake type"};
     const Head showArms{"Show arms"};
-    const Head awd{"AWD"};
     const Head springBrackets{"Spring brackets upper mount"};
     const Head rearSteering{"Rear steering", 0.0f, 1.0f};
     const Head leafSpringMount{"Leaf spring mount height", -0.02f, 0.02f};
     const Head frontFrameOffset{"Front frame offset", -0.1f, 0.1f};
     const Head rearFrameOffset{"Rear frame offset", -0.1f, 0.1f};
     const Head framesWidth{"Frames width", -0.1f, 0.1f};
-    const Head trophyPerchWidth{"Perch width", -0.02f, 0.1f};
-    const Head trophyPerchHeight{"Perch height", -0.05f, 0.05f};
     const Head quadShockUpsHeight{"Shock ups height", -0.1f, 0.1f};
-    const Head quadShockUpsOffset{"Shock ups offset", -0.1f, 0.1f};
-    const Head quadRearAxleOffset{"Rear axle offset", 0.0f, 0.4f};
     const Change softStiffness = stock("Stiffness", 15000.0f);
     const Change softDamping = stock("Damping", 2000.0f);
     const Change monsterTravel = rangeAndStock("Travel", 0.5f, 1.1f, 0.5f);
@@ -216,15 +211,18 @@ std::vector<RigLine> rigLines()
 
     const std::vector<Head> crawler{{"Axis width", 0.0f, 0.15f}, axleType, brakeType, rearSteering};
     const std::vector<Head> crawler5{{"Axis width", 0.0f, 0.3f}, axleType, brakeType, rearSteering};
-    const std::vector<Head> trophyFront{{"Axis width", 0.0f, 0.1f}, trophyPerchWidth, trophyPerchHeight};
+    const std::vector<Head> trophyFront{
+        {"Axis width", 0.0f, 0.1f}, {"Perch width", -0.02f, 0.1f}, {"Perch height", -0.05f, 0.05f}};
     const std::vector<Head> trophyRear{{"Axis width", 0.0f, 0.1f},
                                        rearSteering,
                                        {"Shocks offset", -0.1f, 0.1f},
                                        {"Shocks height", -0.05f, 0.05f},
                                        {"Trailing arms offset", -0.1f, 0.1f},
                                        {"Trailing arms height", -0.1f, 0.1f}};
-    const std::vector<Head> quadRear{
-        {"Axis width", 0.0f, 0.2f}, quadRearAxleOffset, quadShockUpsHeight, quadShockUpsOffset};
+    const std::vector<Head> quadRear{{"Axis width", 0.0f, 0.2f},
+                                     {"Rear axle offset", 0.0f, 0.4f},
+                                     quadShockUpsHeight,
+                                     {"Shock ups offset", -0.1f, 0.1f}};
     const std::vector<Head> quadFront{{"Axis width", 0.0f, 0.2f}};
     const std::vector<Head> utvFront{{"Axis width", 0.0f, 0.4f}};
     const std::vector<Head> utvRear{{"Axis width", 0.0f, 0.4f}, {"Axis offset", 0.0f, 0.4f}};
@@ -267,7 +265,7 @@ std::vector<RigLine> rigLines()
          standard,
          {}},
         {"IndependentFrontSuspension",
-         {awd, {"Axis width", 0.0f, 0.1f}, {"Perch width", -0.03f, 0.1f}, {"Perch height", -0.05f, 0.05f}},
+         {{"AWD"}, {"Axis width", 0.0f, 0.1f}, {"Perch width", -0.03f, 0.1f}, {"Perch height", -0.05f, 0.05f}},
          standard,
          {}},
         {"FordAFrontSuspension", {{"Axis width", 0.0f, 1.0f}}, standard, {}},
