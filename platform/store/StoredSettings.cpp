@@ -268,7 +268,7 @@ bool StoredSettings::hasKey(const std::string& key) const
 void StoredSettings::store(const std::string& key, Value value)
 {
     std::lock_guard lock(mutex_);
-    if (!open_)
+    if (!acceptsWrites("write of " + key))
         return;
     if (db_ && !writeRow(key, value))
         reportFailure("write");
@@ -278,7 +278,7 @@ void StoredSettings::store(const std::string& key, Value value)
 void StoredSettings::deleteKey(const std::string& key)
 {
     std::lock_guard lock(mutex_);
-    if (!open_)
+    if (!acceptsWrites("delete of " + key))
         return;
     if (db_ && !deleteRow(key))
         reportFailure("delete");
@@ -288,7 +288,7 @@ void StoredSettings::deleteKey(const std::string& key)
 void StoredSettings::deleteAll()
 {
     std::lock_guard lock(mutex_);
-    if (!open_)
+    if (!acceptsWrites("delete all"))
         return;
     if (db_ && !execute("DELETE FROM settings"))
         reportFailure("delete all");
@@ -355,6 +355,14 @@ bool StoredSettings::writeTogether(const std::function<void()>& writes)
         values_ = before;
     }
     return ok;
+}
+
+bool StoredSettings::acceptsWrites(const std::string& what) const
+{
+    if (open_)
+        return true;
+    Log::error("Stored settings: " + what + " refused, the store is closed");
+    return false;
 }
 
 bool StoredSettings::execute(const char* sql)

@@ -45,7 +45,7 @@ public:
     static StoredSettings& current();
 
     // Opens (or creates) the store in the folder, closing the one open before. False when it could not be kept on
-    // disk; the store then works in memory only.
+    // disk; the store then works in memory only. A closed store reads as empty and refuses writes with a log line.
     bool open(const std::string& folder);
     void close();
     bool isOpen() const;
@@ -84,6 +84,7 @@ private:
     void moveAside(const std::string& path);
     bool loadValues();
     void store(const std::string& key, Value value);
+    bool acceptsWrites(const std::string& what) const;
     bool execute(const char* sql);
     void reportFailure(const char* what);
     bool writeRow(const std::string& key, const Value& value);

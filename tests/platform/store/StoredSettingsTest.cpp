@@ -97,6 +97,12 @@ TEST_F(StoredSettingsTest, KindsAreKeptApartPerKey)
     s.deleteAll();
     EXPECT_FALSE(s.hasKey("Volume"));
     EXPECT_FALSE(s.hasKey("Name"));
+
+    s.close();
+    LogCapture capture;
+    s.setInt("AfterClose", 1);
+    EXPECT_TRUE(capture.contains("write of AfterClose refused"));
+    EXPECT_FALSE(s.hasKey("AfterClose"));
 }
 
 TEST_F(StoredSettingsTest, ValuesSurviveReopenExactly)
