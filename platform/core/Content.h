@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+
+namespace engine {
+
+class GameObject;
+
+// Templates and assets by content path ("Vehicles/Truck", "Sounds/Checkpoint").
+//
+// Builders are registered process-wide; what they build belongs to the current runtime. A template is built once,
+// on first load, into a scene that never runs callbacks, and copied by GameObject::instantiate. Plain assets
+// (meshes, clips, textures) are any type behind a shared_ptr; releaseUnused drops the loaded ones nobody else
+// holds, to be loaded again on demand. Templates stay loaded: a designer's prefab is small and game code keeps
+// references to them.
+class Content
+{
+public:
+    using TemplateBuilder = std::function<void(GameObject& root)>;
+
+    Content() = default;
+    ~Content();
+    Content(const Content&) = delete;
+    Content& operator=(const Content&) = delete;
+
+    // The template's root object is named after the last part of the path.
+    static void registerTemplate(const std::string& path, TemplateBuilder builder);
+    // The template, or none when nothing is registered under the path.
+    static GameObject* load(const std::string& path);
+    template <class T> static T* load(const std::string& path);
+
+    template <class T> static void registerAsset(const std::string& path, std::function<std::shared_ptr<T>()> loader)
+    {
+        addAssetLoader(path, typeid(T), [loader = std::move(loader)]() -> std::shared_ptr<void> { return loader(); });
+    }
+    // None when nothing of that type is registered under the path.
+    template <class T> static std::shared_ptr<T> loadAsset(const std::string& path)
+    {
+        return std::static_pointer_cast<T>(loadAssetOf(path, typeid(T)));
+    }
+    static void releaseUnused();
+
+private:
+    struct LoadedAsset
+    {
+        std::type_index type;
+        std::shared_ptr<void> asset;
+    };
+
+    static void addAssetLoader(const std::string& path, std::type_index type,
+                               std::function<std::shared_ptr<void>()> loader);
+    static std::shared_ptr<void> loadAssetOf(const std::string& path, std::type_index type);
+
+    std::map<std::string, GameObject*> templates_;
+    std::map<std::string, LoadedAsset> assets_;
+};
+
+} // namespace engine
+
+#include "platform/core/GameObject.h"
+
+template <class T> T* engine::Content::load(const std::string& path)
+{
+    GameObject* root = load(path);
+    return root ? root->getComponent<T>() : nullptr;
+}

@@ -1,0 +1,220 @@
+#include "platform/core/Runtime.h"
+
+#include "platform/core/Component.h"
+#include "platform/core/Content.h"
+#include "platform/core/FrameHook.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/MainThreadQueue.h"
+#include "platform/core/SceneManager.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace engine {
+
+Runtime* Runtime::current_ = nullptr;
+
+Runtime::Runtime() : routines_(time_), delayedCalls_(time_)
+{
+    if (current_) {
+        Log::error("A second runtime was made while one is running");
+        std::abort();
+    }
+    current_ = this;
+    MainThreadQueue::clear();
+    scenes_ = std::make_unique<SceneManager>(*this);
+    content_ = std::make_unique<Content>();
+}
+
+Runtime::~Runtime()
+{
+    scenes_->destroyAll();
+    buriedObjects_.clear();
+    buriedComponents_.clear();
+    content_.reset();
+    scenes_.reset();
+    MainThreadQueue::clear();
+    current_ = nullptr;
+}
+
+Runtime& Runtime::current()
+{
+    if (!current_) {
+        Log::error("No runtime: make an engine::Runtime before using objects");
+        std::abort();
+    }
+    return *current_;
+}
+
+bool Runtime::exists()
+{
+    return current_ != nullptr;
+}
+
+void Runtime::addHook(FrameHook* hook, int order)
+{
+    removeHook(hook);
+    const auto at =
+        std::upper_bound(hooks_.begin(), hooks_.end(), order, [](int o, const Hook& h) { return o < h.order; });
+    hooks_.insert(at, {hook, order});
+}
+
+void Runtime::removeHook(FrameHook* hook)
+{
+    std::erase_if(hooks_, [hook](const Hook& h) { return h.hook == hook; });
+}
+
+template <class F> void Runtime::forEachHook(F&& call)
+{
+    // A hook may add or remove hooks: walk a copy and skip the ones removed meanwhile.
+    const std::vector<Hook> hooks = hooks_;
+    for (const Hook& h : hooks)
+        if (std::any_of(hooks_.begin(), hooks_.end(), [&](const Hook& live) { return live.hook == h.hook; }))
+            call(*h.hook);
+}
+
+template <class F> void Runtime::forEachRunning(F&& call)
+{
+    // Components added during the pass (at the end) start next time; destroyed ones leave a null slot.
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c && c->enableCalled_ && c->started_)
+            call(*c);
+    }
+}
+
+void Runtime::notifySceneUnloaded(const std::string& sceneName)
+{
+    forEachHook([&](FrameHook& h) { h.onSceneUnloaded(sceneName); });
+}
+
+void Runtime::registerComponent(Component& component)
+{
+    component.slot_ = static_cast<int>(components_.size());
+    components_.push_back(&component);
+}
+
+void Runtime::unregisterComponent(Component& component)
+{
+    if (component.slot_ < 0)
+        return;
+    components_[static_cast<size_t>(component.slot_)] = nullptr;
+    component.slot_ = -1;
+    needsCompact_ = true;
+}
+
+void Runtime::queueStart(Component& component)
+{
+    pendingStarts_.push_back(&component);
+}
+
+void Runtime::runStarts()
+{
+    // Starts queued by these onStart calls run in the next pass.
+    std::vector<Ref<Component>> starts;
+    starts.swap(pendingStarts_);
+    for (const Ref<Component>& ref : starts) {
+        Component* c = ref.get();
+        if (c && c->enableCalled_ && !c->started_) {
+            c->started_ = true;
+            c->onStart();
+        }
+    }
+}
+
+void Runtime::runFixedSteps()
+{
+    if (time_.timeScale <= 0.0f || time_.fixedStep <= 0.0f)
+        return;
+    // The tolerance keeps a frame time equal to the fixed step at exactly one step despite rounding.
+    const double step = time_.fixedStep;
+    while (time_.fixedTime + step <= time_.gameTime + 1e-7) {
+        time_.fixedTime += step;
+        time_.inFixedStep = true;
+        runStarts();
+        forEachRunning([](Component& c) { c.onFixedUpdate(); });
+        forEachHook([this](FrameHook& h) { h.onWorldStep(time_.fixedStep); });
+        time_.inFixedStep = false;
+    }
+}
+
+void Runtime::step(float frameTime)
+{
+    inFrame_ = true;
+    time_.unscaledFrameTime = std::max(frameTime, 0.0f);
+    time_.frameTime = time_.unscaledFrameTime * time_.timeScale;
+    time_.unscaledTime += time_.unscaledFrameTime;
+    time_.gameTime += time_.frameTime;
+    ++time_.frameCount;
+
+    forEachHook([this](FrameHook& h) { h.onFrameStart(time_.frameCount); });
+    MainThreadQueue::drain();
+    scenes_->advanceAsync();
+
+    runStarts();
+    runFixedSteps();
+    runStarts();
+    forEachRunning([](Component& c) { c.onUpdate(); });
+    routines_.resumeDue();
+    delayedCalls_.fireDue();
+    forEachRunning([](Component& c) { c.onLateUpdate(); });
+    forEachHook([](FrameHook& h) { h.onDraw(); });
+    routines_.resumeEndOfFrame();
+    runDeferredDestroys();
+    scenes_->applyDeferred();
+    runDeferredDestroys();
+    forEachHook([](FrameHook& h) { h.onFrameEnd(); });
+
+    buriedObjects_.clear();
+    buriedComponents_.clear();
+    compact();
+    inFrame_ = false;
+}
+
+void Runtime::runDeferredDestroys()
+{
+    // onDestroy may ask for more destroys: they go in this same pass.
+    for (size_t i = 0; i < pendingDestroys_.size(); ++i) {
+        const PendingDestroy d = pendingDestroys_[i];
+        if (GameObject* o = d.object.get())
+            GameObject::destroyImmediate(o);
+        else if (Component* c = d.component.get())
+            GameObject::destroyImmediate(c);
+    }
+    pendingDestroys_.clear();
+}
+
+void Runtime::compact()
+{
+    if (!needsCompact_)
+        return;
+    std::erase(components_, nullptr);
+    for (size_t i = 0; i < components_.size(); ++i)
+        components_[i]->slot_ = static_cast<int>(i);
+    needsCompact_ = false;
+}
+
+void Runtime::bury(std::unique_ptr<GameObject> object)
+{
+    buriedObjects_.push_back(std::move(object));
+}
+
+void Runtime::bury(std::unique_ptr<Component> component)
+{
+    buriedComponents_.push_back(std::move(component));
+}
+
+void Runtime::applicationPause(bool paused)
+{
+    forEachRunning([paused](Component& c) { c.onApplicationPause(paused); });
+}
+
+void Runtime::applicationQuit()
+{
+    quitRequested_ = true;
+    forEachRunning([](Component& c) { c.onApplicationQuit(); });
+}
+
+} // namespace engine
