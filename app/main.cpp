@@ -13,8 +13,6 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
-        if (arg == "--headless")
-            continue;
         if (arg == "--frames" && i + 1 < argc)
             frames = std::atoi(argv[++i]);
     }
