@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The player's owned vehicles, stored as XML under "VehiclesList": the keys of their VehicleData records, newest
+// first.
+struct SavedVehiclesList
+{
+    static constexpr const char* kStoredKey = "VehiclesList";
+
+    std::optional<std::vector<std::string>> VehicleIDs;
+
+    static constexpr std::string_view kRecordName = "SavedVehiclesList";
+    template <class Self, class Fields> static void fields(Self& self, Fields& field)
+    {
+        field("VehicleIDs", self.VehicleIDs);
+    }
+};
