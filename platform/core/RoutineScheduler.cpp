@@ -32,14 +32,28 @@ void RoutineScheduler::resume(Entry& entry)
     entry.handle.resume();
     entry.running = false;
     --depth_;
-    if (entry.handle.done())
+    const bool completed = entry.handle.done();
+    if (completed)
         finish(entry);
     if (entry.finished && entry.handle) {
         entry.handle.destroy();
         entry.handle = nullptr;
     }
+    if (completed)
+        resumeWaitersOf(entry.id);
     if (depth_ == 0)
         purge();
+}
+
+void RoutineScheduler::resumeWaitersOf(std::uint64_t id)
+{
+    // A routine waiting for another goes on in the same frame the other one ends, as if it had called it.
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = *entries_[i];
+        if (!e.finished && !e.running && e.handle.promise().wait.kind == RoutineWait::Kind::Routine &&
+            e.handle.promise().wait.routine == id)
+            resume(e);
+    }
 }
 
 void RoutineScheduler::finish(Entry& entry)

@@ -42,6 +42,7 @@ private:
     bool due(const Entry& entry) const;
     void resume(Entry& entry);
     void finish(Entry& entry);
+    void resumeWaitersOf(std::uint64_t id);
     void purge();
 
     const TimeState& time_;
