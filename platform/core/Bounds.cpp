@@ -46,8 +46,8 @@ bool Bounds::intersectRay(const Ray& ray, float& distance) const
     float enter = -std::numeric_limits<float>::infinity();
     float exit = std::numeric_limits<float>::infinity();
     for (int axis = 0; axis < 3; ++axis) {
-        const float o = ray.origin()[axis];
-        const float d = ray.direction()[axis];
+        const float o = ray.origin[axis];
+        const float d = ray.direction[axis];
         if (d == 0.0f) {
             if (o < lo[axis] || o > hi[axis])
                 return false;

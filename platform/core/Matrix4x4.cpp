@@ -11,7 +11,8 @@ Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const
     Matrix4x4 r;
     for (int c = 0; c < 4; ++c)
         for (int row = 0; row < 4; ++row)
-            r.m[c][row] = m[0][row] * o.m[c][0] + m[1][row] * o.m[c][1] + m[2][row] * o.m[c][2] + m[3][row] * o.m[c][3];
+            r.at(row, c) =
+                at(row, 0) * o.at(0, c) + at(row, 1) * o.at(1, c) + at(row, 2) * o.at(2, c) + at(row, 3) * o.at(3, c);
     return r;
 }
 
@@ -19,46 +20,37 @@ Vector4 Matrix4x4::operator*(const Vector4& v) const
 {
     Vector4 r;
     for (int row = 0; row < 4; ++row)
-        r[row] = m[0][row] * v.x + m[1][row] * v.y + m[2][row] * v.z + m[3][row] * v.w;
+        r[row] = at(row, 0) * v.x + at(row, 1) * v.y + at(row, 2) * v.z + at(row, 3) * v.w;
     return r;
-}
-
-bool Matrix4x4::operator==(const Matrix4x4& o) const
-{
-    for (int c = 0; c < 4; ++c)
-        for (int row = 0; row < 4; ++row)
-            if (m[c][row] != o.m[c][row])
-                return false;
-    return true;
 }
 
 Matrix4x4 Matrix4x4::translate(const Vector3& offset)
 {
-    Matrix4x4 r = identity();
-    r.m[3][0] = offset.x;
-    r.m[3][1] = offset.y;
-    r.m[3][2] = offset.z;
+    Matrix4x4 r;
+    r.at(0, 3) = offset.x;
+    r.at(1, 3) = offset.y;
+    r.at(2, 3) = offset.z;
     return r;
 }
 
 Matrix4x4 Matrix4x4::rotate(const Quaternion& q)
 {
     const Vector3 axes[3] = {q * Vector3::right(), q * Vector3::up(), q * Vector3::forward()};
-    Matrix4x4 r = identity();
+    Matrix4x4 r;
     for (int c = 0; c < 3; ++c) {
-        r.m[c][0] = axes[c].x;
-        r.m[c][1] = axes[c].y;
-        r.m[c][2] = axes[c].z;
+        r.at(0, c) = axes[c].x;
+        r.at(1, c) = axes[c].y;
+        r.at(2, c) = axes[c].z;
     }
     return r;
 }
 
 Matrix4x4 Matrix4x4::scale(const Vector3& factors)
 {
-    Matrix4x4 r = identity();
-    r.m[0][0] = factors.x;
-    r.m[1][1] = factors.y;
-    r.m[2][2] = factors.z;
+    Matrix4x4 r;
+    r.at(0, 0) = factors.x;
+    r.at(1, 1) = factors.y;
+    r.at(2, 2) = factors.z;
     return r;
 }
 
@@ -67,10 +59,10 @@ Matrix4x4 Matrix4x4::trs(const Vector3& position, const Quaternion& rotation, co
     Matrix4x4 r = rotate(rotation);
     for (int c = 0; c < 3; ++c)
         for (int row = 0; row < 3; ++row)
-            r.m[c][row] *= factors[c];
-    r.m[3][0] = position.x;
-    r.m[3][1] = position.y;
-    r.m[3][2] = position.z;
+            r.at(row, c) *= factors[c];
+    r.at(0, 3) = position.x;
+    r.at(1, 3) = position.y;
+    r.at(2, 3) = position.z;
     return r;
 }
 
@@ -79,38 +71,38 @@ Matrix4x4 Matrix4x4::lookAt(const Vector3& eye, const Vector3& target, const Vec
     const Quaternion facing = Quaternion::lookRotation(target - eye, up);
     // Camera to world, inverted (a rigid transform, so transpose and move back), then z flipped for OpenGL.
     const Matrix4x4 cameraToWorld = trs(eye, facing, Vector3::one());
-    Matrix4x4 view = identity();
+    Matrix4x4 view;
     for (int c = 0; c < 3; ++c)
         for (int row = 0; row < 3; ++row)
-            view.m[c][row] = cameraToWorld.m[row][c];
+            view.at(row, c) = cameraToWorld.at(c, row);
     const Vector3 moved = view.multiplyVector(eye);
-    view.m[3][0] = -moved.x;
-    view.m[3][1] = -moved.y;
-    view.m[3][2] = -moved.z;
+    view.at(0, 3) = -moved.x;
+    view.at(1, 3) = -moved.y;
+    view.at(2, 3) = -moved.z;
     return scale({1.0f, 1.0f, -1.0f}) * view;
 }
 
 Matrix4x4 Matrix4x4::perspective(float fovY, float aspect, float zNear, float zFar)
 {
     const float f = 1.0f / std::tan(fovY * math::deg2Rad * 0.5f);
-    Matrix4x4 r;
-    r.m[0][0] = f / aspect;
-    r.m[1][1] = f;
-    r.m[2][2] = (zFar + zNear) / (zNear - zFar);
-    r.m[2][3] = -1.0f;
-    r.m[3][2] = 2.0f * zFar * zNear / (zNear - zFar);
+    Matrix4x4 r = zero();
+    r.at(0, 0) = f / aspect;
+    r.at(1, 1) = f;
+    r.at(2, 2) = (zFar + zNear) / (zNear - zFar);
+    r.at(3, 2) = -1.0f;
+    r.at(2, 3) = 2.0f * zFar * zNear / (zNear - zFar);
     return r;
 }
 
 Matrix4x4 Matrix4x4::ortho(float left, float right, float bottom, float top, float zNear, float zFar)
 {
-    Matrix4x4 r = identity();
-    r.m[0][0] = 2.0f / (right - left);
-    r.m[1][1] = 2.0f / (top - bottom);
-    r.m[2][2] = -2.0f / (zFar - zNear);
-    r.m[3][0] = -(right + left) / (right - left);
-    r.m[3][1] = -(top + bottom) / (top - bottom);
-    r.m[3][2] = -(zFar + zNear) / (zFar - zNear);
+    Matrix4x4 r;
+    r.at(0, 0) = 2.0f / (right - left);
+    r.at(1, 1) = 2.0f / (top - bottom);
+    r.at(2, 2) = -2.0f / (zFar - zNear);
+    r.at(0, 3) = -(right + left) / (right - left);
+    r.at(1, 3) = -(top + bottom) / (top - bottom);
+    r.at(2, 3) = -(zFar + zNear) / (zFar - zNear);
     return r;
 }
 
@@ -159,17 +151,17 @@ void adjugate(const float* a, float* inv)
 float Matrix4x4::determinant() const
 {
     float adj[16];
-    adjugate(&m[0][0], adj);
-    const float* a = &m[0][0];
+    adjugate(m.data(), adj);
+    const float* a = m.data();
     return a[0] * adj[0] + a[1] * adj[4] + a[2] * adj[8] + a[3] * adj[12];
 }
 
 Matrix4x4 Matrix4x4::inverse() const
 {
     Matrix4x4 r;
-    float* inv = &r.m[0][0];
-    adjugate(&m[0][0], inv);
-    const float* a = &m[0][0];
+    float* inv = r.m.data();
+    adjugate(m.data(), inv);
+    const float* a = m.data();
     const float det = a[0] * inv[0] + a[1] * inv[4] + a[2] * inv[8] + a[3] * inv[12];
     if (det == 0.0f || !std::isfinite(det))
         return zero();
@@ -184,7 +176,7 @@ Matrix4x4 Matrix4x4::transpose() const
     Matrix4x4 r;
     for (int c = 0; c < 4; ++c)
         for (int row = 0; row < 4; ++row)
-            r.m[row][c] = m[c][row];
+            r.at(c, row) = at(row, c);
     return r;
 }
 
@@ -196,15 +188,15 @@ Vector3 Matrix4x4::multiplyPoint(const Vector3& p) const
 
 Vector3 Matrix4x4::multiplyPoint3x4(const Vector3& p) const
 {
-    return {m[0][0] * p.x + m[1][0] * p.y + m[2][0] * p.z + m[3][0],
-            m[0][1] * p.x + m[1][1] * p.y + m[2][1] * p.z + m[3][1],
-            m[0][2] * p.x + m[1][2] * p.y + m[2][2] * p.z + m[3][2]};
+    return {at(0, 0) * p.x + at(0, 1) * p.y + at(0, 2) * p.z + at(0, 3),
+            at(1, 0) * p.x + at(1, 1) * p.y + at(1, 2) * p.z + at(1, 3),
+            at(2, 0) * p.x + at(2, 1) * p.y + at(2, 2) * p.z + at(2, 3)};
 }
 
 Vector3 Matrix4x4::multiplyVector(const Vector3& v) const
 {
-    return {m[0][0] * v.x + m[1][0] * v.y + m[2][0] * v.z, m[0][1] * v.x + m[1][1] * v.y + m[2][1] * v.z,
-            m[0][2] * v.x + m[1][2] * v.y + m[2][2] * v.z};
+    return {at(0, 0) * v.x + at(0, 1) * v.y + at(0, 2) * v.z, at(1, 0) * v.x + at(1, 1) * v.y + at(1, 2) * v.z,
+            at(2, 0) * v.x + at(2, 1) * v.y + at(2, 2) * v.z};
 }
 
 } // namespace engine

@@ -4,36 +4,39 @@
 #include "platform/core/Vector3.h"
 #include "platform/core/Vector4.h"
 
+#include <array>
+#include <cstddef>
+
 namespace engine {
 
-// 4x4 float matrix, stored column-major as m[column][row] so that &m[0][0] can go to OpenGL as it is. Matrices
-// act on column vectors: (a * b) * v applies b first.
+// 4x4 float matrix, stored column-major (m[column * 4 + row]) so that m.data() can go to OpenGL as it is; a
+// default-made matrix is the identity. Matrices act on column vectors: (a * b) * v applies b first.
 //
 // World space is x right, y up, z forward, and a camera looks along its own +z. OpenGL's eye space looks along
 // -z, so lookAt() flips z on the way in and perspective()/ortho() are the usual OpenGL projections onto a clip
 // volume of -1..1 in all three axes.
 struct Matrix4x4
 {
-    float m[4][4] = {};
+    std::array<float, 16> m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
-    static constexpr Matrix4x4 zero() { return {}; }
-    static constexpr Matrix4x4 identity()
+    static constexpr Matrix4x4 identity() { return {}; }
+    static constexpr Matrix4x4 zero()
     {
         Matrix4x4 r;
-        r.m[0][0] = r.m[1][1] = r.m[2][2] = r.m[3][3] = 1.0f;
+        r.m.fill(0.0f);
         return r;
     }
 
-    float& operator()(int row, int column) { return m[column][row]; }
-    float operator()(int row, int column) const { return m[column][row]; }
+    constexpr float& at(int row, int column) { return m[static_cast<std::size_t>(column * 4 + row)]; }
+    constexpr float at(int row, int column) const { return m[static_cast<std::size_t>(column * 4 + row)]; }
 
-    Vector4 column(int i) const { return {m[i][0], m[i][1], m[i][2], m[i][3]}; }
-    Vector4 row(int i) const { return {m[0][i], m[1][i], m[2][i], m[3][i]}; }
+    Vector4 column(int i) const { return {at(0, i), at(1, i), at(2, i), at(3, i)}; }
+    Vector4 row(int i) const { return {at(i, 0), at(i, 1), at(i, 2), at(i, 3)}; }
 
     Matrix4x4 operator*(const Matrix4x4& o) const;
     Vector4 operator*(const Vector4& v) const;
     // Exact element compare: matrices are cached and compared to see whether anything changed.
-    bool operator==(const Matrix4x4& o) const;
+    bool operator==(const Matrix4x4& o) const = default;
 
     // Translation, then rotation, then scale applied to a point: T * R * S.
     static Matrix4x4 trs(const Vector3& position, const Quaternion& rotation, const Vector3& scale);

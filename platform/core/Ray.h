@@ -4,23 +4,18 @@
 
 namespace engine {
 
-// A half-line from origin; the direction is kept normalised, so getPoint(d) lies d metres along it. A zero
-// direction stays zero and every point of such a ray is its origin.
+// A half-line from origin. The constructor normalises the direction, so getPoint(d) lies d metres along it; code
+// that assigns direction itself keeps it unit length. A zero direction stays zero and every point of such a ray
+// is its origin.
 struct Ray
 {
-    constexpr Ray() = default;
-    Ray(const Vector3& origin, const Vector3& direction) : origin_(origin), direction_(direction.normalized()) {}
+    Vector3 origin;
+    Vector3 direction = Vector3::forward();
 
-    constexpr const Vector3& origin() const { return origin_; }
-    constexpr const Vector3& direction() const { return direction_; }
-    void setOrigin(const Vector3& origin) { origin_ = origin; }
-    void setDirection(const Vector3& direction) { direction_ = direction.normalized(); }
+    Ray() = default;
+    Ray(const Vector3& origin_, const Vector3& direction_) : origin(origin_), direction(direction_.normalized()) {}
 
-    constexpr Vector3 getPoint(float distance) const { return origin_ + direction_ * distance; }
-
-private:
-    Vector3 origin_;
-    Vector3 direction_ = Vector3::forward();
+    constexpr Vector3 getPoint(float distance) const { return origin + direction * distance; }
 };
 
 } // namespace engine
