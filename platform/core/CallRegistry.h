@@ -11,7 +11,9 @@ class Component;
 // Methods that delayed calls, scene-bound buttons, dialogue and animation events reach by name. Each class
 // registers its own once, next to the class:
 //     ENGINE_CALLABLE(Garage, "OpenShop", &Garage::OpenShop);
-// A name registered on a base class is found on derived classes too; the object's own class comes first.
+// Put the registration in the .cpp that defines the class's members: a static library leaves out object files that
+// nothing refers to, registrations and all. A name registered on a base class is found on derived classes too; the
+// object's own class comes first.
 class CallRegistry
 {
 public:

@@ -185,6 +185,17 @@ Vector3 Transform::up() const
     return rotation() * Vector3::up();
 }
 
+Matrix4x4 Transform::localToWorldMatrix() const
+{
+    const Matrix4x4 local = Matrix4x4::trs(localPosition_, localRotation_, localScale_);
+    return parent_ ? parent_->localToWorldMatrix() * local : local;
+}
+
+Matrix4x4 Transform::worldToLocalMatrix() const
+{
+    return localToWorldMatrix().inverse();
+}
+
 Vector3 Transform::transformPoint(const Vector3& p) const
 {
     const Vector3 inParent = localPosition_ + localRotation_ * Vector3::scale(localScale_, p);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Matrix4x4.h"
 #include "platform/core/Object.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/Vector3.h"
@@ -60,6 +61,10 @@ public:
     Vector3 forward() const;
     Vector3 right() const;
     Vector3 up() const;
+
+    // Parent's matrix times translate * rotate * scale of the local values.
+    Matrix4x4 localToWorldMatrix() const;
+    Matrix4x4 worldToLocalMatrix() const;
 
     Vector3 transformPoint(const Vector3& p) const;
     Vector3 inverseTransformPoint(const Vector3& p) const;

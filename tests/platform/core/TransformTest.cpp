@@ -50,6 +50,8 @@ TEST_F(TransformTest, PointsVectorsAndDirectionsBothWaysWithScale)
         EXPECT_TRUE(near3(parent->inverseTransformPoint(c.point), c.local));
         EXPECT_TRUE(near3(parent->inverseTransformVector(c.vector), c.local));
         EXPECT_TRUE(near3(parent->inverseTransformDirection(c.direction), c.local));
+        EXPECT_TRUE(near3(parent->localToWorldMatrix().multiplyPoint3x4(c.local), c.point));
+        EXPECT_TRUE(near3(parent->worldToLocalMatrix().multiplyPoint3x4(c.point), c.local));
     }
     EXPECT_TRUE(near3(parent->forward(), {1, 0, 0}));
     EXPECT_TRUE(near3(parent->right(), {0, 0, -1}));
