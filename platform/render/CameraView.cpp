@@ -33,7 +33,7 @@ Matrix4x4 CameraView::projectionMatrix() const
 {
     if (orthographic) {
         const float h = orthographicSize, w = orthographicSize * aspect();
-        return Matrix4x4::orthographic(-w, w, -h, h, nearClip, farClip);
+        return Matrix4x4::ortho(-w, w, -h, h, nearClip, farClip);
     }
     return Matrix4x4::perspective(fieldOfView, aspect(), nearClip, farClip);
 }

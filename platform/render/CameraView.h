@@ -1,18 +1,12 @@
 #pragma once
 
 #include "platform/core/Quaternion.h"
+#include "platform/core/Ray.h"
 #include "platform/core/Vector2.h"
 #include "platform/core/Vector3.h"
 #include "platform/render/Matrix4x4.h"
 
 namespace engine {
-
-struct Ray
-{
-    Vector3 origin;
-    Vector3 direction;
-    Vector3 getPoint(float distance) const { return origin + direction * distance; }
-};
 
 // Rectangle in viewport units (0..1) or pixels, from the bottom left.
 struct ViewRect

@@ -274,7 +274,7 @@ GlRenderBackend::ShadowPass GlRenderBackend::drawShadows(const RenderFrame& fram
     // The shadowed area is a box around what the camera looks at, as far as the quality level's shadow distance.
     const float reach = frame.quality.shadowDistance() * 0.5f;
     const Vector3 centre = frame.view.position + frame.view.rotation * Vector3::forward() * reach;
-    pass.lightMatrix = Matrix4x4::orthographic(-reach, reach, -reach, reach, -reach * 4.0f, reach * 4.0f) *
+    pass.lightMatrix = Matrix4x4::ortho(-reach, reach, -reach, reach, -reach * 4.0f, reach * 4.0f) *
                        lookAlong(centre, frame.lights[0].direction);
     pass.strength = frame.lights[0].shadowStrength;
     pass.size = size;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Vector4.h"
 #include "platform/render/Color.h"
 #include "platform/render/Texture2D.h"
 
@@ -9,15 +10,6 @@
 #include <string>
 
 namespace engine {
-
-struct Vector4
-{
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
-    float w = 0.0f;
-    constexpr bool operator==(const Vector4&) const = default;
-};
 
 // Named shader values. A material holds one; a renderer may hold another that overrides the material's values for
 // that renderer only, without making a material copy.
