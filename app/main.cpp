@@ -1,25 +1,85 @@
+#include "content/ContentCatalog.h"
+#include "content/ViewScene.h"
 #include "platform/core/DataFolder.h"
-#include "platform/core/HeadlessRunner.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/SceneManager.h"
+#include "platform/render/FrameLoop.h"
+#include "platform/render/Graphics.h"
 
-#include <cstdlib>
+#include <charconv>
+#include <memory>
 #include <string>
+#include <string_view>
+
+namespace {
+
+struct Options
+{
+    bool headless = false;
+    // 0: until the window closes (60 headless).
+    int frames = 0;
+    std::string screenshot;
+};
+
+bool parse(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--headless")
+            options.headless = true;
+        else if (arg == "--frames" && i + 1 < argc) {
+            const std::string_view value = argv[++i];
+            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), options.frames);
+            if (error != std::errc() || end != value.data() + value.size() || options.frames < 1) {
+                engine::Log::error("--frames needs a whole number of at least 1, not " + std::string(value));
+                return false;
+            }
+        } else if (arg == "--screenshot" && i + 1 < argc)
+            options.screenshot = argv[++i];
+        else if (arg == "--data-dir" && i + 1 < argc)
+            ++i; // the data folder has read it already
+    }
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     engine::DataFolder::setUp(argc, argv);
-    int frames = 60;
-    for (int i = 1; i < argc; ++i)
-    {
-        const std::string arg = argv[i];
-        if (arg == "--frames" && i + 1 < argc)
-            frames = std::atoi(argv[++i]);
-    }
+    Options options;
+    if (!parse(argc, argv, options))
+        return 2;
+    if (options.headless && options.frames == 0)
+        options.frames = 60;
+
+    registerGameContent();
     engine::Runtime runtime;
-    engine::HeadlessRunner runner;
-    engine::Log::info("Mud & Rock: headless run of " + std::to_string(frames) + " frames");
-    runner.runFrames(frames);
-    engine::Log::info("Mud & Rock: ran " + std::to_string(runtime.time().frameCount) + " frames");
+    std::unique_ptr<engine::Graphics> graphics =
+        options.headless ? engine::Graphics::headless() : engine::Graphics::windowed(engine::WindowOptions{});
+    if (!graphics) {
+        engine::Log::error("Mud & Rock needs a display with OpenGL 3.3; --headless runs without one");
+        return 1;
+    }
+    graphics->attach();
+    engine::SceneManager::load(ViewScene::name);
+
+    engine::FrameLoopOptions loop;
+    loop.maxFrames = options.frames;
+    loop.fixedFrameTime = options.headless;
+    if (!options.screenshot.empty()) {
+        if (options.frames == 0)
+            engine::Log::warning("--screenshot is taken after the last of --frames N: none will be taken");
+        loop.beforeFrame = [&](int frame) {
+            if (frame == options.frames)
+                graphics->requestScreenshot(options.screenshot);
+        };
+    }
+    const int ran = engine::runFrameLoop(*graphics, loop);
+    engine::Log::info("Mud & Rock: ran " + std::to_string(ran) + " frames" + (options.headless ? " headless" : ""));
+    // A screenshot that was asked for and not written is a failed run, so scripts and tests notice.
+    if (!options.screenshot.empty() && !graphics->lastScreenshotWritten())
+        return 3;
     return 0;
 }

@@ -94,8 +94,7 @@ struct MapStoreLimits
 class MapStore
 {
 public:
-    // Pages and texts are read through `readers` connections of their own.
-    MapStore(Database& db, std::filesystem::path picturesDir, MapStoreLimits limits = {}, int readers = 2);
+    MapStore(Database& db, std::filesystem::path picturesDir, MapStoreLimits limits = {});
 
     MapPage page(const MapPageQuery& query);
     std::optional<std::string> text(const MapId& id);
@@ -114,7 +113,6 @@ private:
     Database& db_;
     std::filesystem::path picturesDir_;
     MapStoreLimits limits_;
-    DatabaseReaders readers_;
 };
 
 } // namespace servers

@@ -1,7 +1,5 @@
 #include "platform/net/HttpClient.h"
 
-#include "platform/core/MainThreadQueue.h"
-
 #include <curl/curl.h>
 
 #include <mutex>
@@ -46,14 +44,6 @@ void initialiseCurl()
 }
 
 } // namespace
-
-HttpClient::HttpClient(int workers) : HttpClient(postToMainThread, workers) {}
-
-HttpClient& HttpClient::shared()
-{
-    static HttpClient client;
-    return client;
-}
 
 HttpClient::HttpClient(Deliver deliver, int workers) : deliver_(std::move(deliver))
 {

@@ -92,8 +92,8 @@ Ray CameraView::viewportPointToRay(const Vector2& p) const
 {
     const Vector3 nearPoint = viewportToWorldPoint({p.x, p.y, nearClip});
     if (orthographic)
-        return {nearPoint, rotation * Vector3::forward()};
-    return {nearPoint, (nearPoint - position).normalized()};
+        return Ray(nearPoint, rotation * Vector3::forward());
+    return Ray(nearPoint, nearPoint - position);
 }
 
 Ray CameraView::screenPointToRay(const Vector2& s) const

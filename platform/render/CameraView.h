@@ -1,21 +1,13 @@
 #pragma once
 
+#include "platform/core/Matrix4x4.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/Ray.h"
+#include "platform/core/Rect.h"
 #include "platform/core/Vector2.h"
 #include "platform/core/Vector3.h"
-#include "platform/render/Matrix4x4.h"
 
 namespace engine {
-
-// Rectangle in viewport units (0..1) or pixels, from the bottom left.
-struct ViewRect
-{
-    float x = 0.0f;
-    float y = 0.0f;
-    float width = 1.0f;
-    float height = 1.0f;
-};
 
 // Where a camera is and how it projects, with the conversions game code uses. Screen points are pixels from the
 // bottom left of the target with z the depth in metres along the view direction (negative behind the camera);
@@ -28,8 +20,8 @@ struct CameraView
     float nearClip = 0.3f;
     float farClip = 1000.0f;
     bool orthographic = false;
-    float orthographicSize = 5.0f; // half the view height in metres
-    ViewRect viewport;             // normalised part of the target drawn into
+    float orthographicSize = 5.0f;         // half the view height in metres
+    Rect viewport{0.0f, 0.0f, 1.0f, 1.0f}; // normalised part of the target drawn into
     int targetWidth = 1;
     int targetHeight = 1;
 

@@ -103,26 +103,6 @@ bool isVisible(const MeshDraw& d, const std::array<std::array<float, 4>, 6>& pla
     return true;
 }
 
-// A view looking along `direction` from `centre`, in GL's convention (looking down -z).
-Matrix4x4 lookAlong(const Vector3& centre, const Vector3& direction)
-{
-    const Vector3 f = direction.normalized();
-    Vector3 r = Vector3::cross(Vector3::up(), f).normalized();
-    if (r == Vector3::zero())
-        r = Vector3::right();
-    const Vector3 u = Vector3::cross(f, r);
-    Matrix4x4 m;
-    for (int c = 0; c < 3; ++c) {
-        m.at(0, c) = r[c];
-        m.at(1, c) = u[c];
-        m.at(2, c) = -f[c];
-    }
-    m.at(0, 3) = -Vector3::dot(r, centre);
-    m.at(1, 3) = -Vector3::dot(u, centre);
-    m.at(2, 3) = Vector3::dot(f, centre);
-    return m;
-}
-
 int fogModeOf(const FogSettings& fog)
 {
     if (!fog.enabled)
@@ -274,8 +254,11 @@ GlRenderBackend::ShadowPass GlRenderBackend::drawShadows(const RenderFrame& fram
     // The shadowed area is a box around what the camera looks at, as far as the quality level's shadow distance.
     const float reach = frame.quality.shadowDistance() * 0.5f;
     const Vector3 centre = frame.view.position + frame.view.rotation * Vector3::forward() * reach;
+    const Vector3 sunDirection = frame.lights[0].direction.normalized();
+    // Any up works for the light's square view except one along the light itself.
+    const Vector3 sunUp = std::fabs(sunDirection.y) > 0.99f ? Vector3::forward() : Vector3::up();
     pass.lightMatrix = Matrix4x4::ortho(-reach, reach, -reach, reach, -reach * 4.0f, reach * 4.0f) *
-                       lookAlong(centre, frame.lights[0].direction);
+                       Matrix4x4::lookAt(centre, centre + sunDirection, sunUp);
     pass.strength = frame.lights[0].shadowStrength;
     pass.size = size;
     pass.active = true;
@@ -484,7 +467,7 @@ void GlRenderBackend::draw(const RenderFrame& frame)
         height = t.height;
     } else
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    const ViewRect& vr = frame.view.viewport;
+    const Rect& vr = frame.view.viewport;
     const GLint x = static_cast<GLint>(vr.x * width), y = static_cast<GLint>(vr.y * height);
     const GLsizei w = static_cast<GLsizei>(vr.width * width), h = static_cast<GLsizei>(vr.height * height);
     glViewport(x, y, w, h);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/core/Color.h"
 #include "platform/core/Vector4.h"
-#include "platform/render/Color.h"
 #include "platform/render/Texture2D.h"
 
 #include <map>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/core/Bounds.h"
+#include "platform/core/Color.h"
 #include "platform/core/Vector2.h"
 #include "platform/core/Vector3.h"
-#include "platform/render/Bounds.h"
-#include "platform/render/Color.h"
 #include "platform/render/ResourceId.h"
 
 #include <cstdint>

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "platform/core/Color.h"
 #include "platform/core/Vector3.h"
-#include "platform/render/Color.h"
-
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/SharedTypes.h"
-#include "platform/render/Color.h"
+#include "platform/core/Color.h"
 
 #include <string>
 #include <string_view>

@@ -71,10 +71,3 @@ TEST(MaterialPropertyBlock, TellsUnsetFromSetToNull)
     block.clear();
     EXPECT_TRUE(block.isEmpty());
 }
-
-TEST(Color, EqualityToleratesRoundingOnly)
-{
-    EXPECT_EQ(Color(0.5f, 0.5f, 0.5f), Color(0.5f + 5e-6f, 0.5f, 0.5f));
-    EXPECT_NE(Color(0.5f, 0.5f, 0.5f), Color(0.5f + 2e-5f, 0.5f, 0.5f));
-    EXPECT_EQ(Color::lerp(Color::black(), Color::white(), 2.0f), Color::white());
-}

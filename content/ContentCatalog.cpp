@@ -1,0 +1,8 @@
+#include "content/ContentCatalog.h"
+
+#include "content/ViewScene.h"
+
+void registerGameContent()
+{
+    ViewScene::add();
+}

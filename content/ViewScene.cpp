@@ -1,0 +1,156 @@
+#include "content/ViewScene.h"
+
+#include "content/ViewPanel.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneRegistry.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/PrimitiveMeshes.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/TerrainRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace engine;
+
+namespace {
+
+class RollingTerrain : public TerrainSource
+{
+public:
+    int heightmapResolution() const override { return resolution; }
+    Vector3 size() const override { return {200.0f, 30.0f, 200.0f}; }
+    float normalizedHeight(int x, int z) const override
+    {
+        const float fx = static_cast<float>(x), fz = static_cast<float>(z);
+        return 0.3f + 0.15f * std::sin(fx * 0.07f) * std::cos(fz * 0.05f) + 0.05f * std::sin(fx * 0.23f + fz * 0.17f);
+    }
+    int alphamapResolution() const override { return resolution - 1; }
+    int layerCount() const override { return 3; }
+    float layerWeight(int x, int z, int layer) const override
+    {
+        // Mud in the hollows, rock on the tops, grass between.
+        const float h = normalizedHeight(x, z);
+        const float mud = std::clamp((0.25f - h) * 12.0f, 0.0f, 1.0f);
+        const float rock = std::clamp((h - 0.42f) * 12.0f, 0.0f, 1.0f);
+        const float grass = std::max(0.0f, 1.0f - mud - rock);
+        return layer == 0 ? grass : (layer == 1 ? mud : rock);
+    }
+    std::uint64_t heightsVersion() const override { return 1; }
+    std::uint64_t weightsVersion() const override { return 1; }
+
+    static constexpr int resolution = 129;
+};
+
+float groundHeight(const TerrainSource& terrain, float x, float z)
+{
+    const Vector3 size = terrain.size();
+    const int n = terrain.heightmapResolution() - 1;
+    const int ix = std::clamp(static_cast<int>(std::lround(x / size.x * n)), 0, n);
+    const int iz = std::clamp(static_cast<int>(std::lround(z / size.z * n)), 0, n);
+    return terrain.normalizedHeight(ix, iz) * size.y;
+}
+
+void addProp(const std::shared_ptr<Mesh>& mesh, const Color& color, const Vector3& position, const char* name)
+{
+    GameObject* prop = GameObject::create(name);
+    prop->transform()->setPosition(position);
+    prop->addComponent<MeshFilter>()->mesh = mesh;
+    auto paint = std::make_shared<Material>(std::string(name) + " Paint");
+    paint->setColor(color);
+    paint->setFloat(MaterialProperty::Glossiness, 0.4f);
+    prop->addComponent<MeshRenderer>(paint);
+}
+
+void build(Scene&)
+{
+    RenderSettings& look = RenderSettings::current();
+    look = RenderSettings{};
+    look.fog.enabled = true;
+    look.fog.mode = FogMode::Linear;
+    look.fog.start = 120.0f;
+    look.fog.end = 400.0f;
+    look.fog.color = look.sky.horizon;
+
+    const auto terrain = ViewScene::makeTerrain();
+    GameObject* ground = GameObject::create("Terrain");
+    auto* drawing = ground->addComponent<TerrainRenderer>();
+    drawing->source = terrain;
+    drawing->layers = {{Color(0.32f, 0.55f, 0.2f), nullptr, 10.0f},
+                       {Color(0.36f, 0.26f, 0.16f), nullptr, 8.0f},
+                       {Color(0.55f, 0.53f, 0.5f), nullptr, 12.0f}};
+
+    GameObject* sun = GameObject::create("Sun");
+    sun->transform()->setRotation(Quaternion::euler(50.0f, -30.0f, 0.0f));
+    auto* sunLight = sun->addComponent<Light>();
+    sunLight->color = Color(1.0f, 0.96f, 0.88f);
+    sunLight->shadows = true;
+    sunLight->shadowStrength = 0.8f;
+
+    GameObject* eye = GameObject::create("Main Camera");
+    eye->setTag(Camera::mainCameraTag);
+    eye->transform()->setPosition({100.0f, groundHeight(*terrain, 100.0f, 40.0f) + 14.0f, 40.0f});
+    eye->transform()->setRotation(Quaternion::euler(16.0f, 0.0f, 0.0f));
+    auto* camera = eye->addComponent<Camera>();
+    camera->farClipPlane = 600.0f;
+
+    auto at = [&](float x, float z, float lift) { return Vector3{x, groundHeight(*terrain, x, z) + lift, z}; };
+    addProp(PrimitiveMeshes::cube({3, 3, 3}), Color(0.8f, 0.45f, 0.15f), at(94.0f, 78.0f, 1.4f), "Crate");
+    addProp(PrimitiveMeshes::sphere(2.0f, 24), Color(0.85f, 0.12f, 0.1f), at(104.0f, 82.0f, 1.8f), "Buoy");
+    addProp(PrimitiveMeshes::cylinder(1.2f, 5.0f, 20), Color(0.2f, 0.35f, 0.8f), at(112.0f, 90.0f, 2.4f), "Post");
+
+    GameObject* lamp = GameObject::create("Lamp");
+    lamp->transform()->setPosition(at(100.0f, 74.0f, 4.0f));
+    auto* lampLight = lamp->addComponent<Light>();
+    lampLight->type = LightType::Point;
+    lampLight->color = Color(1.0f, 0.7f, 0.35f);
+    lampLight->intensity = 2.0f;
+    lampLight->range = 14.0f;
+
+    GameObject* trail = GameObject::create("Trail");
+    auto* line = trail->addComponent<LineRenderer>();
+    for (int i = 0; i <= 24; ++i) {
+        const float z = 56.0f + i * 3.0f;
+        const float x = 100.0f + 6.0f * std::sin(i * 0.4f);
+        line->positions.push_back(at(x, z, 0.3f));
+    }
+    line->startWidth = line->endWidth = 0.8f;
+    line->startColor = Color(1.0f, 0.85f, 0.1f);
+    line->endColor = Color(1.0f, 0.5f, 0.05f, 0.6f);
+
+    GameObject* dust = GameObject::create("Dust");
+    dust->transform()->setPosition(at(90.0f, 70.0f, 0.5f));
+    dust->transform()->setRotation(Quaternion::euler(-90.0f, 0.0f, 0.0f));
+    auto* particles = dust->addComponent<ParticleSystem>();
+    particles->startColor = Color(0.75f, 0.65f, 0.5f, 0.7f);
+    particles->startSpeed = 2.0f;
+    particles->startSize = 0.8f;
+    particles->startLifetime = 3.0f;
+    particles->rateOverTime = 20.0f;
+    particles->gravityModifier = 0.05f;
+    particles->emit(30);
+
+    GameObject::create("Panel")->addComponent<ViewPanel>();
+}
+
+} // namespace
+
+namespace ViewScene {
+
+void add()
+{
+    SceneRegistry::add(name, build);
+}
+
+std::shared_ptr<TerrainSource> makeTerrain()
+{
+    return std::make_shared<RollingTerrain>();
+}
+
+} // namespace ViewScene

@@ -1,0 +1,144 @@
+#include "platform/render/SceneCollector.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/LensFlare.h"
+#include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/LodGroup.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/TerrainRenderer.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace engine {
+
+namespace {
+
+const Material& fallback(ShaderKind kind)
+{
+    static const Material lines("Default-Line", ShaderKind::Lines);
+    static const Material particles("Default-Particle", ShaderKind::Particles);
+    return kind == ShaderKind::Lines ? lines : particles;
+}
+
+} // namespace
+
+Mesh& SceneCollector::scratchMesh()
+{
+    if (scratchUsed_ == scratch_.size())
+        scratch_.push_back(std::make_unique<Mesh>());
+    return *scratch_[scratchUsed_++];
+}
+
+void SceneCollector::collect(const Camera& camera, RenderFrame& frame)
+{
+    frame.view = camera.view();
+    frame.clear = camera.clearFlags;
+    frame.background = camera.backgroundColor;
+    frame.target = camera.targetTexture.get();
+    frame.meshes.clear();
+    frame.lights.clear();
+    frame.settings = RenderSettings::current();
+    frame.quality = QualitySettings::current();
+    frame.time = Time::gameTime();
+    scratchUsed_ = 0;
+
+    std::vector<GameObject*> objects;
+    GameObject::visitLoaded(false, [&](GameObject& o) {
+        objects.push_back(&o);
+        return true;
+    });
+
+    std::unordered_set<const MeshRenderer*> hidden;
+    for (GameObject* o : objects)
+        for (LodGroup* group : o->getComponents<LodGroup>()) {
+            if (!group->isActiveAndEnabled())
+                continue;
+            const int shown = group->currentLod(frame.view, frame.quality.lodBias);
+            for (int i = 0; i < static_cast<int>(group->levels.size()); ++i)
+                if (i != shown)
+                    for (const Ref<MeshRenderer>& r : group->levels[static_cast<std::size_t>(i)].renderers)
+                        if (r)
+                            hidden.insert(r.get());
+        }
+    // A renderer listed in the shown level stays visible even if another level lists it too.
+    for (GameObject* o : objects)
+        for (LodGroup* group : o->getComponents<LodGroup>()) {
+            const int shown = group->isActiveAndEnabled() ? group->currentLod(frame.view, frame.quality.lodBias) : -1;
+            if (shown >= 0)
+                for (const Ref<MeshRenderer>& r : group->levels[static_cast<std::size_t>(shown)].renderers)
+                    hidden.erase(r.get());
+        }
+
+    const Transform& eyeTransform = *camera.transform();
+    const Vector3 eye = eyeTransform.position();
+    for (GameObject* o : objects) {
+        if (!(camera.cullingMask & (1u << o->layer())))
+            continue;
+        for (MeshRenderer* r : o->getComponents<MeshRenderer>()) {
+            const Mesh* mesh = r->mesh();
+            if (!r->isActiveAndEnabled() || !mesh || hidden.count(r))
+                continue;
+            const Matrix4x4 model = o->transform()->localToWorldMatrix();
+            for (const auto& material : r->sharedMaterials)
+                if (material)
+                    frame.meshes.push_back(
+                        {mesh, material.get(), r->propertyBlock(), model, r->castShadows, r->receiveShadows});
+        }
+        for (TerrainRenderer* t : o->getComponents<TerrainRenderer>())
+            if (t->isActiveAndEnabled())
+                if (const TerrainDrawing* drawing = t->update()) {
+                    MeshDraw d = drawing->draw(Matrix4x4::translate(o->transform()->position()));
+                    d.castShadows = t->castShadows;
+                    frame.meshes.push_back(d);
+                }
+        for (LineRenderer* line : o->getComponents<LineRenderer>())
+            if (line->isActiveAndEnabled() && line->positionCount() >= 2) {
+                Mesh& mesh = scratchMesh();
+                line->buildMesh(mesh, eye);
+                const Material* m = line->material ? line->material.get() : &fallback(ShaderKind::Lines);
+                frame.meshes.push_back({&mesh, m, nullptr, Matrix4x4::identity(), false, false});
+            }
+        for (ParticleSystem* p : o->getComponents<ParticleSystem>())
+            if (p->isActiveAndEnabled() && p->particleCount() > 0) {
+                Mesh& mesh = scratchMesh();
+                p->buildMesh(mesh, eyeTransform.right(), eyeTransform.up());
+                const Material* m = p->material ? p->material.get() : &fallback(ShaderKind::Particles);
+                frame.meshes.push_back({&mesh, m, nullptr, Matrix4x4::identity(), false, false});
+            }
+        for (Light* l : o->getComponents<Light>())
+            if (l->isActiveAndEnabled())
+                frame.lights.push_back(l->data());
+    }
+    // The back ends give the first light the shadow map: put the strongest shadowed directional light there.
+    std::stable_sort(frame.lights.begin(), frame.lights.end(), [](const LightData& a, const LightData& b) {
+        auto rank = [](const LightData& l) {
+            return l.type == LightType::Directional && l.shadows ? 2 : (l.type == LightType::Directional ? 1 : 0);
+        };
+        if (rank(a) != rank(b))
+            return rank(a) > rank(b);
+        return a.intensity > b.intensity;
+    });
+}
+
+std::vector<SceneCollector::Flare> SceneCollector::flares(const Camera& camera) const
+{
+    std::vector<Flare> out;
+    const CameraView view = camera.view();
+    for (LensFlare* f : GameObject::findObjectsOfType<LensFlare>()) {
+        if (!f->isActiveAndEnabled() || f->brightness <= 0.0f)
+            continue;
+        const Vector3 s = view.worldToScreenPoint(f->transform()->position());
+        if (s.z <= 0.0f || s.x < 0.0f || s.y < 0.0f || s.x > view.pixelWidth() || s.y > view.pixelHeight())
+            continue;
+        out.push_back({s, f->brightness, f->color});
+    }
+    return out;
+}
+
+} // namespace engine
