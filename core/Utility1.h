@@ -1,14 +1,16 @@
 #pragma once
 
 #include "core/WordFilter.h"
+#include "platform/core/GameObject.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Static helpers that every part of the game calls: random digits and player handles, MD5 text, the money-to-gold
-// rate, queries over the owned-vehicle records, the word filter for player text and the shortening of record XML
-// for the network.
+// rate, queries over the owned-vehicle records, the word filter for player text, the shortening of record XML for
+// the network and the search for components in every loaded scene.
 //
 // Random digits and handles come from a generator of their own: map generation reseeds the shared one, and room
 // names drawn after that would repeat on every device that built the same map.
@@ -43,4 +45,11 @@ public:
     static std::string CompressXMLData(std::string_view rawXMLData);
     static std::string DecompressXMLData(std::string_view compressedData);
     static bool IsXMLDataCompressed(std::string_view xmlData);
+
+    // Every component of type T in the loaded scenes, inactive ones included: scenes in load order, each scene's
+    // roots in order, each root's tree depth-first. Scenes still loading are skipped.
+    template <class T> static std::vector<T*> FindObjectsOfTypeAll()
+    {
+        return engine::GameObject::findObjectsOfType<T>(true);
+    }
 };

@@ -5,7 +5,12 @@
 #include "core/Utility1.h"
 #include "core/VehicleData.h"
 #include "core/XmlSerialization.h"
+#include "platform/core/HeadlessRunner.h"
 #include "platform/core/Random.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/SceneRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +161,37 @@ TEST_F(OwnedVehiclesTest, FoundAllPartsNeedsEveryCratePart)
         EXPECT_EQ(Utility1::FoundAllParts("4"), all) << stored;
     }
     EXPECT_FALSE(Utility1::FoundAllParts("8"));
+}
+
+} // namespace
+
+namespace {
+
+struct Flag : engine::Component
+{
+};
+
+TEST(FindObjectsOfTypeAllTest, WalksLoadedScenesInOrderInactiveObjectsIncluded)
+{
+    using namespace engine;
+    Runtime runtime;
+    SceneRegistry::add("Field", [](Scene&) {
+        GameObject* red = GameObject::create("Red");
+        red->addComponent<Flag>();
+        GameObject* pole = GameObject::create("Pole", red->transform());
+        pole->addComponent<Flag>();
+        pole->setActive(false);
+        GameObject::create("Blue")->addComponent<Flag>();
+    });
+    SceneRegistry::add("Camp", [](Scene&) { GameObject::create("Green")->addComponent<Flag>(); });
+    ASSERT_TRUE(SceneManager::load("Field"));
+    ASSERT_TRUE(SceneManager::load("Camp", LoadMode::Additive));
+    HeadlessRunner().runFrames(1);
+
+    std::vector<std::string> names;
+    for (const Flag* flag : Utility1::FindObjectsOfTypeAll<Flag>())
+        names.push_back(flag->gameObject()->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Red", "Pole", "Blue", "Green"}));
 }
 
 } // namespace

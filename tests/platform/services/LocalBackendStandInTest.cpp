@@ -1,5 +1,8 @@
 #include "platform/services/LocalBackendStandIn.h"
 
+#include "platform/core/HeadlessRunner.h"
+#include "platform/core/Runtime.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -164,6 +167,26 @@ TEST_F(LocalBackendStandInTest, LeaderboardsRankEachPlayersBestValue)
     EXPECT_EQ(top[1].position, 1);
     ASSERT_EQ(around.size(), 1u);
     EXPECT_EQ(around[0].displayName, "Middle");
+}
+
+} // namespace
+
+namespace {
+
+TEST(GameBackendTest, DefaultClientAnswersInTheNextFrameOnTheMainThread)
+{
+    engine::Runtime runtime;
+    GameBackend::setCurrent(nullptr);
+    GameBackend& backend = GameBackend::current();
+    backend.setTitleId("9B2E");
+    int answers = 0;
+    backend.loginWithDeviceId(
+        "device", true, [&](const auto&) { ++answers; }, [](const BackendError&) {});
+    EXPECT_EQ(answers, 0);
+    engine::HeadlessRunner().runFrames(1);
+    EXPECT_EQ(answers, 1);
+    EXPECT_TRUE(GameBackend::current().isLoggedIn());
+    GameBackend::setCurrent(nullptr);
 }
 
 } // namespace
