@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <locale>
 
 namespace {
 
@@ -298,6 +299,27 @@ TEST(XmlSerializationTest, TextAndBytesConvertWithoutAddingAMark)
     EXPECT_EQ(XmlSerialization::UTF8ToString(bytes), "\xEF\xBB\xBF"
                                                      "a\xC3\xBC");
     EXPECT_EQ(XmlSerialization::StringToUTF8("a\xC3\xBC"), (std::vector<std::uint8_t>{'a', 0xC3, 0xBC}));
+}
+
+} // namespace
+
+namespace {
+
+struct CommaDecimal : std::numpunct<char>
+{
+    char do_decimal_point() const override { return ','; }
+    std::string do_grouping() const override { return "\3"; }
+    char do_thousands_sep() const override { return '.'; }
+};
+
+TEST(XmlSerializationTest, FloatsUseAPointWhateverTheDevicesLanguage)
+{
+    const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
+    Wheel wheel;
+    wheel.Radius = 1234.5f;
+    const std::string text = XmlSerialization::SerializeData(wheel);
+    std::locale::global(previous);
+    EXPECT_NE(text.find("<Radius>1234.5</Radius>"), std::string::npos) << text;
 }
 
 } // namespace
