@@ -49,10 +49,10 @@ void DataStore::ReloadKeys()
     savingCloudKeys = false;
     uncompressedData = std::string();
 
-    for (const std::string& piece : engine::text::split(settings().getString(kUsedKeys, ""), kRecordEnd)) {
-        if (piece.empty())
+    for (const std::string& entry : engine::text::split(settings().getString(kUsedKeys, ""), kRecordEnd)) {
+        if (entry.empty())
             continue;
-        const auto parts = engine::text::split(piece, kFieldSeparator, 4);
+        const auto parts = engine::text::split(entry, kFieldSeparator, 4);
         std::int64_t lastRefresh = 0;
         int type = 0;
         if (parts.size() != 4 || !engine::text::parseLong(parts[1], lastRefresh) ||

@@ -24,7 +24,7 @@
 //     std::string text = XmlSerialization::SerializeData(stats);
 //     std::optional<StatsData> back = XmlSerialization::DeserializeData<StatsData>(text);
 //
-// Field kinds: bool, int, std::int64_t, float, double, std::string, enums that specialise XmlEnumNames (written by
+// Field kinds: bool, int, std::int64_t, float, double, std::string, enums with an XmlEnumNames entry (written by
 // name), nested records, std::vector of any of these (a wrapper element around "string", "int", "float", ... or
 // record-name items), and std::optional of any of these: an empty optional writes no element and a missing element
 // leaves the field as the constructor set it. Use std::optional wherever the record may hold "no value" (a string
@@ -49,7 +49,7 @@ namespace pugi {
 struct xml_node_struct;
 }
 
-// Names of an enum's values in record text. Specialise next to the enum:
+// Names of an enum's values in record text. Declare one next to the enum:
 //     template <> struct XmlEnumNames<GameMode>
 //     {
 //         static constexpr std::string_view kTypeName = "GameMode";
