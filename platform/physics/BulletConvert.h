@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/core/Log.h"
+#include "platform/core/Quaternion.h"
+#include "platform/core/Vector3.h"
+
+#include <LinearMath/btQuaternion.h>
+#include <LinearMath/btTransform.h>
+#include <LinearMath/btVector3.h>
+
+#include <cmath>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+inline btVector3 toBullet(const Vector3& v) { return {v.x, v.y, v.z}; }
+inline btQuaternion toBullet(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+inline Vector3 fromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline Quaternion fromBullet(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline btTransform toBullet(const Vector3& position, const Quaternion& rotation)
+{
+    return btTransform(toBullet(rotation), toBullet(position));
+}
+
+inline bool isFinite(float f) { return std::isfinite(f); }
+inline bool isFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool isFinite(const Quaternion& q)
+{
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+// Bad numbers must never reach Bullet: one NaN spreads through a whole island and the solver never recovers.
+// Callers refuse the whole call, with one error line naming it.
+template <class T> bool acceptFinite(const T& value, std::string_view call)
+{
+    if (isFinite(value))
+        return true;
+    Log::error(std::string(call) + ": refused a value that is not finite");
+    return false;
+}
+
+} // namespace engine

@@ -1,0 +1,312 @@
+#include "platform/physics/Physics.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/physics/BulletConvert.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/OverlapCollector.h"
+#include "platform/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+PhysicsWorld& world() { return PhysicsWorld::instance(); }
+
+bool insideConvex(const Collider& collider, const Vector3& point)
+{
+    return !collider.isConcave() && collider.closestPoint(point) == point;
+}
+
+// Rays: every collider the ray passes into from outside, the nearest hit on each.
+struct RayCollector : btCollisionWorld::RayResultCallback
+{
+    RayCollector(const Vector3& origin, float reach, std::uint32_t mask, QueryTriggerInteraction triggers, bool all)
+        : origin(origin), reach(reach), mask(mask), triggers(triggers), all(all)
+    {
+        m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        return world().queryMayVisit(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override
+    {
+        const int part = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* collider = PhysicsWorld::colliderOf(result.m_collisionObject, part);
+        if (!collider || !world().queryAccepts(*collider, mask, triggers) || insideConvex(*collider, origin))
+            return m_closestHitFraction;
+        RaycastHit hit;
+        hit.distance = result.m_hitFraction * reach;
+        hit.point = origin + direction * hit.distance;
+        const btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                                    : result.m_collisionObject->getWorldTransform().getBasis() *
+                                                          result.m_hitNormalLocal;
+        hit.normal = fromBullet(normal.normalized());
+        hit.triangleIndex = collider->isConcave() ? part : -1;
+        hit.collider = collider;
+        if (all)
+        {
+            auto same = std::find_if(hits.begin(), hits.end(), [&](const RaycastHit& h) { return h.collider == collider; });
+            if (same == hits.end())
+                hits.push_back(hit);
+            else if (hit.distance < same->distance)
+                *same = hit;
+            return m_closestHitFraction;
+        }
+        if (hits.empty() || hit.distance < hits[0].distance)
+            hits.assign(1, hit);
+        m_closestHitFraction = result.m_hitFraction;
+        m_collisionObject = result.m_collisionObject;
+        return result.m_hitFraction;
+    }
+
+    Vector3 origin;
+    Vector3 direction;
+    float reach;
+    std::uint32_t mask;
+    QueryTriggerInteraction triggers;
+    bool all;
+    std::vector<RaycastHit> hits;
+};
+
+// Sphere sweeps: the nearest collider the sphere runs into, leaving out those it started in.
+struct SweepCollector : btCollisionWorld::ConvexResultCallback
+{
+    SweepCollector(float reach, std::uint32_t mask, QueryTriggerInteraction triggers,
+                   const std::vector<Collider*>& startInside)
+        : reach(reach), mask(mask), triggers(triggers), startInside(startInside)
+    {
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        return world().queryMayVisit(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
+    {
+        const int part = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* collider = PhysicsWorld::colliderOf(result.m_hitCollisionObject, part);
+        if (!collider || !world().queryAccepts(*collider, mask, triggers) ||
+            std::find(startInside.begin(), startInside.end(), collider) != startInside.end())
+            return m_closestHitFraction;
+        if (found && result.m_hitFraction >= m_closestHitFraction)
+            return m_closestHitFraction;
+        found = true;
+        m_closestHitFraction = result.m_hitFraction;
+        const btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                                    : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                                          result.m_hitNormalLocal;
+        hit = RaycastHit{};
+        hit.point = fromBullet(result.m_hitPointLocal);
+        hit.normal = fromBullet(normal.normalized());
+        hit.distance = result.m_hitFraction * reach;
+        hit.triangleIndex = collider->isConcave() ? part : -1;
+        hit.collider = collider;
+        return result.m_hitFraction;
+    }
+
+    float reach;
+    std::uint32_t mask;
+    QueryTriggerInteraction triggers;
+    const std::vector<Collider*>& startInside;
+    bool found = false;
+    RaycastHit hit;
+};
+
+bool validRay(const Vector3& origin, const Vector3& direction, float maxDistance, Vector3& unit)
+{
+    unit = direction.normalized();
+    return isFinite(origin) && isFinite(unit) && unit != Vector3::zero() && maxDistance > 0.0f &&
+           !std::isnan(maxDistance);
+}
+
+std::vector<RaycastHit> castRay(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                std::uint32_t mask, QueryTriggerInteraction triggers, bool all)
+{
+    Vector3 unit;
+    if (!validRay(origin, direction, maxDistance, unit))
+        return {};
+    PhysicsWorld& w = world();
+    w.sync(false);
+    const float reach = std::min(maxDistance, w.queryReach(origin));
+    RayCollector collector(origin, reach, mask, triggers, all);
+    collector.direction = unit;
+    w.bullet().rayTest(toBullet(origin), toBullet(origin + unit * reach), collector);
+    if (all)
+        std::stable_sort(collector.hits.begin(), collector.hits.end(),
+                         [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return std::move(collector.hits);
+}
+
+// Everything a probe shape at a pose touches or overlaps, that the mask and trigger policy let through.
+std::vector<Collider*> overlap(btCollisionShape& shape, const btTransform& pose, std::uint32_t mask,
+                               QueryTriggerInteraction triggers)
+{
+    PhysicsWorld& w = world();
+    w.sync(false);
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    probe.setWorldTransform(pose);
+    OverlapCollector collector(w, &probe, mask);
+    w.bullet().contactTest(&probe, collector);
+    std::vector<Collider*> result;
+    for (Collider* c : collector.found)
+        if (w.queryAccepts(*c, mask, triggers))
+            result.push_back(c);
+    return result;
+}
+
+} // namespace
+
+Vector3 Physics::gravity() { return world().gravity; }
+
+void Physics::setGravity(const Vector3& gravity)
+{
+    if (acceptFinite(gravity, "Physics.setGravity"))
+        world().gravity = gravity;
+}
+
+float Physics::fixedStep() { return Runtime::exists() ? Runtime::current().time().fixedStep : world().fallbackStep; }
+
+void Physics::setFixedStep(float seconds)
+{
+    if (!(seconds > 0.0f) || !isFinite(seconds))
+    {
+        Log::error("Physics.setFixedStep: the step must be a positive number of seconds");
+        return;
+    }
+    world().fallbackStep = seconds;
+    if (Runtime::exists())
+        Runtime::current().time().fixedStep = seconds;
+}
+
+int Physics::solverIterations() { return world().solverIterations; }
+
+void Physics::setSolverIterations(int iterations) { world().solverIterations = std::max(1, iterations); }
+
+float Physics::bounceThreshold() { return world().bounceThreshold; }
+
+void Physics::setBounceThreshold(float speed)
+{
+    if (acceptFinite(speed, "Physics.setBounceThreshold"))
+        world().bounceThreshold = std::max(0.0f, speed);
+}
+
+float Physics::sleepLinearThreshold() { return world().sleepLinear; }
+
+float Physics::sleepAngularThreshold() { return world().sleepAngular; }
+
+void Physics::setSleepThresholds(float linear, float angular)
+{
+    if (!acceptFinite(linear, "Physics.setSleepThresholds") || !acceptFinite(angular, "Physics.setSleepThresholds"))
+        return;
+    world().sleepLinear = std::max(0.0f, linear);
+    world().sleepAngular = std::max(0.0f, angular);
+}
+
+bool Physics::queriesHitTriggers() { return world().queriesHitTriggers; }
+
+void Physics::setQueriesHitTriggers(bool hit) { world().queriesHitTriggers = hit; }
+
+void Physics::ignoreLayerCollision(int layerA, int layerB, bool ignore)
+{
+    world().ignoreLayerCollision(layerA, layerB, ignore);
+}
+
+bool Physics::getIgnoreLayerCollision(int layerA, int layerB)
+{
+    if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31)
+        return false;
+    return !world().layersCollide(layerA, layerB);
+}
+
+void Physics::ignoreCollision(Collider& a, Collider& b, bool ignore) { world().ignorePair(a, b, ignore); }
+
+bool Physics::getIgnoreCollision(const Collider& a, const Collider& b) { return world().pairIgnored(a, b); }
+
+bool Physics::raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                      std::uint32_t layerMask, QueryTriggerInteraction triggers)
+{
+    std::vector<RaycastHit> hits = castRay(origin, direction, maxDistance, layerMask, triggers, false);
+    if (hits.empty())
+        return false;
+    hit = hits[0];
+    return true;
+}
+
+bool Physics::raycast(const Vector3& origin, const Vector3& direction, float maxDistance, std::uint32_t layerMask,
+                      QueryTriggerInteraction triggers)
+{
+    return !castRay(origin, direction, maxDistance, layerMask, triggers, false).empty();
+}
+
+std::vector<RaycastHit> Physics::raycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                            std::uint32_t layerMask, QueryTriggerInteraction triggers)
+{
+    return castRay(origin, direction, maxDistance, layerMask, triggers, true);
+}
+
+bool Physics::sphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
+                         float maxDistance, std::uint32_t layerMask, QueryTriggerInteraction triggers)
+{
+    Vector3 unit;
+    if (!validRay(origin, direction, maxDistance, unit) || !(radius > 0.0f) || !isFinite(radius))
+        return false;
+    PhysicsWorld& w = world();
+    btSphereShape sphere(radius);
+    const btTransform from(btQuaternion::getIdentity(), toBullet(origin));
+    const std::vector<Collider*> startInside = overlap(sphere, from, layerMask, QueryTriggerInteraction::Collide);
+    const float reach = std::min(maxDistance, w.queryReach(origin));
+    const btTransform to(btQuaternion::getIdentity(), toBullet(origin + unit * reach));
+    SweepCollector collector(reach, layerMask, triggers, startInside);
+    w.bullet().convexSweepTest(&sphere, from, to, collector);
+    if (!collector.found)
+        return false;
+    hit = collector.hit;
+    return true;
+}
+
+bool Physics::checkSphere(const Vector3& position, float radius, std::uint32_t layerMask,
+                          QueryTriggerInteraction triggers)
+{
+    return !overlapSphere(position, radius, layerMask, triggers).empty();
+}
+
+std::vector<Collider*> Physics::overlapSphere(const Vector3& position, float radius, std::uint32_t layerMask,
+                                              QueryTriggerInteraction triggers)
+{
+    if (!isFinite(position) || !(radius > 0.0f) || !isFinite(radius))
+        return {};
+    btSphereShape sphere(radius);
+    return overlap(sphere, btTransform(btQuaternion::getIdentity(), toBullet(position)), layerMask, triggers);
+}
+
+std::vector<Collider*> Physics::overlapBox(const Vector3& center, const Vector3& halfExtents,
+                                           const Quaternion& orientation, std::uint32_t layerMask,
+                                           QueryTriggerInteraction triggers)
+{
+    if (!isFinite(center) || !isFinite(halfExtents) || !isFinite(orientation) || !(halfExtents.x > 0.0f) ||
+        !(halfExtents.y > 0.0f) || !(halfExtents.z > 0.0f))
+        return {};
+    btBoxShape box(toBullet(halfExtents));
+    const float margin = std::min({0.04f, halfExtents.x * 0.2f, halfExtents.y * 0.2f, halfExtents.z * 0.2f});
+    box.setMargin(margin);
+    box.setImplicitShapeDimensions(toBullet(halfExtents) - btVector3(margin, margin, margin));
+    return overlap(box, toBullet(center, orientation), layerMask, triggers);
+}
+
+Vector3 Physics::closestPoint(const Vector3& point, const Collider& collider) { return collider.closestPoint(point); }
+
+void Physics::syncTransforms() { world().sync(true); }
+
+void Physics::simulate(float step) { world().step(step); }
+
+} // namespace engine
