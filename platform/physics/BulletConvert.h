@@ -14,17 +14,35 @@
 
 namespace engine {
 
-inline btVector3 toBullet(const Vector3& v) { return {v.x, v.y, v.z}; }
-inline btQuaternion toBullet(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
-inline Vector3 fromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline Quaternion fromBullet(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline btVector3 toBullet(const Vector3& v)
+{
+    return {v.x, v.y, v.z};
+}
+inline btQuaternion toBullet(const Quaternion& q)
+{
+    return {q.x, q.y, q.z, q.w};
+}
+inline Vector3 fromBullet(const btVector3& v)
+{
+    return {v.x(), v.y(), v.z()};
+}
+inline Quaternion fromBullet(const btQuaternion& q)
+{
+    return {q.x(), q.y(), q.z(), q.w()};
+}
 inline btTransform toBullet(const Vector3& position, const Quaternion& rotation)
 {
     return btTransform(toBullet(rotation), toBullet(position));
 }
 
-inline bool isFinite(float f) { return std::isfinite(f); }
-inline bool isFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool isFinite(float f)
+{
+    return std::isfinite(f);
+}
+inline bool isFinite(const Vector3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 inline bool isFinite(const Quaternion& q)
 {
     return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);

@@ -36,8 +36,7 @@ void CapsuleCollider::setHeight(float height)
 
 void CapsuleCollider::setDirection(int axis)
 {
-    if (axis < 0 || axis > 2)
-    {
+    if (axis < 0 || axis > 2) {
         Log::error("CapsuleCollider.setDirection: axis must be 0, 1 or 2");
         return;
     }
@@ -61,8 +60,7 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::buildShape(const Vector3& sca
     if (!(radius > 0.0f))
         return nullptr;
     const float straight = height - 2.0f * radius;
-    switch (direction_)
-    {
+    switch (direction_) {
     case 0:
         return std::make_unique<btCapsuleShapeX>(radius, straight);
     case 2:

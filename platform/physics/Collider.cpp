@@ -8,6 +8,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 #include <btBulletCollisionCommon.h>
 
@@ -18,6 +19,8 @@ Collider::Collider(const Collider& other)
       ownMaterial_(other.ownMaterial_ ? std::make_shared<PhysicsMaterial>(*other.ownMaterial_) : nullptr)
 {
 }
+
+Collider::Collider() = default;
 
 Collider::~Collider() = default;
 
@@ -45,8 +48,7 @@ void Collider::setSharedMaterial(std::shared_ptr<PhysicsMaterial> material)
 
 PhysicsMaterial& Collider::material()
 {
-    if (!ownMaterial_)
-    {
+    if (!ownMaterial_) {
         const PhysicsMaterial& from = sharedMaterial_ ? *sharedMaterial_ : PhysicsMaterial::defaultMaterial();
         ownMaterial_ = std::make_shared<PhysicsMaterial>(from);
         ownMaterial_->name = from.name + " (Instance)";
@@ -61,9 +63,15 @@ const PhysicsMaterial& Collider::effectiveMaterial() const
     return sharedMaterial_ ? *sharedMaterial_ : PhysicsMaterial::defaultMaterial();
 }
 
-void Collider::onEnable() { PhysicsWorld::instance().addCollider(*this); }
+void Collider::onEnable()
+{
+    PhysicsWorld::instance().addCollider(*this);
+}
 
-void Collider::onDisable() { PhysicsWorld::instance().removeCollider(*this); }
+void Collider::onDisable()
+{
+    PhysicsWorld::instance().removeCollider(*this);
+}
 
 void Collider::shapeChanged()
 {
@@ -126,18 +134,16 @@ bool Collider::raycast(const Vector3& origin, const Vector3& direction, RaycastH
     return true;
 }
 
-void Collider::bounds(Vector3& min, Vector3& max) const
+Bounds Collider::bounds() const
 {
-    min = max = Vector3::zero();
     const btCollisionShape* shape = nullptr;
     btTransform pose;
     if (!PhysicsWorld::instance().shapeInWorld(*this, shape, pose))
-        return;
+        return {};
     btVector3 low;
     btVector3 high;
     shape->getAabb(pose, low, high);
-    min = fromBullet(low);
-    max = fromBullet(high);
+    return Bounds::fromMinMax(fromBullet(low), fromBullet(high));
 }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Bounds.h"
 #include "platform/core/Component.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/Vector3.h"
@@ -47,8 +48,8 @@ public:
     Vector3 closestPoint(const Vector3& point) const;
     // A ray against this collider alone (its layer and the trigger flag do not matter).
     bool raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance) const;
-    // World axis-aligned bounds; both zero when the collider has no shape in the world.
-    void bounds(Vector3& min, Vector3& max) const;
+    // World axis-aligned bounds; empty at the origin when the collider has no shape in the world.
+    Bounds bounds() const;
 
     void onEnable() override;
     void onDisable() override;
@@ -64,7 +65,7 @@ public:
     virtual bool isConcave() const { return false; }
 
 protected:
-    Collider() = default;
+    Collider();
     Collider(const Collider& other);
 
     virtual Vector3 centerValue() const { return Vector3::zero(); }

@@ -14,8 +14,7 @@ constexpr float Radians = std::numbers::pi_v<float> / 180.0f;
 void setMotion(btGeneric6DofSpring2Constraint& constraint, int axis, ConfigurableJointMotion motion, float low,
                float high)
 {
-    switch (motion)
-    {
+    switch (motion) {
     case ConfigurableJointMotion::Locked:
         constraint.setLimit(axis, 0.0f, 0.0f);
         break;

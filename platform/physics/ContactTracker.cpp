@@ -31,11 +31,9 @@ Vector3 ContactTracker::pointVelocity(const Collider* collider, const Vector3& p
 
 void ContactTracker::gatherContacts(btCollisionDispatcher& dispatcher, std::map<Key, Touch>& now)
 {
-    for (int i = 0; i < dispatcher.getNumManifolds(); ++i)
-    {
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
-        for (int j = 0; j < manifold->getNumContacts(); ++j)
-        {
+        for (int j = 0; j < manifold->getNumContacts(); ++j) {
             const btManifoldPoint& p = manifold->getContactPoint(j);
             if (p.getDistance() > ContactSlop)
                 continue;
@@ -46,15 +44,13 @@ void ContactTracker::gatherContacts(btCollisionDispatcher& dispatcher, std::map<
             // Bullet's normal points from b to a: the way a is pushed.
             Vector3 normal = fromBullet(p.m_normalWorldOnB);
             Vector3 pointOnA = fromBullet(p.getPositionWorldOnA());
-            if (b < a)
-            {
+            if (b < a) {
                 std::swap(a, b);
                 normal = -normal;
                 pointOnA = fromBullet(p.getPositionWorldOnB());
             }
             Touch& touch = now[Key(a, b)];
-            if (touch.pointsOfA.empty())
-            {
+            if (touch.pointsOfA.empty()) {
                 touch.a = a;
                 touch.b = b;
                 touch.velocityOfBAgainstA = pointVelocity(b, pointOnA) - pointVelocity(a, pointOnA);
@@ -68,16 +64,14 @@ void ContactTracker::gatherContacts(btCollisionDispatcher& dispatcher, std::map<
 void ContactTracker::gatherTriggers(btCollisionWorld& world, const std::vector<Collider*>& triggers,
                                     std::map<Key, Touch>& now)
 {
-    for (Collider* trigger : triggers)
-    {
+    for (Collider* trigger : triggers) {
         const btCollisionObject* self = world_.standaloneObject(*trigger);
         if (!self)
             continue;
         OverlapCollector collector(world_, self, Physics::AllLayers);
         world.contactTest(const_cast<btCollisionObject*>(self), collector);
         const bool triggerMoves = trigger->attachedRigidbody() != nullptr;
-        for (Collider* other : collector.found)
-        {
+        for (Collider* other : collector.found) {
             if (!world_.collide(*trigger, *other))
                 continue;
             const RigidBody* otherBody = other->attachedRigidbody();
@@ -135,8 +129,7 @@ void ContactTracker::addContactEvents(Kind kind, const Touch& touch)
         c.collider = other;
         c.rigidbody = other->attachedRigidbody();
         c.gameObject = other->gameObject();
-        if (kind != Kind::CollisionExit)
-        {
+        if (kind != Kind::CollisionExit) {
             c.impulse = flip ? -touch.impulseOnA : touch.impulseOnA;
             c.relativeVelocity = flip ? -touch.velocityOfBAgainstA : touch.velocityOfBAgainstA;
             for (const ContactPoint& p : touch.pointsOfA)
@@ -165,8 +158,7 @@ void ContactTracker::deliver()
 {
     std::vector<Event> events = std::move(events_);
     events_.clear();
-    for (const Event& event : events)
-    {
+    for (const Event& event : events) {
         if (!event.self || !event.other || !event.self->isActiveAndEnabled())
             continue;
         // The collider's own object hears of it, and so does its rigid body's object when that is another one.
@@ -174,19 +166,16 @@ void ContactTracker::deliver()
         if (const RigidBody* body = event.self->attachedRigidbody())
             if (body->gameObject() != event.self->gameObject())
                 receivers.emplace_back(body->gameObject());
-        for (const Ref<GameObject>& receiver : receivers)
-        {
+        for (const Ref<GameObject>& receiver : receivers) {
             if (!receiver)
                 continue;
             std::vector<Ref<Component>> components;
             for (int i = 0; i < receiver->componentCount(); ++i)
                 components.emplace_back(receiver->component(i));
-            for (const Ref<Component>& component : components)
-            {
+            for (const Ref<Component>& component : components) {
                 if (!component || !component->isActiveAndEnabled() || !event.other)
                     continue;
-                switch (event.kind)
-                {
+                switch (event.kind) {
                 case Kind::CollisionEnter:
                     component->onCollisionEnter(event.collision);
                     break;

@@ -22,9 +22,15 @@ Joint::Joint(const Joint& other)
 
 Joint::~Joint() = default;
 
-void Joint::onEnable() { PhysicsWorld::instance().addJoint(*this); }
+void Joint::onEnable()
+{
+    PhysicsWorld::instance().addJoint(*this);
+}
 
-void Joint::onDisable() { PhysicsWorld::instance().removeJoint(*this); }
+void Joint::onDisable()
+{
+    PhysicsWorld::instance().removeJoint(*this);
+}
 
 void Joint::jointChanged()
 {
@@ -32,7 +38,10 @@ void Joint::jointChanged()
         PhysicsWorld::instance().jointChanged(*this);
 }
 
-RigidBody* Joint::connectedBody() const { return connectedBody_.get(); }
+RigidBody* Joint::connectedBody() const
+{
+    return connectedBody_.get();
+}
 
 void Joint::setConnectedBody(RigidBody* body)
 {

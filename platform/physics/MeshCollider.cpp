@@ -46,8 +46,7 @@ void MeshCollider::setMesh(std::vector<Vector3> vertices, std::vector<std::uint3
             return;
     const bool inRange = std::all_of(indices.begin(), indices.end(),
                                      [&](std::uint32_t i) { return static_cast<size_t>(i) < vertices.size(); });
-    if (!inRange || indices.size() % 3 != 0)
-    {
+    if (!inRange || indices.size() % 3 != 0) {
         Log::error("MeshCollider.setMesh: indices must come in threes and point at vertices");
         return;
     }
@@ -62,7 +61,10 @@ void MeshCollider::setConvex(bool convex)
     shapeChanged();
 }
 
-bool MeshCollider::isConcave() const { return !convex_; }
+bool MeshCollider::isConcave() const
+{
+    return !convex_;
+}
 
 std::unique_ptr<btCollisionShape> MeshCollider::buildShape(const Vector3& scale, bool onBody) const
 {
@@ -70,16 +72,14 @@ std::unique_ptr<btCollisionShape> MeshCollider::buildShape(const Vector3& scale,
     points.reserve(vertices_.size());
     btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
     btVector3 high = -low;
-    for (const Vector3& v : vertices_)
-    {
+    for (const Vector3& v : vertices_) {
         points.push_back(toBullet(Vector3::scale(v, scale)));
         low.setMin(points.back());
         high.setMax(points.back());
     }
     if (indices_.size() < 3 || (high - low).length2() <= 0.0f)
         return nullptr;
-    if (convex_ || onBody)
-    {
+    if (convex_ || onBody) {
         if (!convex_)
             Log::warning("MeshCollider: a moving body carries the convex hull of its triangle mesh");
         auto hull = std::make_unique<btConvexHullShape>();
@@ -99,8 +99,7 @@ float MeshCollider::volume(const Vector3& scale) const
         return 0.0f;
     Vector3 low = Vector3::scale(vertices_[0], scale);
     Vector3 high = low;
-    for (const Vector3& v : vertices_)
-    {
+    for (const Vector3& v : vertices_) {
         const Vector3 p = Vector3::scale(v, scale);
         low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
         high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};

@@ -7,6 +7,7 @@
 #include "platform/physics/OverlapCollector.h"
 #include "platform/physics/PhysicsWorld.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -15,7 +16,10 @@ namespace engine {
 
 namespace {
 
-PhysicsWorld& world() { return PhysicsWorld::instance(); }
+PhysicsWorld& world()
+{
+    return PhysicsWorld::instance();
+}
 
 bool insideConvex(const Collider& collider, const Vector3& point)
 {
@@ -45,15 +49,15 @@ struct RayCollector : btCollisionWorld::RayResultCallback
         RaycastHit hit;
         hit.distance = result.m_hitFraction * reach;
         hit.point = origin + direction * hit.distance;
-        const btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
-                                                    : result.m_collisionObject->getWorldTransform().getBasis() *
-                                                          result.m_hitNormalLocal;
+        const btVector3 normal =
+            normalInWorldSpace ? result.m_hitNormalLocal
+                               : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
         hit.normal = fromBullet(normal.normalized());
         hit.triangleIndex = collider->isConcave() ? part : -1;
         hit.collider = collider;
-        if (all)
-        {
-            auto same = std::find_if(hits.begin(), hits.end(), [&](const RaycastHit& h) { return h.collider == collider; });
+        if (all) {
+            auto same =
+                std::find_if(hits.begin(), hits.end(), [&](const RaycastHit& h) { return h.collider == collider; });
             if (same == hits.end())
                 hits.push_back(hit);
             else if (hit.distance < same->distance)
@@ -101,9 +105,9 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback
             return m_closestHitFraction;
         found = true;
         m_closestHitFraction = result.m_hitFraction;
-        const btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
-                                                    : result.m_hitCollisionObject->getWorldTransform().getBasis() *
-                                                          result.m_hitNormalLocal;
+        const btVector3 normal =
+            normalInWorldSpace ? result.m_hitNormalLocal
+                               : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
         hit = RaycastHit{};
         hit.point = fromBullet(result.m_hitPointLocal);
         hit.normal = fromBullet(normal.normalized());
@@ -128,8 +132,8 @@ bool validRay(const Vector3& origin, const Vector3& direction, float maxDistance
            !std::isnan(maxDistance);
 }
 
-std::vector<RaycastHit> castRay(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                std::uint32_t mask, QueryTriggerInteraction triggers, bool all)
+std::vector<RaycastHit> castRay(const Vector3& origin, const Vector3& direction, float maxDistance, std::uint32_t mask,
+                                QueryTriggerInteraction triggers, bool all)
 {
     Vector3 unit;
     if (!validRay(origin, direction, maxDistance, unit))
@@ -166,7 +170,10 @@ std::vector<Collider*> overlap(btCollisionShape& shape, const btTransform& pose,
 
 } // namespace
 
-Vector3 Physics::gravity() { return world().gravity; }
+Vector3 Physics::gravity()
+{
+    return world().gravity;
+}
 
 void Physics::setGravity(const Vector3& gravity)
 {
@@ -174,12 +181,14 @@ void Physics::setGravity(const Vector3& gravity)
         world().gravity = gravity;
 }
 
-float Physics::fixedStep() { return Runtime::exists() ? Runtime::current().time().fixedStep : world().fallbackStep; }
+float Physics::fixedStep()
+{
+    return Runtime::exists() ? Runtime::current().time().fixedStep : world().fallbackStep;
+}
 
 void Physics::setFixedStep(float seconds)
 {
-    if (!(seconds > 0.0f) || !isFinite(seconds))
-    {
+    if (!(seconds > 0.0f) || !isFinite(seconds)) {
         Log::error("Physics.setFixedStep: the step must be a positive number of seconds");
         return;
     }
@@ -188,11 +197,20 @@ void Physics::setFixedStep(float seconds)
         Runtime::current().time().fixedStep = seconds;
 }
 
-int Physics::solverIterations() { return world().solverIterations; }
+int Physics::solverIterations()
+{
+    return world().solverIterations;
+}
 
-void Physics::setSolverIterations(int iterations) { world().solverIterations = std::max(1, iterations); }
+void Physics::setSolverIterations(int iterations)
+{
+    world().solverIterations = std::max(1, iterations);
+}
 
-float Physics::bounceThreshold() { return world().bounceThreshold; }
+float Physics::bounceThreshold()
+{
+    return world().bounceThreshold;
+}
 
 void Physics::setBounceThreshold(float speed)
 {
@@ -200,9 +218,15 @@ void Physics::setBounceThreshold(float speed)
         world().bounceThreshold = std::max(0.0f, speed);
 }
 
-float Physics::sleepLinearThreshold() { return world().sleepLinear; }
+float Physics::sleepLinearThreshold()
+{
+    return world().sleepLinear;
+}
 
-float Physics::sleepAngularThreshold() { return world().sleepAngular; }
+float Physics::sleepAngularThreshold()
+{
+    return world().sleepAngular;
+}
 
 void Physics::setSleepThresholds(float linear, float angular)
 {
@@ -212,9 +236,15 @@ void Physics::setSleepThresholds(float linear, float angular)
     world().sleepAngular = std::max(0.0f, angular);
 }
 
-bool Physics::queriesHitTriggers() { return world().queriesHitTriggers; }
+bool Physics::queriesHitTriggers()
+{
+    return world().queriesHitTriggers;
+}
 
-void Physics::setQueriesHitTriggers(bool hit) { world().queriesHitTriggers = hit; }
+void Physics::setQueriesHitTriggers(bool hit)
+{
+    world().queriesHitTriggers = hit;
+}
 
 void Physics::ignoreLayerCollision(int layerA, int layerB, bool ignore)
 {
@@ -228,9 +258,15 @@ bool Physics::getIgnoreLayerCollision(int layerA, int layerB)
     return !world().layersCollide(layerA, layerB);
 }
 
-void Physics::ignoreCollision(Collider& a, Collider& b, bool ignore) { world().ignorePair(a, b, ignore); }
+void Physics::ignoreCollision(Collider& a, Collider& b, bool ignore)
+{
+    world().ignorePair(a, b, ignore);
+}
 
-bool Physics::getIgnoreCollision(const Collider& a, const Collider& b) { return world().pairIgnored(a, b); }
+bool Physics::getIgnoreCollision(const Collider& a, const Collider& b)
+{
+    return world().pairIgnored(a, b);
+}
 
 bool Physics::raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                       std::uint32_t layerMask, QueryTriggerInteraction triggers)
@@ -303,10 +339,19 @@ std::vector<Collider*> Physics::overlapBox(const Vector3& center, const Vector3&
     return overlap(box, toBullet(center, orientation), layerMask, triggers);
 }
 
-Vector3 Physics::closestPoint(const Vector3& point, const Collider& collider) { return collider.closestPoint(point); }
+Vector3 Physics::closestPoint(const Vector3& point, const Collider& collider)
+{
+    return collider.closestPoint(point);
+}
 
-void Physics::syncTransforms() { world().sync(true); }
+void Physics::syncTransforms()
+{
+    world().sync(true);
+}
 
-void Physics::simulate(float step) { world().step(step); }
+void Physics::simulate(float step)
+{
+    world().step(step);
+}
 
 } // namespace engine

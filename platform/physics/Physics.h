@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Quaternion.h"
+#include "platform/core/Ray.h"
 #include "platform/core/Vector3.h"
 #include "platform/physics/RaycastHit.h"
 
@@ -56,12 +57,18 @@ public:
     static void ignoreCollision(Collider& a, Collider& b, bool ignore = true);
     static bool getIgnoreCollision(const Collider& a, const Collider& b);
 
-    static bool raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
-                        float maxDistance = Infinity, std::uint32_t layerMask = DefaultRaycastLayers,
+    static bool raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance = Infinity,
+                        std::uint32_t layerMask = DefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static bool raycast(const Vector3& origin, const Vector3& direction, float maxDistance = Infinity,
                         std::uint32_t layerMask = DefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static bool raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Infinity,
+                        std::uint32_t layerMask = DefaultRaycastLayers,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal)
+    {
+        return raycast(ray.origin(), ray.direction(), hit, maxDistance, layerMask, triggers);
+    }
     // Every collider along the ray once, nearest first.
     static std::vector<RaycastHit> raycastAll(const Vector3& origin, const Vector3& direction,
                                               float maxDistance = Infinity,

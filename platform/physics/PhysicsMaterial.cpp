@@ -6,8 +6,7 @@ namespace engine {
 
 float PhysicsMaterial::combine(float a, PhysicsMaterialCombine modeA, float b, PhysicsMaterialCombine modeB)
 {
-    switch (std::max(modeA, modeB))
-    {
+    switch (std::max(modeA, modeB)) {
     case PhysicsMaterialCombine::Minimum:
         return std::min(a, b);
     case PhysicsMaterialCombine::Multiply:

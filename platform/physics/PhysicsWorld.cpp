@@ -29,13 +29,12 @@ constexpr int BodyObject = 2;
 Collider* standaloneOf(const btCollisionObject* object)
 {
     return object && object->getUserIndex() == StandaloneCollider ? static_cast<Collider*>(object->getUserPointer())
-                                                                   : nullptr;
+                                                                  : nullptr;
 }
 
 RigidBody* bodyOf(const btCollisionObject* object)
 {
-    return object && object->getUserIndex() == BodyObject ? static_cast<RigidBody*>(object->getUserPointer())
-                                                           : nullptr;
+    return object && object->getUserIndex() == BodyObject ? static_cast<RigidBody*>(object->getUserPointer()) : nullptr;
 }
 
 bool childShapesCollide(const btCollisionShape* a, const btCollisionShape* b)
@@ -67,6 +66,11 @@ btTransform objectPose(const Component& component)
 btTransform bodyFrame(const btTransform& objectPose, const Vector3& offset, const Quaternion& rotation)
 {
     return objectPose * btTransform(toBullet(rotation), toBullet(offset));
+}
+
+std::pair<const Collider*, const Collider*> orderedPair(const Collider* a, const Collider* b)
+{
+    return a < b ? std::make_pair(a, b) : std::make_pair(b, a);
 }
 
 template <class T> void eraseOne(std::vector<T*>& list, T* item)
@@ -120,8 +124,7 @@ PhysicsWorld::PhysicsWorld()
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        configuration_.get())),
-      filter_(std::make_unique<PairFilter>(*this)), contacts_(std::make_unique<ContactTracker>(*this)),
-      gravity(0.0f, -9.81f, 0.0f)
+      filter_(std::make_unique<PairFilter>(*this)), contacts_(std::make_unique<ContactTracker>(*this))
 {
     layerMatrix_.fill(0xFFFFFFFFu);
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
@@ -148,7 +151,8 @@ void PhysicsWorld::applySettings()
 
 void PhysicsWorld::joinFrameLoop()
 {
-    if (inFrameLoop_ || !Runtime::exists())
+    // Asked on every registration: tests make a fresh runtime per case, and adding a hook twice keeps one.
+    if (!Runtime::exists())
         return;
     Runtime::current().addHook(this, 100);
     inFrameLoop_ = true;
@@ -194,8 +198,7 @@ bool PhysicsWorld::shapeInWorld(const Collider& collider, const btCollisionShape
     if (!collider.shape_)
         return false;
     shape = collider.shape_.get();
-    if (collider.object_)
-    {
+    if (collider.object_) {
         pose = collider.object_->getWorldTransform();
         return true;
     }
@@ -203,8 +206,7 @@ bool PhysicsWorld::shapeInWorld(const Collider& collider, const btCollisionShape
     if (!owner || !owner->compound_ || !owner->body_)
         return false;
     for (int i = 0; i < owner->compound_->getNumChildShapes(); ++i)
-        if (owner->compound_->getChildShape(i) == shape)
-        {
+        if (owner->compound_->getChildShape(i) == shape) {
             pose = owner->body_->getWorldTransform() * owner->compound_->getChildTransform(i);
             return true;
         }
@@ -239,8 +241,7 @@ bool PhysicsWorld::queryMayVisit(const btCollisionObject* object, std::uint32_t 
 
 void PhysicsWorld::ignoreLayerCollision(int a, int b, bool ignore)
 {
-    if (a < 0 || a > 31 || b < 0 || b > 31)
-    {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
         Log::error("Physics.ignoreLayerCollision: layers are 0 to 31");
         return;
     }
@@ -256,30 +257,29 @@ void PhysicsWorld::ignoreLayerCollision(int a, int b, bool ignore)
     for (RigidBody* body : bodies_)
         if (body->body_ && body->inWorld_)
             world_->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(body->body_->getBroadphaseHandle(),
-                                                                                     dispatcher_.get());
+                                                                                    dispatcher_.get());
 }
 
 void PhysicsWorld::ignorePair(const Collider& a, const Collider& b, bool ignore)
 {
-    const auto key = std::minmax(&a, &b);
+    const auto key = orderedPair(&a, &b);
     if (ignore)
         ignoredPairs_.insert(key);
     else
         ignoredPairs_.erase(key);
-    for (const Collider* c : {&a, &b})
-    {
+    for (const Collider* c : {&a, &b}) {
         btCollisionObject* object = c->object_ ? c->object_.get() : nullptr;
         if (!object && c->compoundOwner_ && c->compoundOwner_->body_)
             object = c->compoundOwner_->body_.get();
         if (object && object->getBroadphaseHandle())
             world_->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(object->getBroadphaseHandle(),
-                                                                                     dispatcher_.get());
+                                                                                    dispatcher_.get());
     }
 }
 
 bool PhysicsWorld::pairIgnored(const Collider& a, const Collider& b) const
 {
-    return !ignoredPairs_.empty() && ignoredPairs_.count(std::minmax(&a, &b)) > 0;
+    return !ignoredPairs_.empty() && ignoredPairs_.count(orderedPair(&a, &b)) > 0;
 }
 
 float PhysicsWorld::queryReach(const Vector3& origin) const
@@ -288,8 +288,7 @@ float PhysicsWorld::queryReach(const Vector3& origin) const
     btVector3 high;
     world_->getBroadphase()->getBroadphaseAabb(low, high);
     float reach = 1.0f;
-    for (int corner = 0; corner < 8; ++corner)
-    {
+    for (int corner = 0; corner < 8; ++corner) {
         const btVector3 p((corner & 1) ? high.x() : low.x(), (corner & 2) ? high.y() : low.y(),
                           (corner & 4) ? high.z() : low.z());
         reach = std::max(reach, (p - toBullet(origin)).length());
@@ -314,8 +313,7 @@ void PhysicsWorld::removeCollider(Collider& collider)
         return;
     contacts_->forget(collider);
     removeStandalone(collider);
-    if (RigidBody* owner = collider.compoundOwner_)
-    {
+    if (RigidBody* owner = collider.compoundOwner_) {
         if (owner->compound_ && collider.shape_)
             owner->compound_->removeChildShape(collider.shape_.get());
         owner->dirty_ = true;
@@ -355,8 +353,7 @@ void PhysicsWorld::removeBody(RigidBody& body)
     dropJointsOf(body);
     removeBodyFromWorld(body);
     for (Collider* c : colliders_)
-        if (c->compoundOwner_ == &body)
-        {
+        if (c->compoundOwner_ == &body) {
             c->compoundOwner_ = nullptr;
             c->shapeDirty_ = true;
         }
@@ -405,8 +402,7 @@ void PhysicsWorld::wakeBodiesIn(const Vector3& min, const Vector3& max)
 {
     const btVector3 low = toBullet(min);
     const btVector3 high = toBullet(max);
-    for (RigidBody* body : bodies_)
-    {
+    for (RigidBody* body : bodies_) {
         if (!body->body_ || !body->inWorld_)
             continue;
         btVector3 a;
@@ -419,19 +415,16 @@ void PhysicsWorld::wakeBodiesIn(const Vector3& min, const Vector3& max)
 
 void PhysicsWorld::resolveAttachments()
 {
-    for (Collider* c : colliders_)
-    {
+    for (Collider* c : colliders_) {
         RigidBody* owner = c->isTrigger() ? nullptr : c->attachedRigidbody();
         if (owner == c->compoundOwner_)
             continue;
-        if (c->compoundOwner_)
-        {
+        if (c->compoundOwner_) {
             if (c->compoundOwner_->compound_ && c->shape_)
                 c->compoundOwner_->compound_->removeChildShape(c->shape_.get());
             c->compoundOwner_->dirty_ = true;
         }
-        if (owner)
-        {
+        if (owner) {
             removeStandalone(*c);
             owner->dirty_ = true;
         }
@@ -453,8 +446,7 @@ void PhysicsWorld::buildCollider(Collider& collider)
 {
     const Vector3 scale = collider.transform()->lossyScale();
     removeStandalone(collider);
-    if (RigidBody* owner = collider.compoundOwner_)
-    {
+    if (RigidBody* owner = collider.compoundOwner_) {
         if (owner->compound_ && collider.shape_)
             owner->compound_->removeChildShape(collider.shape_.get());
         owner->dirty_ = true;
@@ -514,10 +506,9 @@ void PhysicsWorld::buildBody(RigidBody& body)
     float totalVolume = 0.0f;
     for (Collider* c : children)
         totalVolume += std::max(0.0f, c->volume(c->builtScale_));
-    for (Collider* c : children)
-    {
-        const btTransform local =
-            toBody * objectPose(*c) * btTransform(btQuaternion::getIdentity(), toBullet(c->shapeOffset(c->builtScale_)));
+    for (Collider* c : children) {
+        const btTransform local = toBody * objectPose(*c) *
+                                  btTransform(btQuaternion::getIdentity(), toBullet(c->shapeOffset(c->builtScale_)));
         compound->addChildShape(local, c->shape_.get());
         const float share = totalVolume > 0.0f ? std::max(0.0f, c->volume(c->builtScale_)) / totalVolume
                                                : 1.0f / static_cast<float>(children.size());
@@ -526,8 +517,7 @@ void PhysicsWorld::buildBody(RigidBody& body)
 
     btTransform principal = btTransform::getIdentity();
     btVector3 inertia(1.0f, 1.0f, 1.0f);
-    if (!children.empty())
-    {
+    if (!children.empty()) {
         compound->calculatePrincipalAxisTransform(masses.data(), principal, inertia);
         const float floor = 1e-6f * body.mass_;
         inertia.setMax(btVector3(floor, floor, floor));
@@ -541,8 +531,7 @@ void PhysicsWorld::buildBody(RigidBody& body)
     body.frameOffset_ = fromBullet(principal.getOrigin());
     body.frameRotation_ = fromBullet(principal.getRotation());
 
-    if (!body.body_)
-    {
+    if (!body.body_) {
         btRigidBody::btRigidBodyConstructionInfo info(body.mass_, nullptr, compound.get(), inertia);
         body.body_ = std::make_unique<btRigidBody>(info);
         body.body_->setUserIndex(BodyObject);
@@ -555,14 +544,11 @@ void PhysicsWorld::buildBody(RigidBody& body)
 
     btRigidBody& rb = *body.body_;
     int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
-    if (body.isKinematic_)
-    {
+    if (body.isKinematic_) {
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         rb.setMassProps(0.0f, btVector3(0, 0, 0));
         rb.forceActivationState(DISABLE_DEACTIVATION);
-    }
-    else
-    {
+    } else {
         rb.setMassProps(body.mass_, inertia);
         rb.forceActivationState(ACTIVE_TAG);
     }
@@ -571,17 +557,16 @@ void PhysicsWorld::buildBody(RigidBody& body)
     rb.setSleepingThresholds(sleepLinear, sleepAngular);
     const int c = body.constraints_;
     using namespace RigidbodyConstraints;
-    rb.setLinearFactor(btVector3((c & FreezePositionX) ? 0 : 1, (c & FreezePositionY) ? 0 : 1,
-                                 (c & FreezePositionZ) ? 0 : 1));
-    rb.setAngularFactor(btVector3((c & FreezeRotationX) ? 0 : 1, (c & FreezeRotationY) ? 0 : 1,
-                                  (c & FreezeRotationZ) ? 0 : 1));
+    rb.setLinearFactor(
+        btVector3((c & FreezePositionX) ? 0 : 1, (c & FreezePositionY) ? 0 : 1, (c & FreezePositionZ) ? 0 : 1));
+    rb.setAngularFactor(
+        btVector3((c & FreezeRotationX) ? 0 : 1, (c & FreezeRotationY) ? 0 : 1, (c & FreezeRotationZ) ? 0 : 1));
     body.lastPosition_ = body.transform()->position();
     body.lastRotation_ = body.transform()->rotation();
     const btTransform frame = pose * principal;
     rb.setCenterOfMassTransform(frame);
     rb.setInterpolationWorldTransform(frame);
-    if (!body.isKinematic_)
-    {
+    if (!body.isKinematic_) {
         rb.setLinearVelocity(toBullet(body.velocity_));
         rb.setAngularVelocity(toBullet(body.angularVelocity_));
     }
@@ -593,8 +578,7 @@ void PhysicsWorld::buildBody(RigidBody& body)
 
 void PhysicsWorld::dropJoint(Joint& joint)
 {
-    if (joint.constraint_)
-    {
+    if (joint.constraint_) {
         world_->removeConstraint(joint.constraint_.get());
         joint.constraint_.reset();
     }
@@ -636,8 +620,8 @@ void PhysicsWorld::buildJoint(Joint& joint)
     const Vector3 worldConnected =
         other ? other->transform()->transformPoint(joint.connectedAnchor_) : joint.connectedAnchor_;
 
-    const btTransform frameA = own->body_->getCenterOfMassTransform().inverse() *
-                               btTransform(basisRotation, toBullet(worldAnchor));
+    const btTransform frameA =
+        own->body_->getCenterOfMassTransform().inverse() * btTransform(basisRotation, toBullet(worldAnchor));
     btRigidBody& bodyB = other ? *other->body_ : btTypedConstraint::getFixedBody();
     const btTransform frameB =
         bodyB.getCenterOfMassTransform().inverse() * btTransform(basisRotation, toBullet(worldConnected));
@@ -658,8 +642,7 @@ void PhysicsWorld::buildJoint(Joint& joint)
 
 void PhysicsWorld::sync(bool poses)
 {
-    if (anyDirty_)
-    {
+    if (anyDirty_) {
         if (structureDirty_)
             resolveAttachments();
         for (Collider* c : colliders_)
@@ -680,28 +663,23 @@ void PhysicsWorld::sync(bool poses)
 
 void PhysicsWorld::followTransforms()
 {
-    for (RigidBody* body : bodies_)
-    {
+    for (RigidBody* body : bodies_) {
         if (!body->body_ || !body->inWorld_)
             continue;
         const Transform* t = body->transform();
         Vector3 position = t->position();
         Quaternion rotation = t->rotation();
-        if (body->hasMoveTarget_)
-        {
+        if (body->hasMoveTarget_) {
             position = body->movePosition_;
             rotation = body->moveRotation_;
             body->hasMoveTarget_ = false;
-        }
-        else if (position == body->lastPosition_ && rotation == body->lastRotation_)
+        } else if (position == body->lastPosition_ && rotation == body->lastRotation_)
             continue;
-        const btTransform frame =
-            bodyFrame(toBullet(position, rotation), body->frameOffset_, body->frameRotation_);
+        const btTransform frame = bodyFrame(toBullet(position, rotation), body->frameOffset_, body->frameRotation_);
         btRigidBody& rb = *body->body_;
         if (body->isKinematic_)
             rb.setWorldTransform(frame);
-        else
-        {
+        else {
             rb.setCenterOfMassTransform(frame);
             rb.setInterpolationWorldTransform(frame);
             rb.activate(true);
@@ -711,8 +689,7 @@ void PhysicsWorld::followTransforms()
         body->lastPosition_ = t->position();
         body->lastRotation_ = t->rotation();
     }
-    for (Collider* c : colliders_)
-    {
+    for (Collider* c : colliders_) {
         if (!c->object_)
             continue;
         const Transform* t = c->transform();
@@ -722,8 +699,9 @@ void PhysicsWorld::followTransforms()
             continue;
         c->lastPosition_ = position;
         c->lastRotation_ = rotation;
-        c->object_->setWorldTransform(toBullet(position, rotation) *
-                                      btTransform(btQuaternion::getIdentity(), toBullet(c->shapeOffset(c->builtScale_))));
+        c->object_->setWorldTransform(
+            toBullet(position, rotation) *
+            btTransform(btQuaternion::getIdentity(), toBullet(c->shapeOffset(c->builtScale_))));
         world_->updateSingleAabb(c->object_.get());
     }
 }
@@ -753,8 +731,7 @@ void PhysicsWorld::applyBodySettings(RigidBody& body, float fixedStep)
 
 void PhysicsWorld::writeBackPoses()
 {
-    for (RigidBody* body : bodies_)
-    {
+    for (RigidBody* body : bodies_) {
         body->pendingForce_ = body->pendingTorque_ = Vector3::zero();
         body->pendingImpulse_ = body->pendingAngularImpulse_ = Vector3::zero();
         if (!body->body_ || !body->inWorld_ || body->isKinematic_)
@@ -774,8 +751,7 @@ void PhysicsWorld::writeBackPoses()
 void PhysicsWorld::checkJointBreaks()
 {
     std::vector<std::pair<Ref<Joint>, float>> broken;
-    for (Joint* joint : joints_)
-    {
+    for (Joint* joint : joints_) {
         if (!joint->constraint_)
             continue;
         const float force = joint->feedback_->m_appliedForceBodyA.length();
@@ -783,8 +759,7 @@ void PhysicsWorld::checkJointBreaks()
         if (force > joint->breakForce_ || torque > joint->breakTorque_)
             broken.emplace_back(joint, force);
     }
-    for (auto& [joint, force] : broken)
-    {
+    for (auto& [joint, force] : broken) {
         if (!joint)
             continue;
         dropJoint(*joint);
@@ -822,6 +797,9 @@ void PhysicsWorld::step(float fixedStep)
     contacts_->deliver();
 }
 
-void PhysicsWorld::onWorldStep(float fixedStep) { step(fixedStep); }
+void PhysicsWorld::onWorldStep(float fixedStep)
+{
+    step(fixedStep);
+}
 
 } // namespace engine

@@ -76,7 +76,7 @@ public:
     bool queryAccepts(const Collider& collider, std::uint32_t layerMask, QueryTriggerInteraction triggers) const;
     bool queryMayVisit(const btCollisionObject* object, std::uint32_t layerMask) const;
 
-    Vector3 gravity;
+    Vector3 gravity{0.0f, -9.81f, 0.0f};
     int solverIterations = 10;
     float bounceThreshold = 2.0f;
     float sleepLinear = 0.05f;

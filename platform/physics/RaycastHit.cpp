@@ -5,10 +5,19 @@
 
 namespace engine {
 
-RigidBody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
+RigidBody* RaycastHit::rigidbody() const
+{
+    return collider ? collider->attachedRigidbody() : nullptr;
+}
 
-Transform* RaycastHit::transform() const { return collider ? collider->transform() : nullptr; }
+Transform* RaycastHit::transform() const
+{
+    return collider ? collider->transform() : nullptr;
+}
 
-GameObject* RaycastHit::gameObject() const { return collider ? collider->gameObject() : nullptr; }
+GameObject* RaycastHit::gameObject() const
+{
+    return collider ? collider->gameObject() : nullptr;
+}
 
 } // namespace engine

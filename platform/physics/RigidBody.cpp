@@ -22,9 +22,15 @@ RigidBody::RigidBody(const RigidBody& other)
 
 RigidBody::~RigidBody() = default;
 
-void RigidBody::onEnable() { PhysicsWorld::instance().addBody(*this); }
+void RigidBody::onEnable()
+{
+    PhysicsWorld::instance().addBody(*this);
+}
 
-void RigidBody::onDisable() { PhysicsWorld::instance().removeBody(*this); }
+void RigidBody::onDisable()
+{
+    PhysicsWorld::instance().removeBody(*this);
+}
 
 void RigidBody::bodyChanged()
 {
@@ -138,8 +144,7 @@ void RigidBody::setVelocity(const Vector3& velocity)
     if (!acceptFinite(velocity, "RigidBody.setVelocity"))
         return;
     velocity_ = velocity;
-    if (body_ && inWorld_ && !isKinematic_)
-    {
+    if (body_ && inWorld_ && !isKinematic_) {
         body_->setLinearVelocity(toBullet(velocity));
         wake();
     }
@@ -155,8 +160,7 @@ void RigidBody::setAngularVelocity(const Vector3& velocity)
     if (!acceptFinite(velocity, "RigidBody.setAngularVelocity"))
         return;
     angularVelocity_ = velocity;
-    if (body_ && inWorld_ && !isKinematic_)
-    {
+    if (body_ && inWorld_ && !isKinematic_) {
         body_->setAngularVelocity(toBullet(velocity));
         wake();
     }
@@ -177,7 +181,10 @@ Vector3 RigidBody::velocityBeforeStep(const Vector3& worldPoint) const
     return velocity_ + Vector3::cross(angularVelocity_, worldPoint - worldCenterOfMass());
 }
 
-Vector3 RigidBody::position() const { return transform()->position(); }
+Vector3 RigidBody::position() const
+{
+    return transform()->position();
+}
 
 void RigidBody::setPosition(const Vector3& position)
 {
@@ -188,7 +195,10 @@ void RigidBody::setPosition(const Vector3& position)
         PhysicsWorld::instance().sync(true);
 }
 
-Quaternion RigidBody::rotation() const { return transform()->rotation(); }
+Quaternion RigidBody::rotation() const
+{
+    return transform()->rotation();
+}
 
 void RigidBody::setRotation(const Quaternion& rotation)
 {
@@ -221,8 +231,7 @@ void RigidBody::moveRotation(const Quaternion& rotation)
 
 void RigidBody::addLinear(const Vector3& force, ForceMode mode)
 {
-    switch (mode)
-    {
+    switch (mode) {
     case ForceMode::Force:
         pendingForce_ += force;
         break;
@@ -247,8 +256,7 @@ void RigidBody::addAngular(const Vector3& torque, ForceMode mode)
         const btMatrix3x3& inverse = body_->getInvInertiaTensorWorld();
         return fromBullet(inverse.determinant() != 0.0f ? inverse.inverse() * toBullet(t) : toBullet(t));
     };
-    switch (mode)
-    {
+    switch (mode) {
     case ForceMode::Force:
         pendingTorque_ += torque;
         break;
@@ -298,21 +306,23 @@ void RigidBody::addForceAtPosition(const Vector3& force, const Vector3& worldPoi
     const Vector3 lever = worldPoint - worldCenterOfMass();
     const bool perMass = mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange;
     const Vector3 moment = Vector3::cross(lever, perMass ? force * mass_ : force);
-    addAngular(moment, mode == ForceMode::Force || mode == ForceMode::Acceleration ? ForceMode::Force
-                                                                                   : ForceMode::Impulse);
+    addAngular(moment,
+               mode == ForceMode::Force || mode == ForceMode::Acceleration ? ForceMode::Force : ForceMode::Impulse);
 }
 
 void RigidBody::sleep()
 {
-    if (body_ && inWorld_ && !isKinematic_)
-    {
+    if (body_ && inWorld_ && !isKinematic_) {
         body_->setLinearVelocity(btVector3(0, 0, 0));
         body_->setAngularVelocity(btVector3(0, 0, 0));
         body_->setActivationState(ISLAND_SLEEPING);
     }
 }
 
-void RigidBody::wakeUp() { wake(); }
+void RigidBody::wakeUp()
+{
+    wake();
+}
 
 void RigidBody::wake() const
 {

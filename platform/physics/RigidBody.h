@@ -118,6 +118,7 @@ public:
 private:
     friend class PhysicsWorld;
     friend class ContactTracker;
+    friend class Collider;
 
     // Velocity at a world point as it was before the last world step began.
     Vector3 velocityBeforeStep(const Vector3& worldPoint) const;
