@@ -67,7 +67,7 @@ public:
                         std::uint32_t layerMask = DefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal)
     {
-        return raycast(ray.origin(), ray.direction(), hit, maxDistance, layerMask, triggers);
+        return raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, triggers);
     }
     // Every collider along the ray once, nearest first.
     static std::vector<RaycastHit> raycastAll(const Vector3& origin, const Vector3& direction,
