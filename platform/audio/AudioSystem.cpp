@@ -1,0 +1,68 @@
+#include "platform/audio/AudioSystem.h"
+
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/OpenAlBackend.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Time.h"
+#include "platform/core/GameObject.h"
+
+namespace engine {
+
+namespace {
+AudioSystem* currentSystem = nullptr;
+}
+
+AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend))
+{
+    currentSystem = this;
+}
+
+AudioSystem::~AudioSystem()
+{
+    if (attached_ && Runtime::exists())
+        Runtime::current().removeHook(this);
+    if (currentSystem == this)
+        currentSystem = nullptr;
+}
+
+std::unique_ptr<AudioSystem> AudioSystem::headless()
+{
+    return std::unique_ptr<AudioSystem>(new AudioSystem(std::make_unique<NullAudioBackend>()));
+}
+
+std::unique_ptr<AudioSystem> AudioSystem::openDevice()
+{
+    std::unique_ptr<AudioBackend> backend = OpenAlBackend::open();
+    if (!backend)
+        backend = std::make_unique<NullAudioBackend>();
+    return std::unique_ptr<AudioSystem>(new AudioSystem(std::move(backend)));
+}
+
+AudioSystem* AudioSystem::current()
+{
+    return currentSystem;
+}
+
+void AudioSystem::attach()
+{
+    if (!attached_ && Runtime::exists()) {
+        Runtime::current().addHook(this, hookOrder);
+        attached_ = true;
+    }
+}
+
+void AudioSystem::onFrameStart(int)
+{
+    AudioSource::advanceAll(Time::unscaledFrameTime());
+}
+
+void AudioSystem::onDraw()
+{
+    const AudioListener* listener = AudioListener::active();
+    const Vector3 position = listener ? listener->transform()->position() : Vector3();
+    const Quaternion rotation = listener ? listener->transform()->rotation() : Quaternion::identity();
+    backend_->update(AudioSource::voicesOfAll(), position, rotation, AudioListener::effectiveVolume());
+}
+
+} // namespace engine

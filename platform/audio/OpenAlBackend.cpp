@@ -1,0 +1,174 @@
+#include "platform/audio/OpenAlBackend.h"
+
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Log.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+namespace engine {
+
+namespace {
+
+// AL refuses a pitch of 0; the slowest it plays stands for a stopped clock.
+constexpr float minimumPitch = 0.01f;
+
+// The game's space has z forward (left-handed); OpenAL's has z backward.
+void toAl(const Vector3& v, ALfloat out[3])
+{
+    out[0] = v.x;
+    out[1] = v.y;
+    out[2] = -v.z;
+}
+
+ALCdevice* device(void* p)
+{
+    return static_cast<ALCdevice*>(p);
+}
+
+} // namespace
+
+std::unique_ptr<OpenAlBackend> OpenAlBackend::open()
+{
+    ALCdevice* dev = alcOpenDevice(nullptr);
+    if (!dev) {
+        Log::warning("No audio device: the game runs silent");
+        return nullptr;
+    }
+    ALCcontext* context = alcCreateContext(dev, nullptr);
+    if (!context || !alcMakeContextCurrent(context)) {
+        Log::warning("The audio device gave no context: the game runs silent");
+        if (context)
+            alcDestroyContext(context);
+        alcCloseDevice(dev);
+        return nullptr;
+    }
+    alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+    return std::unique_ptr<OpenAlBackend>(new OpenAlBackend(dev, context));
+}
+
+OpenAlBackend::~OpenAlBackend()
+{
+    for (const auto& [id, source] : sources_) {
+        alSourceStop(source);
+        alDeleteSources(1, &source);
+    }
+    for (const auto& [clip, buffer] : buffers_)
+        alDeleteBuffers(1, &buffer.id);
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(static_cast<ALCcontext*>(context_));
+    alcCloseDevice(device(device_));
+}
+
+unsigned OpenAlBackend::bufferFor(const std::shared_ptr<AudioClip>& clip)
+{
+    if (const auto it = buffers_.find(clip.get()); it != buffers_.end() && !it->second.clip.expired())
+        return it->second.id;
+    // A stereo clip plays as recorded (AL does not place stereo in space); more channels are folded to mono.
+    const int channels = clip->channels() == 2 ? 2 : 1;
+    std::vector<int16_t> pcm(static_cast<size_t>(clip->samples()) * channels);
+    const auto& data = clip->data();
+    for (int frame = 0; frame < clip->samples(); ++frame) {
+        for (int c = 0; c < channels; ++c) {
+            float sum = 0.0f;
+            if (channels == 2) {
+                sum = data[static_cast<size_t>(frame) * 2 + c];
+            } else {
+                for (int k = 0; k < clip->channels(); ++k)
+                    sum += data[static_cast<size_t>(frame) * clip->channels() + k];
+                sum /= static_cast<float>(clip->channels());
+            }
+            pcm[static_cast<size_t>(frame) * channels + c] =
+                static_cast<int16_t>(std::lround(std::clamp(sum, -1.0f, 1.0f) * 32767.0f));
+        }
+    }
+    ALuint buffer = 0;
+    alGenBuffers(1, &buffer);
+    alBufferData(buffer, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
+                 static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), clip->frequency());
+    buffers_[clip.get()] = Buffer{clip, buffer};
+    return buffer;
+}
+
+void OpenAlBackend::dropUnusedBuffers()
+{
+    for (auto it = buffers_.begin(); it != buffers_.end();) {
+        if (it->second.clip.expired()) {
+            alDeleteBuffers(1, &it->second.id);
+            it = buffers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void OpenAlBackend::update(const std::vector<AudioVoice>& voices, const Vector3& listenerPosition,
+                           const Quaternion& listenerRotation, float listenerGain)
+{
+    alcMakeContextCurrent(static_cast<ALCcontext*>(context_));
+    ALfloat position[3];
+    toAl(listenerPosition, position);
+    alListenerfv(AL_POSITION, position);
+    ALfloat orientation[6];
+    toAl(listenerRotation * Vector3(0.0f, 0.0f, 1.0f), orientation);
+    toAl(listenerRotation * Vector3(0.0f, 1.0f, 0.0f), orientation + 3);
+    alListenerfv(AL_ORIENTATION, orientation);
+    alListenerf(AL_GAIN, std::max(listenerGain, 0.0f));
+
+    std::unordered_set<uint64_t> live;
+    for (const AudioVoice& v : voices) {
+        if (!v.clip)
+            continue;
+        live.insert(v.id);
+        auto [it, added] = sources_.try_emplace(v.id, 0u);
+        ALuint& source = it->second;
+        if (added) {
+            alGenSources(1, &source);
+            alSourcei(source, AL_BUFFER, static_cast<ALint>(bufferFor(v.clip)));
+            alSourcef(source, AL_SEC_OFFSET, v.time);
+        }
+        alSourcef(source, AL_GAIN, std::max(v.gain, 0.0f));
+        alSourcef(source, AL_PITCH, std::max(v.pitch, minimumPitch));
+        alSourcei(source, AL_LOOPING, v.loop ? AL_TRUE : AL_FALSE);
+        const bool placed = v.spatialBlend >= 0.5f;
+        alSourcei(source, AL_SOURCE_RELATIVE, placed ? AL_FALSE : AL_TRUE);
+        ALfloat at[3] = {0.0f, 0.0f, 0.0f};
+        if (placed)
+            toAl(v.position, at);
+        alSourcefv(source, AL_POSITION, at);
+        alSourcef(source, AL_REFERENCE_DISTANCE, std::max(v.minDistance, 0.0f));
+        alSourcef(source, AL_MAX_DISTANCE, std::max(v.maxDistance, v.minDistance));
+        ALint state = AL_INITIAL;
+        alGetSourcei(source, AL_SOURCE_STATE, &state);
+        if (v.paused && state == AL_PLAYING)
+            alSourcePause(source);
+        else if (!v.paused && (state == AL_INITIAL || state == AL_PAUSED))
+            alSourcePlay(source);
+    }
+    for (auto it = sources_.begin(); it != sources_.end();) {
+        if (live.contains(it->first)) {
+            ++it;
+            continue;
+        }
+        alSourceStop(it->second);
+        alDeleteSources(1, &it->second);
+        it = sources_.erase(it);
+    }
+    dropUnusedBuffers();
+}
+
+bool OpenAlBackend::sourcePlaying(uint64_t voiceId) const
+{
+    const auto it = sources_.find(voiceId);
+    if (it == sources_.end())
+        return false;
+    ALint state = AL_INITIAL;
+    alGetSourcei(it->second, AL_SOURCE_STATE, &state);
+    return state == AL_PLAYING;
+}
+
+} // namespace engine
