@@ -86,6 +86,14 @@ void build(Scene&)
                        {Color(0.36f, 0.26f, 0.16f), nullptr, 8.0f},
                        {Color(0.55f, 0.53f, 0.5f), nullptr, 12.0f}};
 
+    // Water fills the hollows up to one level.
+    GameObject* pond = GameObject::create("Water");
+    pond->transform()->setPosition({100.0f, 6.3f, 100.0f});
+    pond->addComponent<MeshFilter>()->mesh = PrimitiveMeshes::plane(200.0f, 200.0f, 32);
+    auto water = std::make_shared<Material>("Water", ShaderKind::Water);
+    water->setColor(Color(0.18f, 0.36f, 0.45f, 0.75f));
+    pond->addComponent<MeshRenderer>(water)->castShadows = false;
+
     GameObject* sun = GameObject::create("Sun");
     sun->transform()->setRotation(Quaternion::euler(50.0f, -30.0f, 0.0f));
     auto* sunLight = sun->addComponent<Light>();

@@ -25,6 +25,44 @@ void Mesh::clear()
     markChanged();
 }
 
+void Mesh::combine(const std::vector<CombineInstance>& parts)
+{
+    Mesh out;
+    bool allUv = true, allColors = true, allNormals = true;
+    for (const CombineInstance& part : parts)
+        if (part.mesh) {
+            const std::size_t n = part.mesh->vertices.size();
+            allUv = allUv && part.mesh->uv.size() == n;
+            allColors = allColors && part.mesh->colors.size() == n;
+            allNormals = allNormals && part.mesh->normals.size() == n;
+        }
+    for (const CombineInstance& part : parts) {
+        if (!part.mesh)
+            continue;
+        const Mesh& m = *part.mesh;
+        const auto base = static_cast<std::uint32_t>(out.vertices.size());
+        const Matrix4x4 normalMatrix = part.transform.inverse().transpose();
+        for (const Vector3& v : m.vertices)
+            out.vertices.push_back(part.transform.multiplyPoint3x4(v));
+        if (allNormals)
+            for (const Vector3& n : m.normals)
+                out.normals.push_back(normalMatrix.multiplyVector(n).normalized());
+        if (allUv)
+            out.uv.insert(out.uv.end(), m.uv.begin(), m.uv.end());
+        if (allColors)
+            out.colors.insert(out.colors.end(), m.colors.begin(), m.colors.end());
+        for (std::uint32_t i : m.triangles)
+            out.triangles.push_back(base + i);
+    }
+    vertices = std::move(out.vertices);
+    normals = std::move(out.normals);
+    uv = std::move(out.uv);
+    colors = std::move(out.colors);
+    triangles = std::move(out.triangles);
+    recalculateBounds();
+    markChanged();
+}
+
 void Mesh::recalculateNormals()
 {
     normals.assign(vertices.size(), Vector3::zero());

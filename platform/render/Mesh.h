@@ -2,6 +2,7 @@
 
 #include "platform/core/Bounds.h"
 #include "platform/core/Color.h"
+#include "platform/core/Matrix4x4.h"
 #include "platform/core/Vector2.h"
 #include "platform/core/Vector3.h"
 #include "platform/render/ResourceId.h"
@@ -15,6 +16,15 @@ namespace engine {
 // A triangle mesh built or edited at run time. The arrays are public so builders fill them directly; a back end
 // re-uploads the mesh whenever its version changes, which every setter and markChanged() bump. Dynamic meshes
 // (snow tracks, water) keep a streaming buffer instead of being re-created on each edit.
+class Mesh;
+
+// One mesh placed by a matrix, for Mesh::combine.
+struct CombineInstance
+{
+    const Mesh* mesh = nullptr;
+    Matrix4x4 transform;
+};
+
 class Mesh
 {
 public:
@@ -29,6 +39,9 @@ public:
     void setVertices(std::vector<Vector3> v);
     void setTriangles(std::vector<std::uint32_t> t);
     void clear();
+    // Replaces this mesh with all the given ones, each moved by its matrix, in one vertex list (static batching
+    // and merged props). Normals follow the matrices; colours and uv are kept where every part has them.
+    void combine(const std::vector<CombineInstance>& parts);
 
     // Area-weighted smooth normals from the triangles; a vertex no triangle uses gets up.
     void recalculateNormals();

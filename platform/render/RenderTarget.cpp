@@ -12,4 +12,22 @@ RenderTarget::RenderTarget(int width, int height, int depthBits)
     texture_->name = "RenderTarget";
 }
 
+namespace {
+std::shared_ptr<RenderTarget>& activeTarget()
+{
+    static std::shared_ptr<RenderTarget> target;
+    return target;
+}
+} // namespace
+
+const std::shared_ptr<RenderTarget>& RenderTarget::active()
+{
+    return activeTarget();
+}
+
+void RenderTarget::setActive(std::shared_ptr<RenderTarget> target)
+{
+    activeTarget() = std::move(target);
+}
+
 } // namespace engine

@@ -20,6 +20,10 @@ public:
     const std::shared_ptr<Texture2D>& texture() const { return texture_; }
     std::uint64_t id() const { return id_.value(); }
 
+    // The target pixel reads come from (Texture2D::readPixels); none means the screen.
+    static const std::shared_ptr<RenderTarget>& active();
+    static void setActive(std::shared_ptr<RenderTarget> target);
+
 private:
     std::shared_ptr<Texture2D> texture_;
     int depthBits_;

@@ -13,16 +13,38 @@
 #include "platform/render/TerrainRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 namespace engine {
 
 namespace {
 
+// A soft round dot, so default particles read as puffs rather than squares.
+std::shared_ptr<Texture2D> makeSoftDot()
+{
+    constexpr int size = 32;
+    auto dot = std::make_shared<Texture2D>(size, size, Color::clear());
+    dot->name = "Default-Particle";
+    dot->wrap = TextureWrap::Clamp;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float dx = (x + 0.5f) / size * 2.0f - 1.0f, dy = (y + 0.5f) / size * 2.0f - 1.0f;
+            const float fall = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+            dot->setPixel(x, y, Color(1.0f, 1.0f, 1.0f, fall * fall * (3.0f - 2.0f * fall)));
+        }
+    dot->apply();
+    return dot;
+}
+
 const Material& fallback(ShaderKind kind)
 {
     static const Material lines("Default-Line", ShaderKind::Lines);
-    static const Material particles("Default-Particle", ShaderKind::Particles);
+    static const Material particles = [] {
+        Material m("Default-Particle", ShaderKind::Particles);
+        m.setMainTexture(makeSoftDot());
+        return m;
+    }();
     return kind == ShaderKind::Lines ? lines : particles;
 }
 

@@ -1,6 +1,8 @@
 #include "platform/render/Texture2D.h"
 
 #include "platform/core/Log.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/RenderTarget.h"
 
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
@@ -137,6 +139,35 @@ Color Texture2D::getPixelBilinear(float u, float v) const
     const Color bottom = Color::lerp(getPixel(x0, y0), getPixel(x1, y0), tx);
     const Color top = Color::lerp(getPixel(x0, y1), getPixel(x1, y1), tx);
     return Color::lerp(bottom, top, ty);
+}
+
+void Texture2D::copyPixels(const Texture2D& from, const Rect& source, int destX, int destY)
+{
+    const int sx = static_cast<int>(source.x), sy = static_cast<int>(source.y);
+    const int w = static_cast<int>(source.width), h = static_cast<int>(source.height);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int fx = sx + x, fy = sy + y, tx = destX + x, ty = destY + y;
+            if (fx < 0 || fy < 0 || fx >= from.width_ || fy >= from.height_ || tx < 0 || ty < 0 || tx >= width_ ||
+                ty >= height_)
+                continue;
+            std::memcpy(&rgba_[(static_cast<std::size_t>(ty) * width_ + tx) * 4],
+                        &from.rgba_[(static_cast<std::size_t>(fy) * from.width_ + fx) * 4], 4);
+        }
+}
+
+bool Texture2D::readPixels(const Rect& source, int destX, int destY)
+{
+    if (const auto& target = RenderTarget::active()) {
+        copyPixels(*target->texture(), source, destX, destY);
+        return true;
+    }
+    Graphics* graphics = Graphics::current();
+    Texture2D screen;
+    if (!graphics || !graphics->captureScreen(screen))
+        return false;
+    copyPixels(screen, source, destX, destY);
+    return true;
 }
 
 std::vector<std::uint8_t> Texture2D::encodeToPNG() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Color.h"
+#include "platform/core/Rect.h"
 #include "platform/render/ResourceId.h"
 
 #include <cstdint>
@@ -47,6 +48,13 @@ public:
     void setPixels(const std::vector<Color>& pixels);
     // Bilinear sample at normalised (u, v), clamped at the edges.
     Color getPixelBilinear(float u, float v) const;
+
+    // Copies the source rectangle (pixels from the bottom left) of another image to (destX, destY) here; parts
+    // outside either image are left out.
+    void copyPixels(const Texture2D& from, const Rect& source, int destX, int destY);
+    // The same from the active render target, or from the screen as drawn so far this frame when none is active.
+    // False (nothing copied) when there is no picture: headless, or no graphics layer.
+    bool readPixels(const Rect& source, int destX, int destY);
 
     void apply() { ++version_; }
     std::uint64_t version() const { return version_; }

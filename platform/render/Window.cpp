@@ -70,6 +70,11 @@ bool Window::pollEvents()
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT)
             closeRequested_ = true;
+        // F11 or Alt+Enter switches between the window and full screen, as players expect on desktops.
+        if (event.type == SDL_KEYDOWN && !event.key.repeat &&
+            (event.key.keysym.sym == SDLK_F11 ||
+             (event.key.keysym.sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT))))
+            toggleFullScreen();
         for (const EventListener& listener : listeners_)
             listener(event);
     }

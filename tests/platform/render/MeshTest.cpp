@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace engine;
 
 TEST(Mesh, BoundsEncloseEveryVertex)
@@ -78,4 +80,25 @@ TEST(Mesh, EditsMoveTheVersionAndCopiesGetTheirOwnId)
     const Mesh copy = m;
     EXPECT_NE(copy.id(), m.id());
     EXPECT_EQ(copy.vertices.size(), 1u);
+}
+
+TEST(Mesh, CombinePlacesEachPartByItsMatrix)
+{
+    const auto cube = PrimitiveMeshes::cube();
+    const auto plane = PrimitiveMeshes::plane(2, 2);
+    const float h = 3.14159265f / 4.0f; // a quarter turn about x stands the plane up
+    Mesh merged;
+    merged.combine({{cube.get(), Matrix4x4::translate({10, 0, 0})},
+                    {nullptr, Matrix4x4::identity()},
+                    {plane.get(), Matrix4x4::rotate({std::sin(h), 0, 0, std::cos(h)})}});
+    ASSERT_EQ(merged.vertices.size(), cube->vertices.size() + plane->vertices.size());
+    ASSERT_EQ(merged.triangles.size(), cube->triangles.size() + plane->triangles.size());
+    EXPECT_TRUE(merged.isValid());
+    EXPECT_EQ(merged.triangles[cube->triangles.size()], cube->vertices.size() + plane->triangles[0]);
+    EXPECT_EQ(merged.bounds().max().x, 10.5f);
+    EXPECT_EQ(merged.bounds().min().x, -1.0f);
+    const Vector3 tipped = merged.normals[cube->vertices.size()];
+    EXPECT_NEAR(std::fabs(tipped.z), 1.0f, 1e-5f);
+    EXPECT_EQ(merged.uv.size(), merged.vertices.size());
+    EXPECT_TRUE(merged.colors.empty()) << "colours only when every part has them";
 }

@@ -1,4 +1,7 @@
 #include "platform/render/Texture2D.h"
+#include "platform/render/RenderTarget.h"
+
+#include <stb/stb_image_write.h>
 
 #include <gtest/gtest.h>
 
@@ -67,4 +70,41 @@ TEST(Texture2D, BilinearSamplesBlendNeighbours)
     EXPECT_NEAR(t.getPixelBilinear(0.5f, 0.0f).r, 0.5f, 1e-6f);
     EXPECT_EQ(t.getPixelBilinear(-3.0f, 0.0f), Color::black());
     EXPECT_EQ(t.getPixelBilinear(4.0f, 2.0f), Color::white());
+}
+
+TEST(Texture2D, DecodesJpeg)
+{
+    std::vector<std::uint8_t> jpeg;
+    std::vector<std::uint8_t> rgb(8 * 4 * 3, 0);
+    for (std::size_t i = 0; i < rgb.size(); i += 3)
+        rgb[i] = 255;
+    auto append = [](void* context, void* data, int size) {
+        auto* bytes = static_cast<std::vector<std::uint8_t>*>(context);
+        bytes->insert(bytes->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
+    };
+    ASSERT_TRUE(stbi_write_jpg_to_func(append, &jpeg, 8, 4, 3, rgb.data(), 95));
+    Texture2D t;
+    ASSERT_TRUE(t.loadImage(jpeg));
+    EXPECT_EQ(t.width(), 8);
+    EXPECT_EQ(t.height(), 4);
+    const Color c = t.getPixel(3, 2);
+    EXPECT_GT(c.r, 0.9f);
+    EXPECT_LT(c.g, 0.1f);
+    EXPECT_EQ(c.a, 1.0f);
+}
+
+TEST(Texture2D, ReadsPixelsFromTheActiveTargetClippedToBothImages)
+{
+    auto target = std::make_shared<RenderTarget>(4, 4);
+    target->texture()->setPixel(1, 1, Color(0, 1, 0));
+    target->texture()->setPixel(3, 3, Color(0, 0, 1));
+    Texture2D into(2, 2, Color::white());
+    RenderTarget::setActive(target);
+    EXPECT_TRUE(into.readPixels(Rect(1, 1, 4, 4), 0, 0));
+    RenderTarget::setActive(nullptr);
+    EXPECT_EQ(into.getPixel(0, 0), Color(0, 1, 0));
+    EXPECT_EQ(into.getPixel(1, 1), Color::clear());
+    // No active target and no graphics layer: no picture to read.
+    EXPECT_FALSE(into.readPixels(Rect(0, 0, 2, 2), 0, 0));
+    EXPECT_EQ(into.getPixel(0, 0), Color(0, 1, 0));
 }
