@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace servers {
 
 namespace {
@@ -94,7 +96,7 @@ bool Statement::isNull(int column) const
     return sqlite3_column_type(statement_, column) == SQLITE_NULL;
 }
 
-Database::Database(const std::string& path)
+Database::Database(const std::string& path) : path_(path)
 {
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
@@ -148,6 +150,12 @@ std::int64_t Database::lastInsertId() const
 int Database::changes() const
 {
     return sqlite3_changes(db_);
+}
+
+DatabaseReaders::DatabaseReaders(const std::string& path, int count)
+{
+    for (int i = 0; i < std::max(1, count); ++i)
+        readers_.push_back(std::make_unique<Reader>(path));
 }
 
 } // namespace servers

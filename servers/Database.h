@@ -1,12 +1,15 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -87,10 +90,48 @@ public:
         }
     }
 
+    const std::string& path() const { return path_; }
+
 private:
+    std::string path_;
     sqlite3* db_ = nullptr;
     std::mutex mutex_;
     std::map<std::string, sqlite3_stmt*, std::less<>> statements_;
+};
+
+// Extra connections to the same database for queries that only read. With the write-ahead log, readers see the
+// last commit and never wait for a writer, so page and text requests run side by side on the server's threads
+// instead of queueing behind the one connection that writes.
+class DatabaseReaders
+{
+public:
+    DatabaseReaders(const std::string& path, int count);
+
+    // Runs the body with a free reader connection, locked for the body's whole run.
+    template <class Body> auto read(Body&& body)
+    {
+        const std::size_t count = readers_.size();
+        const std::size_t first = next_++ % count;
+        for (std::size_t i = 0; i < count; ++i) {
+            auto& reader = *readers_[(first + i) % count];
+            std::unique_lock lock(reader.mutex, std::try_to_lock);
+            if (lock.owns_lock())
+                return body(reader.db);
+        }
+        auto& reader = *readers_[first];
+        std::lock_guard lock(reader.mutex);
+        return body(reader.db);
+    }
+
+private:
+    struct Reader
+    {
+        explicit Reader(const std::string& path) : db(path) {}
+        Database db;
+        std::mutex mutex;
+    };
+    std::vector<std::unique_ptr<Reader>> readers_;
+    std::atomic<std::size_t> next_ = 0;
 };
 
 } // namespace servers

@@ -31,7 +31,7 @@ struct LocalServer::Impl
 {
     explicit Impl(ServerConfig c)
         : config(std::move(c)), db((prepared(config.dataDir) / databaseFile).string()), backend(db, config.backend),
-          maps(db, config.dataDir / picturesFolder, config.maps), giftCodes(db), routeRecords(db),
+          maps(db, config.dataDir / picturesFolder, config.maps, config.threads), giftCodes(db), routeRecords(db),
           mapService(maps, backend, config.maxMapBytes), routeService(routeRecords, backend), giftService(giftCodes),
           backendService(backend)
     {
@@ -73,6 +73,8 @@ bool LocalServer::start()
     auto http = std::make_unique<httplib::Server>();
     const int threads = impl_->config.threads;
     http->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+    // Replies go out in more than one write; without this each waits for the client's delayed acknowledgement.
+    http->set_tcp_nodelay(true);
     http->set_payload_max_length(std::max(impl_->config.maxMapBytes, impl_->config.backend.maxValueBytes) +
                                  (64u << 10));
     http->set_exception_handler(

@@ -48,8 +48,9 @@ const char* orderBy(MapSort sort)
     return "seq";
 }
 
+// search_name is the name in lower case (ASCII), so that the search ignores case without lowering every row.
 constexpr const char* pageFilter =
-    " FROM maps WHERE (?1 OR visible = 1) AND (?2 = '' OR instr(lower(name), lower(?2)) > 0)"
+    " FROM maps WHERE (?1 OR visible = 1) AND (?2 = '' OR instr(search_name, ?2) > 0)"
     " AND (?3 IS NULL OR id IN (SELECT value FROM json_each(?3))) AND (?4 = 0 OR featured = 1)";
 
 // The list fields of a map come from the first lines of its text: name, description, rating (not used), visible
@@ -111,7 +112,7 @@ std::optional<std::string> idsJson(const std::optional<std::vector<MapId>>& ids)
 void bindFilter(Statement& statement, const MapPageQuery& query, const std::optional<std::string>& ids)
 {
     statement.bind(1, std::int64_t{query.includeHidden})
-        .bind(2, std::string_view(query.search))
+        .bind(2, std::string_view(engine::text::toLowerAscii(query.search)))
         .bind(3, ids)
         .bind(4, std::int64_t{query.sort == MapSort::Featured});
 }
@@ -126,20 +127,24 @@ std::optional<MapSort> parseMapSort(std::string_view name)
     return std::nullopt;
 }
 
-MapStore::MapStore(Database& db, std::filesystem::path picturesDir, MapStoreLimits limits)
-    : db_(db), picturesDir_(std::move(picturesDir)), limits_(limits)
+MapStore::MapStore(Database& db, std::filesystem::path picturesDir, MapStoreLimits limits, int readers)
+    : db_(db), picturesDir_(std::move(picturesDir)), limits_(limits), readers_(db.path(), readers)
 {
     std::filesystem::create_directories(picturesDir_);
     auto lock = db_.lock();
     db_.execute("CREATE TABLE IF NOT EXISTS map_uploaders(id INTEGER PRIMARY KEY, token_hash TEXT NOT NULL UNIQUE);"
                 "CREATE TABLE IF NOT EXISTS maps(seq INTEGER PRIMARY KEY AUTOINCREMENT, id TEXT NOT NULL UNIQUE,"
                 " uploader INTEGER NOT NULL REFERENCES map_uploaders(id), name TEXT NOT NULL,"
-                " description TEXT NOT NULL, author TEXT NOT NULL, visible INTEGER NOT NULL,"
+                " search_name TEXT NOT NULL, description TEXT NOT NULL, author TEXT NOT NULL, visible INTEGER NOT NULL,"
                 " rating INTEGER NOT NULL DEFAULT 0, featured INTEGER NOT NULL DEFAULT 0,"
-                " uploaded INTEGER NOT NULL, text BLOB NOT NULL);"
+                " uploaded INTEGER NOT NULL);"
+                // The texts live apart so that listing and counting maps never reads through them.
+                "CREATE TABLE IF NOT EXISTS map_texts(map INTEGER PRIMARY KEY REFERENCES maps(seq) ON DELETE CASCADE,"
+                " text BLOB NOT NULL);"
                 "CREATE INDEX IF NOT EXISTS maps_by_name ON maps(name COLLATE NOCASE, seq);"
                 "CREATE INDEX IF NOT EXISTS maps_by_author ON maps(author COLLATE NOCASE, seq);"
                 "CREATE INDEX IF NOT EXISTS maps_by_rating ON maps(rating, seq);"
+                "CREATE INDEX IF NOT EXISTS maps_by_best_rating ON maps(rating DESC, seq);"
                 "CREATE INDEX IF NOT EXISTS maps_by_upload ON maps(uploaded);"
                 "CREATE INDEX IF NOT EXISTS maps_by_uploader ON maps(uploader);"
                 "CREATE TABLE IF NOT EXISTS map_votes(map INTEGER NOT NULL REFERENCES maps(seq) ON DELETE CASCADE,"
@@ -151,32 +156,34 @@ MapStore::MapStore(Database& db, std::filesystem::path picturesDir, MapStoreLimi
 MapPage MapStore::page(const MapPageQuery& query)
 {
     const auto ids = idsJson(query.ids);
-    MapPage page;
-    auto lock = db_.lock();
-    {
-        auto count = db_.query(std::string("SELECT COUNT(*)") + pageFilter);
-        bindFilter(count, query, ids);
-        count.next();
-        page.total = count.integer(0);
-    }
-    auto rows = db_.query(std::string("SELECT id, name, description, rating, visible, author") + pageFilter +
-                          " ORDER BY " + orderBy(query.sort) + " LIMIT ?5 OFFSET ?6");
-    bindFilter(rows, query, ids);
-    rows.bind(5, query.count).bind(6, query.from);
-    while (rows.next())
-        page.maps.push_back(
-            {rows.text(0), rows.text(1), rows.text(2), rows.integer(3), rows.integer(4) != 0, rows.text(5)});
-    return page;
+    return readers_.read([&](Database& db) {
+        MapPage page;
+        {
+            auto count = db.query(std::string("SELECT COUNT(*)") + pageFilter);
+            bindFilter(count, query, ids);
+            count.next();
+            page.total = count.integer(0);
+        }
+        auto rows = db.query(std::string("SELECT id, name, description, rating, visible, author") + pageFilter +
+                             " ORDER BY " + orderBy(query.sort) + " LIMIT ?5 OFFSET ?6");
+        bindFilter(rows, query, ids);
+        rows.bind(5, query.count).bind(6, query.from);
+        while (rows.next())
+            page.maps.push_back(
+                {rows.text(0), rows.text(1), rows.text(2), rows.integer(3), rows.integer(4) != 0, rows.text(5)});
+        return page;
+    });
 }
 
 std::optional<std::string> MapStore::text(const MapId& id)
 {
-    auto lock = db_.lock();
-    auto row = db_.query("SELECT text FROM maps WHERE id = ?1");
-    row.bind(1, std::string_view(id.text()));
-    if (!row.next())
-        return std::nullopt;
-    return row.text(0);
+    return readers_.read([&](Database& db) -> std::optional<std::string> {
+        auto row = db.query("SELECT t.text FROM maps m JOIN map_texts t ON t.map = m.seq WHERE m.id = ?1");
+        row.bind(1, std::string_view(id.text()));
+        if (!row.next())
+            return std::nullopt;
+        return row.text(0);
+    });
 }
 
 std::optional<std::int64_t> MapStore::ownerOf(const std::optional<std::string>& token)
@@ -223,15 +230,16 @@ MapChangeResult MapStore::upload(const MapId& id, std::string_view text, const M
             if (!editor.developer && uploader != mapUploader)
                 return {MapChange::Forbidden, {}};
             db_.query("UPDATE maps SET name = ?2, description = ?3, author = ?4, visible = ?5, uploaded = ?6,"
-                      " text = ?7 WHERE seq = ?1")
+                      " search_name = ?7 WHERE seq = ?1")
                 .bind(1, *seq)
                 .bind(2, std::string_view(header->name))
                 .bind(3, std::string_view(header->description))
                 .bind(4, std::string_view(header->author))
                 .bind(5, std::int64_t{header->visible})
                 .bind(6, nextUpload)
-                .bindBlob(7, text)
+                .bind(7, std::string_view(engine::text::toLowerAscii(header->name)))
                 .run();
+            db_.query("UPDATE map_texts SET text = ?2 WHERE map = ?1").bind(1, *seq).bindBlob(2, text).run();
             return {MapChange::Replaced, {}};
         }
 
@@ -255,8 +263,8 @@ MapChangeResult MapStore::upload(const MapId& id, std::string_view text, const M
                 .run();
             uploader = db_.lastInsertId();
         }
-        db_.query("INSERT INTO maps(id, uploader, name, description, author, visible, featured, uploaded, text)"
-                  " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)")
+        db_.query("INSERT INTO maps(id, uploader, name, description, author, visible, featured, uploaded,"
+                  " search_name) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)")
             .bind(1, std::string_view(id.text()))
             .bind(2, *uploader)
             .bind(3, std::string_view(header->name))
@@ -265,7 +273,11 @@ MapChangeResult MapStore::upload(const MapId& id, std::string_view text, const M
             .bind(6, std::int64_t{header->visible})
             .bind(7, std::int64_t{featured})
             .bind(8, nextUpload)
-            .bindBlob(9, text)
+            .bind(9, std::string_view(engine::text::toLowerAscii(header->name)))
+            .run();
+        db_.query("INSERT INTO map_texts(map, text) VALUES (?1, ?2)")
+            .bind(1, db_.lastInsertId())
+            .bindBlob(2, text)
             .run();
         return {MapChange::Created, newToken};
     });

@@ -94,7 +94,8 @@ struct MapStoreLimits
 class MapStore
 {
 public:
-    MapStore(Database& db, std::filesystem::path picturesDir, MapStoreLimits limits = {});
+    // Pages and texts are read through `readers` connections of their own.
+    MapStore(Database& db, std::filesystem::path picturesDir, MapStoreLimits limits = {}, int readers = 2);
 
     MapPage page(const MapPageQuery& query);
     std::optional<std::string> text(const MapId& id);
@@ -113,6 +114,7 @@ private:
     Database& db_;
     std::filesystem::path picturesDir_;
     MapStoreLimits limits_;
+    DatabaseReaders readers_;
 };
 
 } // namespace servers

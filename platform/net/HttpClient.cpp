@@ -1,5 +1,7 @@
 #include "platform/net/HttpClient.h"
 
+#include "platform/core/MainThreadQueue.h"
+
 #include <curl/curl.h>
 
 #include <mutex>
@@ -44,6 +46,14 @@ void initialiseCurl()
 }
 
 } // namespace
+
+HttpClient::HttpClient(int workers) : HttpClient(postToMainThread, workers) {}
+
+HttpClient& HttpClient::shared()
+{
+    static HttpClient client;
+    return client;
+}
 
 HttpClient::HttpClient(Deliver deliver, int workers) : deliver_(std::move(deliver))
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/PendingOperation.h"
 #include "platform/net/HttpRequest.h"
 
 #include <atomic>
@@ -14,12 +15,13 @@
 
 namespace engine {
 
-// A request that is on its way. It reads as done, with its response, from the moment its result is delivered on
-// the main thread, so a routine that waits for it and a callback see the same thing in the same frame.
-class HttpOperation
+// A request that is on its way; routines wait for it with waitFor(). It reads as done, with its response, from the
+// moment its result is delivered on the main thread, so a routine that waits for it and a callback see the same
+// thing in the same frame.
+class HttpOperation : public PendingOperation
 {
 public:
-    bool isDone() const { return done_; }
+    bool isDone() const override { return done_; }
     // The answer; only meaningful once isDone().
     const HttpResponse& response() const { return response_; }
 
@@ -40,6 +42,9 @@ class HttpClient
 public:
     using Deliver = std::function<void(std::function<void()>)>;
 
+    // Results go to the main thread's queue (postToMainThread) and are handed over at the start of a frame.
+    explicit HttpClient(int workers = 2);
+    // Results go to the given function instead (tools and tests that have no frame loop).
     explicit HttpClient(Deliver deliver, int workers = 2);
     // Stops the workers; requests still running are cut off and never delivered.
     ~HttpClient();
@@ -47,6 +52,9 @@ public:
     HttpClient& operator=(const HttpClient&) = delete;
 
     std::shared_ptr<const HttpOperation> send(HttpRequest request, std::function<void(const HttpResponse&)> done = {});
+
+    // The game's one client, made on first use.
+    static HttpClient& shared();
 
     // Percent-encodes a text (UTF-8) for use as one query value.
     static std::string escape(std::string_view text);

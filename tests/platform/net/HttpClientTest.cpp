@@ -1,5 +1,11 @@
 #include "platform/net/HttpClient.h"
 
+#include "platform/core/GameObject.h"
+#include "platform/core/HeadlessRunner.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Time.h"
+
 #include <httplib.h>
 
 #include <gtest/gtest.h>
@@ -184,6 +190,33 @@ TEST_F(HttpClientTest, PostsFormsAndBodiesAsGiven)
     main.runNext();
     EXPECT_EQ(form->response().body, "file=file;;\nfile=line one\nline two\n;abcdeABCDE;text/xml\n");
     EXPECT_EQ(json->response().body, R"(application/json ticket {"keys":["PlayerData"]})");
+}
+
+// Waits for a request from a routine, as the game's web handlers do.
+class Downloader : public Component
+{
+public:
+    std::vector<std::string> steps;
+    Routine download(HttpClient& client, std::string url)
+    {
+        const auto operation = client.send(HttpRequest::get(std::move(url)), [this](const HttpResponse& response) {
+            steps.push_back("callback " + response.body + " " + std::to_string(Time::frameCount()));
+        });
+        co_await waitFor(operation);
+        steps.push_back("resumed " + operation->response().body + " " + std::to_string(Time::frameCount()));
+    }
+};
+
+TEST_F(HttpClientTest, RoutinesResumeInTheFrameTheResultIsHandedOver)
+{
+    Runtime runtime;
+    HttpClient client;
+    auto* downloader = GameObject::create("Downloader")->addComponent<Downloader>();
+    downloader->startRoutine(downloader->download(client, url("/text")));
+    ASSERT_TRUE(HeadlessRunner().runUntil([&] { return downloader->steps.size() == 2; }, 100000000));
+    const int frame = Time::frameCount();
+    EXPECT_EQ(downloader->steps, (std::vector<std::string>{"callback mud " + std::to_string(frame),
+                                                           "resumed mud " + std::to_string(frame)}));
 }
 
 TEST(HttpClientEscapeTest, QueryValuesArePercentEncoded)
