@@ -117,7 +117,8 @@ bool Collider::raycast(const Vector3& origin, const Vector3& direction, RaycastH
     const btVector3 from = toBullet(origin);
     const btVector3 to = toBullet(origin + dir * reach);
     btCollisionWorld::ClosestRayResultCallback result(from, to);
-    result.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+    result.m_flags =
+        btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     btCollisionObject probe;
     probe.setCollisionShape(const_cast<btCollisionShape*>(shape));
     probe.setWorldTransform(pose);

@@ -32,7 +32,8 @@ struct RayCollector : btCollisionWorld::RayResultCallback
     RayCollector(const Vector3& origin, float reach, std::uint32_t mask, QueryTriggerInteraction triggers, bool all)
         : origin(origin), reach(reach), mask(mask), triggers(triggers), all(all)
     {
-        m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+        // GJK: the default sub-simplex cast misses the surface of large boxes by millimetres.
+        m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override

@@ -39,6 +39,21 @@ TEST_F(QueryTest, ARayReportsTheNearestHitWithItsColliderBodyAndObject)
     EXPECT_NEAR(hit.distance, 9.0f, 1e-3f);
 }
 
+TEST_F(QueryTest, RaysFindTheSurfaceOfLargeBoxesExactly)
+{
+    // Wheels stand on such floors: a few millimetres of error in the hit distance become spring jitter.
+    box("Floor", {0.0f, -0.5f, 0.0f}, {400.0f, 1.0f, 400.0f});
+    const float xs[] = {-150.0f, -3.3f, 0.0f, 0.9f, 1.5f, 77.0f};
+    for (float x : xs)
+        for (float z : xs) {
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::raycast({x, 0.7f, z}, {0.0f, -1.0f, 0.0f}, hit, 1.0f));
+            EXPECT_NEAR(hit.point.y, 0.0f, 1e-4f) << x << " " << z;
+            EXPECT_NEAR(hit.distance, 0.7f, 1e-4f) << x << " " << z;
+            EXPECT_NEAR(hit.normal.y, 1.0f, 1e-5f) << x << " " << z;
+        }
+}
+
 TEST_F(QueryTest, AllHitsAlongARayComeNearestFirstOncePerCollider)
 {
     for (float z : {9.0f, 3.0f, 6.0f})
