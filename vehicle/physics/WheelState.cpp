@@ -1,6 +1,12 @@
 #include "vehicle/physics/WheelState.h"
 
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/MathUtil.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RigidBody.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,6 +60,62 @@ void WheelState::alignCompression(float tiltDegrees, float dt)
     alignSpeed += math::clamp(alignResponse * dt, 0.0f, 1.0f) * (target - alignSpeed);
     correctedSuspensionCompression =
         math::moveTowards(correctedSuspensionCompression, currentSuspensionCompression, dt * alignSpeed);
+}
+
+bool WheelState::sweepSphere(const Transform& origin, const Transform& own, float sink, std::uint32_t mask, float dt)
+{
+    const Vector3 up = origin.up();
+    RaycastHit hit;
+    if (!Physics::sphereCast(origin.position() + up * wheelRadius, wheelRadius, -up, hit,
+                             suspensionLength + wheelRadius, mask))
+        return false;
+    const Vector3 ownUp = own.up();
+    realHitPoint = hit.point;
+    // Soft ground: the wheel sits lower than the surface it touches.
+    hitPoint = hit.point - ownUp * sink;
+    currentSuspensionCompression = suspensionLength + wheelRadius - (hit.distance + sink);
+    alignCompression(Vector3::angle(ownUp, hit.normal), dt);
+    hitNormal = hit.normal;
+    hitCollider = hit.collider;
+    return true;
+}
+
+Vector3 WheelState::contactVelocity() const
+{
+    if (!rigidBody)
+        return Vector3::zero();
+    Vector3 v = rigidBody->getPointVelocity(hitPoint);
+    if (hitCollider)
+        if (RigidBody* ground = hitCollider->attachedRigidbody())
+            v -= ground->getPointVelocity(hitPoint);
+    return v;
+}
+
+bool WheelState::finite(const Vector3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool WheelState::pushBody(RigidBody& body, const Vector3& force, const Vector3& point)
+{
+    if (!finite(force) || !finite(point)) {
+        Log::error("Wheel force is not finite and was skipped");
+        return false;
+    }
+    body.addForceAtPosition(force, point);
+    return true;
+}
+
+void WheelState::spinInAir(float motorTorque, float rotationalResistance, float dt)
+{
+    float& w = currentAngularVelocity;
+    w += motorTorque * inertiaInverse * dt;
+    if (w != 0.0f) {
+        const float drag = std::fabs(w * rotationalResistance * inertiaInverse * dt);
+        w -= math::sign(w) * std::min(drag, std::fabs(w));
+    }
+    if (w != 0.0f)
+        w -= math::sign(w) * std::min(std::fabs(w), currentBrakeTorque * inertiaInverse * dt);
 }
 
 float WheelState::springLoad(float tiltDegrees, float fadeDegrees, float dt)

@@ -5,11 +5,13 @@
 #include "platform/core/Vector3.h"
 #include "vehicle/physics/CustomWheelFrictionCurve.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace engine {
 class Collider;
 class RigidBody;
+class Transform;
 } // namespace engine
 
 namespace CustomVP {
@@ -17,12 +19,12 @@ namespace CustomVP {
 // The state that every wheel model of the game keeps (the car wheel, the trailer wheel and the tracked vehicle's
 // road wheel) and the parts of their steps that are the same for all three: the alignment-rate limit of the swept
 // compression, the spring and damper, slips and tyre forces, brake lock, the friction circle, reversal damping and
-// the slope hold. Fields are public state that the rest of the game reads; units are metres, seconds, kilograms,
-// newtons and radians per second.
+// the slope hold, the sphere sweep and the contact velocity. Fields are public state that the rest of the game reads;
+// units are metres, seconds, kilograms, newtons and radians per second.
 //
 // Design: the three models differ in their own steps (which axes, which load the tyre works with, how the brake
-// acts), so each keeps its step order in its own class and calls the shared pieces from here by name. Nothing here
-// touches the physics world, so the maths is checked on its own.
+// acts), so each keeps its step order in its own class and calls the shared pieces from here by name. Only the sweep,
+// the contact velocity and pushBody() touch the physics world, so the rest of the maths is checked on its own.
 struct WheelState
 {
     // Below this contact speed (m/s) the contact counts as at rest and the local velocity is exactly zero.
@@ -108,6 +110,23 @@ struct WheelState
     void frictionCircle(float load);
     // Cuts a force that reversed against the previous step to a tenth, for each axis.
     void reversalDamping();
+
+    // The sphere sweep every wheel model uses: a sphere of the wheel's radius cast from origin + up x radius down
+    // origin's up axis over travel + radius. On a hit the point sinks by sink along own's up axis, the swept
+    // compression shrinks by it, the corrected compression follows at the alignment rate, and hitPoint,
+    // realHitPoint (as swept), hitNormal and hitCollider are set. Returns whether it hit; nothing else changes on a
+    // miss.
+    bool sweepSphere(const engine::Transform& origin, const engine::Transform& own, float sink, std::uint32_t mask,
+                     float dt);
+    // The body's velocity at the contact, less that of the body the wheel stands on; zero without a body.
+    engine::Vector3 contactVelocity() const;
+    // Adds a force at a world point unless one of its components is not finite, which is reported and skipped so
+    // that a bad step never reaches the solver. False when skipped.
+    static bool pushBody(engine::RigidBody& body, const engine::Vector3& force, const engine::Vector3& point);
+    static bool finite(const engine::Vector3& v);
+
+    // Airborne spin: drive, then drag that cannot reverse the spin, then the brake.
+    void spinInAir(float motorTorque, float rotationalResistance, float dt);
 
     // Slope hold along one contact axis: the share of load that gravity pulls downhill along axis, pushed back
     // uphill, scaled by the grip coefficient clamped to [0, 1]. Zero on level ground.

@@ -1,0 +1,249 @@
+#include "vehicle/physics/WheelCollider.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/MathUtil.h"
+#include "platform/core/Quaternion.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RigidBody.h"
+
+#include <cmath>
+
+using namespace engine;
+
+namespace CustomVP {
+
+namespace {
+
+constexpr float radPerSecToRpm = 9.549296f;
+constexpr float rpmToRadPerSec = 0.10471976f;
+// The sink depth follows the surface manager's wish at this speed, m/s.
+constexpr float sinkSpeed = 1.0f;
+// worldHitPos is measured from a fixed half metre, not the wheel's radius: mud deforms where the surface manager
+// was tuned to expect it.
+constexpr float worldHitReference = 0.5f;
+
+} // namespace
+
+void WheelCollider::setMass(float value)
+{
+    wheelMass = value;
+    updateInertia();
+}
+
+void WheelCollider::setRadius(float value)
+{
+    wheelRadius = value;
+    updateInertia();
+    radiusInverse = 1.0f / wheelRadius;
+}
+
+void WheelCollider::setBrakeTorque(float value)
+{
+    currentBrakeTorque = std::fabs(value);
+}
+
+float WheelCollider::rpm() const
+{
+    return currentAngularVelocity * radPerSecToRpm;
+}
+
+void WheelCollider::setRpm(float value)
+{
+    currentAngularVelocity = value * rpmToRadPerSec;
+}
+
+float WheelCollider::compressionPercent() const
+{
+    return suspensionLength != 0.0f ? correctedSuspensionCompression / suspensionLength : 0.0f;
+}
+
+float WheelCollider::perFrameRotation() const
+{
+    if (FakeRPM > 0.0f)
+        return FakeRPM;
+    return currentAngularVelocity * radPerSecToRpm * 6.0f * Time::frameTime();
+}
+
+Vector3 WheelCollider::worldHitPos() const
+{
+    const Transform* t = transform();
+    return t->position() -
+           t->up() * (suspensionLength - currentSuspensionCompression + wheelRadius - worldHitReference);
+}
+
+void WheelCollider::onUpdate()
+{
+    _hitOffsetSmooth = math::moveTowards(_hitOffsetSmooth, hitOffset, Time::frameTime() * sinkSpeed);
+    if (!automaticUpdates)
+        return;
+    if (preUpdateCallback)
+        preUpdateCallback(*this);
+    updateWheel();
+    if (postUpdateCallback)
+        postUpdateCallback(*this);
+}
+
+void WheelCollider::updateWheel()
+{
+    if (!wheel)
+        wheel = gameObject();
+    const Transform* mount = wheel->transform();
+    const float dt = Time::frameTime();
+    wheelForward = Quaternion::angleAxis(currentSteeringAngle, mount->up()) * mount->forward();
+    const bool wasGrounded = grounded;
+    prevSuspensionCompression = correctedSuspensionCompression;
+
+    checkSuspensionContact();
+    if (grounded) {
+        wF = wheelForward - hitNormal * Vector3::dot(hitNormal, wheelForward);
+        wR = Vector3::cross(hitNormal, wF);
+        setLocalVelocity(contactVelocity());
+        calcSpring();
+        integrateForces();
+        if (!wasGrounded && onImpactCallback)
+            onImpactCallback(localVelocity);
+    } else {
+        integrateUngroundedTorques();
+        relaxAirborne(dt);
+    }
+    coupleDifferentials();
+    ClampMaxRPM();
+}
+
+void WheelCollider::coupleDifferentials()
+{
+    float& w = currentAngularVelocity;
+    if (OppositeWheel && DiffLock)
+        w += DiffLockRatio * (w - OppositeWheel->currentAngularVelocity) * -0.5f;
+    if (AnotherAxleWheelL && AnotherAxleWheelR && OppositeWheel && InteraxleDifLock) {
+        const float thisAxle = (w + OppositeWheel->currentAngularVelocity) * 0.5f;
+        const float otherAxle =
+            (AnotherAxleWheelL->currentAngularVelocity + AnotherAxleWheelR->currentAngularVelocity) * 0.5f;
+        const float r = AnotherAxleWheelL->wheelRadius;
+        w -= r * r * InteraxleDiffLockRatio * (thisAxle - otherAxle) * 0.5f;
+    }
+}
+
+void WheelCollider::ClampMaxRPM()
+{
+    if (rpmLimit != 0.0f && std::fabs(currentAngularVelocity) > rpmLimit)
+        currentAngularVelocity = rpmLimit * math::sign(currentAngularVelocity);
+}
+
+bool WheelCollider::checkSuspensionContact()
+{
+    return currentSweepType == WheelSweepType::SPHERE ? suspensionSweepSpherecast() : suspensionSweepRaycast();
+}
+
+bool WheelCollider::suspensionSweepRaycast()
+{
+    if (!wheel)
+        wheel = gameObject();
+    const Transform* mount = wheel->transform();
+    RaycastHit hit;
+    grounded =
+        Physics::raycast(mount->position(), -mount->up(), hit, suspensionLength + wheelRadius, currentRaycastMask);
+    if (grounded) {
+        currentSuspensionCompression = suspensionLength + wheelRadius - hit.distance;
+        correctedSuspensionCompression = currentSuspensionCompression;
+        hitNormal = hit.normal;
+        hitCollider = hit.collider;
+        hitPoint = hit.point;
+        // Tyre marks and snow tracks read the swept point whichever sweep found it.
+        realHitPoint = hit.point;
+    }
+    return grounded;
+}
+
+bool WheelCollider::suspensionSweepSpherecast()
+{
+    if (!wheel)
+        wheel = gameObject();
+    grounded = sweepSphere(*wheel->transform(), *transform(), _hitOffsetSmooth, currentRaycastMask, Time::frameTime());
+    return grounded;
+}
+
+void WheelCollider::calcSpring()
+{
+    fakeForce = correctedSuspensionCompression > suspensionLength ? bumpStopForce : 0.0f;
+    const float tilt = Vector3::angle(transform()->up(), hitNormal);
+    localForce.y = fakeForce + springLoad(tilt, springFadeDegrees, Time::frameTime());
+}
+
+void WheelCollider::calcFrictionStandard()
+{
+    const float dt = Time::frameTime();
+    const float springLoadOnly = localForce.y;
+    const float load = springLoadOnly + extSpringForce;
+    float& w = currentAngularVelocity;
+
+    w += currentMotorTorque * inertiaInverse * dt;
+    if (w != 0.0f) {
+        // Rolling resistance works from the spring load alone and never turns the wheel the other way.
+        const float rolling = springLoadOnly * rollingResistanceCoefficient * wheelRadius * inertiaInverse * dt;
+        w -= math::sign(w) * std::min(rolling, std::fabs(w));
+    }
+    if (w != 0.0f)
+        w -= w * rotationalResistanceCoefficient * radiusInverse * inertiaInverse * dt;
+
+    const float brakeRemainder = applyBrake(dt);
+    const float longMax = slipsAndTyreForces(load, dt);
+    brakeLock(brakeRemainder, longMax, load);
+    frictionCircle(load);
+}
+
+Vector3 WheelCollider::calcAG(const Vector3& normal, float springForce) const
+{
+    Vector3 hold = slopeHold(wR, normal, gNorm, springForce, currentSideFrictionCoef);
+    // A braked wheel that is not being driven harder than it is braked also holds along its rolling direction.
+    if (currentBrakeTorque > 0.0f && std::fabs(currentMotorTorque) < currentBrakeTorque)
+        hold += slopeHold(wF, normal, gNorm, springForce, currentFwdFrictionCoef);
+    return hold;
+}
+
+void WheelCollider::integrateForces()
+{
+    calcFrictionStandard();
+    reversalDamping();
+    // The bump-stop load only buys grip; the body is pushed by the spring alone.
+    const float springOnly = localForce.y - fakeForce;
+    const Vector3 main = hitNormal * springOnly + calcAG(hitNormal, springOnly) + wF * localForce.z;
+    const bool usable = finite(main);
+    if (rigidBody && pushBody(*rigidBody, main, hitPoint)) {
+        Vector3 lateralPoint = hitPoint;
+        if (currentSteeringAngle != 0.0f)
+            lateralPoint += transform()->forward() * bias;
+        pushBody(*rigidBody, wR * localForce.x, lateralPoint);
+    }
+    if (usable && hitCollider)
+        if (RigidBody* ground = hitCollider->attachedRigidbody())
+            ground->addForceAtPosition(-main, hitPoint);
+    prevFLong = localForce.z;
+    prevFLat = localForce.x;
+}
+
+void WheelCollider::integrateUngroundedTorques()
+{
+    spinInAir(currentMotorTorque, rotationalResistanceCoefficient, Time::frameTime());
+}
+
+void WheelCollider::clearGroundedState()
+{
+    grounded = false;
+    correctedSuspensionCompression = 0.0f;
+    currentSuspensionCompression = 0.0f;
+    prevSuspensionCompression = 0.0f;
+    vSpring = 0.0f;
+    fDamp = 0.0f;
+    localForce = Vector3::zero();
+    hitPoint = Vector3::zero();
+    realHitPoint = Vector3::zero();
+    localVelocity = Vector3::zero();
+    hitNormal = Vector3::up();
+    hitCollider = nullptr;
+}
+
+} // namespace CustomVP
