@@ -11,6 +11,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/PrimitiveMeshes.h"
+#include "platform/render/Projector.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/TerrainRenderer.h"
 
@@ -55,6 +56,22 @@ float groundHeight(const TerrainSource& terrain, float x, float z)
     const int ix = std::clamp(static_cast<int>(std::lround(x / size.x * n)), 0, n);
     const int iz = std::clamp(static_cast<int>(std::lround(z / size.z * n)), 0, n);
     return terrain.normalizedHeight(ix, iz) * size.y;
+}
+
+// A ring for the marker projector: opaque between 70% and 95% of the radius.
+std::shared_ptr<Texture2D> makeRing()
+{
+    constexpr int size = 64;
+    auto ring = std::make_shared<Texture2D>(size, size, Color::clear());
+    ring->wrap = TextureWrap::Clamp;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float dx = (x + 0.5f) / size * 2.0f - 1.0f, dy = (y + 0.5f) / size * 2.0f - 1.0f;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            ring->setPixel(x, y, Color(1, 1, 1, r > 0.7f && r < 0.95f ? 1.0f : 0.0f));
+        }
+    ring->apply();
+    return ring;
 }
 
 void addProp(const std::shared_ptr<Mesh>& mesh, const Color& color, const Vector3& position, const char* name)
@@ -143,6 +160,16 @@ void build(Scene&)
     particles->rateOverTime = 20.0f;
     particles->gravityModifier = 0.05f;
     particles->emit(30);
+
+    GameObject* marker = GameObject::create("Marker");
+    marker->transform()->setPosition(at(106.0f, 66.0f, 10.0f));
+    marker->transform()->setRotation(Quaternion::euler(90.0f, 0.0f, 0.0f));
+    auto* projector = marker->addComponent<Projector>();
+    projector->orthographicSize = 3.0f;
+    projector->farClipPlane = 20.0f;
+    projector->material = std::make_shared<Material>("Marker", ShaderKind::Transparent);
+    projector->material->setColor(Color(0.2f, 0.9f, 1.0f, 0.9f));
+    projector->material->setMainTexture(makeRing());
 
     GameObject::create("Panel")->addComponent<ViewPanel>();
 }

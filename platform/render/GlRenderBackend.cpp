@@ -86,6 +86,13 @@ std::array<std::array<float, 4>, 6> frustumPlanes(const Matrix4x4& m)
     return planes;
 }
 
+void setNormalMatrix(GLint location, const Matrix4x4& model)
+{
+    const Matrix4x4 n = model.inverse().transpose();
+    const float n3[9] = {n.m[0], n.m[1], n.m[2], n.m[4], n.m[5], n.m[6], n.m[8], n.m[9], n.m[10]};
+    glUniformMatrix3fv(location, 1, GL_FALSE, n3);
+}
+
 bool isVisible(const MeshDraw& d, const std::array<std::array<float, 4>, 6>& planes)
 {
     const Bounds& b = d.mesh->bounds();
@@ -146,6 +153,8 @@ GlRenderBackend::GlRenderBackend()
                                                  "surface")),
       sky_(std::make_unique<GlShaderProgram>(GlShaderSources::skyVertex, GlShaderSources::skyFragment, "sky")),
       depth_(std::make_unique<GlShaderProgram>(GlShaderSources::depthVertex, GlShaderSources::depthFragment, "depth")),
+      projector_(std::make_unique<GlShaderProgram>(GlShaderSources::projectorVertex, GlShaderSources::projectorFragment,
+                                                   "projector")),
       cache_(std::make_unique<GlResourceCache>())
 {
     glGenVertexArrays(1, &skyVao_);
@@ -155,6 +164,8 @@ GlRenderBackend::GlRenderBackend()
     const GLint layers[4] = {firstLayerUnit, firstLayerUnit + 1, firstLayerUnit + 2, firstLayerUnit + 3};
     glUniform1iv(surface_->uniform("u_layerTexture"), 4, layers);
     glUniform1i(surface_->uniform("u_shadowMap"), shadowUnit);
+    projector_->use();
+    glUniform1i(projector_->uniform("u_texture"), 0);
     // Front faces wind clockwise in our left-handed world; flipping z into GL's view keeps them clockwise.
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
@@ -176,7 +187,7 @@ GlRenderBackend::~GlRenderBackend()
 
 bool GlRenderBackend::isValid() const
 {
-    return surface_->isValid() && sky_->isValid() && depth_->isValid();
+    return surface_->isValid() && sky_->isValid() && depth_->isValid() && projector_->isValid();
 }
 
 void GlRenderBackend::beginFrame(int width, int height)
@@ -371,10 +382,7 @@ void GlRenderBackend::drawMesh(const MeshDraw& d, const QualitySettings& quality
         return;
 
     glUniformMatrix4fv(s.uniform("u_model"), 1, GL_FALSE, d.model.m.data());
-    const Matrix4x4 normal = d.model.inverse().transpose();
-    const float normal3[9] = {normal.m[0], normal.m[1], normal.m[2], normal.m[4], normal.m[5],
-                              normal.m[6], normal.m[8], normal.m[9], normal.m[10]};
-    glUniformMatrix3fv(s.uniform("u_normalMatrix"), 1, GL_FALSE, normal3);
+    setNormalMatrix(s.uniform("u_normalMatrix"), d.model);
     glUniform1i(s.uniform("u_lit"), sw.lit ? 1 : 0);
     glUniform1i(s.uniform("u_vertexColor"), sw.vertexColor ? 1 : 0);
     glUniform1i(s.uniform("u_terrain"), sw.terrain ? 1 : 0);
@@ -426,6 +434,48 @@ void GlRenderBackend::drawMesh(const MeshDraw& d, const QualitySettings& quality
     glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
     stats_.triangles += gpu.indexCount / 3;
+}
+
+void GlRenderBackend::drawProjectors(const RenderFrame& frame, const std::vector<const MeshDraw*>& receivers,
+                                     const Matrix4x4& viewProjection)
+{
+    if (frame.projectors.empty())
+        return;
+    GlShaderProgram& p = *projector_;
+    p.use();
+    glUniformMatrix4fv(p.uniform("u_viewProjection"), 1, GL_FALSE, viewProjection.m.data());
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -2.0f);
+    glActiveTexture(GL_TEXTURE0);
+    for (const ProjectorDraw& projector : frame.projectors) {
+        if (!projector.material)
+            continue;
+        const auto planes = frustumPlanes(projector.viewProjection);
+        glUniformMatrix4fv(p.uniform("u_projector"), 1, GL_FALSE, projector.viewProjection.m.data());
+        const Vector3 dir = projector.direction.normalized();
+        glUniform3f(p.uniform("u_direction"), dir.x, dir.y, dir.z);
+        setColor(p.uniform("u_color"), projector.material->color());
+        glBindTexture(GL_TEXTURE_2D,
+                      cache_->texture(projector.material->mainTexture().get(), frame.quality.masterTextureLimit));
+        for (const MeshDraw* d : receivers) {
+            if (!isVisible(*d, planes))
+                continue;
+            const GlMesh& gpu = cache_->mesh(*d->mesh);
+            glUniformMatrix4fv(p.uniform("u_model"), 1, GL_FALSE, d->model.m.data());
+            setNormalMatrix(p.uniform("u_normalMatrix"), d->model);
+            glBindVertexArray(gpu.vao);
+            glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+            ++stats_.drawCalls;
+        }
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    surface_->use();
 }
 
 void GlRenderBackend::draw(const RenderFrame& frame)
@@ -494,9 +544,11 @@ void GlRenderBackend::draw(const RenderFrame& frame)
     glDepthFunc(GL_LEQUAL);
     setFrameUniforms(frame, viewProjection, shadow);
     const int fogMode = fogModeOf(frame.settings.fog);
-    for (const auto* list : {&opaque, &transparent})
-        for (const MeshDraw* d : *list)
-            drawMesh(*d, frame.quality, shadow.active, fogMode);
+    for (const MeshDraw* d : opaque)
+        drawMesh(*d, frame.quality, shadow.active, fogMode);
+    drawProjectors(frame, opaque, viewProjection);
+    for (const MeshDraw* d : transparent)
+        drawMesh(*d, frame.quality, shadow.active, fogMode);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glDisable(GL_SCISSOR_TEST);

@@ -47,11 +47,14 @@ private:
     ShadowPass drawShadows(const RenderFrame& frame, const std::vector<const MeshDraw*>& casters);
     void drawSky(const RenderFrame& frame, const Matrix4x4& viewProjection);
     void setFrameUniforms(const RenderFrame& frame, const Matrix4x4& viewProjection, const ShadowPass& shadow);
+    void drawProjectors(const RenderFrame& frame, const std::vector<const MeshDraw*>& receivers,
+                        const Matrix4x4& viewProjection);
     void drawMesh(const MeshDraw& draw, const QualitySettings& quality, bool shadowsOn, int fogMode);
 
     std::unique_ptr<GlShaderProgram> surface_;
     std::unique_ptr<GlShaderProgram> sky_;
     std::unique_ptr<GlShaderProgram> depth_;
+    std::unique_ptr<GlShaderProgram> projector_;
     std::unique_ptr<GlResourceCache> cache_;
     std::unordered_map<std::uint64_t, TargetBuffers> targets_;
     GLuint skyVao_ = 0;

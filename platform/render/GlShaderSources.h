@@ -209,4 +209,39 @@ void main()
 }
 )";
 
+inline constexpr const char* projectorVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+uniform mat4 u_model;
+uniform mat3 u_normalMatrix;
+uniform mat4 u_viewProjection;
+uniform mat4 u_projector;
+out vec4 v_projected;
+out vec3 v_normal;
+void main()
+{
+    vec4 world = u_model * vec4(a_position, 1.0);
+    v_projected = u_projector * world;
+    v_normal = normalize(u_normalMatrix * a_normal);
+    gl_Position = u_viewProjection * world;
+}
+)";
+
+inline constexpr const char* projectorFragment = R"(#version 330 core
+in vec4 v_projected;
+in vec3 v_normal;
+uniform sampler2D u_texture;
+uniform vec4 u_color;
+uniform vec3 u_direction;
+out vec4 fragColor;
+void main()
+{
+    vec3 p = v_projected.xyz / v_projected.w;
+    // Only inside the view volume, and only on surfaces that face the projector.
+    if (v_projected.w <= 0.0 || any(greaterThan(abs(p), vec3(1.0))) || dot(v_normal, u_direction) > 0.0)
+        discard;
+    fragColor = u_color * texture(u_texture, p.xy * 0.5 + 0.5);
+}
+)";
+
 } // namespace engine::GlShaderSources

@@ -2,13 +2,14 @@
 
 #include "platform/core/Component.h"
 #include "platform/render/Material.h"
+#include "platform/render/RenderFrame.h"
 
 #include <memory>
 
 namespace engine {
 
-// A texture cast along the object's forward axis (blob shadows, map highlights). Game code sets and reads its
-// values; the back ends draw no projection.
+// Casts its material's main texture, tinted by its colour, along the object's forward axis onto every opaque
+// surface inside its view volume that faces it (blob shadows, map highlights).
 class Projector : public Component
 {
 public:
@@ -19,6 +20,8 @@ public:
     bool orthographic = true;
     float orthographicSize = 2.0f;
     std::shared_ptr<Material> material;
+
+    ProjectorDraw draw() const;
 };
 
 } // namespace engine

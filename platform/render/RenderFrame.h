@@ -51,6 +51,14 @@ struct MeshDraw
     bool receiveShadows = true;
 };
 
+// A texture cast onto the opaque surfaces inside a projector's view volume.
+struct ProjectorDraw
+{
+    Matrix4x4 viewProjection;
+    Vector3 direction; // where it casts
+    const Material* material = nullptr;
+};
+
 // Everything one camera draws in one frame, gathered from the scene's components. Back ends read it only during
 // the draw call; the pointers stay owned by the components.
 struct RenderFrame
@@ -62,6 +70,7 @@ struct RenderFrame
     RenderTarget* target = nullptr;
     std::vector<MeshDraw> meshes;
     std::vector<LightData> lights;
+    std::vector<ProjectorDraw> projectors;
     RenderSettings settings;
     QualitySettings quality;
     // Game seconds, for water waves.

@@ -10,6 +10,7 @@
 #include "platform/render/LodGroup.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/Projector.h"
 #include "platform/render/TerrainRenderer.h"
 
 #include <algorithm>
@@ -65,6 +66,7 @@ void SceneCollector::collect(const Camera& camera, RenderFrame& frame)
     frame.target = camera.targetTexture.get();
     frame.meshes.clear();
     frame.lights.clear();
+    frame.projectors.clear();
     frame.settings = RenderSettings::current();
     frame.quality = QualitySettings::current();
     frame.time = Time::gameTime();
@@ -133,6 +135,9 @@ void SceneCollector::collect(const Camera& camera, RenderFrame& frame)
                 const Material* m = p->material ? p->material.get() : &fallback(ShaderKind::Particles);
                 frame.meshes.push_back({&mesh, m, nullptr, Matrix4x4::identity(), false, false});
             }
+        for (Projector* projector : o->getComponents<Projector>())
+            if (projector->isActiveAndEnabled() && projector->material)
+                frame.projectors.push_back(projector->draw());
         for (Light* l : o->getComponents<Light>())
             if (l->isActiveAndEnabled())
                 frame.lights.push_back(l->data());

@@ -10,8 +10,8 @@ namespace engine {
 class Camera;
 
 // Gathers what a camera draws from the loaded scenes: mesh renderers (per material, after level-of-detail
-// choice and the camera's layer mask), terrains, lines and particles (built facing this camera), lights and the
-// scene-wide settings. Line and particle meshes live in the collector until the next collect.
+// choice and the camera's layer mask), terrains, lines and particles (built facing this camera), projectors, lights and
+// the scene-wide settings. Line and particle meshes live in the collector until the next collect.
 class SceneCollector
 {
 public:

@@ -13,12 +13,14 @@
 #include "platform/render/NullRenderBackend.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/PrimitiveMeshes.h"
+#include "platform/render/Projector.h"
 #include "platform/render/SceneCollector.h"
 #include "platform/render/Texture2D.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace engine;
 
@@ -189,6 +191,32 @@ TEST_F(SceneDrawing, LevelOfDetailFollowsScreenShareAndCanBeForced)
     EXPECT_TRUE(drawn().empty());
     group->forceLod(0);
     EXPECT_EQ(drawn(), (std::vector<std::string>{"Detailed"}));
+}
+
+TEST_F(SceneDrawing, ProjectorsCastDownTheirForwardAxisOnlyWithAMaterial)
+{
+    GameObject* marker = GameObject::create("Marker");
+    marker->transform()->setPosition({10, 5, 0});
+    marker->transform()->setRotation(Quaternion::euler(90, 0, 0));
+    auto* projector = marker->addComponent<Projector>();
+    projector->orthographicSize = 2.0f;
+    projector->farClipPlane = 10.0f;
+    EXPECT_TRUE(collect().projectors.empty());
+    projector->material = std::make_shared<Material>("Ring");
+    const RenderFrame frame = collect();
+    ASSERT_EQ(frame.projectors.size(), 1u);
+    const ProjectorDraw& d = frame.projectors[0];
+    EXPECT_NEAR(d.direction.y, -1.0f, 1e-5f);
+    EXPECT_EQ(d.material, projector->material.get());
+    auto inside = [&](const Vector3& world) {
+        const Vector3 p = d.viewProjection.multiplyPoint(world);
+        return std::fabs(p.x) <= 1.0f && std::fabs(p.y) <= 1.0f && std::fabs(p.z) <= 1.0f;
+    };
+    EXPECT_TRUE(inside({10, 0, 0}));
+    EXPECT_TRUE(inside({11.9f, 0, 1.9f}));
+    EXPECT_FALSE(inside({12.5f, 0, 0})) << "outside the 2 m half size";
+    EXPECT_FALSE(inside({10, -6, 0})) << "beyond the far plane";
+    EXPECT_FALSE(inside({10, 6, 0})) << "behind the projector";
 }
 
 TEST(LineRenderer, StripHasTwoVerticesPerPointAndTilesByWidth)
