@@ -1,6 +1,7 @@
 #include "platform/core/Content.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/InstantiateOperation.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneManager.h"
@@ -60,6 +61,42 @@ GameObject* Content::load(const std::string& path)
     });
     c.templates_[path] = root;
     return root;
+}
+
+std::shared_ptr<InstantiateOperation> Content::instantiateAsync(const std::string& path, Transform* parent)
+{
+    auto op = std::make_shared<InstantiateOperation>();
+    op->path_ = path;
+    op->parent_ = parent;
+    op->hasParent_ = parent != nullptr;
+    content().pending_.push_back(op);
+    return op;
+}
+
+std::shared_ptr<InstantiateOperation> Content::instantiateAsync(const std::string& path, const Vector3& position,
+                                                                const Quaternion& rotation, Transform* parent)
+{
+    std::shared_ptr<InstantiateOperation> op = instantiateAsync(path, parent);
+    op->position_ = position;
+    op->rotation_ = rotation;
+    return op;
+}
+
+void Content::advanceAsync()
+{
+    std::vector<std::shared_ptr<InstantiateOperation>> ops;
+    ops.swap(pending_);
+    for (const auto& op : ops) {
+        GameObject* original = load(op->path_);
+        // A parent destroyed meanwhile fails the operation rather than dropping the object at the root.
+        Transform* parent = op->parent_.get();
+        if (!original || (op->hasParent_ && !parent)) {
+            op->finish(nullptr);
+            continue;
+        }
+        op->finish(op->position_ ? GameObject::instantiate(*original, *op->position_, op->rotation_, parent)
+                                 : GameObject::instantiate(*original, parent));
+    }
 }
 
 void Content::addAssetLoader(const std::string& path, std::type_index type,

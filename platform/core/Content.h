@@ -1,14 +1,20 @@
 #pragma once
 
+#include "platform/core/Quaternion.h"
+#include "platform/core/Vector3.h"
+
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 namespace engine {
 
 class GameObject;
+class InstantiateOperation;
+class Transform;
 
 // Templates and assets by content path ("Vehicles/Truck", "Sounds/Checkpoint").
 //
@@ -33,6 +39,15 @@ public:
     static GameObject* load(const std::string& path);
     template <class T> static T* load(const std::string& path);
 
+    // Instantiates at the start of the next frame: at the template's own pose (under the parent, if any), or at the
+    // given pose.
+    static std::shared_ptr<InstantiateOperation> instantiateAsync(const std::string& path, Transform* parent = nullptr);
+    static std::shared_ptr<InstantiateOperation> instantiateAsync(const std::string& path, const Vector3& position,
+                                                                  const Quaternion& rotation,
+                                                                  Transform* parent = nullptr);
+    // Finishes the asynchronous instantiations asked for before this frame.
+    void advanceAsync();
+
     template <class T> static void registerAsset(const std::string& path, std::function<std::shared_ptr<T>()> loader)
     {
         addAssetLoader(path, typeid(T), [loader = std::move(loader)]() -> std::shared_ptr<void> { return loader(); });
@@ -56,6 +71,7 @@ private:
     static std::shared_ptr<void> loadAssetOf(const std::string& path, std::type_index type);
 
     std::map<std::string, GameObject*> templates_;
+    std::vector<std::shared_ptr<InstantiateOperation>> pending_;
     std::map<std::string, LoadedAsset> assets_;
 };
 

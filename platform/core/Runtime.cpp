@@ -152,6 +152,7 @@ void Runtime::step(float frameTime)
     forEachHook([this](FrameHook& h) { h.onFrameStart(time_.frameCount); });
     MainThreadQueue::drain();
     scenes_->advanceAsync();
+    content_->advanceAsync();
 
     runStarts();
     runFixedSteps();

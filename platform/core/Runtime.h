@@ -34,10 +34,10 @@ public:
     static Runtime& current();
     static bool exists();
 
-    // One frame of the given unscaled length, in this order: hooks' frame start (with the main-thread queue) ->
-    // zero or more fixed steps (each: every onFixedUpdate, then hooks' world step) -> onUpdate -> routines and
-    // delayed calls -> onLateUpdate -> hooks' draw -> end-of-frame routines -> deferred destroys and scene loads ->
-    // hooks' frame end.
+    // One frame of the given unscaled length, in this order: hooks' frame start, then the main-thread queue and
+    // asynchronous loads -> zero or more fixed steps (each: every onFixedUpdate, then hooks' world step) -> onUpdate
+    // -> routines and delayed calls -> onLateUpdate -> hooks' draw -> end-of-frame routines -> deferred destroys and
+    // scene loads -> hooks' frame end.
     void step(float frameTime);
     bool inFrame() const { return inFrame_; }
 

@@ -3,6 +3,7 @@
 
 #include "platform/core/Content.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/InstantiateOperation.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 
@@ -154,4 +155,32 @@ TEST_F(ContentTest, AssetsLoadByPathAndTypeAndUnusedOnesAreReleased)
     Content::releaseUnused();
     EXPECT_TRUE(Content::loadAsset<Mesh>("Meshes/Rock"));
     EXPECT_EQ(made, 2);
+}
+
+TEST_F(ContentTest, AsynchronousInstantiationFinishesNextFrameWithAStatus)
+{
+    Transform* spawn = GameObject::create("Spawn")->transform();
+    const auto atPose = Content::instantiateAsync("Vehicles/Truck", Vector3{0, 5, 0}, Quaternion::identity());
+    const auto missing = Content::instantiateAsync("Missions/Day9");
+    const auto orphaned = Content::instantiateAsync("Vehicles/Truck", spawn);
+    std::vector<std::string> completed;
+    for (const auto& op : {atPose, missing, orphaned})
+        op->setCompleted(
+            [&](InstantiateOperation& o) { completed.push_back(o.path() + " " + statusName(o.status())); });
+    EXPECT_FALSE(atPose->isDone());
+    EXPECT_EQ(atPose->result(), nullptr);
+
+    // The parent goes before the operation runs: it fails instead of leaving the copy at the root.
+    GameObject::destroyImmediate(spawn->gameObject());
+    runtime.step(0.02f);
+
+    EXPECT_EQ(completed,
+              (std::vector<std::string>{"Vehicles/Truck Succeeded", "Missions/Day9 Failed", "Vehicles/Truck Failed"}));
+    ASSERT_NE(atPose->result(), nullptr);
+    EXPECT_EQ(atPose->result()->name(), "Truck(Clone)");
+    EXPECT_TRUE(near3(atPose->result()->transform()->position(), {0, 5, 0}));
+    EXPECT_EQ(GameObject::findObjectsOfType<Truck>().size(), 1u);
+    bool late = false;
+    missing->setCompleted([&](InstantiateOperation&) { late = true; });
+    EXPECT_TRUE(late);
 }
