@@ -72,6 +72,9 @@ public:
     virtual void setTitleId(const std::string& titleId) = 0;
     virtual std::string titleId() const = 0;
     virtual bool isLoggedIn() const = 0;
+    // The logged-in session as the game's own web services check it (map votes, route-record submissions); empty
+    // while not logged in, and for clients that have no such session.
+    virtual std::string sessionTicket() const { return {}; }
 
     virtual void loginWithDeviceId(const std::string& deviceId, bool createAccount,
                                    std::function<void(const BackendLoginResult&)> done, Failed failed) = 0;
