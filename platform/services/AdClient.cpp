@@ -1,0 +1,127 @@
+#include "platform/services/AdClient.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/MainThreadQueue.h"
+#include "platform/core/Time.h"
+
+#include <algorithm>
+
+namespace engine {
+
+AdClient& AdClient::instance()
+{
+    static AdClient client;
+    return client;
+}
+
+void AdClient::init(const std::string& appKey, const std::vector<AdUnit>& units)
+{
+    appKey_ = appKey;
+    if (initPending_ || initialized_)
+        return;
+    initPending_ = true;
+    Log::info("Ad client starting with " + std::to_string(units.size()) + " ad units");
+    postToMainThread([this] {
+        initPending_ = false;
+        initialized_ = true;
+        const auto handlers = initHandlers_;
+        for (const auto& [id, handler] : handlers)
+            handler();
+    });
+}
+
+int AdClient::addInitializationCompleteHandler(std::function<void()> handler)
+{
+    initHandlers_.emplace_back(nextHandler_, std::move(handler));
+    return nextHandler_++;
+}
+
+void AdClient::removeInitializationCompleteHandler(int id)
+{
+    std::erase_if(initHandlers_, [id](const auto& entry) { return entry.first == id; });
+}
+
+void AdClient::loadInterstitial()
+{
+    if (!initialized_ || interstitialReady_ || interstitialLoading_)
+        return;
+    interstitialLoading_ = true;
+    postToMainThread([this] {
+        interstitialLoading_ = false;
+        interstitialReady_ = true;
+    });
+}
+
+void AdClient::showInterstitial(std::function<void()> closed)
+{
+    if (!interstitialReady_ || showing_ != Showing::None)
+        return;
+    interstitialReady_ = false;
+    start(Showing::Interstitial, {}, std::move(closed));
+}
+
+void AdClient::loadRewardedVideo()
+{
+    if (!initialized_ || rewardedReady_ || rewardedLoading_)
+        return;
+    rewardedLoading_ = true;
+    postToMainThread([this] {
+        rewardedLoading_ = false;
+        rewardedReady_ = true;
+    });
+}
+
+void AdClient::showRewardedVideo(std::function<void()> rewarded, std::function<void()> closed)
+{
+    if (!rewardedReady_ || showing_ != Showing::None)
+        return;
+    rewardedReady_ = false;
+    start(Showing::Rewarded, std::move(rewarded), std::move(closed));
+}
+
+void AdClient::start(Showing kind, std::function<void()> rewarded, std::function<void()> closed)
+{
+    showing_ = kind;
+    remaining_ = advertSeconds;
+    rewarded_ = std::move(rewarded);
+    closed_ = std::move(closed);
+    ++shown_;
+    if (pauseGame_) {
+        timeScaleBefore_ = Time::timeScale();
+        Time::setTimeScale(0.0f);
+    }
+    postToMainThread([this] { tick(); });
+}
+
+void AdClient::tick()
+{
+    if (showing_ == Showing::None)
+        return;
+    remaining_ = std::max(0.0f, remaining_ - Time::unscaledFrameTime());
+    if (remaining_ > 0.0f)
+        postToMainThread([this] { tick(); });
+    else
+        finish();
+}
+
+void AdClient::finish()
+{
+    if (pauseGame_)
+        Time::setTimeScale(timeScaleBefore_);
+    showing_ = Showing::None;
+    auto rewarded = std::move(rewarded_);
+    auto closed = std::move(closed_);
+    rewarded_ = {};
+    closed_ = {};
+    if (rewarded)
+        rewarded();
+    if (closed)
+        closed();
+}
+
+void AdClient::reset()
+{
+    *this = AdClient();
+}
+
+} // namespace engine

@@ -1,0 +1,192 @@
+#include "TestServer.h"
+
+#include "platform/core/HeadlessRunner.h"
+#include "platform/core/Runtime.h"
+#include "platform/services/HttpBackendClient.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using namespace engine;
+
+namespace {
+
+constexpr int manyFrames = 100000000;
+
+// The game's backend client against the real server, answers handed over by the frame loop.
+class HttpBackendClientTest : public ::testing::Test
+{
+protected:
+    HttpBackendClientTest() { client.setTitleId("9B2E"); }
+
+    // Runs frames until the call has answered; returns the error when it failed.
+    template <class Call> std::optional<BackendError> await(Call call)
+    {
+        bool answered = false;
+        std::optional<BackendError> error;
+        call([&] { answered = true; },
+             [&](const BackendError& e) {
+                 error = e;
+                 answered = true;
+             });
+        EXPECT_FALSE(answered) << "answered inside the call";
+        EXPECT_TRUE(HeadlessRunner().runUntil([&] { return answered; }, manyFrames));
+        return error;
+    }
+
+    void login(const std::string& device)
+    {
+        EXPECT_FALSE(await([&](auto done, auto failed) {
+            client.loginWithDeviceId(
+                device, true, [done](const BackendLoginResult&) { done(); }, failed);
+        }));
+    }
+
+    Runtime runtime;
+    TestServer server;
+    HttpClient http;
+    HttpBackendClient client{server.server->baseAddress(), http};
+};
+
+TEST_F(HttpBackendClientTest, LogsInWithTheDeviceIdAndKeepsTheSession)
+{
+    std::optional<BackendLoginResult> result;
+    EXPECT_FALSE(await([&](auto done, auto failed) {
+        client.loginWithDeviceId(
+            "device-1", true,
+            [&, done](const BackendLoginResult& r) {
+                result = r;
+                done();
+            },
+            failed);
+    }));
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->newlyCreated);
+    EXPECT_TRUE(client.isLoggedIn());
+    EXPECT_EQ(server.server->backend().playerForTicket(client.sessionTicket())->id, result->playerId);
+
+    std::string name;
+    EXPECT_FALSE(await([&](auto done, auto failed) {
+        client.updateDisplayName(
+            "Mud Runner 7",
+            [&, done](const std::string& n) {
+                name = n;
+                done();
+            },
+            failed);
+    }));
+    EXPECT_EQ(name, "Mud Runner 7");
+
+    HttpBackendClient wrongTitle{server.server->baseAddress(), http};
+    wrongTitle.setTitleId("FFFF");
+    const auto error = await([&](auto done, auto failed) {
+        wrongTitle.loginWithDeviceId(
+            "device-1", true, [done](const BackendLoginResult&) { done(); }, failed);
+    });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code, BackendErrorCode::UnknownTitle);
+    EXPECT_FALSE(wrongTitle.isLoggedIn());
+}
+
+TEST_F(HttpBackendClientTest, CarriesDataCurrenciesAndLeaderboards)
+{
+    login("device-1");
+    GameBackend::DataFields fields;
+    EXPECT_FALSE(await([&](auto done, auto failed) {
+        client.updatePlayerData({{"PlayerData", "eNrLSM3JyQcABiwCFQ=="}}, done, failed);
+    }));
+    EXPECT_FALSE(await([&](auto done, auto failed) {
+        client.getPlayerData(
+            {"PlayerData", "Missing"},
+            [&, done](const GameBackend::DataFields& f) {
+                fields = f;
+                done();
+            },
+            failed);
+    }));
+    EXPECT_EQ(fields, (GameBackend::DataFields{{"PlayerData", "eNrLSM3JyQcABiwCFQ=="}}));
+
+    std::int64_t balance = 0;
+    EXPECT_FALSE(await([&](auto done, auto failed) {
+        client.addVirtualCurrency(
+            "GC", 100,
+            [&, done](std::int64_t b) {
+                balance = b;
+                done();
+            },
+            failed);
+    }));
+    EXPECT_EQ(balance, 100);
+    const auto broke = await([&](auto done, auto failed) {
+        client.subtractVirtualCurrency(
+            "GC", 500, [done](std::int64_t) { done(); }, failed);
+    });
+    ASSERT_TRUE(broke);
+    EXPECT_EQ(broke->code, BackendErrorCode::InsufficientFunds);
+
+    const auto noRecord = await([&](auto done, auto failed) {
+        client.getLeaderboard(
+            "MapRouteTruck", 0, 10, [done](const GameBackend::Leaderboard&) { done(); }, failed);
+    });
+    ASSERT_TRUE(noRecord);
+    EXPECT_EQ(noRecord->code, BackendErrorCode::StatisticNotFound);
+
+    EXPECT_FALSE(await([&](auto done, auto failed) {
+        client.updateStatistics({{"MapRouteTruck", -12345}}, done, failed);
+    }));
+    GameBackend::Leaderboard board;
+    EXPECT_FALSE(await([&](auto done, auto failed) {
+        client.getLeaderboardAroundPlayer(
+            "MapRouteTruck", 5,
+            [&, done](const GameBackend::Leaderboard& b) {
+                board = b;
+                done();
+            },
+            failed);
+    }));
+    ASSERT_EQ(board.size(), 1u);
+    EXPECT_EQ(board[0].value, -12345);
+    EXPECT_EQ(board[0].position, 0);
+}
+
+TEST_F(HttpBackendClientTest, FailuresAnswerLaterWithTheirCode)
+{
+    const auto notLoggedIn = await([&](auto done, auto failed) {
+        client.getVirtualCurrency([done](const GameBackend::Balances&) { done(); }, failed);
+    });
+    ASSERT_TRUE(notLoggedIn);
+    EXPECT_EQ(notLoggedIn->code, BackendErrorCode::NotLoggedIn);
+
+    const int port = server.server->port();
+    server.server->stop();
+    HttpBackendClient offline{"http://127.0.0.1:" + std::to_string(port), http};
+    offline.setTitleId("9B2E");
+    const auto unreachable = await([&](auto done, auto failed) {
+        offline.loginWithDeviceId(
+            "device-1", true, [done](const BackendLoginResult&) { done(); }, failed);
+    });
+    ASSERT_TRUE(unreachable);
+    EXPECT_EQ(unreachable->code, BackendErrorCode::Unreachable);
+}
+
+TEST_F(HttpBackendClientTest, AnswersForAClientThatIsGoneAreDropped)
+{
+    // One worker: answers come back in the order the calls were made.
+    HttpClient inOrder(1);
+    bool answered = false;
+    auto gone = std::make_unique<HttpBackendClient>(server.server->baseAddress(), inOrder);
+    gone->setTitleId("9B2E");
+    gone->loginWithDeviceId(
+        "device-1", true, [&](const BackendLoginResult&) { answered = true; },
+        [&](const BackendError&) { answered = true; });
+    gone.reset();
+    HttpBackendClient live{server.server->baseAddress(), inOrder};
+    live.setTitleId("9B2E");
+    bool liveAnswered = false;
+    live.loginWithDeviceId("device-2", true, [&](const BackendLoginResult&) { liveAnswered = true; }, {});
+    ASSERT_TRUE(HeadlessRunner().runUntil([&] { return liveAnswered; }, manyFrames));
+    EXPECT_FALSE(answered);
+}
+
+} // namespace
