@@ -81,12 +81,14 @@ struct RayCollector : btCollisionWorld::RayResultCallback
     std::vector<RaycastHit> hits;
 };
 
-// Sphere sweeps: the nearest collider the sphere runs into, leaving out those it started in.
+// Sphere sweeps: the nearest collider the sphere runs into, leaving out those it started in or touching. A convex
+// collider is tested against the start directly; a triangle collider the sphere starts in is met at once, so a hit
+// at the very start marks it.
 struct SweepCollector : btCollisionWorld::ConvexResultCallback
 {
-    SweepCollector(float reach, std::uint32_t mask, QueryTriggerInteraction triggers,
-                   const std::vector<Collider*>& startInside)
-        : reach(reach), mask(mask), triggers(triggers), startInside(startInside)
+    SweepCollector(const Vector3& origin, float radius, float reach, std::uint32_t mask,
+                   QueryTriggerInteraction triggers)
+        : origin(origin), radius(radius), reach(reach), mask(mask), triggers(triggers)
     {
     }
 
@@ -95,35 +97,60 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback
         return world().queryMayVisit(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask);
     }
 
+    bool startsTouching(Collider& collider, float fraction)
+    {
+        if (std::find(touching.begin(), touching.end(), &collider) != touching.end())
+            return true;
+        bool touches = false;
+        if (collider.isConcave())
+            touches = fraction * reach <= 1e-4f;
+        else
+            touches = Vector3::distance(collider.closestPoint(origin), origin) < radius;
+        if (touches)
+            touching.push_back(&collider);
+        return touches;
+    }
+
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
     {
         const int part = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
         Collider* collider = PhysicsWorld::colliderOf(result.m_hitCollisionObject, part);
         if (!collider || !world().queryAccepts(*collider, mask, triggers) ||
-            std::find(startInside.begin(), startInside.end(), collider) != startInside.end())
+            startsTouching(*collider, result.m_hitFraction))
             return m_closestHitFraction;
-        if (found && result.m_hitFraction >= m_closestHitFraction)
-            return m_closestHitFraction;
-        found = true;
-        m_closestHitFraction = result.m_hitFraction;
+        RaycastHit hit;
         const btVector3 normal =
             normalInWorldSpace ? result.m_hitNormalLocal
                                : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-        hit = RaycastHit{};
         hit.point = fromBullet(result.m_hitPointLocal);
         hit.normal = fromBullet(normal.normalized());
         hit.distance = result.m_hitFraction * reach;
         hit.triangleIndex = collider->isConcave() ? part : -1;
         hit.collider = collider;
-        return result.m_hitFraction;
+        hits.push_back(hit);
+        return m_closestHitFraction;
     }
 
+    // The nearest hit on a collider the sphere did not start touching.
+    bool nearest(RaycastHit& best) const
+    {
+        bool found = false;
+        for (const RaycastHit& hit : hits)
+            if ((!found || hit.distance < best.distance) &&
+                std::find(touching.begin(), touching.end(), hit.collider.get()) == touching.end()) {
+                best = hit;
+                found = true;
+            }
+        return found;
+    }
+
+    Vector3 origin;
+    float radius;
     float reach;
     std::uint32_t mask;
     QueryTriggerInteraction triggers;
-    const std::vector<Collider*>& startInside;
-    bool found = false;
-    RaycastHit hit;
+    std::vector<Collider*> touching;
+    std::vector<RaycastHit> hits;
 };
 
 bool validRay(const Vector3& origin, const Vector3& direction, float maxDistance, Vector3& unit)
@@ -299,16 +326,13 @@ bool Physics::sphereCast(const Vector3& origin, float radius, const Vector3& dir
         return false;
     PhysicsWorld& w = world();
     btSphereShape sphere(radius);
+    w.sync(false);
     const btTransform from(btQuaternion::getIdentity(), toBullet(origin));
-    const std::vector<Collider*> startInside = overlap(sphere, from, layerMask, QueryTriggerInteraction::Collide);
     const float reach = std::min(maxDistance, w.queryReach(origin));
     const btTransform to(btQuaternion::getIdentity(), toBullet(origin + unit * reach));
-    SweepCollector collector(reach, layerMask, triggers, startInside);
+    SweepCollector collector(origin, radius, reach, layerMask, triggers);
     w.bullet().convexSweepTest(&sphere, from, to, collector);
-    if (!collector.found)
-        return false;
-    hit = collector.hit;
-    return true;
+    return collector.nearest(hit);
 }
 
 bool Physics::checkSphere(const Vector3& position, float radius, std::uint32_t layerMask,

@@ -79,8 +79,8 @@ public:
     Vector3 gravity{0.0f, -9.81f, 0.0f};
     int solverIterations = 10;
     float bounceThreshold = 2.0f;
-    float sleepLinear = 0.05f;
-    float sleepAngular = 0.05f;
+    float sleepLinear = 0.1f;
+    float sleepAngular = 0.1f;
     bool queriesHitTriggers = true;
     float fallbackStep = 0.02f;
 

@@ -36,11 +36,9 @@ void TerrainCollider::listen(bool on)
 
 void TerrainCollider::setTerrainData(std::shared_ptr<TerrainData> data)
 {
-    const bool wasListening = listening_;
     listen(false);
     data_ = std::move(data);
-    if (wasListening)
-        listen(true);
+    listen(isActiveAndEnabled());
     shapeChanged();
 }
 

@@ -1,0 +1,115 @@
+// Query and step costs on a 513 x 513 terrain: 100,000 downward rays and 100,000 downward sphere casts (ns per
+// query), and one world step with 50 bodies resting and rolling on the terrain (µs per step).
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Runtime.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/terrain/Terrain.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+constexpr int Resolution = 513;
+constexpr float Width = 1024.0f;
+constexpr int Queries = 100000;
+
+// Rolling hills 60 m high over a 1 km square, centred on the origin.
+GameObject* hills()
+{
+    auto data = std::make_shared<TerrainData>();
+    data->setHeightmapResolution(Resolution);
+    data->setSize({Width, 60.0f, Width});
+    Array2D<float> heights(Resolution, Resolution);
+    for (int z = 0; z < Resolution; ++z)
+        for (int x = 0; x < Resolution; ++x)
+            heights[z][x] =
+                0.5f + 0.25f * std::sin(static_cast<float>(x) * 0.05f) * std::cos(static_cast<float>(z) * 0.07f);
+    data->setHeights(0, 0, heights);
+    GameObject* terrain = Terrain::createTerrainGameObject(data);
+    terrain->transform()->setPosition({-Width * 0.5f, 0.0f, -Width * 0.5f});
+    return terrain;
+}
+
+std::vector<Vector3> origins()
+{
+    std::vector<Vector3> points;
+    points.reserve(Queries);
+    Random random(7);
+    for (int i = 0; i < Queries; ++i)
+        points.push_back({random.range(-500.0f, 500.0f), 100.0f, random.range(-500.0f, 500.0f)});
+    return points;
+}
+
+void DownwardRays(benchmark::State& state)
+{
+    Runtime runtime;
+    hills();
+    const std::vector<Vector3> points = origins();
+    int hits = 0;
+    for (auto _ : state)
+        for (const Vector3& p : points) {
+            RaycastHit hit;
+            hits += Physics::raycast(p, Vector3::down(), hit, 200.0f) ? 1 : 0;
+        }
+    benchmark::DoNotOptimize(hits);
+    state.counters["ns_per_ray"] = benchmark::Counter(static_cast<double>(state.iterations()) * Queries * 1e-9,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void DownwardSphereCasts(benchmark::State& state)
+{
+    Runtime runtime;
+    hills();
+    const std::vector<Vector3> points = origins();
+    int hits = 0;
+    for (auto _ : state)
+        for (const Vector3& p : points) {
+            RaycastHit hit;
+            hits += Physics::sphereCast(p, 0.4f, Vector3::down(), hit, 200.0f) ? 1 : 0;
+        }
+    benchmark::DoNotOptimize(hits);
+    state.counters["ns_per_sphere_cast"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * Queries * 1e-9,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void StepFiftyBodies(benchmark::State& state)
+{
+    Runtime runtime;
+    hills();
+    Random random(11);
+    for (int i = 0; i < 50; ++i) {
+        GameObject* object = GameObject::create("Body");
+        object->transform()->setPosition({random.range(-50.0f, 50.0f), 70.0f, random.range(-50.0f, 50.0f)});
+        if (i % 2 == 0)
+            object->addComponent<BoxCollider>()->setSize({2.0f, 1.0f, 4.0f});
+        else
+            object->addComponent<SphereCollider>()->setRadius(0.6f);
+        object->addComponent<RigidBody>()->setMass(500.0f);
+    }
+    // Let them land first, so the figure is of bodies in contact with the ground.
+    for (int i = 0; i < 150; ++i)
+        Physics::simulate(0.02f);
+    for (auto _ : state)
+        Physics::simulate(0.02f);
+    state.counters["us_per_step"] = benchmark::Counter(static_cast<double>(state.iterations()) * 1e-6,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+} // namespace
+
+BENCHMARK(DownwardRays)->Unit(benchmark::kMillisecond);
+BENCHMARK(DownwardSphereCasts)->Unit(benchmark::kMillisecond);
+BENCHMARK(StepFiftyBodies)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,107 @@
+#include "PhysicsScene.h"
+
+#include "platform/physics/ConfigurableJoint.h"
+#include "platform/physics/FixedJoint.h"
+
+#include <cmath>
+#include <numbers>
+
+using namespace engine;
+
+namespace {
+
+class JointTest : public PhysicsScene
+{
+protected:
+    GameObject* car = nullptr;
+    GameObject* trailer = nullptr;
+    RigidBody* trailerBody = nullptr;
+
+    // A fixed tow car and a 100 kg trailer behind it, hitched at the trailer's front.
+    ConfigurableJoint* hitch()
+    {
+        car = box("Car", {0.0f, 2.0f, 0.0f}, {2.0f, 1.0f, 4.0f});
+        body(car, 1000.0f)->setKinematic(true);
+        trailer = box("Trailer", {0.0f, 2.0f, -5.0f}, {2.0f, 1.0f, 4.0f});
+        trailerBody = body(trailer, 100.0f);
+        auto* joint = trailer->addComponent<ConfigurableJoint>();
+        joint->setConnectedBody(car->getComponent<RigidBody>());
+        joint->setAnchor({0.0f, 0.0f, 3.0f});
+        joint->xMotion = joint->yMotion = joint->zMotion = ConfigurableJointMotion::Locked;
+        joint->angularXMotion = joint->angularZMotion = ConfigurableJointMotion::Locked;
+        joint->angularYMotion = ConfigurableJointMotion::Limited;
+        joint->angularYLimit.limit = 30.0f;
+        return joint;
+    }
+
+    float trailerYawDegrees() const
+    {
+        const Vector3 f = trailer->transform()->forward();
+        return std::atan2(f.x, f.z) * 180.0f / std::numbers::pi_v<float>;
+    }
+};
+
+} // namespace
+
+TEST_F(JointTest, AHitchedTrailerSwingsToItsLimitAndStaysOnTheHitch)
+{
+    hitch();
+    // Swing the trailer hard to one side: it turns about the hitch until the 30 degree limit holds it.
+    trailerBody->setAngularVelocity({0.0f, 3.0f, 0.0f});
+    steps(100);
+    EXPECT_NEAR(std::abs(trailerYawDegrees()), 30.0f, 2.0f);
+    const Vector3 hitchPoint = trailer->transform()->transformPoint({0.0f, 0.0f, 3.0f});
+    EXPECT_LT(Vector3::distance(hitchPoint, {0.0f, 2.0f, -2.0f}), 0.02f) << "the anchor stays where it was hitched";
+    EXPECT_NEAR(trailer->transform()->position().y, 2.0f, 0.05f) << "the locked axes hold it up against gravity";
+}
+
+TEST_F(JointTest, AConnectedAnchorSetByHandPullsTheBodiesTogether)
+{
+    ConfigurableJoint* joint = hitch();
+    joint->setAutoConfigureConnectedAnchor(false);
+    // The car's tow ball, half a metre further back than where the trailer stands.
+    joint->setConnectedAnchor({0.0f, 0.0f, -2.5f});
+    steps(50);
+    EXPECT_NEAR(trailer->transform()->position().z, -5.5f, 0.05f);
+}
+
+TEST_F(JointTest, AJointBreaksAboveItsBreakForceAndGoesAway)
+{
+    struct Case
+    {
+        float breakForce;
+        bool breaks;
+    };
+    // The trailer's 981 N of weight hangs on the hitch.
+    for (const Case c : {Case{500.0f, true}, Case{5000.0f, false}}) {
+        ConfigurableJoint* joint = hitch();
+        joint->setBreakForce(c.breakForce);
+        float reported = 0.0f;
+        joint->onBreak = [&](float force) { reported = force; };
+        Ref<ConfigurableJoint> ref(joint);
+        steps(20);
+        EXPECT_EQ(!ref, c.breaks) << c.breakForce;
+        if (c.breaks) {
+            EXPECT_GT(reported, 500.0f);
+            EXPECT_LT(trailer->transform()->position().y, 1.5f) << "it falls once unhitched";
+        } else
+            EXPECT_NEAR(trailer->transform()->position().y, 2.0f, 0.05f);
+        GameObject::destroyImmediate(car);
+        GameObject::destroyImmediate(trailer);
+    }
+}
+
+TEST_F(JointTest, DestroyingAJointUnhitchesAndAFixedJointHoldsAPose)
+{
+    ConfigurableJoint* joint = hitch();
+    steps(5);
+    GameObject::destroyImmediate(joint);
+    steps(20);
+    EXPECT_LT(trailer->transform()->position().y, 1.5f);
+
+    GameObject* beam = box("Beam", {10.0f, 3.0f, 0.0f}, {1.0f, 1.0f, 1.0f});
+    body(beam, 5.0f);
+    beam->addComponent<FixedJoint>();
+    steps(20);
+    EXPECT_NEAR(beam->transform()->position().y, 3.0f, 0.01f) << "fixed to the world";
+}
