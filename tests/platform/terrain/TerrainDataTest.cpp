@@ -89,8 +89,14 @@ TEST(TerrainDataTest, InterpolatedHeightNormalAndSteepnessOfASlope)
 TEST(TerrainDataTest, WeightMapsFollowTheirLayers)
 {
     TerrainData data;
-    auto grass = std::make_shared<TerrainLayer>(TerrainLayer{"Grass", "GrassTexture"});
-    auto mud = std::make_shared<TerrainLayer>(TerrainLayer{"Mud", "MudTexture"});
+    auto layer = [](const std::string& name) {
+        auto l = std::make_shared<TerrainLayer>();
+        l->name = name;
+        l->diffuseTexture = name + "Texture";
+        return l;
+    };
+    auto grass = layer("Grass");
+    auto mud = layer("Mud");
     data.setTerrainLayers({grass, mud});
     data.setAlphamapResolution(8);
     EXPECT_EQ(data.alphamapLayers(), 2);
@@ -109,7 +115,7 @@ TEST(TerrainDataTest, WeightMapsFollowTheirLayers)
     EXPECT_EQ(log.count(LogLevel::Error), 1) << "a block of another layer count";
 
     // Replacing the layers keeps the weights of the layers that stay by index.
-    auto snow = std::make_shared<TerrainLayer>(TerrainLayer{"Snow", "SnowTexture"});
+    auto snow = layer("Snow");
     data.setTerrainLayers({grass, snow, mud});
     ASSERT_EQ(data.alphamapLayers(), 3);
     EXPECT_EQ(data.terrainLayers()[1], snow);
