@@ -15,18 +15,6 @@ using namespace engine;
 
 namespace CustomVP {
 
-namespace {
-
-constexpr float radPerSecToRpm = 9.549296f;
-constexpr float rpmToRadPerSec = 0.10471976f;
-// The sink depth follows the surface manager's wish at this speed, m/s.
-constexpr float sinkSpeed = 1.0f;
-// worldHitPos is measured from a fixed half metre, not the wheel's radius: mud deforms where the surface manager
-// was tuned to expect it.
-constexpr float worldHitReference = 0.5f;
-
-} // namespace
-
 void WheelCollider::setMass(float value)
 {
     wheelMass = value;
@@ -45,38 +33,21 @@ void WheelCollider::setBrakeTorque(float value)
     currentBrakeTorque = std::fabs(value);
 }
 
-float WheelCollider::rpm() const
-{
-    return currentAngularVelocity * radPerSecToRpm;
-}
-
-void WheelCollider::setRpm(float value)
-{
-    currentAngularVelocity = value * rpmToRadPerSec;
-}
-
-float WheelCollider::compressionPercent() const
-{
-    return suspensionLength != 0.0f ? correctedSuspensionCompression / suspensionLength : 0.0f;
-}
-
 float WheelCollider::perFrameRotation() const
 {
     if (FakeRPM > 0.0f)
         return FakeRPM;
-    return currentAngularVelocity * radPerSecToRpm * 6.0f * Time::frameTime();
+    return spinDegreesThisFrame();
 }
 
 Vector3 WheelCollider::worldHitPos() const
 {
-    const Transform* t = transform();
-    return t->position() -
-           t->up() * (suspensionLength - currentSuspensionCompression + wheelRadius - worldHitReference);
+    return mudPosition(*transform());
 }
 
 void WheelCollider::onUpdate()
 {
-    _hitOffsetSmooth = math::moveTowards(_hitOffsetSmooth, hitOffset, Time::frameTime() * sinkSpeed);
+    _hitOffsetSmooth = smoothSink(_hitOffsetSmooth);
     if (!automaticUpdates)
         return;
     if (preUpdateCallback)
@@ -129,8 +100,7 @@ void WheelCollider::coupleDifferentials()
 
 void WheelCollider::ClampMaxRPM()
 {
-    if (rpmLimit != 0.0f && std::fabs(currentAngularVelocity) > rpmLimit)
-        currentAngularVelocity = rpmLimit * math::sign(currentAngularVelocity);
+    capSpin(rpmLimit);
 }
 
 bool WheelCollider::checkSuspensionContact()
@@ -189,10 +159,7 @@ void WheelCollider::calcFrictionStandard()
     if (w != 0.0f)
         w -= w * rotationalResistanceCoefficient * radiusInverse * inertiaInverse * dt;
 
-    const float brakeRemainder = applyBrake(dt);
-    const float longMax = slipsAndTyreForces(load, dt);
-    brakeLock(brakeRemainder, longMax, load);
-    frictionCircle(load);
+    brakeAndTyreForces(load, dt);
 }
 
 Vector3 WheelCollider::calcAG(const Vector3& normal, float springForce) const

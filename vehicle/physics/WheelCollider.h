@@ -116,14 +116,10 @@ public:
     bool autoUpdateEnabled() const { return automaticUpdates; }
     void setAutoUpdateEnabled(bool enabled) { automaticUpdates = enabled; }
     bool isGrounded() const { return grounded; }
-    float rpm() const;
-    void setRpm(float value);
     float angularVelocity() const { return currentAngularVelocity; }
     void setAngularVelocity(float value) { currentAngularVelocity = value; }
     float linearVelocity() const { return currentAngularVelocity * wheelRadius; }
     float compressionDistance() const { return currentSuspensionCompression; }
-    // 0 for a wheel without travel.
-    float compressionPercent() const;
     float externalSpringForce() const { return extSpringForce; }
     void setExternalSpringForce(float value) { extSpringForce = value; }
     float momentOfInertia() const { return currentMomentOfInertia; }
@@ -140,7 +136,6 @@ public:
     float perFrameRotation() const;
     // The last longitudinal tyre force as a world vector.
     engine::Vector3 LongForce() const { return wF * localForce.z; }
-    // Where the surface manager deforms mud: below the mount by the free travel plus radius, less a fixed 0.5 m.
     engine::Vector3 worldHitPos() const;
 
     void onUpdate() override;

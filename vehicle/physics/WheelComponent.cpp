@@ -1,8 +1,9 @@
 #include "vehicle/physics/WheelComponent.h"
 
+#include "vehicle/physics/WheelSpheres.h"
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/physics/PhysicsMaterial.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
 
@@ -19,15 +20,8 @@ void WheelComponent::onStart()
     wheelCollider->rigidBody = rigidBody;
 
     Transform* parent = transform()->parent();
-    GameObject* protector = GameObject::create("SpherecastProtector", parent ? parent->parent() : nullptr);
-    protector->transform()->setLocalPosition(Vector3::zero());
-    protector->setLayer(protectorLayer);
-    SpherecastProtector = protector->addComponent<SphereCollider>();
-    auto material = std::make_shared<PhysicsMaterial>("ZeroFriction");
-    material->bounciness = 0.0f;
-    material->dynamicFriction = 0.0f;
-    material->staticFriction = 0.0f;
-    SpherecastProtector->setSharedMaterial(std::move(material));
+    SpherecastProtector = WheelSpheres::create("SpherecastProtector", parent ? parent->parent() : nullptr,
+                                               protectorShare * wheelRadius, WheelSpheres::zeroFriction());
 
     ApplySettings();
 }

@@ -28,8 +28,6 @@ public:
     static constexpr float extraTravel = 0.2f;
     // The protector sphere is this share of the wheel's radius.
     static constexpr float protectorShare = 0.9f;
-    // Layer of the vehicles' bodies and protector spheres, which the wheel sweeps ignore.
-    static constexpr int protectorLayer = 26;
     // Below this body speed (m/s) and spin (rpm) the slips publish as 0, so a standing vehicle shows no skids.
     static constexpr float restSpeed = 1.0f;
     static constexpr float restRpm = 5.0f;

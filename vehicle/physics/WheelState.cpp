@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/MathUtil.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -26,6 +27,10 @@ constexpr float alignResponse = 5.0f;
 constexpr float relaxSpeed = 1.0f;
 // A force that reversed against the previous step keeps this share.
 constexpr float reversalShare = 0.1f;
+constexpr float radPerSecToRpm = 9.549296f;
+constexpr float rpmToRadPerSec = 0.10471976f;
+constexpr float mudReference = 0.5f;
+constexpr float sinkSpeed = 1.0f;
 
 bool reversed(float previous, float current)
 {
@@ -37,6 +42,42 @@ bool reversed(float previous, float current)
 std::shared_ptr<AnimationCurve> WheelState::defaultSpringCurve()
 {
     return std::make_shared<AnimationCurve>(AnimationCurve({{0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}}));
+}
+
+float WheelState::smoothSink(float current) const
+{
+    return math::moveTowards(current, hitOffset, Time::frameTime() * sinkSpeed);
+}
+
+float WheelState::rpm() const
+{
+    return currentAngularVelocity * radPerSecToRpm;
+}
+
+void WheelState::setRpm(float value)
+{
+    currentAngularVelocity = value * rpmToRadPerSec;
+}
+
+float WheelState::compressionPercent() const
+{
+    return suspensionLength != 0.0f ? correctedSuspensionCompression / suspensionLength : 0.0f;
+}
+
+float WheelState::spinDegreesThisFrame() const
+{
+    return currentAngularVelocity * radPerSecToRpm * 6.0f * Time::frameTime();
+}
+
+Vector3 WheelState::visualWheelPosition(const Transform& mount) const
+{
+    return mount.position() - mount.up() * (suspensionLength - correctedSuspensionCompression);
+}
+
+Vector3 WheelState::mudPosition(const Transform& mount) const
+{
+    return mount.position() -
+           mount.up() * (suspensionLength - currentSuspensionCompression + wheelRadius - mudReference);
 }
 
 void WheelState::updateInertia()
@@ -169,6 +210,20 @@ float WheelState::slipsAndTyreForces(float load, float dt)
     localForce.z = direction * force;
     currentAngularVelocity -= dt * inertiaInverse * direction * wheelRadius * force;
     return longMax;
+}
+
+void WheelState::brakeAndTyreForces(float load, float dt)
+{
+    const float brakeRemainder = applyBrake(dt);
+    const float longMax = slipsAndTyreForces(load, dt);
+    brakeLock(brakeRemainder, longMax, load);
+    frictionCircle(load);
+}
+
+void WheelState::capSpin(float limit)
+{
+    if (limit != 0.0f && std::fabs(currentAngularVelocity) > limit)
+        currentAngularVelocity = limit * math::sign(currentAngularVelocity);
 }
 
 float WheelState::applyBrake(float dt)

@@ -79,6 +79,21 @@ struct WheelState
 
     static std::shared_ptr<engine::AnimationCurve> defaultSpringCurve();
 
+    // The sink depth in use moved towards hitOffset by 1 m/s over this frame.
+    float smoothSink(float current) const;
+
+    float rpm() const;
+    void setRpm(float value);
+    // Corrected compression over travel; 0 for a wheel without travel.
+    float compressionPercent() const;
+    // Degrees the real spin turns the wheel in this frame.
+    float spinDegreesThisFrame() const;
+    // Where the wheel centre is drawn: below the mount by the free travel.
+    engine::Vector3 visualWheelPosition(const engine::Transform& mount) const;
+    // Where the surface manager deforms mud: below the mount by the free travel plus radius, less a fixed 0.5 m
+    // that the mud was tuned to.
+    engine::Vector3 mudPosition(const engine::Transform& mount) const;
+
     // Sets the moment of inertia (0.5 m r^2) and the inverses of it and of the radius from mass and radius.
     void updateInertia();
 
@@ -101,9 +116,14 @@ struct WheelState
     // Rim speed, slips, and both tyre forces for a load, with the longitudinal force's reaction on the spin.
     // Returns the longitudinal grip limit of the step.
     float slipsAndTyreForces(float load, float dt);
+    // The brake with lock, slips, both tyre forces and the friction circle for a load: what every wheel with a
+    // holding brake runs after its drive.
+    void brakeAndTyreForces(float load, float dt);
     // When the brake's remaining spin change can stop the wheel, stops it and adds the braking part of the
     // longitudinal force against the ground motion; else takes the remainder off the spin.
     void brakeLock(float brakeRemainder, float longMax, float load);
+    // Caps the spin's magnitude at limit (rad/s); a limit of 0 never caps.
+    void capSpin(float limit);
     // Spins down by the brake's change of this step without reversing; returns what the brake had left.
     float applyBrake(float dt);
     // Scales both tyre forces into the circle of load x (forward max + sideways max) / 2.
