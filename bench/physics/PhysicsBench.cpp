@@ -1,5 +1,6 @@
 // Query and step costs on a 513 x 513 terrain: 100,000 downward rays and 100,000 downward sphere casts (ns per
-// query), and one world step with 50 bodies resting and rolling on the terrain (µs per step).
+// query), and one world step with 50 bodies resting and rolling on the terrain (µs per step). The figures print as
+// time_per_ray, time_per_sphere_cast and time_per_step, in seconds with an SI prefix (n, u).
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -62,7 +63,7 @@ void DownwardRays(benchmark::State& state)
             RaycastHit hit;
             hits += Physics::raycast(p, Vector3::down(), hit, 200.0f) ? 1 : 0;
         }
-    benchmark::DoNotOptimize(hits);
+    state.counters["hit_share"] = static_cast<double>(hits) / (static_cast<double>(state.iterations()) * Queries);
     state.counters["ns_per_ray"] = benchmark::Counter(static_cast<double>(state.iterations()) * Queries * 1e-9,
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
@@ -78,10 +79,9 @@ void DownwardSphereCasts(benchmark::State& state)
             RaycastHit hit;
             hits += Physics::sphereCast(p, 0.4f, Vector3::down(), hit, 200.0f) ? 1 : 0;
         }
-    benchmark::DoNotOptimize(hits);
-    state.counters["ns_per_sphere_cast"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * Queries * 1e-9,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["hit_share"] = static_cast<double>(hits) / (static_cast<double>(state.iterations()) * Queries);
+    state.counters["time_per_sphere_cast"] =
+        benchmark::Counter(Queries, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void StepFiftyBodies(benchmark::State& state)

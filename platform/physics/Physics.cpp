@@ -6,6 +6,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/OverlapCollector.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/SphereSweep.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
@@ -19,6 +20,12 @@ namespace {
 PhysicsWorld& world()
 {
     return PhysicsWorld::instance();
+}
+
+// Fixed triangle meshes and terrains: sphere casts meet them through SphereSweep.
+bool isTriangleCollider(const btCollisionObject* object)
+{
+    return object->getCollisionShape()->isConcave() && PhysicsWorld::colliderOf(object, -1) != nullptr;
 }
 
 bool insideConvex(const Collider& collider, const Vector3& point)
@@ -94,7 +101,8 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback
 
     bool needsCollision(btBroadphaseProxy* proxy) const override
     {
-        return world().queryMayVisit(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask);
+        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return !isTriangleCollider(object) && world().queryMayVisit(object, mask);
     }
 
     bool startsTouching(Collider& collider, float fraction)
@@ -152,6 +160,91 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback
     std::vector<Collider*> touching;
     std::vector<RaycastHit> hits;
 };
+
+// The nearest front-facing triangle of one collider a sphere sweep meets, unless it starts touching one.
+struct TriangleSweep : btTriangleCallback
+{
+    void processTriangle(btVector3* triangle, int, int index) override
+    {
+        if (touching)
+            return;
+        float f = fraction;
+        btVector3 p;
+        btVector3 n;
+        switch (sweep.against(triangle, f, p, n)) {
+        case SphereSweep::Result::StartsTouching:
+            touching = true;
+            break;
+        case SphereSweep::Result::Hit:
+            fraction = f;
+            point = p;
+            normal = n;
+            triangleIndex = index;
+            hit = true;
+            break;
+        case SphereSweep::Result::Miss:
+            break;
+        }
+    }
+
+    SphereSweep sweep;
+    float fraction = 1.0f;
+    bool hit = false;
+    bool touching = false;
+    btVector3 point;
+    btVector3 normal;
+    int triangleIndex = -1;
+};
+
+struct CandidateCollector : btBroadphaseAabbCallback
+{
+    bool process(const btBroadphaseProxy* proxy) override
+    {
+        objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+
+    std::vector<const btCollisionObject*> objects;
+};
+
+void sweepTriangleColliders(const btVector3& start, const btVector3& end, float radius, SweepCollector& collector)
+{
+    btVector3 low = start;
+    btVector3 high = start;
+    low.setMin(end);
+    high.setMax(end);
+    const btVector3 grow(radius, radius, radius);
+    CandidateCollector candidates;
+    world().bullet().getBroadphase()->aabbTest(low - grow, high + grow, candidates);
+    for (const btCollisionObject* object : candidates.objects) {
+        if (!isTriangleCollider(object) || !world().queryMayVisit(object, collector.mask))
+            continue;
+        Collider* collider = PhysicsWorld::colliderOf(object, -1);
+        if (!world().queryAccepts(*collider, collector.mask, collector.triggers))
+            continue;
+        const btTransform& pose = object->getWorldTransform();
+        const btTransform toLocal = pose.inverse();
+        TriangleSweep triangles;
+        triangles.sweep.from = toLocal * start;
+        triangles.sweep.motion = toLocal.getBasis() * (end - start);
+        triangles.sweep.radius = radius;
+        btVector3 localLow = triangles.sweep.from;
+        btVector3 localHigh = triangles.sweep.from;
+        localLow.setMin(toLocal * end);
+        localHigh.setMax(toLocal * end);
+        static_cast<const btConcaveShape*>(object->getCollisionShape())
+            ->processAllTriangles(&triangles, localLow - grow, localHigh + grow);
+        if (triangles.touching || !triangles.hit)
+            continue;
+        RaycastHit hit;
+        hit.point = fromBullet(pose * triangles.point);
+        hit.normal = fromBullet(pose.getBasis() * triangles.normal);
+        hit.distance = triangles.fraction * collector.reach;
+        hit.triangleIndex = triangles.triangleIndex;
+        hit.collider = collider;
+        collector.hits.push_back(hit);
+    }
+}
 
 bool validRay(const Vector3& origin, const Vector3& direction, float maxDistance, Vector3& unit)
 {
@@ -332,6 +425,7 @@ bool Physics::sphereCast(const Vector3& origin, float radius, const Vector3& dir
     const btTransform to(btQuaternion::getIdentity(), toBullet(origin + unit * reach));
     SweepCollector collector(origin, radius, reach, layerMask, triggers);
     w.bullet().convexSweepTest(&sphere, from, to, collector);
+    sweepTriangleColliders(from.getOrigin(), to.getOrigin(), radius, collector);
     return collector.nearest(hit);
 }
 

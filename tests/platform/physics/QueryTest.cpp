@@ -183,4 +183,9 @@ TEST_F(QueryTest, TriangleMeshesAreHitFromTheirFrontOnly)
     EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
     EXPECT_GE(hit.triangleIndex, 0);
     EXPECT_FALSE(Physics::raycast({1.0f, -2.0f, 1.0f}, Vector3::up(), hit));
+    ASSERT_TRUE(Physics::sphereCast({1.0f, 2.0f, 1.0f}, 0.5f, Vector3::down(), hit));
+    EXPECT_NEAR(hit.distance, 1.5f, 1e-4f);
+    EXPECT_EQ(hit.collider.get(), ground);
+    EXPECT_FALSE(Physics::sphereCast({1.0f, 0.3f, 1.0f}, 0.5f, Vector3::down(), hit)) << "starts touching";
+    EXPECT_FALSE(Physics::sphereCast({1.0f, -2.0f, 1.0f}, 0.5f, Vector3::up(), hit));
 }
