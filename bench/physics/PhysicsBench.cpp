@@ -64,8 +64,8 @@ void DownwardRays(benchmark::State& state)
             hits += Physics::raycast(p, Vector3::down(), hit, 200.0f) ? 1 : 0;
         }
     state.counters["hit_share"] = static_cast<double>(hits) / (static_cast<double>(state.iterations()) * Queries);
-    state.counters["ns_per_ray"] = benchmark::Counter(static_cast<double>(state.iterations()) * Queries * 1e-9,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["time_per_ray"] =
+        benchmark::Counter(Queries, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void DownwardSphereCasts(benchmark::State& state)
@@ -103,8 +103,8 @@ void StepFiftyBodies(benchmark::State& state)
         Physics::simulate(0.02f);
     for (auto _ : state)
         Physics::simulate(0.02f);
-    state.counters["us_per_step"] = benchmark::Counter(static_cast<double>(state.iterations()) * 1e-6,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["time_per_step"] =
+        benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 } // namespace
