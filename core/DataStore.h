@@ -71,6 +71,20 @@ public:
     // the first use in a process. For a store opened in another folder.
     static void ReloadKeys();
 
+    // Cloud backup and restore (core/CloudBackup.cpp).
+    // Uploads the dump at most every saveInterval seconds, and only when a key changed since the last upload.
+    static void CloudSave(bool ignoreTime);
+    static void SetLastCloudSave();
+    static bool NeedToCloudSave();
+    // The compressed dump of every indexed key.
+    static std::string DumpData();
+    // Fetches the backup and decides: keep the local data, import the backup, or ask the player through the menu.
+    static void DownloadCloudData();
+    // Replaces the local data by the downloaded backup (uncompressedData).
+    static void ImportCloudData();
+    // Runs the restore decision on a small built-in backup instead of a download (a developer test).
+    static void LoadStringData();
+
 private:
     static void ensureLoaded();
     static std::string indexText();
