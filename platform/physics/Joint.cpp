@@ -13,10 +13,10 @@ namespace engine {
 Joint::Joint() = default;
 
 Joint::Joint(const Joint& other)
-    : Component(other), onBreak(other.onBreak), connectedBody_(other.connectedBody_), anchor_(other.anchor_),
-      connectedAnchor_(other.connectedAnchor_), autoConfigure_(other.autoConfigure_), axis_(other.axis_),
-      secondaryAxis_(other.secondaryAxis_), breakForce_(other.breakForce_), breakTorque_(other.breakTorque_),
-      enableCollision_(other.enableCollision_)
+    : Component(other), onBreak(other.onBreak), connectedBody_(other.connectedBody_),
+      connectedBodySet_(other.connectedBodySet_), anchor_(other.anchor_), connectedAnchor_(other.connectedAnchor_),
+      autoConfigure_(other.autoConfigure_), axis_(other.axis_), secondaryAxis_(other.secondaryAxis_),
+      breakForce_(other.breakForce_), breakTorque_(other.breakTorque_), enableCollision_(other.enableCollision_)
 {
 }
 
@@ -46,6 +46,7 @@ RigidBody* Joint::connectedBody() const
 void Joint::setConnectedBody(RigidBody* body)
 {
     connectedBody_ = body;
+    connectedBodySet_ = body != nullptr;
     jointChanged();
 }
 

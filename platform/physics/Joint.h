@@ -23,6 +23,8 @@ class RigidBody;
 // meet where they are; without it the joint pulls them together. The joint frame starts at rest as the bodies lie
 // when it is built.
 //
+// A joint whose connected body is destroyed stops holding (it does not fall back to the world).
+//
 // A joint whose force or torque in a step goes above its break values breaks: onBreak is told the force, and the
 // joint component is destroyed at once, so references to it read as none.
 class Joint : public Component
@@ -73,6 +75,7 @@ private:
     friend class PhysicsWorld;
 
     Ref<RigidBody> connectedBody_;
+    bool connectedBodySet_ = false;
     Vector3 anchor_;
     Vector3 connectedAnchor_;
     bool autoConfigure_ = true;

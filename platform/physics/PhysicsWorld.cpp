@@ -599,7 +599,8 @@ void PhysicsWorld::buildJoint(Joint& joint)
     dropJoint(joint);
     RigidBody* own = joint.gameObject()->getComponent<RigidBody>();
     RigidBody* other = joint.connectedBody();
-    if (!own || !own->body_ || !own->inWorld_ || own == other)
+    // A joint whose connected body was destroyed holds nothing, rather than pinning its body to the world.
+    if (!own || !own->body_ || !own->inWorld_ || own == other || (!other && joint.connectedBodySet_))
         return;
     if (other && (!other->body_ || !other->inWorld_))
         return;
@@ -640,8 +641,22 @@ void PhysicsWorld::buildJoint(Joint& joint)
     joint.dirty_ = false;
 }
 
+void PhysicsWorld::noticeMovedColliders()
+{
+    // Transforms do not tell anyone when they are parented or scaled: once per step each collider checks whether
+    // it now belongs to another body or has another scale.
+    for (Collider* c : colliders_) {
+        if (!c->isTrigger() && c->attachedRigidbody() != c->compoundOwner_)
+            structureDirty_ = anyDirty_ = true;
+        if (!(c->transform()->lossyScale() == c->builtScale_))
+            c->shapeDirty_ = anyDirty_ = true;
+    }
+}
+
 void PhysicsWorld::sync(bool poses)
 {
+    if (poses)
+        noticeMovedColliders();
     if (anyDirty_) {
         if (structureDirty_)
             resolveAttachments();

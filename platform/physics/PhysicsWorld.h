@@ -95,6 +95,7 @@ private:
 
     void joinFrameLoop();
     void leaveFrameLoopIfEmpty();
+    void noticeMovedColliders();
     void resolveAttachments();
     void buildCollider(Collider& collider);
     void removeStandalone(Collider& collider);

@@ -29,6 +29,7 @@ TerrainData::TerrainData(const TerrainData& other)
 
 void TerrainData::tellLayout()
 {
+    ++heightsVersion_;
     const std::vector<TerrainDataListener*> listeners = listeners_;
     for (TerrainDataListener* l : listeners)
         l->layoutChanged();
@@ -116,6 +117,7 @@ void TerrainData::writeHeights(int x, int z, const Array2D<float>& heights, cons
             heights_[static_cast<size_t>(z + row) * static_cast<size_t>(resolution_) +
                      static_cast<size_t>(x + column)] = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
         }
+    ++heightsVersion_;
     const std::vector<TerrainDataListener*> listeners = listeners_;
     for (TerrainDataListener* l : listeners)
         l->heightsChanged(x, z, width, height);
@@ -183,6 +185,7 @@ void TerrainData::setAlphamapResolution(int resolution)
     weights_.assign(static_cast<size_t>(resolution) * static_cast<size_t>(resolution) * layers, 0.0f);
     for (size_t i = 0; layers > 0 && i < weights_.size(); i += layers)
         weights_[i] = 1.0f;
+    ++weightsVersion_;
 }
 
 Array3D<float> TerrainData::getAlphamaps(int x, int z, int width, int height) const
@@ -231,6 +234,7 @@ void TerrainData::setAlphamaps(int x, int z, const Array3D<float>& weights)
                              static_cast<size_t>(layers) +
                          static_cast<size_t>(layer)] = std::isnan(value) ? 0.0f : value;
             }
+    ++weightsVersion_;
 }
 
 void TerrainData::setTerrainLayers(std::vector<std::shared_ptr<TerrainLayer>> layers)
@@ -247,6 +251,7 @@ void TerrainData::setTerrainLayers(std::vector<std::shared_ptr<TerrainLayer>> la
             weights[cell * after] = 1.0f;
     weights_ = std::move(weights);
     layers_ = std::move(layers);
+    ++weightsVersion_;
 }
 
 void TerrainData::setTreeInstances(std::vector<TreeInstance> trees)

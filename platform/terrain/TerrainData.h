@@ -5,6 +5,7 @@
 #include "platform/terrain/TerrainLayer.h"
 #include "platform/terrain/TreeInstance.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -86,6 +87,11 @@ public:
     TreeInstance getTreeInstance(int index) const;
     void setTreeInstance(int index, const TreeInstance& tree);
 
+    // Move on with every change of the heights (or their layout) and of the weight maps, so what is drawn from
+    // them is rebuilt only when needed.
+    std::uint64_t heightsVersion() const { return heightsVersion_; }
+    std::uint64_t weightsVersion() const { return weightsVersion_; }
+
     void addListener(TerrainDataListener& listener);
     void removeListener(TerrainDataListener& listener);
 
@@ -106,6 +112,8 @@ private:
     std::vector<TreePrototype> treePrototypes_;
     std::vector<TreeInstance> trees_;
     std::vector<TerrainDataListener*> listeners_;
+    std::uint64_t heightsVersion_ = 0;
+    std::uint64_t weightsVersion_ = 0;
 };
 
 } // namespace engine

@@ -227,3 +227,60 @@ TEST_F(ContactTest, TheCollisionMatrixAndIgnoredPairsLetBodiesPass)
     Physics::ignoreLayerCollision(8, 9, false);
     EXPECT_FALSE(Physics::getIgnoreLayerCollision(8, 9));
 }
+
+TEST_F(ContactTest, AColliderParentedUnderABodyAfterAStepJoinsIt)
+{
+    floor();
+    GameObject* car = box("Car", {0.0f, 3.0f, 0.0f}, {2.0f, 0.5f, 4.0f});
+    RigidBody* rb = body(car, 100.0f);
+    rb->setUseGravity(false);
+    GameObject* roofBox = box("RoofBox", {0.0f, 3.5f, 0.0f}, {1.0f, 0.5f, 1.0f});
+    steps(1);
+    roofBox->transform()->setParent(car->transform());
+    steps(1);
+    EXPECT_EQ(roofBox->getComponent<BoxCollider>()->attachedRigidbody(), rb);
+    EXPECT_GT(rb->centerOfMass().y, 0.05f) << "the roof box's share of the mass sits above the car's centre";
+    rb->setVelocity({0.0f, 0.0f, 5.0f});
+    steps(10);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({0.0f, 10.0f, roofBox->transform()->position().z}, Vector3::down(), hit));
+    EXPECT_EQ(hit.gameObject(), roofBox) << "the roof box moved with the car";
+    EXPECT_NEAR(hit.point.y, 3.75f, 1e-3f);
+}
+
+TEST_F(ContactTest, BouncinessAndTheMaterialCopyOfACollider)
+{
+    auto rubber = std::make_shared<PhysicsMaterial>("Rubber");
+    rubber->bounciness = 1.0f;
+    rubber->bounceCombine = PhysicsMaterialCombine::Maximum;
+    floor();
+    GameObject* ball = sphere("Ball", {0.0f, 3.0f, 0.0f}, 0.5f);
+    body(ball);
+    auto* collider = ball->getComponent<SphereCollider>();
+    collider->setSharedMaterial(rubber);
+    float highest = 0.0f;
+    steps(40);
+    for (int i = 0; i < 60; ++i) {
+        steps(1);
+        highest = std::max(highest, ball->transform()->position().y);
+    }
+    EXPECT_GT(highest, 2.0f) << "it bounces back up most of the way";
+
+    PhysicsMaterial& own = collider->material();
+    EXPECT_EQ(own.name, "Rubber (Instance)");
+    own.bounciness = 0.0f;
+    EXPECT_EQ(rubber->bounciness, 1.0f) << "the shared material is untouched";
+    EXPECT_EQ(&collider->effectiveMaterial(), &own);
+
+    struct Case
+    {
+        PhysicsMaterialCombine a;
+        PhysicsMaterialCombine b;
+        float expected;
+    };
+    for (const Case& c : {Case{PhysicsMaterialCombine::Average, PhysicsMaterialCombine::Average, 0.5f},
+                          Case{PhysicsMaterialCombine::Average, PhysicsMaterialCombine::Minimum, 0.2f},
+                          Case{PhysicsMaterialCombine::Multiply, PhysicsMaterialCombine::Minimum, 0.16f},
+                          Case{PhysicsMaterialCombine::Multiply, PhysicsMaterialCombine::Maximum, 0.8f}})
+        EXPECT_FLOAT_EQ(PhysicsMaterial::combine(0.2f, c.a, 0.8f, c.b), c.expected);
+}

@@ -61,8 +61,10 @@ TEST(TerrainDataTest, HeightsAreClampedAndWritesStayInsideTheMap)
 TEST(TerrainDataTest, DeferredWritesReadBackAtOnceAndWaitForTheirApply)
 {
     TerrainData data = smallTerrain();
+    const std::uint64_t version = data.heightsVersion();
     data.setHeightsDelayLOD(2, 2, Array2D<float>(1, 1, 0.25f));
     EXPECT_FLOAT_EQ(data.getHeight(2, 2), 2.5f);
+    EXPECT_GT(data.heightsVersion(), version);
     EXPECT_TRUE(data.heightmapSyncPending());
     data.syncHeightmap();
     EXPECT_FALSE(data.heightmapSyncPending());
@@ -105,7 +107,9 @@ TEST(TerrainDataTest, WeightMapsFollowTheirLayers)
     Array3D<float> patch(1, 2, 2);
     patch(0, 1, 0) = 0.25f;
     patch(0, 1, 1) = 0.75f;
+    const std::uint64_t version = data.weightsVersion();
     data.setAlphamaps(6, 2, patch);
+    EXPECT_GT(data.weightsVersion(), version);
     Array3D<float> back = data.getAlphamaps(6, 2, 2, 1);
     EXPECT_EQ(back(0, 1, 1), 0.75f) << "[z][x][layer]";
     EXPECT_EQ(back(0, 0, 0), 0.0f);
