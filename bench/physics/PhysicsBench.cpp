@@ -52,7 +52,8 @@ std::vector<Vector3> origins()
     return points;
 }
 
-void DownwardRays(benchmark::State& state)
+// Runs the query from every origin, straight down, and prints the time per query and the share that hit.
+template <class Query> void downwardQueries(benchmark::State& state, const char* figure, Query query)
 {
     Runtime runtime;
     hills();
@@ -61,27 +62,25 @@ void DownwardRays(benchmark::State& state)
     for (auto _ : state)
         for (const Vector3& p : points) {
             RaycastHit hit;
-            hits += Physics::raycast(p, Vector3::down(), hit, 200.0f) ? 1 : 0;
+            hits += query(p, hit) ? 1 : 0;
         }
     state.counters["hit_share"] = static_cast<double>(hits) / (static_cast<double>(state.iterations()) * Queries);
-    state.counters["time_per_ray"] =
+    state.counters[figure] =
         benchmark::Counter(Queries, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void DownwardRays(benchmark::State& state)
+{
+    downwardQueries(state, "time_per_ray", [](const Vector3& p, RaycastHit& hit) {
+        return Physics::raycast(p, Vector3::down(), hit, 200.0f);
+    });
 }
 
 void DownwardSphereCasts(benchmark::State& state)
 {
-    Runtime runtime;
-    hills();
-    const std::vector<Vector3> points = origins();
-    int hits = 0;
-    for (auto _ : state)
-        for (const Vector3& p : points) {
-            RaycastHit hit;
-            hits += Physics::sphereCast(p, 0.4f, Vector3::down(), hit, 200.0f) ? 1 : 0;
-        }
-    state.counters["hit_share"] = static_cast<double>(hits) / (static_cast<double>(state.iterations()) * Queries);
-    state.counters["time_per_sphere_cast"] =
-        benchmark::Counter(Queries, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    downwardQueries(state, "time_per_sphere_cast", [](const Vector3& p, RaycastHit& hit) {
+        return Physics::sphereCast(p, 0.4f, Vector3::down(), hit, 200.0f);
+    });
 }
 
 void StepFiftyBodies(benchmark::State& state)

@@ -74,15 +74,22 @@ float TerrainData::getHeight(int x, int z) const
     return sample(x, z) * size_.y;
 }
 
-bool TerrainData::clip(int resolution, int& x, int& z, int& width, int& height, int& skipX, int& skipZ)
+bool TerrainData::clip(int resolution, int& x, int& z, int& width, int& height, int& skipX, int& skipZ,
+                       const char* call)
 {
+    const int wantedWidth = width;
+    const int wantedHeight = height;
     skipX = std::max(0, -x);
     skipZ = std::max(0, -z);
     x += skipX;
     z += skipZ;
     width = std::min(width - skipX, resolution - x);
     height = std::min(height - skipZ, resolution - z);
-    return width > 0 && height > 0;
+    if (width <= 0 || height <= 0)
+        return false;
+    if (width != wantedWidth || height != wantedHeight)
+        Log::warning(std::string(call) + ": only the part of the block inside the map was written");
+    return true;
 }
 
 Array2D<float> TerrainData::getHeights(int x, int z, int width, int height) const
@@ -102,14 +109,10 @@ void TerrainData::writeHeights(int x, int z, const Array2D<float>& heights, cons
 {
     int width = heights.columns();
     int height = heights.rows();
-    const int wantedWidth = width;
-    const int wantedHeight = height;
     int skipX = 0;
     int skipZ = 0;
-    if (!clip(resolution_, x, z, width, height, skipX, skipZ))
+    if (!clip(resolution_, x, z, width, height, skipX, skipZ, call))
         return;
-    if (width != wantedWidth || height != wantedHeight)
-        Log::warning(std::string(call) + ": only the part of the block inside the height map was written");
     for (int row = 0; row < height; ++row)
         for (int column = 0; column < width; ++column) {
             const float value = heights(row + skipZ, column + skipX);
@@ -217,14 +220,10 @@ void TerrainData::setAlphamaps(int x, int z, const Array3D<float>& weights)
     }
     int width = weights.columns();
     int height = weights.rows();
-    const int wantedWidth = width;
-    const int wantedHeight = height;
     int skipX = 0;
     int skipZ = 0;
-    if (!clip(alphaResolution_, x, z, width, height, skipX, skipZ))
+    if (!clip(alphaResolution_, x, z, width, height, skipX, skipZ, "TerrainData.setAlphamaps"))
         return;
-    if (width != wantedWidth || height != wantedHeight)
-        Log::warning("TerrainData.setAlphamaps: only the part of the block inside the weight maps was written");
     for (int row = 0; row < height; ++row)
         for (int column = 0; column < width; ++column)
             for (int layer = 0; layer < layers; ++layer) {

@@ -98,8 +98,9 @@ public:
 private:
     void writeHeights(int x, int z, const Array2D<float>& heights, const char* call);
     float sample(int x, int z) const;
-    // Clips a block at (x, z) to a map of this resolution; false when nothing is left.
-    static bool clip(int resolution, int& x, int& z, int& width, int& height, int& skipX, int& skipZ);
+    // Clips a block at (x, z) to a map of this resolution, with a warning naming the call when some is cut off;
+    // false when nothing is left.
+    static bool clip(int resolution, int& x, int& z, int& width, int& height, int& skipX, int& skipZ, const char* call);
     void tellLayout();
 
     int resolution_ = 33;
