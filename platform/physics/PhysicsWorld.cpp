@@ -684,7 +684,8 @@ void PhysicsWorld::followTransforms()
         const Transform* t = body->transform();
         Vector3 position = t->position();
         Quaternion rotation = t->rotation();
-        if (body->hasMoveTarget_) {
+        const bool moving = body->hasMoveTarget_;
+        if (moving) {
             position = body->movePosition_;
             rotation = body->moveRotation_;
             body->hasMoveTarget_ = false;
@@ -692,7 +693,9 @@ void PhysicsWorld::followTransforms()
             continue;
         const btTransform frame = bodyFrame(toBullet(position, rotation), body->frameOffset_, body->frameRotation_);
         btRigidBody& rb = *body->body_;
-        if (body->isKinematic_)
+        // A kinematic body sent somewhere by a move gets the velocity of that move from Bullet and pushes what it
+        // meets; one whose transform was set jumps there.
+        if (body->isKinematic_ && moving)
             rb.setWorldTransform(frame);
         else {
             rb.setCenterOfMassTransform(frame);

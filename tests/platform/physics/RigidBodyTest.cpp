@@ -188,3 +188,28 @@ TEST_F(PhysicsScene, SleepingAndWaking)
     EXPECT_FALSE(rb->isSleeping());
     EXPECT_LT(puck->transform()->position().y, y);
 }
+
+TEST_F(PhysicsScene, SettingsTakeEffectInTheNextStep)
+{
+    GameObject* puck = sphere("Puck", {0.0f, 10.0f, 0.0f}, 0.5f);
+    RigidBody* rb = body(puck);
+    rb->setAngularDrag(0.0f);
+    Physics::setGravity({0.0f, 0.0f, 5.0f});
+    steps(1);
+    EXPECT_NEAR(rb->velocity().z, 5.0f * Step, 1e-5f);
+    EXPECT_NEAR(rb->velocity().y, 0.0f, 1e-6f);
+    Physics::setGravity({0.0f, -9.81f, 0.0f});
+
+    Physics::setFixedStep(0.01f);
+    EXPECT_EQ(runtime.time().fixedStep, 0.01f);
+    steps(1);
+    EXPECT_NEAR(rb->velocity().y, -9.81f * 0.02f, 1e-4f) << "two 0.01 s steps in the 0.02 s frame";
+    Physics::setFixedStep(Step);
+
+    // Drag slows a body by 1 / (1 + drag * step) per step.
+    rb->setUseGravity(false);
+    rb->setVelocity({0.0f, 0.0f, 10.0f});
+    rb->setDrag(5.0f);
+    steps(1);
+    EXPECT_NEAR(rb->velocity().z, 10.0f / (1.0f + 5.0f * Step), 1e-3f);
+}
