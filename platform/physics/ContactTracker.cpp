@@ -68,17 +68,19 @@ void ContactTracker::gatherTriggers(btCollisionWorld& world, const std::vector<C
         const btCollisionObject* self = world_.standaloneObject(*trigger);
         if (!self)
             continue;
+        const RigidBody* triggerBody = trigger->attachedRigidbody();
         OverlapCollector collector(world_, self, Physics::AllLayers);
+        // Two colliders that never move cannot enter each other: a fixed trigger does not even look at fixed ground.
+        collector.skipFixed = !triggerBody;
         world.contactTest(const_cast<btCollisionObject*>(self), collector);
-        const bool triggerMoves = trigger->attachedRigidbody() != nullptr;
         for (Collider* other : collector.found) {
             if (!world_.collide(*trigger, *other))
                 continue;
             const RigidBody* otherBody = other->attachedRigidbody();
             if (otherBody && !otherBody->detectCollisions())
                 continue;
-            // Two colliders that never move cannot enter each other.
-            if (!triggerMoves && !otherBody)
+            // A body's own colliders are not inside its triggers.
+            if ((!triggerBody && !otherBody) || (triggerBody && otherBody == triggerBody))
                 continue;
             Collider* a = trigger;
             Collider* b = other;

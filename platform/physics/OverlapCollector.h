@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 
 #include <btBulletCollisionCommon.h>
@@ -23,7 +24,10 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback
     bool needsCollision(btBroadphaseProxy* proxy) const override
     {
         auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return object != self && world.queryMayVisit(object, layerMask);
+        if (object == self || !world.queryMayVisit(object, layerMask))
+            return false;
+        const Collider* standalone = skipFixed ? PhysicsWorld::colliderOf(object, -1) : nullptr;
+        return !standalone || standalone->attachedRigidbody();
     }
 
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
@@ -41,6 +45,8 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback
     const PhysicsWorld& world;
     const btCollisionObject* self;
     std::uint32_t layerMask;
+    // Leaves out colliders that belong to no body.
+    bool skipFixed = false;
     std::vector<Collider*> found;
 };
 

@@ -284,3 +284,31 @@ TEST_F(ContactTest, BouncinessAndTheMaterialCopyOfACollider)
                           Case{PhysicsMaterialCombine::Multiply, PhysicsMaterialCombine::Maximum, 0.8f}})
         EXPECT_FLOAT_EQ(PhysicsMaterial::combine(0.2f, c.a, 0.8f, c.b), c.expected);
 }
+
+TEST_F(ContactTest, ABodysOwnCollidersAreNotInsideItsTriggers)
+{
+    GameObject* car = box("Car", {0.0f, 5.0f, 0.0f}, {2.0f, 1.0f, 4.0f});
+    body(car)->setUseGravity(false);
+    GameObject* sensor = box("Sensor", {0.0f, 5.0f, 0.0f}, {3.0f, 2.0f, 5.0f});
+    sensor->getComponent<BoxCollider>()->setTrigger(true);
+    sensor->transform()->setParent(car->transform());
+    box("Post", {0.0f, 5.0f, 10.0f}, {0.5f, 3.0f, 0.5f});
+    listen(car, "car");
+    listen(sensor, "sensor");
+    steps(3);
+    EXPECT_TRUE(journal.empty());
+    car->getComponent<RigidBody>()->setVelocity({0.0f, 0.0f, 10.0f});
+    steps(40);
+    EXPECT_EQ(heard("sensor", "enter"), std::vector<std::string>{"sensor trigger enter Post"});
+    EXPECT_EQ(heard("car", "trigger enter"), std::vector<std::string>{"car trigger enter Post"});
+}
+
+TEST_F(ContactTest, ABodyWithoutCollidersStillFalls)
+{
+    GameObject* empty = GameObject::create("Empty");
+    empty->transform()->setPosition({0.0f, 10.0f, 0.0f});
+    RigidBody* rb = body(empty);
+    steps(10);
+    EXPECT_NEAR(rb->velocity().y, -9.81f * 10.0f * Step, 1e-3f);
+    EXPECT_LT(empty->transform()->position().y, 10.0f);
+}
