@@ -128,16 +128,7 @@ void GameWheels(benchmark::State& state, WheelSweepType sweep, const char* name)
         w->travel = Travel;
         w->spring = Spring;
         w->damper = Damper;
-        w->f_extSlip = friction.f_ExtremumSlip;
-        w->f_extVal = friction.f_ExtremumValue;
-        w->f_asSlip = friction.f_AsymptoteSlip;
-        w->f_asVal = friction.f_AsymptoteValue;
-        w->f_tailVal = friction.f_TailValue;
-        w->s_extSlip = friction.s_ExtremumSlip;
-        w->s_extVal = friction.s_ExtremumValue;
-        w->s_asSlip = friction.s_AsymptoteSlip;
-        w->s_asVal = friction.s_AsymptoteValue;
-        w->s_tailVal = friction.s_TailValue;
+        w->setFrictionSettings(friction);
         w->BrakeTorque = BrakeTorque;
         wheels[static_cast<size_t>(i)] = w;
     }

@@ -59,6 +59,20 @@ void WheelComponent::UpdateFriction()
     wc.sideFrictionCurve = CustomWheelFrictionCurve(s_extSlip, s_extVal, s_asSlip, s_asVal, s_tailVal);
 }
 
+void WheelComponent::setFrictionSettings(const FrictionSettings& settings)
+{
+    f_extSlip = settings.f_ExtremumSlip;
+    f_extVal = settings.f_ExtremumValue;
+    f_asSlip = settings.f_AsymptoteSlip;
+    f_asVal = settings.f_AsymptoteValue;
+    f_tailVal = settings.f_TailValue;
+    s_extSlip = settings.s_ExtremumSlip;
+    s_extVal = settings.s_ExtremumValue;
+    s_asSlip = settings.s_AsymptoteSlip;
+    s_asVal = settings.s_AsymptoteValue;
+    s_tailVal = settings.s_TailValue;
+}
+
 Vector3 WheelComponent::GetVisualWheelPosition() const
 {
     if (!wheelCollider)

@@ -4,6 +4,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Vector3.h"
+#include "vehicle/physics/FrictionSettings.h"
 #include "vehicle/physics/WheelCollider.h"
 
 #include <memory>
@@ -79,6 +80,8 @@ public:
 
     // Pushes every setting into the wheel model; nothing before the first frame made it.
     void ApplySettings();
+    // Copies an axle's ten curve values into the f_ and s_ fields; UpdateFriction() then hands them to the model.
+    void setFrictionSettings(const FrictionSettings& settings);
     // Pushes the grip factors and two new tyre curves built from the f_ and s_ values.
     void UpdateFriction();
     // The wheel centre to draw; zero before the wheel model exists.
