@@ -34,6 +34,7 @@ void Joint::onDisable()
 
 void Joint::jointChanged()
 {
+    restKnown_ = false;
     if (registered_)
         PhysicsWorld::instance().jointChanged(*this);
 }

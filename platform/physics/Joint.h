@@ -88,6 +88,9 @@ private:
     // World state, never copied with the component.
     std::unique_ptr<btGeneric6DofSpring2Constraint> constraint_;
     std::unique_ptr<btJointFeedback> feedback_;
+    // The joint frame at rest, in the connected body's local space (the world's without one).
+    Quaternion restRotation_;
+    bool restKnown_ = false;
     RigidBody* builtBody_ = nullptr;
     RigidBody* builtConnected_ = nullptr;
     bool registered_ = false;

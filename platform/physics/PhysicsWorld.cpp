@@ -624,8 +624,17 @@ void PhysicsWorld::buildJoint(Joint& joint)
     const btTransform frameA =
         own->body_->getCenterOfMassTransform().inverse() * btTransform(basisRotation, toBullet(worldAnchor));
     btRigidBody& bodyB = other ? *other->body_ : btTypedConstraint::getFixedBody();
+    // The joint's rest is how the bodies lay when it was first built; building it again (a body got another
+    // collider, or was switched off and on) keeps that rest instead of taking the present angle as the new one.
+    const btQuaternion connectedRotation =
+        other ? toBullet(other->transform()->rotation()) : btQuaternion::getIdentity();
+    if (!joint.restKnown_) {
+        joint.restRotation_ = fromBullet(connectedRotation.inverse() * basisRotation);
+        joint.restKnown_ = true;
+    }
+    const btQuaternion restRotation = connectedRotation * toBullet(joint.restRotation_);
     const btTransform frameB =
-        bodyB.getCenterOfMassTransform().inverse() * btTransform(basisRotation, toBullet(worldConnected));
+        bodyB.getCenterOfMassTransform().inverse() * btTransform(restRotation, toBullet(worldConnected));
 
     joint.constraint_ = std::make_unique<btGeneric6DofSpring2Constraint>(*own->body_, bodyB, frameA, frameB);
     joint.feedback_ = std::make_unique<btJointFeedback>();

@@ -105,3 +105,18 @@ TEST_F(JointTest, DestroyingAJointUnhitchesAndAFixedJointHoldsAPose)
     steps(20);
     EXPECT_NEAR(beam->transform()->position().y, 3.0f, 0.01f) << "fixed to the world";
 }
+
+TEST_F(JointTest, RebuildingAJointKeepsItsRest)
+{
+    hitch();
+    trailerBody->setAngularVelocity({0.0f, 3.0f, 0.0f});
+    steps(100);
+    const float swung = trailerYawDegrees();
+    ASSERT_GT(std::abs(swung), 25.0f);
+    // A new collider on the trailer builds its body, and so its joint, again; the limit still counts from straight.
+    GameObject* mudguard = box("Mudguard", trailer->transform()->position(), {2.2f, 0.2f, 1.0f});
+    mudguard->transform()->setParent(trailer->transform());
+    trailerBody->setAngularVelocity({0.0f, swung > 0.0f ? 3.0f : -3.0f, 0.0f});
+    steps(100);
+    EXPECT_NEAR(std::abs(trailerYawDegrees()), 30.0f, 2.0f);
+}
