@@ -22,7 +22,12 @@ Collider::Collider(const Collider& other)
 
 Collider::Collider() = default;
 
-Collider::~Collider() = default;
+// Disabling takes a component out of the world; this is for one torn down without its callbacks.
+Collider::~Collider()
+{
+    if (registered_)
+        PhysicsWorld::instance().removeCollider(*this);
+}
 
 void Collider::setTrigger(bool trigger)
 {

@@ -20,7 +20,12 @@ Joint::Joint(const Joint& other)
 {
 }
 
-Joint::~Joint() = default;
+// Disabling takes a component out of the world; this is for one torn down without its callbacks.
+Joint::~Joint()
+{
+    if (registered_)
+        PhysicsWorld::instance().removeJoint(*this);
+}
 
 void Joint::onEnable()
 {

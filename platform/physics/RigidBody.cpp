@@ -20,7 +20,12 @@ RigidBody::RigidBody(const RigidBody& other)
 {
 }
 
-RigidBody::~RigidBody() = default;
+// Disabling takes a component out of the world; this is for one torn down without its callbacks.
+RigidBody::~RigidBody()
+{
+    if (registered_)
+        PhysicsWorld::instance().removeBody(*this);
+}
 
 void RigidBody::onEnable()
 {
