@@ -1,5 +1,6 @@
 #include "content/ViewScene.h"
 
+#include "content/TerrainTextures.h"
 #include "content/ViewPanel.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneRegistry.h"
@@ -13,7 +14,7 @@
 #include "platform/render/PrimitiveMeshes.h"
 #include "platform/render/Projector.h"
 #include "platform/render/RenderSettings.h"
-#include "platform/render/TerrainRenderer.h"
+#include "platform/terrain/Terrain.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,40 +23,16 @@ using namespace engine;
 
 namespace {
 
-class RollingTerrain : public TerrainSource
+// Rolling hills, normalised to the terrain's height.
+float hill(int x, int z)
 {
-public:
-    int heightmapResolution() const override { return resolution; }
-    Vector3 size() const override { return {200.0f, 30.0f, 200.0f}; }
-    float normalizedHeight(int x, int z) const override
-    {
-        const float fx = static_cast<float>(x), fz = static_cast<float>(z);
-        return 0.3f + 0.15f * std::sin(fx * 0.07f) * std::cos(fz * 0.05f) + 0.05f * std::sin(fx * 0.23f + fz * 0.17f);
-    }
-    int alphamapResolution() const override { return resolution - 1; }
-    int layerCount() const override { return 3; }
-    float layerWeight(int x, int z, int layer) const override
-    {
-        // Mud in the hollows, rock on the tops, grass between.
-        const float h = normalizedHeight(x, z);
-        const float mud = std::clamp((0.25f - h) * 12.0f, 0.0f, 1.0f);
-        const float rock = std::clamp((h - 0.42f) * 12.0f, 0.0f, 1.0f);
-        const float grass = std::max(0.0f, 1.0f - mud - rock);
-        return layer == 0 ? grass : (layer == 1 ? mud : rock);
-    }
-    std::uint64_t heightsVersion() const override { return 1; }
-    std::uint64_t weightsVersion() const override { return 1; }
+    const float fx = static_cast<float>(x), fz = static_cast<float>(z);
+    return 0.3f + 0.15f * std::sin(fx * 0.07f) * std::cos(fz * 0.05f) + 0.05f * std::sin(fx * 0.23f + fz * 0.17f);
+}
 
-    static constexpr int resolution = 129;
-};
-
-float groundHeight(const TerrainSource& terrain, float x, float z)
+float groundHeight(const TerrainData& terrain, float x, float z)
 {
-    const Vector3 size = terrain.size();
-    const int n = terrain.heightmapResolution() - 1;
-    const int ix = std::clamp(static_cast<int>(std::lround(x / size.x * n)), 0, n);
-    const int iz = std::clamp(static_cast<int>(std::lround(z / size.z * n)), 0, n);
-    return terrain.normalizedHeight(ix, iz) * size.y;
+    return terrain.getInterpolatedHeight(x / terrain.size().x, z / terrain.size().z);
 }
 
 // A ring for the marker projector: opaque between 70% and 95% of the radius.
@@ -96,12 +73,7 @@ void build(Scene&)
     look.fog.color = look.sky.horizon;
 
     const auto terrain = ViewScene::makeTerrain();
-    GameObject* ground = GameObject::create("Terrain");
-    auto* drawing = ground->addComponent<TerrainRenderer>();
-    drawing->source = terrain;
-    drawing->layers = {{Color(0.32f, 0.55f, 0.2f), nullptr, 10.0f},
-                       {Color(0.36f, 0.26f, 0.16f), nullptr, 8.0f},
-                       {Color(0.55f, 0.53f, 0.5f), nullptr, 12.0f}};
+    Terrain::createTerrainGameObject(terrain);
 
     // Water fills the hollows up to one level.
     GameObject* pond = GameObject::create("Water");
@@ -183,9 +155,42 @@ void add()
     SceneRegistry::add(name, build);
 }
 
-std::shared_ptr<TerrainSource> makeTerrain()
+std::shared_ptr<TerrainData> makeTerrain()
 {
-    return std::make_shared<RollingTerrain>();
+    constexpr int resolution = 129;
+    auto terrain = std::make_shared<TerrainData>();
+    terrain->setHeightmapResolution(resolution);
+    terrain->setSize({200.0f, 30.0f, 200.0f});
+    Array2D<float> heights(resolution, resolution);
+    for (int z = 0; z < resolution; ++z)
+        for (int x = 0; x < resolution; ++x)
+            heights(z, x) = hill(x, z);
+    terrain->setHeights(0, 0, heights);
+
+    auto layer = [](const char* name, const char* texture, float tile) {
+        auto l = std::make_shared<TerrainLayer>();
+        l->name = name;
+        l->diffuseTexture = texture;
+        l->tileSize = {tile, tile};
+        return l;
+    };
+    terrain->setTerrainLayers({layer("Grass", TerrainTextures::grass, 10.0f), layer("Mud", TerrainTextures::mud, 8.0f),
+                               layer("Rock", TerrainTextures::rock, 12.0f)});
+    // Mud in the hollows, rock on the tops, grass between; one weight cell per height cell.
+    const int cells = resolution - 1;
+    terrain->setAlphamapResolution(cells);
+    Array3D<float> weights(cells, cells, 3);
+    for (int z = 0; z < cells; ++z)
+        for (int x = 0; x < cells; ++x) {
+            const float h = hill(x, z);
+            const float mud = std::clamp((0.25f - h) * 12.0f, 0.0f, 1.0f);
+            const float rock = std::clamp((h - 0.42f) * 12.0f, 0.0f, 1.0f);
+            weights(z, x, 0) = std::max(0.0f, 1.0f - mud - rock);
+            weights(z, x, 1) = mud;
+            weights(z, x, 2) = rock;
+        }
+    terrain->setAlphamaps(0, 0, weights);
+    return terrain;
 }
 
 } // namespace ViewScene

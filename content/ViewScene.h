@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/render/TerrainSource.h"
+#include "platform/terrain/TerrainData.h"
 
 #include <memory>
 
@@ -13,8 +13,8 @@ inline constexpr const char* name = "View";
 
 void add();
 
-// The scene's terrain: 129 samples a side over 200 x 30 x 200 metres, three layers.
-std::shared_ptr<engine::TerrainSource> makeTerrain();
+// The scene's terrain: 129 samples a side over 200 x 30 x 200 metres, grass, mud and rock layers.
+std::shared_ptr<engine::TerrainData> makeTerrain();
 
 // Where the UI panel and its button sit, in pixels from the top left of the screen.
 struct PanelLayout

@@ -2,6 +2,7 @@
 // under xvfb-run with LIBGL_ALWAYS_SOFTWARE=1 for the figure on a machine without a GPU.
 #include "platform/render/GlRenderBackend.h"
 #include "platform/render/PrimitiveMeshes.h"
+#include "platform/render/TerrainDataSource.h"
 #include "platform/render/TerrainDrawing.h"
 #include "platform/render/Window.h"
 
@@ -17,25 +18,35 @@ using namespace engine;
 
 namespace {
 
-class RollingHills : public TerrainSource
+float hill(int x, int z)
 {
-public:
-    int heightmapResolution() const override { return 513; }
-    Vector3 size() const override { return {1000, 60, 1000}; }
-    float normalizedHeight(int x, int z) const override
-    {
-        return 0.4f + 0.2f * std::sin(x * 0.03f) * std::cos(z * 0.025f) + 0.05f * std::sin(x * 0.2f + z * 0.15f);
-    }
-    int alphamapResolution() const override { return 512; }
-    int layerCount() const override { return 2; }
-    float layerWeight(int x, int z, int layer) const override
-    {
-        const float mud = 0.5f + 0.5f * std::sin(x * 0.05f + z * 0.04f);
-        return layer == 0 ? 1.0f - mud : mud;
-    }
-    std::uint64_t heightsVersion() const override { return 1; }
-    std::uint64_t weightsVersion() const override { return 1; }
-};
+    return 0.4f + 0.2f * std::sin(x * 0.03f) * std::cos(z * 0.025f) + 0.05f * std::sin(x * 0.2f + z * 0.15f);
+}
+
+// 513 samples a side over 1 km, two layers on a 512 x 512 weight map.
+std::shared_ptr<TerrainData> makeHills()
+{
+    constexpr int n = 513;
+    auto data = std::make_shared<TerrainData>();
+    data->setHeightmapResolution(n);
+    data->setSize({1000, 60, 1000});
+    Array2D<float> heights(n, n);
+    for (int z = 0; z < n; ++z)
+        for (int x = 0; x < n; ++x)
+            heights(z, x) = hill(x, z);
+    data->setHeights(0, 0, heights);
+    data->setTerrainLayers({std::make_shared<TerrainLayer>(), std::make_shared<TerrainLayer>()});
+    data->setAlphamapResolution(n - 1);
+    Array3D<float> weights(n - 1, n - 1, 2);
+    for (int z = 0; z < n - 1; ++z)
+        for (int x = 0; x < n - 1; ++x) {
+            const float mud = 0.5f + 0.5f * std::sin(x * 0.05f + z * 0.04f);
+            weights(z, x, 0) = 1.0f - mud;
+            weights(z, x, 1) = mud;
+        }
+    data->setAlphamaps(0, 0, weights);
+    return data;
+}
 
 void BM_TerrainAndThousandMeshes(benchmark::State& state)
 {
@@ -47,9 +58,12 @@ void BM_TerrainAndThousandMeshes(benchmark::State& state)
         return;
     }
     GlRenderBackend backend;
-    RollingHills hills;
+    const auto hills = makeHills();
+    TerrainDataSource source(hills);
     TerrainDrawing terrain;
-    terrain.update(hills, {{Color(0.3f, 0.55f, 0.2f), nullptr, 10.0f}, {Color(0.45f, 0.35f, 0.25f), nullptr, 8.0f}});
+    const std::vector<TerrainLayerLook> looks{{Color(0.3f, 0.55f, 0.2f), nullptr, 10.0f},
+                                              {Color(0.45f, 0.35f, 0.25f), nullptr, 8.0f}};
+    terrain.update(source, looks);
 
     const auto cube = PrimitiveMeshes::cube({2, 2, 2});
     const auto sphere = PrimitiveMeshes::sphere(1.0f, 16);
@@ -74,7 +88,7 @@ void BM_TerrainAndThousandMeshes(benchmark::State& state)
     for (int i = 0; i < 1000; ++i) {
         const float x = 400.0f + (i % 40) * 5.0f, z = 420.0f + (i / 40) * 5.0f;
         const int hx = static_cast<int>(x / 1000.0f * 512.0f), hz = static_cast<int>(z / 1000.0f * 512.0f);
-        const float y = hills.normalizedHeight(hx, hz) * 60.0f + 1.0f;
+        const float y = hill(hx, hz) * 60.0f + 1.0f;
         MeshDraw d;
         d.mesh = (i % 2 ? cube : sphere).get();
         d.material = paints[static_cast<std::size_t>(i) % paints.size()].get();

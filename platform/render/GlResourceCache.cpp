@@ -14,15 +14,16 @@ constexpr std::uint64_t keepUnusedFrames = 300;
 
 constexpr int floatsPerVertex = 12; // position 3, normal 3, uv 2, colour 4
 
-void upload(GlMesh& gpu, const Mesh& mesh)
+// Interleaved vertices first .. end - 1 of the mesh.
+std::vector<float> interleave(const Mesh& mesh, std::size_t first, std::size_t end)
 {
     const std::size_t n = mesh.vertices.size();
-    std::vector<float> data(n * floatsPerVertex);
+    std::vector<float> data((end - first) * floatsPerVertex);
     const bool hasNormals = mesh.normals.size() == n;
     const bool hasUv = mesh.uv.size() == n;
     const bool hasColors = mesh.colors.size() == n;
-    for (std::size_t i = 0; i < n; ++i) {
-        float* v = &data[i * floatsPerVertex];
+    for (std::size_t i = first; i < end; ++i) {
+        float* v = &data[(i - first) * floatsPerVertex];
         const Vector3 p = mesh.vertices[i];
         const Vector3 nm = hasNormals ? mesh.normals[i] : Vector3::up();
         const Vector2 t = hasUv ? mesh.uv[i] : Vector2::zero();
@@ -32,6 +33,13 @@ void upload(GlMesh& gpu, const Mesh& mesh)
         v[6] = t.x, v[7] = t.y;
         v[8] = c.r, v[9] = c.g, v[10] = c.b, v[11] = c.a;
     }
+    return data;
+}
+
+void upload(GlMesh& gpu, const Mesh& mesh)
+{
+    const std::size_t n = mesh.vertices.size();
+    const std::vector<float> data = interleave(mesh, 0, n);
     // Indices past the end would read outside the buffer on some drivers: drop those triangles.
     std::vector<std::uint32_t> indices;
     indices.reserve(mesh.triangles.size());
@@ -63,6 +71,18 @@ void upload(GlMesh& gpu, const Mesh& mesh)
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                  indices.data(), usage);
     gpu.indexCount = static_cast<GLsizei>(indices.size());
+    gpu.vertexCount = n;
+    gpu.version = mesh.version();
+}
+
+void uploadVertices(GlMesh& gpu, const Mesh& mesh, std::size_t first, std::size_t end)
+{
+    if (end > first) {
+        const std::vector<float> data = interleave(mesh, first, end);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * floatsPerVertex * sizeof(float)),
+                        static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data());
+    }
     gpu.version = mesh.version();
 }
 
@@ -115,8 +135,13 @@ GlResourceCache::~GlResourceCache()
 const GlMesh& GlResourceCache::mesh(const Mesh& mesh)
 {
     GlMesh& gpu = meshes_[mesh.id()];
-    if (gpu.version != mesh.version())
-        upload(gpu, mesh);
+    if (gpu.version != mesh.version()) {
+        std::size_t first = 0, end = 0;
+        if (gpu.vao && gpu.vertexCount == mesh.vertices.size() && mesh.changedVerticesSince(gpu.version, first, end))
+            uploadVertices(gpu, mesh, first, end);
+        else
+            upload(gpu, mesh);
+    }
     gpu.lastUsedFrame = frame_;
     return gpu;
 }

@@ -16,6 +16,7 @@ struct GlMesh
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
     GLsizei indexCount = 0;
+    std::size_t vertexCount = 0;
     std::uint64_t version = 0;
     std::uint64_t lastUsedFrame = 0;
 };

@@ -1,6 +1,49 @@
 #include "platform/render/Mesh.h"
 
+#include <algorithm>
+
 namespace engine {
+
+namespace {
+// Older vertex edits merge beyond this many, so a mesh edited every frame keeps a short list.
+constexpr std::size_t maxVertexEdits = 16;
+} // namespace
+
+void Mesh::markChanged()
+{
+    ++version_;
+    layoutVersion_ = version_;
+    edits_.clear();
+}
+
+void Mesh::markVerticesChanged(std::size_t first, std::size_t count)
+{
+    ++version_;
+    edits_.push_back({version_, first, first + count});
+    if (edits_.size() > maxVertexEdits) {
+        VertexEdit& merged = edits_[1];
+        merged.first = std::min(merged.first, edits_[0].first);
+        merged.end = std::max(merged.end, edits_[0].end);
+        edits_.erase(edits_.begin());
+    }
+}
+
+bool Mesh::changedVerticesSince(std::uint64_t version, std::size_t& first, std::size_t& end) const
+{
+    if (version < layoutVersion_)
+        return false;
+    first = vertices.size();
+    end = 0;
+    for (const VertexEdit& e : edits_)
+        if (e.version > version) {
+            first = std::min(first, e.first);
+            end = std::max(end, e.end);
+        }
+    end = std::min(end, vertices.size());
+    if (first > end)
+        first = end;
+    return true;
+}
 
 void Mesh::setVertices(std::vector<Vector3> v)
 {

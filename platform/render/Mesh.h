@@ -54,8 +54,14 @@ public:
     bool isDynamic() const { return dynamic_; }
 
     // Tell back ends that the arrays were edited in place.
-    void markChanged() { ++version_; }
+    void markChanged();
+    // Tell back ends that only vertices first .. first + count - 1 changed (any of their attributes) and the
+    // vertex count and triangles did not: they re-send just that part. Terrain edits rely on it.
+    void markVerticesChanged(std::size_t first, std::size_t count);
     std::uint64_t version() const { return version_; }
+    // The vertex range [first, end) that changed after `version`; false when more than vertices changed since
+    // (a full re-send is needed).
+    bool changedVerticesSince(std::uint64_t version, std::size_t& first, std::size_t& end) const;
     // Unique for the life of the process: back ends key their buffers by it, never by address.
     std::uint64_t id() const { return id_.value(); }
     // True when the index list only names existing vertices and the attribute arrays are empty or full length.
@@ -64,7 +70,17 @@ public:
 private:
     Bounds bounds_;
     bool dynamic_ = false;
+    struct VertexEdit
+    {
+        std::uint64_t version;
+        std::size_t first;
+        std::size_t end;
+    };
+
     std::uint64_t version_ = 1;
+    // The version of the last change beyond vertex values, and the vertex edits made after it.
+    std::uint64_t layoutVersion_ = 1;
+    std::vector<VertexEdit> edits_;
     ResourceId id_;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/render/SceneCollector.h"
 
+#include "platform/core/Content.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -11,7 +12,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Projector.h"
-#include "platform/render/TerrainRenderer.h"
+#include "platform/terrain/Terrain.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,7 +50,47 @@ const Material& fallback(ShaderKind kind)
     return kind == ShaderKind::Lines ? lines : particles;
 }
 
+// A layer's texture comes from the content registry under the layer's texture name; a layer without one is
+// drawn in a plain colour from this earthy set, so terrains read before their textures exist.
+TerrainLayerLook lookOf(const TerrainLayer& layer, int index)
+{
+    static const Color plain[] = {
+        {0.33f, 0.52f, 0.22f}, {0.38f, 0.28f, 0.18f}, {0.55f, 0.53f, 0.5f}, {0.76f, 0.7f, 0.5f}};
+    TerrainLayerLook look;
+    look.texture = layer.diffuseTexture.empty() ? nullptr : Content::loadAsset<Texture2D>(layer.diffuseTexture);
+    look.color = look.texture ? Color::white() : plain[index % 4];
+    look.tileSize = layer.tileSize.x;
+    return look;
+}
+
 } // namespace
+
+const TerrainDrawing& SceneCollector::terrainDrawing(Terrain& terrain)
+{
+    const std::shared_ptr<TerrainData>& data = terrain.terrainData();
+    auto it = std::find_if(terrains_.begin(), terrains_.end(),
+                           [&](const auto& e) { return e->terrain.get() == &terrain && e->source->data() == data; });
+    if (it == terrains_.end()) {
+        auto entry = std::make_unique<TerrainEntry>();
+        entry->terrain = &terrain;
+        entry->source = std::make_unique<TerrainDataSource>(data);
+        terrains_.push_back(std::move(entry));
+        it = terrains_.end() - 1;
+    }
+    std::vector<TerrainLayerLook> looks;
+    const auto& layers = data->terrainLayers();
+    for (int i = 0; i < static_cast<int>(layers.size()); ++i)
+        looks.push_back(layers[static_cast<std::size_t>(i)] ? lookOf(*layers[static_cast<std::size_t>(i)], i)
+                                                            : TerrainLayerLook{});
+    (*it)->drawing.update(*(*it)->source, looks);
+    return (*it)->drawing;
+}
+
+void SceneCollector::forgetGoneTerrains()
+{
+    std::erase_if(terrains_,
+                  [](const auto& e) { return !e->terrain || e->terrain->terrainData() != e->source->data(); });
+}
 
 Mesh& SceneCollector::scratchMesh()
 {
@@ -71,6 +112,7 @@ void SceneCollector::collect(const Camera& camera, RenderFrame& frame)
     frame.quality = QualitySettings::current();
     frame.time = Time::gameTime();
     scratchUsed_ = 0;
+    forgetGoneTerrains();
 
     std::vector<GameObject*> objects;
     GameObject::visitLoaded(false, [&](GameObject& o) {
@@ -114,13 +156,9 @@ void SceneCollector::collect(const Camera& camera, RenderFrame& frame)
                     frame.meshes.push_back(
                         {mesh, material.get(), r->propertyBlock(), model, r->castShadows, r->receiveShadows});
         }
-        for (TerrainRenderer* t : o->getComponents<TerrainRenderer>())
-            if (t->isActiveAndEnabled())
-                if (const TerrainDrawing* drawing = t->update()) {
-                    MeshDraw d = drawing->draw(Matrix4x4::translate(o->transform()->position()));
-                    d.castShadows = t->castShadows;
-                    frame.meshes.push_back(d);
-                }
+        for (Terrain* t : o->getComponents<Terrain>())
+            if (t->isActiveAndEnabled() && t->terrainData())
+                frame.meshes.push_back(terrainDrawing(*t).draw(Matrix4x4::translate(t->getPosition())));
         for (LineRenderer* line : o->getComponents<LineRenderer>())
             if (line->isActiveAndEnabled() && line->positionCount() >= 2) {
                 Mesh& mesh = scratchMesh();

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/core/Object.h"
 #include "platform/render/RenderFrame.h"
+#include "platform/render/TerrainDataSource.h"
+#include "platform/render/TerrainDrawing.h"
 
 #include <memory>
 #include <vector>
@@ -8,6 +11,7 @@
 namespace engine {
 
 class Camera;
+class Terrain;
 
 // Gathers what a camera draws from the loaded scenes: mesh renderers (per material, after level-of-detail
 // choice and the camera's layer mask), terrains, lines and particles (built facing this camera), projectors, lights and
@@ -26,7 +30,19 @@ public:
     std::vector<Flare> flares(const Camera& camera) const;
 
 private:
+    // What draws one terrain: kept while the terrain lives and keeps the same data.
+    struct TerrainEntry
+    {
+        Ref<Terrain> terrain;
+        std::unique_ptr<TerrainDataSource> source;
+        TerrainDrawing drawing;
+    };
+
     Mesh& scratchMesh();
+    const TerrainDrawing& terrainDrawing(Terrain& terrain);
+    void forgetGoneTerrains();
+
+    std::vector<std::unique_ptr<TerrainEntry>> terrains_;
 
     std::vector<std::unique_ptr<Mesh>> scratch_;
     std::size_t scratchUsed_ = 0;

@@ -15,12 +15,23 @@ TerrainDrawing::TerrainDrawing()
     material_->setTexture("_Weights", weights_);
 }
 
-void TerrainDrawing::update(const TerrainSource& source, const std::vector<TerrainLayerLook>& layers)
+void TerrainDrawing::update(TerrainSource& source, const std::vector<TerrainLayerLook>& layers)
 {
-    if (source.heightsVersion() != heightsVersion_ || source.heightmapResolution() != resolution_ ||
-        !(source.size() == size_))
+    const TerrainSource::Changes changes = source.takeChanges();
+    if (changes.layout || resolution_ != source.heightmapResolution())
         rebuildMesh(source);
-    if (source.weightsVersion() != weightsVersion_)
+    else if (changes.heights) {
+        // Normals of the samples around the block change with it.
+        const int n = resolution_;
+        const int x0 = std::clamp(changes.x - 1, 0, n), z0 = std::clamp(changes.z - 1, 0, n);
+        const int x1 = std::clamp(changes.x + changes.width + 1, 0, n);
+        const int z1 = std::clamp(changes.z + changes.height + 1, 0, n);
+        if (x1 > x0 && z1 > z0) {
+            writeSamples(source, x0, z0, x1, z1);
+            mesh_->markVerticesChanged(static_cast<std::size_t>(z0) * n, static_cast<std::size_t>(z1 - z0) * n);
+        }
+    }
+    if (changes.weights || changes.layout)
         rebuildWeights(source);
     for (int i = 0; i < 4; ++i) {
         const std::string layer = "_Layer" + std::to_string(i);
@@ -31,21 +42,18 @@ void TerrainDrawing::update(const TerrainSource& source, const std::vector<Terra
     }
 }
 
-void TerrainDrawing::rebuildMesh(const TerrainSource& source)
+void TerrainDrawing::writeSamples(const TerrainSource& source, int x0, int z0, int x1, int z1)
 {
-    const int n = std::max(2, source.heightmapResolution());
+    const int n = resolution_;
     const Vector3 size = source.size();
-    Mesh& m = *mesh_;
-    m.vertices.resize(static_cast<std::size_t>(n) * n);
-    m.normals.resize(m.vertices.size());
-    m.uv.resize(m.vertices.size());
     const float step = 1.0f / static_cast<float>(n - 1);
     auto height = [&](int x, int z) {
         return source.normalizedHeight(std::clamp(x, 0, n - 1), std::clamp(z, 0, n - 1)) * size.y;
     };
     const float dx = size.x * step, dz = size.z * step;
-    for (int z = 0; z < n; ++z)
-        for (int x = 0; x < n; ++x) {
+    Mesh& m = *mesh_;
+    for (int z = z0; z < z1; ++z)
+        for (int x = x0; x < x1; ++x) {
             const std::size_t i = static_cast<std::size_t>(z) * n + x;
             m.vertices[i] = {x * step * size.x, height(x, z), z * step * size.z};
             m.uv[i] = {x * step, z * step};
@@ -54,6 +62,18 @@ void TerrainDrawing::rebuildMesh(const TerrainSource& source)
             const float sz = (height(x, z + 1) - height(x, z - 1)) / (2.0f * dz);
             m.normals[i] = Vector3{-sx, 1.0f, -sz}.normalized();
         }
+}
+
+void TerrainDrawing::rebuildMesh(const TerrainSource& source)
+{
+    const int n = std::max(2, source.heightmapResolution());
+    const Vector3 size = source.size();
+    resolution_ = n;
+    Mesh& m = *mesh_;
+    m.vertices.resize(static_cast<std::size_t>(n) * n);
+    m.normals.resize(m.vertices.size());
+    m.uv.resize(m.vertices.size());
+    writeSamples(source, 0, 0, n, n);
     m.triangles.clear();
     m.triangles.reserve(static_cast<std::size_t>(n - 1) * (n - 1) * 6);
     for (int z = 0; z + 1 < n; ++z)
@@ -64,9 +84,6 @@ void TerrainDrawing::rebuildMesh(const TerrainSource& source)
         }
     m.setBounds(Bounds({size.x * 0.5f, size.y * 0.5f, size.z * 0.5f}, size));
     m.markChanged();
-    heightsVersion_ = source.heightsVersion();
-    resolution_ = source.heightmapResolution();
-    size_ = size;
 }
 
 void TerrainDrawing::rebuildWeights(const TerrainSource& source)
@@ -82,7 +99,6 @@ void TerrainDrawing::rebuildWeights(const TerrainSource& source)
             weights_->setPixel(x, z, {w[0], w[1], w[2], w[3]});
         }
     weights_->apply();
-    weightsVersion_ = source.weightsVersion();
 }
 
 MeshDraw TerrainDrawing::draw(const Matrix4x4& model) const

@@ -19,13 +19,14 @@ struct TerrainLayerLook
 };
 
 // The mesh and terrain material drawn for a terrain: one vertex per height sample and the first four layers'
-// weights in one RGBA texture. update() rebuilds only what changed since the last call.
+// weights in one RGBA texture. update() rebuilds only what changed since the last call: a height edit re-sends
+// just the rows it touched, so a deforming terrain (ruts, digging) stays cheap.
 class TerrainDrawing
 {
 public:
     TerrainDrawing();
 
-    void update(const TerrainSource& source, const std::vector<TerrainLayerLook>& layers);
+    void update(TerrainSource& source, const std::vector<TerrainLayerLook>& layers);
 
     const Mesh& mesh() const { return *mesh_; }
     const Material& material() const { return *material_; }
@@ -33,15 +34,14 @@ public:
 
 private:
     void rebuildMesh(const TerrainSource& source);
+    // Positions and normals of samples [x0, x1) by [z0, z1).
+    void writeSamples(const TerrainSource& source, int x0, int z0, int x1, int z1);
     void rebuildWeights(const TerrainSource& source);
 
     std::shared_ptr<Mesh> mesh_;
     std::shared_ptr<Material> material_;
     std::shared_ptr<Texture2D> weights_;
-    std::uint64_t heightsVersion_ = 0;
-    std::uint64_t weightsVersion_ = 0;
     int resolution_ = 0;
-    Vector3 size_;
 };
 
 } // namespace engine

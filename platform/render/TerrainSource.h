@@ -2,15 +2,26 @@
 
 #include "platform/core/Vector3.h"
 
-#include <cstdint>
-
 namespace engine {
 
 // What terrain drawing reads of a terrain: heights normalised to size().y on a square grid indexed [z][x], and
-// per-layer texture weights on the alpha map. Versions move on after every edit so the drawing rebuilds only then.
+// per-layer texture weights on the alpha map, plus what changed since drawing last asked.
 class TerrainSource
 {
 public:
+    struct Changes
+    {
+        // Resolution or size: everything is built again.
+        bool layout = false;
+        // Heights in the block of samples [x, x + width) by [z, z + height).
+        bool heights = false;
+        int x = 0;
+        int z = 0;
+        int width = 0;
+        int height = 0;
+        bool weights = false;
+    };
+
     virtual ~TerrainSource() = default;
 
     virtual int heightmapResolution() const = 0;
@@ -19,8 +30,8 @@ public:
     virtual int alphamapResolution() const = 0;
     virtual int layerCount() const = 0;
     virtual float layerWeight(int x, int z, int layer) const = 0;
-    virtual std::uint64_t heightsVersion() const = 0;
-    virtual std::uint64_t weightsVersion() const = 0;
+    // The changes since the last call, and forgets them.
+    virtual Changes takeChanges() = 0;
 };
 
 } // namespace engine

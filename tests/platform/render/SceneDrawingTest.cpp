@@ -16,6 +16,7 @@
 #include "platform/render/Projector.h"
 #include "platform/render/SceneCollector.h"
 #include "platform/render/Texture2D.h"
+#include "platform/terrain/Terrain.h"
 
 #include <gtest/gtest.h>
 
@@ -217,6 +218,25 @@ TEST_F(SceneDrawing, ProjectorsCastDownTheirForwardAxisOnlyWithAMaterial)
     EXPECT_FALSE(inside({12.5f, 0, 0})) << "outside the 2 m half size";
     EXPECT_FALSE(inside({10, -6, 0})) << "beyond the far plane";
     EXPECT_FALSE(inside({10, 6, 0})) << "behind the projector";
+}
+
+TEST_F(SceneDrawing, TerrainsDrawFromTheirDataAtTheirPosition)
+{
+    auto data = std::make_shared<TerrainData>();
+    data->setHeightmapResolution(5);
+    data->setSize({40, 10, 40});
+    GameObject* ground = Terrain::createTerrainGameObject(data);
+    ground->transform()->setPosition({-20, -3, 0});
+    RenderFrame frame = collect();
+    ASSERT_EQ(frame.meshes.size(), 1u);
+    EXPECT_EQ(frame.meshes[0].material->shader, ShaderKind::Terrain);
+    EXPECT_EQ(frame.meshes[0].mesh->vertices.size(), 25u);
+    EXPECT_EQ(frame.meshes[0].model.multiplyPoint3x4(Vector3::zero()), Vector3(-20, -3, 0));
+
+    data->setHeightmapResolution(3);
+    EXPECT_EQ(collect().meshes[0].mesh->vertices.size(), 9u) << "a new resolution rebuilds";
+    GameObject::destroyImmediate(ground);
+    EXPECT_TRUE(collect().meshes.empty());
 }
 
 TEST(LineRenderer, StripHasTwoVerticesPerPointAndTilesByWidth)

@@ -1,45 +1,43 @@
 #include "platform/render/TerrainDrawing.h"
+#include "platform/render/TerrainDataSource.h"
 
 #include <gtest/gtest.h>
-
-#include <vector>
 
 using namespace engine;
 
 namespace {
 
-class GridSource : public TerrainSource
+// A 3 x 3 sample terrain of 20 x 10 x 40 m with two layers on a 2 x 2 weight map.
+class TerrainDrawingTest : public ::testing::Test
 {
-public:
-    int resolution = 3;
-    Vector3 terrainSize{20, 10, 40};
-    std::vector<float> heights = std::vector<float>(9, 0.0f); // [z][x]
-    std::uint64_t heightEdits = 1;
-    std::uint64_t weightEdits = 1;
-    int heightReads = 0;
-
-    int heightmapResolution() const override { return resolution; }
-    Vector3 size() const override { return terrainSize; }
-    float normalizedHeight(int x, int z) const override
+protected:
+    TerrainDrawingTest()
     {
-        ++const_cast<GridSource*>(this)->heightReads;
-        return heights[static_cast<std::size_t>(z) * resolution + x];
+        data->setHeightmapResolution(3);
+        data->setSize({20, 10, 40});
+        data->setTerrainLayers({std::make_shared<TerrainLayer>(), std::make_shared<TerrainLayer>()});
+        data->setAlphamapResolution(2);
     }
-    int alphamapResolution() const override { return 2; }
-    int layerCount() const override { return 2; }
-    // Layer 1 on the right column only.
-    float layerWeight(int x, int, int layer) const override { return (x == 1) == (layer == 1) ? 1.0f : 0.0f; }
-    std::uint64_t heightsVersion() const override { return heightEdits; }
-    std::uint64_t weightsVersion() const override { return weightEdits; }
+
+    void setHeight(int x, int z, float normalised, bool delayed = false)
+    {
+        Array2D<float> block(1, 1, normalised);
+        if (delayed)
+            data->setHeightsDelayLOD(x, z, block);
+        else
+            data->setHeights(x, z, block);
+    }
+
+    std::shared_ptr<TerrainData> data = std::make_shared<TerrainData>();
+    TerrainDataSource source{data};
+    TerrainDrawing drawing;
 };
 
 } // namespace
 
-TEST(TerrainDrawing, BuildsOneVertexPerSampleScaledToTheTerrainSize)
+TEST_F(TerrainDrawingTest, BuildsOneVertexPerSampleScaledToTheTerrainSize)
 {
-    GridSource source;
-    source.heights[1 * 3 + 2] = 0.5f; // x 2, z 1
-    TerrainDrawing drawing;
+    setHeight(2, 1, 0.5f);
     drawing.update(source, {});
     const Mesh& m = drawing.mesh();
     ASSERT_EQ(m.vertices.size(), 9u);
@@ -52,39 +50,62 @@ TEST(TerrainDrawing, BuildsOneVertexPerSampleScaledToTheTerrainSize)
     EXPECT_EQ(m.normals[0], Vector3::up());
 }
 
-TEST(TerrainDrawing, RebuildsOnlyAfterAnEdit)
+TEST_F(TerrainDrawingTest, HeightEditsResendOnlyTheRowsAroundThem)
 {
-    GridSource source;
-    TerrainDrawing drawing;
     drawing.update(source, {});
-    const auto version = drawing.mesh().version();
-    const int reads = source.heightReads;
+    const auto built = drawing.mesh().version();
     drawing.update(source, {});
-    EXPECT_EQ(drawing.mesh().version(), version);
-    EXPECT_EQ(source.heightReads, reads);
-    source.heights[0] = 1.0f;
-    ++source.heightEdits;
+    EXPECT_EQ(drawing.mesh().version(), built) << "nothing changed";
+
+    setHeight(0, 0, 1.0f);
     drawing.update(source, {});
-    EXPECT_GT(drawing.mesh().version(), version);
-    EXPECT_EQ(drawing.mesh().vertices[0].y, 10.0f);
+    const Mesh& m = drawing.mesh();
+    EXPECT_EQ(m.vertices[0].y, 10.0f);
+    std::size_t first = 0, end = 0;
+    ASSERT_TRUE(m.changedVerticesSince(built, first, end));
+    EXPECT_EQ(first, 0u);
+    EXPECT_EQ(end, 6u) << "row 0 and its neighbour row 1";
+
+    // A deferred-detail write shows once the height map is synced.
+    setHeight(2, 2, 0.8f, true);
+    drawing.update(source, {});
+    EXPECT_EQ(m.vertices[8].y, 0.0f);
+    data->syncHeightmap();
+    drawing.update(source, {});
+    EXPECT_EQ(m.vertices[8].y, 8.0f);
+
+    data->setHeightmapResolution(5);
+    drawing.update(source, {});
+    EXPECT_EQ(m.vertices.size(), 25u);
+    EXPECT_FALSE(m.changedVerticesSince(built, first, end)) << "a new layout is a full re-send";
 }
 
-TEST(TerrainDrawing, LayerWeightsAndLooksReachTheMaterial)
+TEST_F(TerrainDrawingTest, LayerWeightsAndLooksReachTheMaterial)
 {
-    GridSource source;
-    TerrainDrawing drawing;
+    Array3D<float> weights(2, 2, 2);
+    for (int z = 0; z < 2; ++z)
+        for (int x = 0; x < 2; ++x)
+            weights(z, x, x == 1 ? 1 : 0) = 1.0f;
+    data->setAlphamaps(0, 0, weights);
     auto rock = std::make_shared<Texture2D>(1, 1);
     drawing.update(source, {{Color(0, 1, 0), nullptr, 10.0f}, {Color(0.5f, 0.5f, 0.5f), rock, 5.0f}});
     const Material& m = drawing.material();
     EXPECT_EQ(m.shader, ShaderKind::Terrain);
-    const auto weights = m.getTexture("_Weights");
-    ASSERT_NE(weights, nullptr);
-    EXPECT_EQ(weights->getPixel(0, 0), Color(1, 0, 0, 0));
-    EXPECT_EQ(weights->getPixel(1, 1), Color(0, 1, 0, 0));
+    const auto map = m.getTexture("_Weights");
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->getPixel(0, 0), Color(1, 0, 0, 0));
+    EXPECT_EQ(map->getPixel(1, 1), Color(0, 1, 0, 0));
     EXPECT_EQ(m.getColor("_Layer0Color"), Color(0, 1, 0));
     EXPECT_EQ(m.getTexture("_Layer1"), rock);
     // Tiling counts tiles across the terrain's width.
     EXPECT_FLOAT_EQ(m.getFloat("_Layer1Tiling"), 4.0f);
+
+    weights(0, 0, 0) = 0.0f;
+    weights(0, 0, 1) = 1.0f;
+    data->setAlphamaps(0, 0, weights);
+    drawing.update(source, {});
+    EXPECT_EQ(map->getPixel(0, 0), Color(0, 1, 0, 0)) << "weight edits show at the next update";
+
     const MeshDraw d = drawing.draw(Matrix4x4::identity());
     EXPECT_EQ(d.mesh, &drawing.mesh());
     EXPECT_FALSE(d.castShadows);

@@ -1,0 +1,41 @@
+#include "content/TerrainTextures.h"
+
+#include "platform/core/Content.h"
+#include "platform/core/Random.h"
+#include "platform/render/Texture2D.h"
+
+#include <memory>
+
+using namespace engine;
+
+namespace {
+
+// A tileable texture: the base colour with per-pixel brightness noise of the given strength, from a fixed seed
+// so every run draws the same ground.
+std::shared_ptr<Texture2D> speckled(const char* name, const Color& base, float strength, int seed)
+{
+    constexpr int size = 64;
+    Random random(seed);
+    auto texture = std::make_shared<Texture2D>(size, size);
+    texture->name = name;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float shade = 1.0f + random.range(-strength, strength);
+            texture->setPixel(x, y, Color(base.r * shade, base.g * shade, base.b * shade));
+        }
+    texture->apply();
+    return texture;
+}
+
+} // namespace
+
+namespace TerrainTextures {
+
+void add()
+{
+    Content::registerAsset<Texture2D>(grass, [] { return speckled(grass, Color(0.33f, 0.55f, 0.21f), 0.18f, 11); });
+    Content::registerAsset<Texture2D>(mud, [] { return speckled(mud, Color(0.36f, 0.26f, 0.16f), 0.12f, 12); });
+    Content::registerAsset<Texture2D>(rock, [] { return speckled(rock, Color(0.56f, 0.54f, 0.5f), 0.25f, 13); });
+}
+
+} // namespace TerrainTextures
