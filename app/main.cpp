@@ -1,9 +1,11 @@
 #include "content/ContentCatalog.h"
 #include "content/ViewScene.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneManager.h"
+#include "platform/input/InputSystem.h"
 #include "platform/render/FrameLoop.h"
 #include "platform/render/Graphics.h"
 
@@ -63,6 +65,13 @@ int main(int argc, char** argv)
         return 1;
     }
     graphics->attach();
+    engine::InputSystem input;
+    input.attach();
+    if (engine::Window* window = graphics->window())
+        input.listenTo(*window);
+    const std::unique_ptr<engine::AudioSystem> audio =
+        options.headless ? engine::AudioSystem::headless() : engine::AudioSystem::openDevice();
+    audio->attach();
     engine::SceneManager::load(ViewScene::name);
 
     engine::FrameLoopOptions loop;

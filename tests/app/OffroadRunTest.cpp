@@ -79,9 +79,13 @@ TEST_F(OffroadRun, HeadlessNeedsNoDisplayAndRefusesBadOptions)
 TEST_F(OffroadRun, ScreenshotOfTheViewSceneShowsSkyTerrainAndPanel)
 {
     const std::string shot = file("view.png");
-    ASSERT_EQ(run("xvfb-run -a -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1",
-                  "--frames 8 --screenshot '" + shot + "'"),
-              0);
+    // Several test runs may start virtual displays at once: begin the search for a free one at a number of our
+    // own so they rarely race for the same. Sound goes to OpenAL's null driver.
+    const std::string display = std::to_string(100 + ::getpid() % 5000);
+    ASSERT_EQ(
+        run("xvfb-run -a -n " + display + " -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null",
+            "--frames 8 --screenshot '" + shot + "'"),
+        0);
     Texture2D picture;
     ASSERT_TRUE(picture.loadFile(shot));
     ASSERT_EQ(picture.width(), 1280);
