@@ -24,7 +24,8 @@ namespace CustomVP {
 //
 // Design: the three models differ in their own steps (which axes, which load the tyre works with, how the brake
 // acts), so each keeps its step order in its own class and calls the shared pieces from here by name. Only the sweep,
-// the contact velocity and pushBody() touch the physics world, so the rest of the maths is checked on its own.
+// the contact velocity and pushBody() touch the physics world, and only the helpers that take a transform or read the
+// frame time need a running game; the tyre, spring and brake maths is checked on its own.
 struct WheelState
 {
     // Below this contact speed (m/s) the contact counts as at rest and the local velocity is exactly zero.
