@@ -120,9 +120,8 @@ void TankWheelCollider::IntegrateForces()
         pushBody(*rigidBody, longitudinal, hitPoint);
         pushBody(*rigidBody, lateral, hitPoint);
     }
-    if (hitCollider)
-        if (RigidBody* ground = hitCollider->attachedRigidbody())
-            pushBody(*ground, -(spring + longitudinal + lateral), hitPoint);
+    if (groundBody)
+        pushBody(*groundBody, -(spring + longitudinal + lateral), hitPoint);
     prevFLong = localForce.z * forwardTorqueMult;
     prevFLat = localForce.x;
 }

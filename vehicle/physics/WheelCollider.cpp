@@ -121,6 +121,7 @@ bool WheelCollider::suspensionSweepRaycast()
         correctedSuspensionCompression = currentSuspensionCompression;
         hitNormal = hit.normal;
         hitCollider = hit.collider;
+        groundBody = hit.rigidbody();
         hitPoint = hit.point;
         // Tyre marks and snow tracks read the swept point whichever sweep found it.
         realHitPoint = hit.point;
@@ -185,9 +186,8 @@ void WheelCollider::integrateForces()
             lateralPoint += transform()->forward() * bias;
         pushBody(*rigidBody, wR * localForce.x, lateralPoint);
     }
-    if (usable && hitCollider)
-        if (RigidBody* ground = hitCollider->attachedRigidbody())
-            ground->addForceAtPosition(-main, hitPoint);
+    if (usable && groundBody)
+        groundBody->addForceAtPosition(-main, hitPoint);
     prevFLong = localForce.z;
     prevFLat = localForce.x;
 }
@@ -211,6 +211,7 @@ void WheelCollider::clearGroundedState()
     localVelocity = Vector3::zero();
     hitNormal = Vector3::up();
     hitCollider = nullptr;
+    groundBody = nullptr;
 }
 
 } // namespace CustomVP

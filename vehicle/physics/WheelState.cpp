@@ -118,6 +118,7 @@ bool WheelState::sweepSphere(const Transform& origin, const Transform& own, floa
     alignCompression(Vector3::angle(ownUp, hit.normal), dt);
     hitNormal = hit.normal;
     hitCollider = hit.collider;
+    groundBody = hit.rigidbody();
     return true;
 }
 
@@ -126,9 +127,8 @@ Vector3 WheelState::contactVelocity() const
     if (!rigidBody)
         return Vector3::zero();
     Vector3 v = rigidBody->getPointVelocity(hitPoint);
-    if (hitCollider)
-        if (RigidBody* ground = hitCollider->attachedRigidbody())
-            v -= ground->getPointVelocity(hitPoint);
+    if (groundBody)
+        v -= groundBody->getPointVelocity(hitPoint);
     return v;
 }
 
@@ -185,6 +185,7 @@ void WheelState::relaxAirborne(float dt)
     realHitPoint = Vector3::zero();
     localVelocity = Vector3::zero();
     hitCollider = nullptr;
+    groundBody = nullptr;
 }
 
 float WheelState::slipsAndTyreForces(float load, float dt)

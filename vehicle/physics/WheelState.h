@@ -77,6 +77,9 @@ struct WheelState
     float hitOffset = 0.0f;
     engine::Vector3 hitNormal;
     engine::Ref<engine::Collider> hitCollider;
+    // The rigid body hitCollider belongs to, if any, found once per sweep: it is pushed back and its motion is
+    // taken off the contact velocity.
+    engine::Ref<engine::RigidBody> groundBody;
 
     static std::shared_ptr<engine::AnimationCurve> defaultSpringCurve();
 

@@ -317,3 +317,25 @@ TEST_F(WheelColliderTest, NonFiniteForceIsSkippedWithAnErrorLine)
     EXPECT_TRUE(WheelState::finite(v.body->velocity()));
     EXPECT_TRUE(WheelState::finite(v.body->position()));
 }
+
+TEST_F(WheelColliderTest, ABodyUnderTheWheelIsPushedBackAndItsMotionTakenOffTheContact)
+{
+    // A heavy free platform without gravity, so only the wheels push it.
+    GameObject* platform = box("Platform", {0.0f, -0.1f, 0.0f}, {20.0f, 0.2f, 20.0f});
+    auto* deck = platform->addComponent<RigidBody>();
+    deck->setMass(100000.0f);
+    deck->setUseGravity(false);
+    deck->setFreezeRotation(true);
+    const Vehicle v = vehicle({0.0f, Travel + Radius - 0.1f, 0.0f});
+    steps(1);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(v.model(i).groundBody.get(), deck) << i;
+    EXPECT_LT(deck->velocity().y, 0.0f) << "the spring loads push the platform down";
+
+    // Both moving forward together: the tyres see no longitudinal motion.
+    deck->setVelocity({0.0f, 0.0f, 2.0f});
+    v.body->setVelocity({0.0f, 0.0f, 2.0f});
+    steps(1);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(v.model(i).localVelocity.z, 0.0f, 0.05f) << i;
+}
