@@ -52,20 +52,26 @@ protected:
 
 TEST_F(WheelColliderTest, VehicleSettlesAtTheCompressionItsSpringsPredict)
 {
-    const Vehicle v = vehicleOnFloor();
+    floor();
+    const float start = Travel + Radius - MountHeight;
+    const Vehicle vehicles[] = {vehicle({0.0f, start, 0.0f}, Quaternion::identity(), WheelSweepType::RAY),
+                                vehicle({10.0f, start, 0.0f}, Quaternion::identity(), WheelSweepType::SPHERE)};
     steps(250);
     const float expected = restingCompression(BodyMass * -Physics::gravity().y / 4.0f, Spring, Travel);
-    for (int i = 0; i < 4; ++i) {
-        const WheelCollider& wc = v.model(i);
-        EXPECT_TRUE(wc.grounded) << i;
-        EXPECT_NEAR(wc.correctedSuspensionCompression, expected, 0.004f) << i;
-        EXPECT_NEAR(wc.hitPoint.y, 0.0f, 1e-3f) << i;
-        EXPECT_NEAR(wc.hitNormal.y, 1.0f, 1e-4f) << wc.hitNormal.x << " " << wc.hitNormal.z;
-        EXPECT_TRUE(wc.realHitPoint == wc.hitPoint) << i;
-        EXPECT_NEAR(v.wheels[static_cast<size_t>(i)]->Compression, wc.currentSuspensionCompression, 1e-6f);
+    for (const Vehicle& v : vehicles) {
+        const char* sweep = &v == &vehicles[0] ? "ray" : "sphere";
+        for (int i = 0; i < 4; ++i) {
+            const WheelCollider& wc = v.model(i);
+            EXPECT_TRUE(wc.grounded) << sweep << i;
+            EXPECT_NEAR(wc.correctedSuspensionCompression, expected, 0.004f) << sweep << i;
+            EXPECT_NEAR(wc.hitPoint.y, 0.0f, 1e-3f) << sweep << i;
+            EXPECT_NEAR(wc.hitNormal.y, 1.0f, 1e-4f) << sweep << i;
+            EXPECT_TRUE(wc.realHitPoint == wc.hitPoint) << sweep << i;
+            EXPECT_NEAR(v.wheels[static_cast<size_t>(i)]->Compression, wc.currentSuspensionCompression, 1e-6f);
+        }
+        EXPECT_LT(v.body->velocity().magnitude(), 0.01f) << sweep;
+        EXPECT_LT(v.body->angularVelocity().magnitude(), 0.01f) << sweep;
     }
-    EXPECT_LT(v.body->velocity().magnitude(), 0.01f);
-    EXPECT_LT(v.body->angularVelocity().magnitude(), 0.01f);
 }
 
 TEST_F(WheelColliderTest, RollsDownASlopeAndTheSlopeHoldStopsItBraked)
