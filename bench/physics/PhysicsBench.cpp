@@ -83,11 +83,17 @@ void DownwardSphereCasts(benchmark::State& state)
     });
 }
 
-void StepFiftyBodies(benchmark::State& state)
+// Fifty bodies dropped on the hills, among a number of fixed props, then stepped.
+void stepBodies(benchmark::State& state, int props)
 {
     Runtime runtime;
     hills();
     Random random(11);
+    for (int i = 0; i < props; ++i) {
+        GameObject* prop = GameObject::create("Prop");
+        prop->transform()->setPosition({random.range(-500.0f, 500.0f), 40.0f, random.range(-500.0f, 500.0f)});
+        prop->addComponent<BoxCollider>()->setSize({1.0f, 1.0f, 1.0f});
+    }
     for (int i = 0; i < 50; ++i) {
         GameObject* object = GameObject::create("Body");
         object->transform()->setPosition({random.range(-50.0f, 50.0f), 70.0f, random.range(-50.0f, 50.0f)});
@@ -106,9 +112,21 @@ void StepFiftyBodies(benchmark::State& state)
         benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+void StepFiftyBodies(benchmark::State& state)
+{
+    stepBodies(state, 0);
+}
+
+// The same on a map with 2,000 fixed props: what following their transforms costs on top.
+void StepFiftyBodiesAmongProps(benchmark::State& state)
+{
+    stepBodies(state, 2000);
+}
+
 } // namespace
 
 BENCHMARK(DownwardRays)->Unit(benchmark::kMillisecond);
 BENCHMARK(DownwardSphereCasts)->Unit(benchmark::kMillisecond);
 BENCHMARK(StepFiftyBodies)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StepFiftyBodiesAmongProps)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

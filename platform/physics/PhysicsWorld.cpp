@@ -128,6 +128,8 @@ PhysicsWorld::PhysicsWorld()
 {
     layerMatrix_.fill(0xFFFFFFFFu);
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+    // Fixed colliders rest; their bounds are refreshed when they are moved (followTransforms), not every step.
+    world_->setForceUpdateAllAabbs(false);
     gCompoundChildShapePairCallback = childShapesCollide;
     gCompoundCompoundChildShapePairCallback = childShapesCollide;
     gContactAddedCallback = combineMaterials;
@@ -467,6 +469,7 @@ void PhysicsWorld::buildCollider(Collider& collider)
     if (collider.isTrigger())
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     object->setCollisionFlags(flags);
+    object->forceActivationState(ISLAND_SLEEPING);
     const PhysicsMaterial& material = collider.effectiveMaterial();
     object->setFriction(material.dynamicFriction);
     object->setRestitution(material.bounciness);
@@ -730,6 +733,13 @@ void PhysicsWorld::followTransforms()
             toBullet(position, rotation) *
             btTransform(btQuaternion::getIdentity(), toBullet(c->shapeOffset(c->builtScale_))));
         world_->updateSingleAabb(c->object_.get());
+        // Bodies asleep where a fixed collider was put would not notice it.
+        if (!c->isTrigger()) {
+            btVector3 low;
+            btVector3 high;
+            c->object_->getCollisionShape()->getAabb(c->object_->getWorldTransform(), low, high);
+            wakeBodiesIn(fromBullet(low), fromBullet(high));
+        }
     }
 }
 

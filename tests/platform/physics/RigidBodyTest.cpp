@@ -213,3 +213,16 @@ TEST_F(PhysicsScene, SettingsTakeEffectInTheNextStep)
     steps(1);
     EXPECT_NEAR(rb->velocity().z, 10.0f / (1.0f + 5.0f * Step), 1e-3f);
 }
+
+TEST_F(PhysicsScene, MovingAFixedColliderIntoASleepingBodyWakesIt)
+{
+    floor();
+    GameObject* crate = box("Crate", {0.0f, 0.5f, 0.0f}, {1.0f, 1.0f, 1.0f});
+    RigidBody* rb = body(crate);
+    GameObject* gate = box("Gate", {5.0f, 0.5f, 0.0f}, {1.0f, 1.0f, 3.0f});
+    steps(200);
+    ASSERT_TRUE(rb->isSleeping());
+    gate->transform()->setPosition({0.8f, 0.5f, 0.0f});
+    steps(20);
+    EXPECT_LT(crate->transform()->position().x, -0.15f) << "pushed out of the gate";
+}
