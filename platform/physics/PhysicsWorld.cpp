@@ -479,6 +479,8 @@ void PhysicsWorld::buildCollider(Collider& collider)
     object->setWorldTransform(toBullet(collider.lastPosition_, collider.lastRotation_) *
                               btTransform(btQuaternion::getIdentity(), toBullet(collider.shapeOffset(scale))));
     world_->addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    // The same bounds, with Bullet's contact margin around them, that moving objects get every step.
+    world_->updateSingleAabb(object.get());
     collider.object_ = std::move(object);
 }
 
