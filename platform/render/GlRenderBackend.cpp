@@ -593,4 +593,9 @@ void GlRenderBackend::endFrame()
     ++frame_;
 }
 
+void* GlRenderBackend::uiTexture(const Texture2D& texture)
+{
+    return reinterpret_cast<void*>(static_cast<std::uintptr_t>(cache_->texture(&texture, 0)));
+}
+
 } // namespace engine

@@ -24,6 +24,7 @@ public:
     bool readScreen(Texture2D& out) override;
     bool drawsPixels() const override { return true; }
     void endFrame() override;
+    void* uiTexture(const Texture2D& texture) override;
 
 private:
     struct TargetBuffers

@@ -30,6 +30,8 @@ public:
     virtual bool drawsPixels() const = 0;
     // After the last camera (and the UI) of a window frame.
     virtual void endFrame() {}
+    // The texture as the UI's draw lists name it (a Dear ImGui texture id); none when nothing is drawn.
+    virtual void* uiTexture(const Texture2D&) { return nullptr; }
 
     const RenderStats& stats() const { return stats_; }
 

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/core/Component.h"
+
+namespace engine {
+
+// Clips what lies below it to its rectangle, for drawing and for touches (a scroll view's viewport).
+class RectMask : public Component
+{
+};
+
+} // namespace engine

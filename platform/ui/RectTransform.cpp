@@ -1,0 +1,186 @@
+#include "platform/ui/RectTransform.h"
+
+#include "platform/core/Device.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Canvas.h"
+
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+Vector2 lerp2(const Vector2& a, const Vector2& b, const Vector2& t)
+{
+    return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y};
+}
+
+Vector2 screenSize()
+{
+    return {static_cast<float>(Device::screenWidth()), static_cast<float>(Device::screenHeight())};
+}
+
+Canvas* rootCanvasOf(const RectTransform& r)
+{
+    return r.transform()->parent() ? nullptr : r.gameObject()->getComponent<Canvas>();
+}
+
+} // namespace
+
+void RectTransform::setAnchorMin(const Vector2& v)
+{
+    sync();
+    anchorMin_ = v;
+    sync();
+}
+
+void RectTransform::setAnchorMax(const Vector2& v)
+{
+    sync();
+    anchorMax_ = v;
+    sync();
+}
+
+void RectTransform::setAnchors(const Vector2& min, const Vector2& max)
+{
+    sync();
+    anchorMin_ = min;
+    anchorMax_ = max;
+    sync();
+}
+
+void RectTransform::setPivot(const Vector2& v)
+{
+    sync();
+    pivot_ = v;
+    sync();
+}
+
+Vector2 RectTransform::anchoredPosition()
+{
+    sync();
+    return anchoredPosition_;
+}
+
+void RectTransform::setAnchoredPosition(const Vector2& p)
+{
+    sync();
+    anchoredPosition_ = p;
+    sync();
+}
+
+void RectTransform::setSizeDelta(const Vector2& s)
+{
+    sizeDelta_ = s;
+}
+
+void RectTransform::setSize(const Vector2& size)
+{
+    const Vector2 span = Vector2::scale(anchorMax_ - anchorMin_, parentSize());
+    sizeDelta_ = size - span;
+}
+
+void RectTransform::setLocalPosition(const Vector3& p)
+{
+    sync();
+    transform()->setLocalPosition(p);
+    sync();
+}
+
+Vector3 RectTransform::localPosition()
+{
+    sync();
+    return transform()->localPosition();
+}
+
+RectTransform* RectTransform::parentRect() const
+{
+    const Transform* parent = transform()->parent();
+    return parent ? parent->gameObject()->getComponent<RectTransform>() : nullptr;
+}
+
+Vector2 RectTransform::parentSize() const
+{
+    if (const RectTransform* parent = parentRect())
+        return parent->rect().size();
+    return screenSize();
+}
+
+Rect RectTransform::parentLocalRect() const
+{
+    if (const RectTransform* parent = parentRect())
+        return parent->rect();
+    return Rect({0.0f, 0.0f}, screenSize());
+}
+
+Rect RectTransform::rect() const
+{
+    if (const Canvas* canvas = rootCanvasOf(*this)) {
+        const Vector2 size = canvas->size();
+        return Rect(size * -0.5f, size);
+    }
+    const Vector2 size = Vector2::scale(anchorMax_ - anchorMin_, parentSize()) + sizeDelta_;
+    return Rect(Vector2(-pivot_.x * size.x, -pivot_.y * size.y), size);
+}
+
+Vector2 RectTransform::anchorReference() const
+{
+    const Rect parent = parentLocalRect();
+    const Vector2 lo = parent.min() + Vector2::scale(anchorMin_, parent.size());
+    const Vector2 hi = parent.min() + Vector2::scale(anchorMax_, parent.size());
+    return lerp2(lo, hi, pivot_);
+}
+
+void RectTransform::sync()
+{
+    Transform* t = transform();
+    if (const Canvas* canvas = rootCanvasOf(*this)) {
+        const Vector2 screen = screenSize();
+        const float s = canvas->scale();
+        t->setLocalPosition({screen.x * 0.5f, screen.y * 0.5f, 0.0f});
+        t->setLocalScale({s, s, 1.0f});
+        return;
+    }
+    const Vector3 local = t->localPosition();
+    const Vector2 reference = anchorReference();
+    if (everWritten_ && (local.x != written_.x || local.y != written_.y))
+        anchoredPosition_ = Vector2(local.x, local.y) - reference;
+    written_ = reference + anchoredPosition_;
+    everWritten_ = true;
+    t->setLocalPosition({written_.x, written_.y, local.z});
+}
+
+void RectTransform::syncToRoot()
+{
+    std::vector<RectTransform*> chain;
+    for (RectTransform* r = this; r; r = r->parentRect())
+        chain.push_back(r);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        (*it)->sync();
+}
+
+std::array<Vector3, 4> RectTransform::worldCorners()
+{
+    syncToRoot();
+    const Rect r = rect();
+    const Transform* t = transform();
+    return {t->transformPoint({r.xMin(), r.yMin(), 0.0f}), t->transformPoint({r.xMin(), r.yMax(), 0.0f}),
+            t->transformPoint({r.xMax(), r.yMax(), 0.0f}), t->transformPoint({r.xMax(), r.yMin(), 0.0f})};
+}
+
+bool RectTransform::containsScreenPoint(const Vector2& point)
+{
+    syncToRoot();
+    const Vector3 local = transform()->inverseTransformPoint({point.x, point.y, 0.0f});
+    const Rect r = rect();
+    // Edges count as inside, so a widget's own corner points hit it.
+    return local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() && local.y <= r.yMax();
+}
+
+Vector2 RectTransform::screenCenter()
+{
+    const auto c = worldCorners();
+    return {(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
+}
+
+} // namespace engine

@@ -1,0 +1,201 @@
+#include "UiFixture.h"
+
+#include "platform/input/ScreenKeyboard.h"
+#include "platform/render/Graphics.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+
+namespace engine {
+namespace {
+
+using WidgetTest = UiFixture;
+
+TEST_F(WidgetTest, CanvasGroupsMultiplyAlphaDownTheTree)
+{
+    RectTransform* hud = node("Hud", canvasObject, {}, {400, 400});
+    hud->gameObject()->addComponent<CanvasGroup>()->alpha = 0.5f;
+    RectTransform* note = panel("Note", hud->gameObject(), {}, {100, 100});
+    note->gameObject()->addComponent<CanvasGroup>()->alpha = 0.5f;
+    auto* image = note->gameObject()->getComponent<Image>();
+    image->color = Color(1, 0, 0, 0.8f);
+    EXPECT_FLOAT_EQ(image->drawnColor().a, 0.2f);
+    hud->gameObject()->getComponent<CanvasGroup>()->setEnabled(false);
+    EXPECT_FLOAT_EQ(image->drawnColor().a, 0.4f);
+    image->setFillAmount(1.5f);
+    EXPECT_EQ(image->fillAmount(), 1.0f);
+}
+
+TEST_F(WidgetTest, ToggleGroupKeepsOneOn)
+{
+    auto* group = canvasObject->addComponent<ToggleGroup>();
+    std::vector<Toggle*> toggles;
+    std::vector<std::string> events;
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = "Option" + std::to_string(i);
+        auto* t =
+            panel(name, canvasObject, {-200.0f + 200.0f * i, 0}, {100, 100})->gameObject()->addComponent<Toggle>();
+        t->setIsOnWithoutNotify(i == 0);
+        t->setGroup(group);
+        t->onValueChanged.addListener([&events, name](bool on) { events.push_back(name + (on ? " on" : " off")); });
+        toggles.push_back(t);
+    }
+    driver.tap("Canvas/Option2");
+    EXPECT_EQ(events, (std::vector<std::string>{"Option0 off", "Option2 on"}));
+    driver.tap("Canvas/Option2");
+    EXPECT_TRUE(toggles[2]->isOn());
+    group->allowSwitchOff = true;
+    driver.tap("Canvas/Option2");
+    EXPECT_FALSE(group->anyTogglesOn());
+}
+
+TEST_F(WidgetTest, DropdownOpensChoosesAndCloses)
+{
+    RectTransform* r = panel("Quality", canvasObject, {0, 100}, {200, 40});
+    auto* dropdown = r->gameObject()->addComponent<Dropdown>();
+    auto* caption = node("Label", r->gameObject(), {}, {200, 40})->gameObject()->addComponent<Text>();
+    dropdown->captionText = caption;
+    dropdown->addOptions({"Low", "Medium", "High"});
+    std::vector<int> changes;
+    dropdown->onValueChanged.addListener([&](int v) { changes.push_back(v); });
+    EXPECT_EQ(caption->text, "Low");
+
+    // A button under the list must not see the touch that chooses.
+    int clicks = 0;
+    panel("Behind", canvasObject, {0, 20}, {300, 40})->gameObject()->addComponent<Button>()->onClick.addListener([&] {
+        ++clicks;
+    });
+    driver.tap("Canvas/Quality");
+    ASSERT_TRUE(dropdown->isExpanded());
+    driver.tapAt(dropdown->itemScreenRect(2).center());
+    EXPECT_FALSE(dropdown->isExpanded());
+    EXPECT_EQ(dropdown->value(), 2);
+    EXPECT_EQ(caption->text, "High");
+    EXPECT_EQ(clicks, 0);
+
+    driver.tap("Canvas/Quality");
+    driver.tapAt(at(500, -300));
+    EXPECT_FALSE(dropdown->isExpanded());
+    dropdown->setValue(7);
+    EXPECT_EQ(dropdown->value(), 2);
+    dropdown->setValue(-3);
+    EXPECT_EQ(changes, (std::vector<int>{2, 0}));
+}
+
+TEST_F(WidgetTest, InputFieldEditsThroughTheScreenKeyboard)
+{
+    RectTransform* r = panel("Pin", canvasObject, {}, {200, 40});
+    auto* field = r->gameObject()->addComponent<InputField>();
+    field->characterLimit = 4;
+    field->contentType = InputContentType::IntegerNumber;
+    field->setText("12");
+    std::vector<std::string> ends;
+    field->onEndEdit.addListener([&](const std::string& t) { ends.push_back(t); });
+
+    driver.tap("Canvas/Pin");
+    ASSERT_TRUE(field->isFocused());
+    ASSERT_TRUE(ScreenKeyboard::visible());
+    input.typeText("3a456");
+    driver.step(2);
+    EXPECT_EQ(field->text(), "1234");
+    input.pressKey(KeyCode::Return);
+    driver.step(2);
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_EQ(ends, (std::vector<std::string>{"1234"}));
+
+    driver.tap("Canvas/Pin");
+    input.typeText("9");
+    driver.step();
+    ScreenKeyboard::active()->cancel();
+    driver.step();
+    EXPECT_EQ(field->text(), "1234");
+    EXPECT_EQ(ends.size(), 2u);
+}
+
+TEST_F(WidgetTest, ScrollViewKeepsTheContentOverTheViewport)
+{
+    RectTransform* view = panel("Chat", canvasObject, {}, {200, 100});
+    view->gameObject()->addComponent<RectMask>();
+    RectTransform* content = node("Content", view->gameObject(), {}, {200, 400});
+    content->setAnchors({0, 1}, {1, 1});
+    content->setPivot({0.5f, 1});
+    content->setSizeDelta({0, 400});
+    content->setAnchoredPosition({0, 0});
+    auto* scroll = view->gameObject()->addComponent<ScrollView>();
+    scroll->content = content;
+
+    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1.0f);
+    scroll->setVerticalNormalizedPosition(0.0f);
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, 300.0f);
+    scroll->setVerticalNormalizedPosition(0.5f);
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, 150.0f);
+
+    driver.press(at(0, 0));
+    driver.drag(at(0, 20));
+    driver.drag(at(0, 1000));
+    driver.release(at(0, 1000));
+    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 0.0f);
+
+    input.queue(MouseMoveEvent{at(0, 0)});
+    input.scroll(2.0f);
+    driver.step();
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, 260.0f);
+}
+
+TEST(RichTextTest, MarkupStylesRunsAndUnknownTagsStayAsWritten)
+{
+    TextRun base;
+    base.color = Color::white();
+    base.size = 20.0f;
+    const auto runs = RichText::parse("a<color=#ff000080>b<b>c</color>d</b><x>e</i>", base);
+    ASSERT_EQ(runs.size(), 5u);
+    EXPECT_EQ(runs[0].text, "a");
+    EXPECT_EQ(runs[1].text, "b");
+    EXPECT_EQ(runs[1].color, Color(1, 0, 0, 128.0f / 255.0f));
+    EXPECT_EQ(runs[2].text, "c");
+    EXPECT_TRUE(runs[2].bold);
+    EXPECT_EQ(runs[2].color, runs[1].color);
+    // Closing the colour keeps the bold opened inside it.
+    EXPECT_EQ(runs[3].text, "d");
+    EXPECT_TRUE(runs[3].bold);
+    EXPECT_EQ(runs[3].color, Color::white());
+    EXPECT_EQ(runs[4].text, "<x>e</i>");
+    EXPECT_FALSE(runs[4].bold);
+
+    EXPECT_EQ(RichText::strip("<size=30>Big</size> <color=red>Red</color> <color=#zz>"), "Big Red <color=#zz>");
+    Text plain;
+    plain.text = "<b>Name</b>";
+    plain.richText = false;
+    EXPECT_EQ(plain.shownText(), "<b>Name</b>");
+}
+
+TEST_F(WidgetTest, CanvasesDrawIntoTheUiDrawLists)
+{
+    auto graphics = Graphics::headless();
+    graphics->attach();
+    UiSystem drawing;
+    drawing.attach();
+    RectTransform* r = panel("Gauge", canvasObject, {}, {200, 200});
+    auto* image = r->gameObject()->getComponent<Image>();
+    image->type = ImageType::Filled;
+    image->fillMethod = FillMethod::Radial360;
+    image->setFillAmount(0.3f);
+    auto* label = node("Label", canvasObject, {}, {200, 40})->gameObject()->addComponent<Text>();
+    label->text = "<b>1:05:4</b>";
+    driver.step();
+    const int withEverything = graphics->ui().lastTriangleCount();
+    EXPECT_GT(withEverything, 20);
+    label->gameObject()->setActive(false);
+    image->setFillAmount(0.0f);
+    driver.step();
+    EXPECT_EQ(graphics->ui().lastTriangleCount(), 0);
+}
+
+} // namespace
+} // namespace engine
