@@ -6,8 +6,10 @@
 #include "platform/core/SceneRegistry.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/LensFlare.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/render/LodGroup.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -51,15 +53,16 @@ std::shared_ptr<Texture2D> makeRing()
     return ring;
 }
 
-void addProp(const std::shared_ptr<Mesh>& mesh, const Color& color, const Vector3& position, const char* name)
+MeshRenderer* addProp(const std::shared_ptr<Mesh>& mesh, const Color& color, const Vector3& position, const char* name,
+                      Transform* parent = nullptr)
 {
-    GameObject* prop = GameObject::create(name);
+    GameObject* prop = GameObject::create(name, parent);
     prop->transform()->setPosition(position);
     prop->addComponent<MeshFilter>()->mesh = mesh;
     auto paint = std::make_shared<Material>(std::string(name) + " Paint");
     paint->setColor(color);
     paint->setFloat(MaterialProperty::Glossiness, 0.4f);
-    prop->addComponent<MeshRenderer>(paint);
+    return prop->addComponent<MeshRenderer>(paint);
 }
 
 void build(Scene&)
@@ -100,7 +103,14 @@ void build(Scene&)
     auto at = [&](float x, float z, float lift) { return Vector3{x, groundHeight(*terrain, x, z) + lift, z}; };
     addProp(PrimitiveMeshes::cube({3, 3, 3}), Color(0.8f, 0.45f, 0.15f), at(94.0f, 78.0f, 1.4f), "Crate");
     addProp(PrimitiveMeshes::sphere(2.0f, 24), Color(0.85f, 0.12f, 0.1f), at(104.0f, 82.0f, 1.8f), "Buoy");
-    addProp(PrimitiveMeshes::cylinder(1.2f, 5.0f, 20), Color(0.2f, 0.35f, 0.8f), at(112.0f, 90.0f, 2.4f), "Post");
+    // The post swaps to a coarse copy when it covers little of the screen.
+    const Color blue(0.2f, 0.35f, 0.8f);
+    MeshRenderer* post = addProp(PrimitiveMeshes::cylinder(1.2f, 5.0f, 20), blue, at(112.0f, 90.0f, 2.4f), "Post");
+    MeshRenderer* coarse =
+        addProp(PrimitiveMeshes::cylinder(1.2f, 5.0f, 6), blue, at(112.0f, 90.0f, 2.4f), "Post Far", post->transform());
+    auto* detail = post->gameObject()->addComponent<LodGroup>();
+    detail->size = 5.0f;
+    detail->levels = {{0.05f, {Ref<MeshRenderer>(post)}}, {0.005f, {Ref<MeshRenderer>(coarse)}}};
 
     GameObject* lamp = GameObject::create("Lamp");
     lamp->transform()->setPosition(at(100.0f, 74.0f, 4.0f));
@@ -109,6 +119,9 @@ void build(Scene&)
     lampLight->color = Color(1.0f, 0.7f, 0.35f);
     lampLight->intensity = 2.0f;
     lampLight->range = 14.0f;
+    auto* glare = lamp->addComponent<LensFlare>();
+    glare->brightness = 0.9f;
+    glare->color = lampLight->color;
 
     GameObject* trail = GameObject::create("Trail");
     auto* line = trail->addComponent<LineRenderer>();

@@ -4,9 +4,10 @@
 
 #include <memory>
 
-// A small scene that shows every drawing feature at once: rolling terrain with grass, mud and rock layers, water, a few
-// lit props, a trail line, dust particles, a lamp, a marker projected on the ground, and a UI panel with a button. It
-// is the boot scene until the menus exist, and the scene the screenshot test and the headless frame benchmark look at.
+// A small scene that shows every drawing feature at once: rolling terrain with grass, mud and rock layers, water,
+// a few lit props (one with a coarse far copy), a trail line, dust particles, a lamp with a glare, a marker
+// projected on the ground, and a UI panel with a button. It is the boot scene until the menus exist, and the scene
+// the screenshot test and the headless frame benchmark look at.
 namespace ViewScene {
 
 inline constexpr const char* name = "View";

@@ -136,12 +136,14 @@ void Graphics::drawFlares(ImDrawList& list, float height)
         // Screen points run from the bottom; ImGui's from the top.
         const ImVec2 centre(f.screen.x, height - f.screen.y);
         const float b = std::clamp(f.brightness, 0.0f, 4.0f);
-        for (int ring = 3; ring >= 1; --ring) {
-            const auto alpha = static_cast<int>(std::clamp(b * 40.0f / ring, 0.0f, 255.0f));
-            list.AddCircleFilled(centre, 30.0f * b * ring,
-                                 IM_COL32(static_cast<int>(f.color.r * 255), static_cast<int>(f.color.g * 255),
-                                          static_cast<int>(f.color.b * 255), alpha));
-        }
+        auto colour = [&](float alpha) {
+            return IM_COL32(static_cast<int>(f.color.r * 255), static_cast<int>(f.color.g * 255),
+                            static_cast<int>(f.color.b * 255), static_cast<int>(std::clamp(alpha, 0.0f, 255.0f)));
+        };
+        // A wide faint halo, a tighter glow and a bright core.
+        list.AddCircleFilled(centre, 90.0f * b, colour(30.0f * b));
+        list.AddCircleFilled(centre, 35.0f * b, colour(80.0f * b));
+        list.AddCircleFilled(centre, 4.0f + 8.0f * b, colour(230.0f * b));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
+#include "platform/render/LensFlare.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/LodGroup.h"
@@ -237,6 +238,25 @@ TEST_F(SceneDrawing, TerrainsDrawFromTheirDataAtTheirPosition)
     EXPECT_EQ(collect().meshes[0].mesh->vertices.size(), 9u) << "a new resolution rebuilds";
     GameObject::destroyImmediate(ground);
     EXPECT_TRUE(collect().meshes.empty());
+}
+
+TEST_F(SceneDrawing, FlaresShowOnlyWhenInFrontAndOnScreen)
+{
+    auto addFlare = [](const Vector3& at) {
+        GameObject* o = GameObject::create("Glare");
+        o->transform()->setPosition(at);
+        return o->addComponent<LensFlare>();
+    };
+    addFlare({0, 0, 10})->brightness = 0.7f;
+    addFlare({0, 0, -10});
+    addFlare({100, 0, 10});
+    addFlare({0, 0, 20})->brightness = 0.0f;
+    addFlare({0, 0, 30})->setEnabled(false);
+    const auto flares = collector.flares(*camera);
+    ASSERT_EQ(flares.size(), 1u);
+    EXPECT_NEAR(flares[0].screen.x, 100.0f, 1e-3f);
+    EXPECT_NEAR(flares[0].screen.y, 50.0f, 1e-3f);
+    EXPECT_EQ(flares[0].brightness, 0.7f);
 }
 
 TEST(LineRenderer, StripHasTwoVerticesPerPointAndTilesByWidth)
