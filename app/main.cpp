@@ -8,6 +8,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/render/FrameLoop.h"
 #include "platform/render/Graphics.h"
+#include "platform/ui/UiSystem.h"
 
 #include <charconv>
 #include <memory>
@@ -72,6 +73,8 @@ int main(int argc, char** argv)
     const std::unique_ptr<engine::AudioSystem> audio =
         options.headless ? engine::AudioSystem::headless() : engine::AudioSystem::openDevice();
     audio->attach();
+    engine::UiSystem ui;
+    ui.attach();
     engine::SceneManager::load(ViewScene::name);
 
     engine::FrameLoopOptions loop;

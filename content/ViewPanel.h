@@ -4,17 +4,13 @@
 
 #include <string>
 
-// The view scene's UI panel: a title and one button, drawn on the graphics layer's UI
-// draw lists while enabled.
+// The view scene's UI panel: a canvas with a dark panel, a title and one button, built from the UI widgets when
+// the panel object is created, where ViewScene::panel places it.
 class ViewPanel : public engine::Component
 {
 public:
     std::string title = "Mud & Rock";
     std::string buttonText = "Drive";
 
-    void onEnable() override;
-    void onDisable() override;
-
-private:
-    int drawer_ = 0;
+    void onCreate() override;
 };
