@@ -85,6 +85,7 @@ private:
     RigidBody* compoundOwner_ = nullptr;
     bool registered_ = false;
     bool shapeDirty_ = true;
+    bool refusedPose_ = false;
     Vector3 builtScale_;
     Vector3 lastPosition_;
     Quaternion lastRotation_;

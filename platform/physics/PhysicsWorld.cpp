@@ -57,6 +57,19 @@ bool combineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* a,
     return true;
 }
 
+// Transforms are written by game code, so a pose that is not finite can turn up here: it is refused with one error
+// line (until the pose is good again) and never reaches Bullet.
+bool acceptPose(const Component& component, const Vector3& position, const Quaternion& rotation, bool& refused)
+{
+    const bool good = isFinite(position) && isFinite(rotation) && isFinite(component.transform()->lossyScale());
+    if (!good && !refused)
+        Log::error("Physics: " + component.gameObject()->name() +
+                   " has a pose that is not finite; physics keeps its "
+                   "last good one");
+    refused = !good;
+    return good;
+}
+
 btTransform objectPose(const Component& component)
 {
     const Transform* t = component.transform();
@@ -446,7 +459,10 @@ void PhysicsWorld::removeStandalone(Collider& collider)
 
 void PhysicsWorld::buildCollider(Collider& collider)
 {
-    const Vector3 scale = collider.transform()->lossyScale();
+    const Transform* t = collider.transform();
+    if (!acceptPose(collider, t->position(), t->rotation(), collider.refusedPose_))
+        return;
+    const Vector3 scale = t->lossyScale();
     removeStandalone(collider);
     if (RigidBody* owner = collider.compoundOwner_) {
         if (owner->compound_ && collider.shape_)
@@ -473,7 +489,6 @@ void PhysicsWorld::buildCollider(Collider& collider)
     const PhysicsMaterial& material = collider.effectiveMaterial();
     object->setFriction(material.dynamicFriction);
     object->setRestitution(material.bounciness);
-    const Transform* t = collider.transform();
     collider.lastPosition_ = t->position();
     collider.lastRotation_ = t->rotation();
     object->setWorldTransform(toBullet(collider.lastPosition_, collider.lastRotation_) *
@@ -496,6 +511,8 @@ void PhysicsWorld::removeBodyFromWorld(RigidBody& body)
 
 void PhysicsWorld::buildBody(RigidBody& body)
 {
+    if (!acceptPose(body, body.transform()->position(), body.transform()->rotation(), body.refusedPose_))
+        return;
     dropJointsOf(body);
     removeBodyFromWorld(body);
     const btTransform pose = objectPose(body);
@@ -705,6 +722,8 @@ void PhysicsWorld::followTransforms()
             body->hasMoveTarget_ = false;
         } else if (position == body->lastPosition_ && rotation == body->lastRotation_)
             continue;
+        if (!acceptPose(*body, position, rotation, body->refusedPose_))
+            continue;
         const btTransform frame = bodyFrame(toBullet(position, rotation), body->frameOffset_, body->frameRotation_);
         btRigidBody& rb = *body->body_;
         // A kinematic body sent somewhere by a move gets the velocity of that move from Bullet and pushes what it
@@ -728,6 +747,8 @@ void PhysicsWorld::followTransforms()
         const Vector3 position = t->position();
         const Quaternion rotation = t->rotation();
         if (position == c->lastPosition_ && rotation == c->lastRotation_)
+            continue;
+        if (!acceptPose(*c, position, rotation, c->refusedPose_))
             continue;
         c->lastPosition_ = position;
         c->lastRotation_ = rotation;

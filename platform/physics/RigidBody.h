@@ -148,6 +148,7 @@ private:
     bool registered_ = false;
     bool dirty_ = true;
     bool inWorld_ = false;
+    bool refusedPose_ = false;
     Vector3 lastPosition_;
     Quaternion lastRotation_;
     bool hasMoveTarget_ = false;

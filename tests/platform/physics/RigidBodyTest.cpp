@@ -226,3 +226,23 @@ TEST_F(PhysicsScene, MovingAFixedColliderIntoASleepingBodyWakesIt)
     steps(20);
     EXPECT_LT(crate->transform()->position().x, -0.15f) << "pushed out of the gate";
 }
+
+TEST_F(PhysicsScene, ATransformThatIsNotFiniteNeverReachesTheWorld)
+{
+    floor();
+    GameObject* crate = box("Crate", {0.0f, 0.5f, 0.0f}, {1.0f, 1.0f, 1.0f});
+    body(crate);
+    GameObject* post = box("Post", {3.0f, 0.5f, 0.0f}, {1.0f, 1.0f, 1.0f});
+    steps(2);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    LogCapture log;
+    crate->transform()->setPosition({nan, 0.5f, 0.0f});
+    post->transform()->setPosition({3.0f, nan, 0.0f});
+    steps(3);
+    EXPECT_EQ(log.count(LogLevel::Error), 2) << "one line each, not one a step";
+    EXPECT_NEAR(crate->transform()->position().x, 0.0f, 1e-3f) << "the body keeps its last good pose";
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({3.0f, 5.0f, 0.0f}, Vector3::down(), hit));
+    EXPECT_EQ(hit.gameObject(), post);
+    EXPECT_NEAR(hit.point.y, 1.0f, 1e-3f);
+}
