@@ -10,18 +10,14 @@ namespace engine {
 
 void BoxCollider::setCenter(const Vector3& center)
 {
-    if (!acceptFinite(center, "BoxCollider.setCenter"))
-        return;
-    center_ = center;
-    shapeChanged();
+    if (assignFinite(center_, center, "BoxCollider.setCenter"))
+        shapeChanged();
 }
 
 void BoxCollider::setSize(const Vector3& size)
 {
-    if (!acceptFinite(size, "BoxCollider.setSize"))
-        return;
-    size_ = size;
-    shapeChanged();
+    if (assignFinite(size_, size, "BoxCollider.setSize"))
+        shapeChanged();
 }
 
 std::unique_ptr<btCollisionShape> BoxCollider::buildShape(const Vector3& scale, bool) const

@@ -58,4 +58,13 @@ template <class T> bool acceptFinite(const T& value, std::string_view call)
     return false;
 }
 
+// Stores a finite value in field and says so; refuses any other as acceptFinite does.
+template <class T> bool assignFinite(T& field, const T& value, std::string_view call)
+{
+    if (!acceptFinite(value, call))
+        return false;
+    field = value;
+    return true;
+}
+
 } // namespace engine

@@ -12,26 +12,20 @@ namespace engine {
 
 void CapsuleCollider::setCenter(const Vector3& center)
 {
-    if (!acceptFinite(center, "CapsuleCollider.setCenter"))
-        return;
-    center_ = center;
-    shapeChanged();
+    if (assignFinite(center_, center, "CapsuleCollider.setCenter"))
+        shapeChanged();
 }
 
 void CapsuleCollider::setRadius(float radius)
 {
-    if (!acceptFinite(radius, "CapsuleCollider.setRadius"))
-        return;
-    radius_ = radius;
-    shapeChanged();
+    if (assignFinite(radius_, radius, "CapsuleCollider.setRadius"))
+        shapeChanged();
 }
 
 void CapsuleCollider::setHeight(float height)
 {
-    if (!acceptFinite(height, "CapsuleCollider.setHeight"))
-        return;
-    height_ = height;
-    shapeChanged();
+    if (assignFinite(height_, height, "CapsuleCollider.setHeight"))
+        shapeChanged();
 }
 
 void CapsuleCollider::setDirection(int axis)

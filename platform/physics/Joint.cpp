@@ -58,18 +58,14 @@ void Joint::setConnectedBody(RigidBody* body)
 
 void Joint::setAnchor(const Vector3& anchor)
 {
-    if (!acceptFinite(anchor, "Joint.setAnchor"))
-        return;
-    anchor_ = anchor;
-    jointChanged();
+    if (assignFinite(anchor_, anchor, "Joint.setAnchor"))
+        jointChanged();
 }
 
 void Joint::setConnectedAnchor(const Vector3& anchor)
 {
-    if (!acceptFinite(anchor, "Joint.setConnectedAnchor"))
-        return;
-    connectedAnchor_ = anchor;
-    jointChanged();
+    if (assignFinite(connectedAnchor_, anchor, "Joint.setConnectedAnchor"))
+        jointChanged();
 }
 
 void Joint::setAutoConfigureConnectedAnchor(bool automatic)
@@ -88,10 +84,8 @@ void Joint::setAxis(const Vector3& axis)
 
 void Joint::setSecondaryAxis(const Vector3& axis)
 {
-    if (!acceptFinite(axis, "Joint.setSecondaryAxis"))
-        return;
-    secondaryAxis_ = axis;
-    jointChanged();
+    if (assignFinite(secondaryAxis_, axis, "Joint.setSecondaryAxis"))
+        jointChanged();
 }
 
 void Joint::setBreakForce(float force)

@@ -11,18 +11,14 @@ namespace engine {
 
 void SphereCollider::setCenter(const Vector3& center)
 {
-    if (!acceptFinite(center, "SphereCollider.setCenter"))
-        return;
-    center_ = center;
-    shapeChanged();
+    if (assignFinite(center_, center, "SphereCollider.setCenter"))
+        shapeChanged();
 }
 
 void SphereCollider::setRadius(float radius)
 {
-    if (!acceptFinite(radius, "SphereCollider.setRadius"))
-        return;
-    radius_ = radius;
-    shapeChanged();
+    if (assignFinite(radius_, radius, "SphereCollider.setRadius"))
+        shapeChanged();
 }
 
 float SphereCollider::scaledRadius(const Vector3& scale) const
