@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/MathUtil.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Scrollbar.h"
 
 namespace engine {
 
@@ -148,6 +149,29 @@ void ScrollView::onScroll(const PointerEventData& e)
     moveContent({horizontal ? step.x : 0.0f, vertical ? -step.y : 0.0f});
     clampContent();
     onValueChanged.invoke({horizontalNormalizedPosition(), verticalNormalizedPosition()});
+}
+
+void ScrollView::syncScrollbar(Scrollbar* bar, int axis, float& shown)
+{
+    if (!bar)
+        return;
+    // A bar the player moved since the last look moves the content; otherwise the bar follows the content.
+    if (shown >= 0.0f && bar->value() != shown)
+        setNormalized(axis, bar->value());
+    Vector2 cMin, cMax, vMin, vMax;
+    if (bounds(cMin, cMax, vMin, vMax)) {
+        const float contentSize = component(cMax, axis) - component(cMin, axis);
+        const float viewSize = component(vMax, axis) - component(vMin, axis);
+        bar->setSize(contentSize > 0.0f ? math::clamp01(viewSize / contentSize) : 1.0f);
+    }
+    bar->setValueWithoutNotify(normalized(axis));
+    shown = bar->value();
+}
+
+void ScrollView::onLateUpdate()
+{
+    syncScrollbar(horizontalScrollbar.get(), 0, shownHorizontal_);
+    syncScrollbar(verticalScrollbar.get(), 1, shownVertical_);
 }
 
 } // namespace engine

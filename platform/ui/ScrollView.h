@@ -1,15 +1,15 @@
 #pragma once
 
+#include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Vector2.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/UiEvent.h"
 
-#include "platform/core/Component.h"
-
 namespace engine {
 
 class RectTransform;
+class Scrollbar;
 
 // Moves a content rectangle inside a viewport (clipped by a RectMask on the viewport) by dragging or the wheel,
 // kept so the content always covers the viewport; a content smaller than the viewport sits at its top-left.
@@ -25,6 +25,10 @@ public:
     bool vertical = true;
     // UI units per wheel notch.
     float scrollSensitivity = 20.0f;
+    // Bars that show the position and move the content when the player moves them (checked after each frame's
+    // updates).
+    Ref<Scrollbar> horizontalScrollbar;
+    Ref<Scrollbar> verticalScrollbar;
 
     float verticalNormalizedPosition();
     void setVerticalNormalizedPosition(float value);
@@ -35,6 +39,7 @@ public:
     void onBeginDrag(const PointerEventData& e) override;
     void onDrag(const PointerEventData& e) override;
     void onScroll(const PointerEventData& e) override;
+    void onLateUpdate() override;
 
 private:
     RectTransform* view() const;
@@ -46,6 +51,10 @@ private:
     void clampContent();
     float canvasScale() const;
 
+    void syncScrollbar(Scrollbar* bar, int axis, float& shown);
+
+    float shownHorizontal_ = -1.0f;
+    float shownVertical_ = -1.0f;
     Vector2 dragStartContent_;
     Vector2 dragStartPointer_;
 };

@@ -65,6 +65,28 @@ void UiPainter::polygon(const std::vector<Vector2>& points, const std::vector<Ve
         list_.PopTextureID();
 }
 
+void UiPainter::gradientQuad(const std::array<Vector3, 4>& c, const std::array<Color, 4>& colors)
+{
+    const ImVec2 white = ImGui::GetFontTexUvWhitePixel();
+    list_.PrimReserve(6, 4);
+    const auto base = static_cast<ImDrawIdx>(list_._VtxCurrentIdx);
+    for (size_t i = 0; i < 4; ++i)
+        list_.PrimWriteVtx(ImVec2(c[i].x, height_ - c[i].y), white, pack(colors[i]));
+    for (const int i : {0, 1, 2, 0, 2, 3})
+        list_.PrimWriteIdx(static_cast<ImDrawIdx>(base + i));
+}
+
+void UiPainter::polyline(const std::vector<Vector2>& points, const Color& color, float thickness)
+{
+    if (points.size() < 2 || color.a <= 0.0f)
+        return;
+    std::vector<ImVec2> at;
+    at.reserve(points.size());
+    for (const Vector2& p : points)
+        at.emplace_back(p.x, height_ - p.y);
+    list_.AddPolyline(at.data(), static_cast<int>(at.size()), pack(color), 0, thickness);
+}
+
 void UiPainter::text(const std::string& text, const Vector2& topLeft, float size, bool bold, const Color& color)
 {
     if (!regular_ || text.empty() || color.a <= 0.0f)

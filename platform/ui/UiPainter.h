@@ -31,6 +31,10 @@ public:
     // A convex polygon (screen points with their uv), filled.
     void polygon(const std::vector<Vector2>& points, const std::vector<Vector2>& uvs, const Color& color,
                  const Texture2D* texture);
+    // A quad with a colour per corner (same order), blended across it.
+    void gradientQuad(const std::array<Vector3, 4>& corners, const std::array<Color, 4>& colors);
+    // An open line through screen points.
+    void polyline(const std::vector<Vector2>& points, const Color& color, float thickness);
     // Text of one style at a screen point (the top-left of the line, y up).
     void text(const std::string& text, const Vector2& topLeft, float size, bool bold, const Color& color);
     // Width of a text in pixels; 0 without fonts.

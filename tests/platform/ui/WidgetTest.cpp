@@ -9,6 +9,7 @@
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Scrollbar.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 
@@ -146,6 +147,41 @@ TEST_F(WidgetTest, ScrollViewKeepsTheContentOverTheViewport)
     input.scroll(2.0f);
     driver.step();
     EXPECT_FLOAT_EQ(content->anchoredPosition().y, 260.0f);
+}
+
+TEST_F(WidgetTest, ScrollbarAndScrollViewFollowEachOther)
+{
+    RectTransform* view = panel("Days", canvasObject, {}, {200, 100});
+    RectTransform* content = node("Content", view->gameObject(), {}, {200, 500});
+    content->setAnchors({0, 1}, {1, 1});
+    content->setPivot({0.5f, 1});
+    content->setSizeDelta({0, 500});
+    auto* scroll = view->gameObject()->addComponent<ScrollView>();
+    scroll->content = content;
+    RectTransform* barRect = panel("Bar", canvasObject, {150, 0}, {20, 100});
+    auto* bar = barRect->gameObject()->addComponent<Scrollbar>();
+    bar->handleRect = panel("Handle", barRect->gameObject(), {}, {0, 0});
+    scroll->verticalScrollbar = bar;
+    std::vector<float> changes;
+    bar->onValueChanged.addListener([&](float v) { changes.push_back(v); });
+
+    driver.step();
+    EXPECT_FLOAT_EQ(bar->value(), 1.0f);
+    EXPECT_FLOAT_EQ(bar->size(), 0.2f);
+    EXPECT_FLOAT_EQ(bar->handleRect->anchorMin().y, 0.8f);
+
+    // Touching the bar's bottom end scrolls the content to its bottom.
+    driver.tapAt(at(150, -49));
+    EXPECT_FLOAT_EQ(bar->value(), 0.0f);
+    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 0.0f);
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, 400.0f);
+
+    scroll->setVerticalNormalizedPosition(0.5f);
+    driver.step();
+    EXPECT_FLOAT_EQ(bar->value(), 0.5f);
+    bar->setValue(3.0f);
+    EXPECT_EQ(bar->value(), 1.0f);
+    EXPECT_EQ(changes, (std::vector<float>{0.0f, 1.0f}));
 }
 
 TEST(RichTextTest, MarkupStylesRunsAndUnknownTagsStayAsWritten)

@@ -1,0 +1,95 @@
+#include "platform/ui/Scrollbar.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/MathUtil.h"
+#include "platform/ui/RectTransform.h"
+
+namespace engine {
+
+namespace {
+
+bool reversed(ScrollbarDirection d)
+{
+    return d == ScrollbarDirection::RightToLeft || d == ScrollbarDirection::TopToBottom;
+}
+
+bool horizontal(ScrollbarDirection d)
+{
+    return d == ScrollbarDirection::LeftToRight || d == ScrollbarDirection::RightToLeft;
+}
+
+} // namespace
+
+void Scrollbar::set(float value, bool notify)
+{
+    const float v = math::clamp01(value);
+    if (v == value_)
+        return;
+    value_ = v;
+    updateVisuals();
+    if (notify)
+        onValueChanged.invoke(v);
+}
+
+void Scrollbar::setValue(float value)
+{
+    set(value, true);
+}
+
+void Scrollbar::setValueWithoutNotify(float value)
+{
+    set(value, false);
+}
+
+void Scrollbar::setSize(float size)
+{
+    size_ = math::clamp01(size);
+    updateVisuals();
+}
+
+void Scrollbar::setFromScreen(const Vector2& point)
+{
+    RectTransform* r = rectTransform();
+    if (!r)
+        return;
+    r->syncToRoot();
+    const Vector3 local = transform()->inverseTransformPoint({point.x, point.y, 0.0f});
+    const Rect rect = r->rect();
+    const bool across = horizontal(direction);
+    const float span = (across ? rect.width : rect.height) * (1.0f - size_);
+    if (span <= 0.0f)
+        return;
+    // The finger holds the handle's middle.
+    const float handle = (across ? rect.width : rect.height) * size_;
+    float t = ((across ? local.x - rect.xMin() : local.y - rect.yMin()) - handle * 0.5f) / span;
+    if (reversed(direction))
+        t = 1.0f - t;
+    setValue(t);
+}
+
+void Scrollbar::onPointerDown(const PointerEventData& e)
+{
+    Selectable::onPointerDown(e);
+    if (isInteractable())
+        setFromScreen(e.position);
+}
+
+void Scrollbar::onDrag(const PointerEventData& e)
+{
+    if (isInteractable())
+        setFromScreen(e.position);
+}
+
+void Scrollbar::updateVisuals()
+{
+    RectTransform* handle = handleRect.get();
+    if (!handle)
+        return;
+    const float start = (reversed(direction) ? 1.0f - value_ : value_) * (1.0f - size_);
+    if (horizontal(direction))
+        handle->setAnchors({start, 0.0f}, {start + size_, 1.0f});
+    else
+        handle->setAnchors({0.0f, start}, {1.0f, start + size_});
+}
+
+} // namespace engine
