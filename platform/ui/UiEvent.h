@@ -7,11 +7,17 @@
 namespace engine {
 
 // A widget's listener list (click, value changed). Invoking walks a copy, so a listener may add or remove
-// listeners, or set the widget's value again (which invokes the list re-entrantly), while it runs.
+// listeners, or set the widget's value again (which invokes the list re-entrantly), while it runs. Listeners are
+// added at run time and hold on to what they captured, so a copied widget (an instantiated template, a cloned
+// sibling) starts with none rather than calling into the original's objects.
 template <class... Args> class UiEvent
 {
 public:
     using Listener = std::function<void(Args...)>;
+
+    UiEvent() = default;
+    UiEvent(const UiEvent&) {}
+    UiEvent& operator=(const UiEvent&) { return *this; }
 
     // Returns an id for removeListener.
     int addListener(Listener listener)
