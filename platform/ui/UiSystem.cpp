@@ -9,6 +9,7 @@
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiPainter.h"
@@ -163,6 +164,7 @@ GameObject* UiSystem::raycast(const Vector2& point)
 
 void UiSystem::onFrameStart(int)
 {
+    LayoutGroup::rebuildAll();
     InputField::updateFocused();
     dispatchTouches();
     dispatchScroll();
@@ -273,6 +275,7 @@ void UiSystem::dispatchScroll()
 
 void UiSystem::draw(UiPainter& painter)
 {
+    LayoutGroup::rebuildAll();
     for (Canvas* canvas : Canvas::drawingOrder()) {
         walk(*canvas->gameObject(), Rect(), false, [&](GameObject& o, const Rect& clip, bool clipped) {
             if (clipped)

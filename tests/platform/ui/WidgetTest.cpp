@@ -6,6 +6,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/ScrollView.h"
@@ -182,6 +183,40 @@ TEST_F(WidgetTest, ScrollbarAndScrollViewFollowEachOther)
     bar->setValue(3.0f);
     EXPECT_EQ(bar->value(), 1.0f);
     EXPECT_EQ(changes, (std::vector<float>{0.0f, 1.0f}));
+}
+
+TEST_F(WidgetTest, LayoutGroupStacksRowsAndFitsTheListToThem)
+{
+    RectTransform* view = panel("Players", canvasObject, {}, {200, 100});
+    RectTransform* content = node("Rows", view->gameObject(), {}, {200, 0});
+    content->setAnchors({0, 1}, {1, 1});
+    content->setPivot({0.5f, 1});
+    content->setSizeDelta({0, 0});
+    auto* layout = content->gameObject()->addComponent<LayoutGroup>();
+    layout->spacing = 4;
+    layout->paddingTop = 10;
+    layout->paddingLeft = 5;
+    layout->fitContent = true;
+    auto* scroll = view->gameObject()->addComponent<ScrollView>();
+    scroll->content = content;
+    for (int i = 0; i < 5; ++i)
+        node("Row" + std::to_string(i), content->gameObject(), {}, {50, 30});
+    content->transform()->find("Row1")->gameObject()->setActive(false);
+
+    layout->rebuild();
+    EXPECT_FLOAT_EQ(content->rect().height, 10 + 4 * 30 + 3 * 4);
+    auto* row2 = driver.get<RectTransform>("Canvas/Players/Rows/Row2");
+    const auto corners = row2->worldCorners();
+    // Row 2 is the second shown: below the padding, row 0 and one spacing; stretched across less the padding.
+    EXPECT_NEAR(corners[1].y, 360 + 50 - 10 - 30 - 4, 1e-3f);
+    EXPECT_NEAR(corners[1].x, 640 - 100 + 5, 1e-3f);
+    EXPECT_NEAR(corners[2].x, 640 + 100, 1e-3f);
+
+    scroll->setVerticalNormalizedPosition(0.0f);
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, 142 - 100);
+    node("Row5", content->gameObject(), {}, {50, 30});
+    driver.step();
+    EXPECT_FLOAT_EQ(content->rect().height, 176);
 }
 
 TEST(RichTextTest, MarkupStylesRunsAndUnknownTagsStayAsWritten)
