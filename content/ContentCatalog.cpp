@@ -1,10 +1,20 @@
 #include "content/ContentCatalog.h"
 
+#include "content/AtvVehicle.h"
+#include "content/DirtBikeVehicle.h"
+#include "content/SixWheelerVehicle.h"
 #include "content/TerrainTextures.h"
+#include "content/TruckVehicle.h"
+#include "content/VehicleBuilder.h"
 #include "content/ViewScene.h"
 
 void registerGameContent()
 {
     TerrainTextures::add();
     ViewScene::add();
+    registerVehicleMaterials();
+    TruckVehicle::add();
+    SixWheelerVehicle::add();
+    AtvVehicle::add();
+    DirtBikeVehicle::add();
 }

@@ -1,0 +1,31 @@
+#include "content/AtvVehicle.h"
+
+#include "content/VehicleBuilder.h"
+#include "platform/core/Content.h"
+#include "vehicle/physics/CarController1.h"
+
+void AtvVehicle::add()
+{
+    engine::Content::registerTemplate(Path, [](engine::GameObject& root) {
+        VehicleSpec spec;
+        spec.type = CustomVP::VehicleType::ATV;
+        spec.mass = 350.0f;
+        spec.bodySize = {1.0f, 0.6f, 1.8f};
+        spec.bodyCenter = {0.0f, 0.3f, 0.0f};
+        spec.paint = {0.15f, 0.3f, 0.7f};
+        spec.mounts = {{-0.5f, 0.0f, 0.65f}, {0.5f, 0.0f, 0.65f}, {-0.5f, 0.0f, -0.6f}, {0.5f, 0.0f, -0.6f}};
+        spec.wheelRadius = 0.3f;
+        spec.wheelWidth = 0.25f;
+        spec.wheelMass = 8.0f;
+        spec.travel = 0.25f;
+        spec.spring = 12000.0f;
+        spec.damper = 1200.0f;
+        CustomVP::CarController1& car = buildVehicle(root, spec);
+        car.FWD = true;
+        car.RWD = true;
+        car.BaseTorque = 160.0f;
+        car.BaseMaxSpeed = 55.0f;
+        car.BrakeTorque = 400.0f;
+        car.maxSteeringAngle = 35.0f;
+    });
+}

@@ -1,0 +1,30 @@
+#include "content/SixWheelerVehicle.h"
+
+#include "content/VehicleBuilder.h"
+#include "platform/core/Content.h"
+#include "vehicle/physics/CarController1.h"
+
+void SixWheelerVehicle::add()
+{
+    engine::Content::registerTemplate(Path, [](engine::GameObject& root) {
+        VehicleSpec spec;
+        spec.type = CustomVP::VehicleType::Truck;
+        spec.mass = 3500.0f;
+        spec.bodySize = {2.1f, 1.2f, 6.2f};
+        spec.bodyCenter = {0.0f, 0.55f, 0.0f};
+        spec.paint = {0.2f, 0.35f, 0.15f};
+        spec.mounts = {{-0.95f, 0.0f, 2.2f}, {0.95f, 0.0f, 2.2f},   {-0.95f, 0.0f, -0.9f},
+                       {0.95f, 0.0f, -0.9f}, {-0.95f, 0.0f, -2.3f}, {0.95f, 0.0f, -2.3f}};
+        spec.wheelRadius = 0.55f;
+        spec.wheelWidth = 0.4f;
+        spec.wheelMass = 40.0f;
+        spec.travel = 0.35f;
+        spec.spring = 50000.0f;
+        spec.damper = 5000.0f;
+        CustomVP::CarController1& car = buildVehicle(root, spec);
+        car.RWD = true;
+        car.BaseTorque = 520.0f;
+        car.BrakeTorque = 2500.0f;
+        car.maxSteeringAngle = 28.0f;
+    });
+}

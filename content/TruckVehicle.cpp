@@ -1,0 +1,27 @@
+#include "content/TruckVehicle.h"
+
+#include "content/VehicleBuilder.h"
+#include "platform/core/Content.h"
+#include "vehicle/physics/CarController1.h"
+
+void TruckVehicle::add()
+{
+    engine::Content::registerTemplate(Path, [](engine::GameObject& root) {
+        VehicleSpec spec;
+        spec.type = CustomVP::VehicleType::Truck;
+        spec.mass = 2000.0f;
+        spec.bodySize = {1.9f, 1.0f, 4.6f};
+        spec.bodyCenter = {0.0f, 0.45f, 0.0f};
+        spec.paint = {0.65f, 0.12f, 0.08f};
+        spec.mounts = {{-0.85f, 0.0f, 1.45f}, {0.85f, 0.0f, 1.45f}, {-0.85f, 0.0f, -1.45f}, {0.85f, 0.0f, -1.45f}};
+        spec.wheelRadius = 0.45f;
+        spec.travel = 0.35f;
+        spec.spring = 40000.0f;
+        spec.damper = 4000.0f;
+        CustomVP::CarController1& car = buildVehicle(root, spec);
+        car.RWD = true;
+        car.BrakeTorque = 1800.0f;
+        // Closer first and second gears than stock, so a full-throttle upshift lands above the kick-down speed.
+        car.GearRatios = {3.0f, 2.0f, 1.4f, 1.0f, 0.75f};
+    });
+}

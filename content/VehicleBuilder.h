@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/SharedTypes.h"
+#include "platform/core/Color.h"
+#include "platform/core/Vector3.h"
+
+#include <vector>
+
+namespace engine {
+class GameObject;
+}
+
+namespace CustomVP {
+class CarController1;
+}
+
+// What tells one vehicle template from another: the body, the running gear and the driving values. Wheel mounts
+// are in the wheel-list order the car controller expects (front left, front right, rear left, rear right, then a
+// third axle; a bike front then rear).
+struct VehicleSpec
+{
+    CustomVP::VehicleType type = CustomVP::VehicleType::Truck;
+    float mass = 1000.0f;
+    engine::Vector3 bodySize{1.8f, 0.8f, 4.0f};
+    engine::Vector3 bodyCenter{0.0f, 0.4f, 0.0f};
+    engine::Color paint{0.6f, 0.1f, 0.1f};
+    std::vector<engine::Vector3> mounts;
+    float wheelRadius = 0.45f;
+    float wheelWidth = 0.3f;
+    float wheelMass = 20.0f;
+    float travel = 0.3f;
+    float spring = 35000.0f;
+    float damper = 3500.0f;
+};
+
+// Builds the body, the wheels, the car controller, the engine, the network view and the vehicle's kind onto a
+// template root; returns the car controller so the template sets its driving values.
+CustomVP::CarController1& buildVehicle(engine::GameObject& root, const VehicleSpec& spec);
+
+// The shared body material every vehicle's colliders get on their first frame.
+void registerVehicleMaterials();

@@ -1,0 +1,6 @@
+#include "multiplayer/VehicleNetView.h"
+
+bool VehicleNetView::IsMine() const
+{
+    return isMine;
+}

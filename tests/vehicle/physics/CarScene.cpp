@@ -1,0 +1,20 @@
+#include "CarScene.h"
+
+void CarScene::SetUp()
+{
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder = std::filesystem::temp_directory_path() /
+             (std::string("car-") + test->test_suite_name() + "-" + test->name());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    engine::StoredSettings::current().open(folder.string());
+    input.attach();
+    engine::VirtualInput::clear();
+// GCC 12 sees a false overlap (-Wrestrict) in the inlined move of the input event's text when queueing.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+    input.touchDown(0, {100.0f, 100.0f});
+#pragma GCC diagnostic pop
+    registerGameContent();
+}
+

@@ -1,0 +1,223 @@
+#pragma once
+
+#include "platform/core/AnimationCurve.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Transform.h"
+#include "platform/core/Vector3.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
+#include "vehicle/physics/FrictionSettings.h"
+#include "vehicle/physics/GearsManager.h"
+#include "vehicle/physics/WheelComponent.h"
+
+#include <memory>
+#include <vector>
+
+class CarUIControl;
+class EngineController;
+class VehicleDataManager;
+class VehicleNetView;
+
+namespace CustomVP {
+
+enum class TransmissionType
+{
+    AT = 0,
+    Manual = 1
+};
+
+// One entry of the car controller's wheel list and the wheel's role in the drivetrain.
+struct _Wheel
+{
+    engine::Ref<WheelComponent> wc;
+    bool steer = false;
+    // Steers by -(InverseSteerMultiplier x Steering); wins over steer.
+    bool inverseSteer = false;
+    bool power = false;
+    bool handbrake = false;
+};
+
+// The driving controller of one vehicle, on its root object beside the rigid body and the engine. It owns the wheel
+// list (0 and 1 the front axle, 2 and 3 the rear, 4 and 5 a third axle; a bike has 0 front and 1 rear), holds the
+// drivetrain configuration (locks, driven axles, low range, gear ratios) and turns the player's input into motor
+// torque, brake torque and steering for each wheel every frame.
+//
+// Design: the template sets the public values and the wheel list; the first frame derives everything else (the
+// wheel roles, the centre of mass, the curves in the wheels), and ApplySettings() pushes the drivetrain
+// configuration again after any change, so the garage, the HUD buttons and the saved record all take one path.
+class CarController1 : public engine::Component
+{
+public:
+    // Engine speed at which the torque curve ends.
+    static constexpr float DynoMaxRpm = 6000.0f;
+    // Metres per second to the speed unit the handling works in.
+    static constexpr float SpeedFactor = 2.23f;
+    static constexpr float BrakeRampRate = 50.0f;
+    static constexpr float SteerRampRate = 100.0f;
+    static constexpr float SteeringWheelBlendRate = 5.0f;
+    static constexpr int VehicleLayer = 26;
+
+    engine::Ref<engine::RigidBody> m_Rigidbody;
+    engine::Ref<CarUIControl> carUIControl;
+    engine::Ref<EngineController> engine;
+    engine::Ref<VehicleDataManager> vehicleDataManager;
+    engine::Ref<VehicleNetView> myTransformView;
+
+    std::vector<_Wheel> wheels;
+    std::vector<engine::Ref<engine::Collider>> BodyColliders;
+    engine::Ref<engine::Transform> monsterTruckCOM;
+    engine::Ref<engine::Transform> SteeringWheel;
+    float SteeringWheelMaxAngle = 0.0f;
+    engine::Ref<engine::Transform> Shadow;
+    engine::Ref<engine::Transform> FirstPersonPoint;
+    float FollowDistance = 4.0f;
+    float FollowYAngle = 20.0f;
+    float GarageMaxDistance = 6.0f;
+    float GarageMinDistance = 3.0f;
+    engine::Ref<engine::Transform> DamageWaterline;
+    engine::AnimationCurve DynoCurve{{0.0f, 0.2f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}};
+    engine::AnimationCurve AirForceCurve;
+    FrictionSettings FrontFriction;
+    FrictionSettings RearFriction;
+    std::shared_ptr<engine::AnimationCurve> frontSpringCurve = defaultSpringCurve();
+    std::shared_ptr<engine::AnimationCurve> rearSpringCurve = defaultSpringCurve();
+
+    float CarHealth = 100.0f;
+    float WaterDamage = 5.0f;
+    float OverheatDamage = 5.0f;
+    float MaxTemperature = 60.0f;
+    float DamageTemperature = 50.0f;
+    float LowGearTemperatureStep = 1.0f;
+    float DiffLockTemperatureStep = 1.0f;
+    float FullWDTemperatureStep = 0.5f;
+    float CoolingStep = 1.0f;
+    float DrivetrainTemperature = 0.0f;
+    bool HasSnorkel = false;
+
+    bool FrontDiffLock = false;
+    bool RearDiffLock = false;
+    bool InteraxleDiffLock = false;
+    float FrontDiffLockRatio = 1.0f;
+    float RearDiffLockRatio = 1.0f;
+    float InteraxleDiffLockRatio = 1.0f;
+    bool FWD = false;
+    bool RWD = false;
+    bool LowGear = false;
+    int transmissionType = static_cast<int>(TransmissionType::AT);
+    std::vector<float> GearRatios = GearsManager::DefaultGears();
+    float LowGearRatio = GearsManager::DefaultLowGear;
+    int MaxGear = 5;
+    int Ebrake = 0;
+
+    float maxSteeringAngle = 30.0f;
+    float SteerLimitOnSpeed = 0.5f;
+    float BrakeTorque = 1000.0f;
+    float RollingResistance = 0.2f;
+    float LateralAntiroll = 5000.0f;
+    float LongitudinalAntiroll = 5000.0f;
+    bool PreventFromSideSliding = true;
+    float SelfAlignForceX = 0.0f;
+    float SelfAlignForceZ = 0.0f;
+    float AlignSpeed = 5.0f;
+    float AirControlForce = 5.0f;
+    float SurfaceManagerDataUpdateInterval = 1.0f;
+    int FrontInstalledTiresID = 0;
+    int RearInstalledTiresID = 0;
+
+    float BaseTorque = 500.0f;
+    float BaseMaxSpeed = 70.0f;
+    float ModsMaxSpeedBoost = 1.3f;
+    float ModsAdditionalBoost = 1.1f;
+    float LeveledMaxTorque = 0.0f;
+    float LeveledMaxSpeed = 0.0f;
+    float FinalTorquePercentage = 0.0f;
+    int EngineBlockStage = 0;
+    int HeadStage = 0;
+    int ValvetrainStage = 0;
+    int GripStage = 0;
+    int WeightStage = 0;
+    int DurabilityStage = 0;
+    int GearingStage = 0;
+    int TurboStage = 0;
+    int BlowerStage = 0;
+    // 4 means a diesel engine.
+    int DieselStage = 3;
+    int PurchasedTurboStage = 0;
+    int PurchasedBlowerStage = 0;
+    bool ManualTransmissionPurchased = false;
+    bool DieselPurchased = false;
+    bool TankTracksPurchased = false;
+    bool frontDuallyPurchased = false;
+    bool rearDuallyPurchased = false;
+    bool TuningEnginePurchased = false;
+    bool PerfectSetupPurchased = false;
+    float FuelRatio = 0.0f;
+    float TimingRatio = 0.0f;
+    float PerfectFuelRatio = 0.0f;
+    float PerfectTimingRatio = 0.0f;
+
+    bool vehicleIsActive = false;
+    float xInput = 0.0f;
+    float yInput = 0.0f;
+    float Throttle = 0.0f;
+    float Braking = 0.0f;
+    float Handbraking = 0.0f;
+    float ExtremeBraking = 0.0f;
+    float Steering = 0.0f;
+    float InverseSteerMultiplier = 0.0f;
+    float CurrentTorque = 0.0f;
+    float currentBrakeTorque = 0.0f;
+    float Speed = 0.0f;
+    float AngularSpeed = 0.0f;
+    int WheelsOffTheGround = 0;
+    bool Grounded = false;
+    bool TouchingGround = false;
+    float FakeRPM = 0.0f;
+    bool DontPreventFromSliding = false;
+    bool IsSlideThrottle = false;
+    engine::Vector3 lowestPointOfCollider;
+    float nextSurfaceManagerDataUpdateTime = 0.0f;
+    float airControlPower = 0.0f;
+
+    static std::shared_ptr<engine::AnimationCurve> defaultSpringCurve();
+
+    void ApplySettings();
+    void SetDiffLock();
+    void SetDiffLock(int TypeID);
+    void SetDrive(int TypeID);
+    void SetupFrictionValues();
+    void SetupCounterWheels();
+    void SetCalculatedCOM();
+    engine::Vector3 CalculateCOMPosition() const;
+    void SetCOM(const engine::Vector3& comPos);
+    void UpdateMotorPower();
+    void SetZeroFriction();
+    void SetDefaultFriction();
+    void RepairVehicle() { CarHealth = 100.0f; }
+
+    int WheelsCount() const { return static_cast<int>(wheels.size()); }
+    float AverageRPM() const;
+    int NotGroundedWheels() const;
+    // The lock code the HUD shows: 3 all locked, 2 front and rear, 1 rear, 0 open.
+    int DiffLockCode() const;
+    // The drive code the HUD shows: 2 all wheels, 1 front only, 0 rear only.
+    int DriveCode() const;
+
+    void DoInput();
+    void DoCarHandling();
+    void SteerTowards(const engine::Vector3& point);
+
+    void onStart() override;
+    void onUpdate() override;
+    void onDisable() override;
+
+private:
+    void findLowestPoint();
+    void assignWheelRoles();
+    void updateShadow();
+    void park();
+    void setFriction(float coefficient);
+};
+
+} // namespace CustomVP
