@@ -3,6 +3,7 @@
 #include "platform/core/Device.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/MathUtil.h"
+#include "platform/ui/RectTransform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,6 +37,12 @@ Vector2 Canvas::size() const
     return {static_cast<float>(Device::screenWidth()) / s, static_cast<float>(Device::screenHeight()) / s};
 }
 
+void Canvas::onCreate()
+{
+    if (!gameObject()->getComponent<RectTransform>())
+        gameObject()->addComponent<RectTransform>();
+}
+
 void Canvas::onEnable()
 {
     enabledCanvases().push_back(this);
@@ -50,7 +57,7 @@ std::vector<Canvas*> Canvas::drawingOrder()
 {
     std::vector<Canvas*> roots;
     for (Canvas* c : enabledCanvases())
-        if (!c->transform()->parent())
+        if (const RectTransform* r = c->gameObject()->getComponent<RectTransform>(); r && !r->parentRect())
             roots.push_back(c);
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });

@@ -17,7 +17,8 @@ enum class CanvasScaleMode
 
 // The root of a UI tree drawn over the cameras (world space is screen pixels, y up from the bottom-left corner).
 // Canvases draw in ascending sorting order (the later one on top at equal order), and hit-testing goes the other
-// way. The canvas object's rectangle is the screen divided by the scale.
+// way. The canvas object's rectangle is the screen divided by the scale. A canvas under another UI rectangle is part
+// of that one's tree; under any other object it still covers the screen.
 class Canvas : public Component
 {
 public:
@@ -32,6 +33,8 @@ public:
     // The canvas's own size in UI units.
     Vector2 size() const;
 
+    // Gives the object a rectangle when it has none.
+    void onCreate() override;
     void onEnable() override;
     void onDisable() override;
 

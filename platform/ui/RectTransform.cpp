@@ -22,7 +22,7 @@ Vector2 screenSize()
 
 Canvas* rootCanvasOf(const RectTransform& r)
 {
-    return r.transform()->parent() ? nullptr : r.gameObject()->getComponent<Canvas>();
+    return r.parentRect() ? nullptr : r.gameObject()->getComponent<Canvas>();
 }
 
 } // namespace
@@ -137,7 +137,9 @@ void RectTransform::sync()
     if (const Canvas* canvas = rootCanvasOf(*this)) {
         const Vector2 screen = screenSize();
         const float s = canvas->scale();
-        t->setLocalPosition({screen.x * 0.5f, screen.y * 0.5f, 0.0f});
+        // An overlay covers the screen wherever its object hangs in the scene.
+        t->setPosition({screen.x * 0.5f, screen.y * 0.5f, 0.0f});
+        t->setRotation(Quaternion::identity());
         t->setLocalScale({s, s, 1.0f});
         return;
     }

@@ -105,6 +105,22 @@ TEST_F(RectTransformTest, LocalPositionSetOnTheTransformBecomesTheAnchoredPositi
     EXPECT_EQ(r->localPosition(), Vector3(-630, -350, 0));
 }
 
+TEST_F(RectTransformTest, CanvasUnderASceneObjectStillCoversTheScreen)
+{
+    GameObject* holder = GameObject::create("Hud Holder");
+    holder->transform()->setPosition({50, -20, 7});
+    holder->transform()->setLocalEulerAngles({0, 30, 0});
+    GameObject* hud = GameObject::create("Hud", holder->transform());
+    hud->addComponent<Canvas>();
+    RectTransform* badge = node("Badge", hud, {}, {100, 100});
+    badge->setAnchors({0, 0}, {0, 0});
+    badge->setPivot({0, 0});
+    expectCorners(badge->worldCorners(), {Vector2(0, 0), Vector2(0, 100), Vector2(100, 100), Vector2(100, 0)}, "held");
+    EXPECT_EQ(ui.raycast({1, 1}), nullptr);
+    badge->gameObject()->addComponent<Image>();
+    EXPECT_EQ(ui.raycast({1, 1}), badge->gameObject());
+}
+
 TEST_F(RectTransformTest, CanvasScalesWithTheScreenAgainstItsReference)
 {
     struct Case
