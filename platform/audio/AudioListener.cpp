@@ -40,6 +40,12 @@ float AudioListener::effectiveVolume()
     return active() ? globalVolume : 0.0f;
 }
 
+// A listener torn down without its disabled callback must not stay listed.
+AudioListener::~AudioListener()
+{
+    std::erase(enabledListeners(), this);
+}
+
 void AudioListener::onEnable()
 {
     enabledListeners().push_back(this);

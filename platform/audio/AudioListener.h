@@ -9,6 +9,10 @@ namespace engine {
 class AudioListener : public Component
 {
 public:
+    AudioListener() = default;
+    AudioListener(const AudioListener&) = default;
+    ~AudioListener() override;
+
     static float volume();
     // Clamped to 0..1.
     static void setVolume(float volume);

@@ -1,8 +1,8 @@
 #include "platform/audio/AudioSource.h"
 
 #include "platform/audio/AudioClip.h"
-#include "platform/core/MathUtil.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/MathUtil.h"
 
 #include <algorithm>
 #include <cmath>
@@ -108,6 +108,12 @@ void AudioSource::advance(float seconds)
         }
         return true;
     });
+}
+
+// A source torn down without its disabled callback must not stay listed.
+AudioSource::~AudioSource()
+{
+    std::erase(enabledSources(), this);
 }
 
 void AudioSource::onEnable()

@@ -17,6 +17,8 @@ class AudioSource : public Component
 {
 public:
     AudioSource() = default;
+    AudioSource(const AudioSource&) = default;
+    ~AudioSource() override;
 
     bool loop = false;
     // 0..1; values outside are clamped when heard.

@@ -37,6 +37,12 @@ Vector2 Canvas::size() const
     return {static_cast<float>(Device::screenWidth()) / s, static_cast<float>(Device::screenHeight()) / s};
 }
 
+// A canvas torn down without its disabled callback must not stay listed.
+Canvas::~Canvas()
+{
+    std::erase(enabledCanvases(), this);
+}
+
 void Canvas::onCreate()
 {
     if (!gameObject()->getComponent<RectTransform>())

@@ -22,6 +22,10 @@ enum class CanvasScaleMode
 class Canvas : public Component
 {
 public:
+    Canvas() = default;
+    Canvas(const Canvas&) = default;
+    ~Canvas() override;
+
     int sortingOrder = 0;
     CanvasScaleMode scaleMode = CanvasScaleMode::ConstantPixelSize;
     float scaleFactor = 1.0f;

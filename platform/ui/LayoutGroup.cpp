@@ -26,6 +26,12 @@ int depthOf(const Transform* t)
 
 } // namespace
 
+// A group torn down without its disabled callback must not stay listed.
+LayoutGroup::~LayoutGroup()
+{
+    std::erase(enabledGroups(), this);
+}
+
 void LayoutGroup::onEnable()
 {
     enabledGroups().push_back(this);

@@ -20,6 +20,10 @@ enum class LayoutAxis
 class LayoutGroup : public Component
 {
 public:
+    LayoutGroup() = default;
+    LayoutGroup(const LayoutGroup&) = default;
+    ~LayoutGroup() override;
+
     LayoutAxis axis = LayoutAxis::Vertical;
     float spacing = 0.0f;
     // Left, right, top, bottom.
