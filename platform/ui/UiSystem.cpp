@@ -236,6 +236,14 @@ void UiSystem::move(int pointerId, const Vector2& position, const Vector2& delta
         data.dragging = true;
         if (Component* begin = handlerFor(c.hit.get(), BeginDragKind); begin == c.drag.get())
             drag->onBeginDrag(data);
+        // A drag taken by another widget (a list scrolled by a finger that went down on one of its buttons) lets go
+        // of the pressed one, which then neither stays pressed nor clicks.
+        if (c.press.get() != c.drag.get()) {
+            if (PointerHandler* pressed = asHandler(c.press))
+                pressed->onPointerUp(data);
+            c.press = nullptr;
+            c.click = nullptr;
+        }
     }
     if (c.dragging)
         drag->onDrag(data);

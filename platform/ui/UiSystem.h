@@ -23,8 +23,9 @@ class UiPainter;
 // the tree), skipping those under a canvas group that lets touches through and those clipped away by a RectMask.
 // The widgets that take its down, click and drags are found once, from the graphic hit up through its parents,
 // and keep the touch until it lifts: drags and the up go to them wherever the finger moves, and the click fires
-// only if the finger lifts over the same click handler. Raw touches stay readable through Input for game code.
-// Events arrive during the frame's start, so widgets writing virtual buttons are seen by readers next frame.
+// only if the finger lifts over the same click handler and no other widget took the touch as a drag. Raw touches stay
+// readable through Input for game code. Events arrive during the frame's start, so widgets writing virtual buttons are
+// seen by readers next frame.
 class UiSystem : public FrameHook
 {
 public:

@@ -138,11 +138,27 @@ TEST_F(WidgetTest, ScrollViewKeepsTheContentOverTheViewport)
     scroll->setVerticalNormalizedPosition(0.5f);
     EXPECT_FLOAT_EQ(content->anchoredPosition().y, 150.0f);
 
+    // A drag that starts on a row's button scrolls the list and does not click the button.
+    int clicks = 0;
+    auto* row = panel("Row", content->gameObject(), {0, -50}, {200, 400});
+    auto* rowButton = row->gameObject()->addComponent<Button>();
+    rowButton->onClick.addListener([&] { ++clicks; });
+    driver.press(at(0, 0));
+    driver.drag(at(0, 20));
+    EXPECT_FALSE(rowButton->isPressed());
+    driver.drag(at(0, 1000));
+    // The content follows the finger from where the drag began, and back.
+    driver.drag(at(0, 20));
+    driver.release(at(0, 20));
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 0.5f);
     driver.press(at(0, 0));
     driver.drag(at(0, 20));
     driver.drag(at(0, 1000));
     driver.release(at(0, 1000));
     EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 0.0f);
+    driver.tapAt(at(0, 0));
+    EXPECT_EQ(clicks, 1);
 
     input.queue(MouseMoveEvent{at(0, 0)});
     input.scroll(2.0f);
