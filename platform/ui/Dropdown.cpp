@@ -93,9 +93,12 @@ Rect Dropdown::itemScreenRect(int index)
         return {};
     const auto c = r->worldCorners();
     const float left = std::min(c[0].x, c[2].x), right = std::max(c[0].x, c[2].x);
-    const float bottom = std::min(c[0].y, c[2].y);
+    const float bottom = std::min(c[0].y, c[2].y), top = std::max(c[0].y, c[2].y);
     const float scale = r->rect().width > 0.0f ? (right - left) / r->rect().width : 1.0f;
     const float h = itemHeight * scale;
+    // A list that would run off the bottom of the screen opens upwards, first item nearest the caption.
+    if (bottom - h * static_cast<float>(options.size()) < 0.0f)
+        return Rect(left, top + h * static_cast<float>(index), right - left, h);
     return Rect(left, bottom - h * static_cast<float>(index + 1), right - left, h);
 }
 

@@ -17,7 +17,8 @@ class Text;
 class UiPainter;
 struct Sprite;
 
-// A choice of one option from a list. A click opens the list below it, over everything else; a touch on an item
+// A choice of one option from a list. A click opens the list below it (above it when there is no room below), over
+// everything else; a touch on an item
 // chooses it, a touch anywhere else closes the list. The caption shows the chosen option. The value is kept
 // within the options; its change event fires on every change, also when code sets it.
 class Dropdown : public Selectable

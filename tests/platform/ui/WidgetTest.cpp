@@ -84,6 +84,9 @@ TEST_F(WidgetTest, DropdownOpensChoosesAndCloses)
     driver.tap("Canvas/Quality");
     driver.tapAt(at(500, -300));
     EXPECT_FALSE(dropdown->isExpanded());
+    r->setAnchoredPosition({0, -300});
+    EXPECT_GT(dropdown->itemScreenRect(2).yMin(), dropdown->itemScreenRect(0).yMax());
+    EXPECT_FLOAT_EQ(dropdown->itemScreenRect(0).yMin(), 80.0f);
     dropdown->setValue(7);
     EXPECT_EQ(dropdown->value(), 2);
     dropdown->setValue(-3);
