@@ -16,6 +16,7 @@
 #include "platform/physics/PhysicsMaterial.h"
 #include "platform/physics/RigidBody.h"
 #include "scenes/CarUIControl.h"
+#include "vehicle/catalogue/BodyPartsSwitcher.h"
 #include "vehicle/catalogue/PowerParts.h"
 #include "vehicle/catalogue/VehicleDataManager.h"
 #include "vehicle/physics/EngineController.h"
@@ -67,6 +68,7 @@ void CarController1::onStart()
     GameObject* self = gameObject();
     carUIControl = CarUIControl::Instance;
     m_Rigidbody = self->getComponent<RigidBody>();
+    bodyPartsSwitcher = self->getComponent<BodyPartsSwitcher>();
     engine = self->getComponent<EngineController>();
     vehicleDataManager = self->getComponent<VehicleDataManager>();
     myTransformView = self->getComponent<VehicleNetView>();
@@ -85,6 +87,7 @@ void CarController1::onStart()
             carUIControl->HideAllDrivetrainOptions();
     }
 
+    findSnorkel();
     assignWheelRoles();
     ApplySettings();
 
@@ -119,6 +122,28 @@ void CarController1::findLowestPoint()
         found = true;
     }
     lowestPointOfCollider = found ? transform()->inverseTransformPoint(lowest) : Vector3::zero();
+}
+
+void CarController1::findSnorkel()
+{
+    if (!bodyPartsSwitcher)
+        return;
+    // Only the first snorkel group counts.
+    for (const PartGroup& group : bodyPartsSwitcher->partGroups)
+        if (group.partType == PartType::Snorkel) {
+            HasSnorkel = group.InstalledPart >= 1;
+            return;
+        }
+}
+
+void CarController1::UpdateEngineModel()
+{
+    if (!bodyPartsSwitcher)
+        return;
+    if (TurboStage > 0 || DieselStage == 4)
+        bodyPartsSwitcher->UpdateEngineModel(2);
+    else
+        bodyPartsSwitcher->UpdateEngineModel(BlowerStage > 0 ? 1 : 0);
 }
 
 void CarController1::assignWheelRoles()

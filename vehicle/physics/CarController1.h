@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+class BodyPartsSwitcher;
 class CarUIControl;
 class EngineController;
 class VehicleDataManager;
@@ -59,6 +60,7 @@ public:
     static constexpr int VehicleLayer = 26;
 
     engine::Ref<engine::RigidBody> m_Rigidbody;
+    engine::Ref<BodyPartsSwitcher> bodyPartsSwitcher;
     engine::Ref<CarUIControl> carUIControl;
     engine::Ref<EngineController> engine;
     engine::Ref<VehicleDataManager> vehicleDataManager;
@@ -195,6 +197,8 @@ public:
     void SetZeroFriction();
     void SetDefaultFriction();
     void RepairVehicle() { CarHealth = 100.0f; }
+    // Shows the turbo model for a turbo or diesel engine, else the blower when fitted, else the stock one.
+    void UpdateEngineModel();
 
     int WheelsCount() const { return static_cast<int>(wheels.size()); }
     float AverageRPM() const;
@@ -214,6 +218,7 @@ public:
 
 private:
     void findLowestPoint();
+    void findSnorkel();
     void assignWheelRoles();
     void updateShadow();
     void park();

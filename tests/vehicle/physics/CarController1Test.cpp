@@ -1,7 +1,10 @@
 #include "CarScene.h"
 
+#include "core/GameState.h"
+#include "multiplayer/VehicleNetView.h"
 #include "platform/input/KeyCode.h"
 #include "scenes/CarUIControl.h"
+#include "vehicle/catalogue/BodyPartsSwitcher.h"
 
 #include <functional>
 #include <string>
@@ -372,6 +375,116 @@ TEST_F(CarController1Test, HudShowsTheDrivetrainAndTheGear)
     twoWheeler.gameObject()->getComponent<VehicleDataManager>()->vehicleType = CustomVP::VehicleType::Bike;
     frames(1);
     EXPECT_EQ(shown(ui->GearButtons) + shown(ui->DiffLockButtons) + shown(ui->DriveButtons), "000000000000");
+}
+
+TEST_F(CarController1Test, OnlyTheFirstSnorkelGroupCounts)
+{
+    struct Case
+    {
+        std::vector<PartGroup> groups;
+        bool snorkel;
+    };
+    const Case cases[] = {
+        {{}, false},
+        {{{PartType::Cage, 1}, {PartType::Snorkel, 2}}, true},
+        {{{PartType::Snorkel, 0}, {PartType::Snorkel, 1}}, false},
+    };
+    for (const Case& c : cases) {
+        CarController1& car = bareVehicle(4);
+        car.gameObject()->addComponent<BodyPartsSwitcher>()->partGroups = c.groups;
+        frames(1);
+        EXPECT_EQ(car.HasSnorkel, c.snorkel) << c.groups.size();
+        engine::GameObject::destroyImmediate(car.gameObject());
+    }
+}
+
+TEST_F(CarController1Test, EngineModelFollowsTheFittedParts)
+{
+    CarController1& car = bareVehicle(4);
+    auto* body = car.gameObject()->addComponent<BodyPartsSwitcher>();
+    body->StockEngine = engine::GameObject::create("StockEngine", car.transform());
+    body->BlowerEngine = engine::GameObject::create("BlowerEngine", car.transform());
+    body->TurboEngine = engine::GameObject::create("TurboEngine", car.transform());
+    frames(1);
+    struct Case
+    {
+        int turbo, diesel, blower;
+        const char* shown;
+    };
+    for (const Case& c : {Case{0, 3, 0, "StockEngine"}, Case{0, 3, 1, "BlowerEngine"}, Case{1, 3, 1, "TurboEngine"},
+                          Case{0, 4, 1, "TurboEngine"}}) {
+        car.TurboStage = c.turbo;
+        car.DieselStage = c.diesel;
+        car.BlowerStage = c.blower;
+        car.UpdateEngineModel();
+        for (const auto* model : {&body->StockEngine, &body->BlowerEngine, &body->TurboEngine})
+            EXPECT_EQ((*model)->activeSelf(), (*model)->name() == c.shown) << c.shown << " " << (*model)->name();
+    }
+}
+
+TEST_F(CarController1Test, ParkedOrDisabledVehicleHoldsFullBrake)
+{
+    CarController1& car = bareVehicle(4);
+    car.RWD = true;
+    car.vehicleIsActive = true;
+    pedal(1.0f);
+    frames(30);
+    EXPECT_GT(wheel(car, 2).MotorTorque, 0.0f);
+    for (const bool disable : {false, true}) {
+        if (disable)
+            car.setEnabled(false);
+        else
+            car.vehicleIsActive = false;
+        frames(1);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_FLOAT_EQ(wheel(car, i).MotorTorque, 0.0f) << disable;
+            EXPECT_FLOAT_EQ(wheel(car, i).BrakeTorque, car.BrakeTorque) << disable;
+        }
+    }
+}
+
+TEST_F(CarController1Test, AverageRpmIsSignedBySpinDirection)
+{
+    CarController1& car = bareVehicle(4);
+    frames(1);
+    for (const float spin : {12.0f, -12.0f}) {
+        for (int i = 0; i < 4; ++i)
+            wheel(car, i).wheelCollider->currentAngularVelocity = spin;
+        EXPECT_GT(spin * car.AverageRPM(), 0.0f) << spin;
+        EXPECT_FLOAT_EQ(std::fabs(car.AverageRPM()), std::fabs(wheel(car, 0).wheelCollider->perFrameRotation()));
+    }
+}
+
+TEST_F(CarController1Test, LowestBodyPointIsTheLowestInTheWorld)
+{
+    // Each collider offers its point nearest the underside of the vehicle; of those the lowest in the world wins.
+    // Upside down that is the roof box's, at its side towards the body.
+    for (const float roll : {0.0f, 180.0f}) {
+        CarController1& car = bareVehicle(4);
+        car.transform()->setRotation(engine::Quaternion::euler(0.0f, 0.0f, roll));
+        engine::GameObject* roof = engine::GameObject::create("Roof", car.transform());
+        roof->transform()->setLocalPosition({0.0f, 1.0f, 0.0f});
+        auto* box = roof->addComponent<engine::BoxCollider>();
+        box->setSize({1.0f, 0.4f, 1.0f});
+        car.BodyColliders.push_back(box);
+        frames(1);
+        EXPECT_NEAR(car.lowestPointOfCollider.y, roll == 0.0f ? -0.25f : 0.8f, 1e-3f) << roll;
+        engine::GameObject::destroyImmediate(car.gameObject());
+    }
+}
+
+TEST_F(CarController1Test, OtherPlayersVehiclesLeaveTheHudAlone)
+{
+    engine::GameObject* hud = engine::GameObject::create("HUD");
+    auto* ui = hud->addComponent<CarUIControl>();
+    ui->DriveButtons.push_back(engine::GameObject::create("Button", hud->transform()));
+    GameState::GameMode = GameMode::Multiplayer;
+    CarController1& car = bareVehicle(4);
+    car.FWD = true;
+    car.gameObject()->addComponent<VehicleNetView>()->isMine = false;
+    frames(1);
+    GameState::GameMode = GameMode::None;
+    EXPECT_TRUE(ui->DriveButtons[0]->activeSelf()) << "an other player's vehicle would hide the rear-drive button";
 }
 
 } // namespace
