@@ -155,6 +155,7 @@ GlRenderBackend::GlRenderBackend()
       depth_(std::make_unique<GlShaderProgram>(GlShaderSources::depthVertex, GlShaderSources::depthFragment, "depth")),
       projector_(std::make_unique<GlShaderProgram>(GlShaderSources::projectorVertex, GlShaderSources::projectorFragment,
                                                    "projector")),
+      post_(std::make_unique<GlShaderProgram>(GlShaderSources::skyVertex, GlShaderSources::postFragment, "post")),
       cache_(std::make_unique<GlResourceCache>())
 {
     glGenVertexArrays(1, &skyVao_);
@@ -166,6 +167,9 @@ GlRenderBackend::GlRenderBackend()
     glUniform1i(surface_->uniform("u_shadowMap"), shadowUnit);
     projector_->use();
     glUniform1i(projector_->uniform("u_texture"), 0);
+    post_->use();
+    glUniform1i(post_->uniform("u_scene"), 0);
+    glUniform1i(post_->uniform("u_lookupTable"), 1);
     // Front faces wind clockwise in our left-handed world; flipping z into GL's view keeps them clockwise.
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
@@ -173,11 +177,10 @@ GlRenderBackend::GlRenderBackend()
 
 GlRenderBackend::~GlRenderBackend()
 {
-    for (auto& [id, t] : targets_) {
-        glDeleteFramebuffers(1, &t.framebuffer);
-        glDeleteTextures(1, &t.color);
-        glDeleteRenderbuffers(1, &t.depth);
-    }
+    for (auto& [id, t] : targets_)
+        deleteBuffers(t);
+    if (postBuffers_.framebuffer)
+        deleteBuffers(postBuffers_);
     if (shadowFramebuffer_) {
         glDeleteFramebuffers(1, &shadowFramebuffer_);
         glDeleteTextures(1, &shadowTexture_);
@@ -187,7 +190,7 @@ GlRenderBackend::~GlRenderBackend()
 
 bool GlRenderBackend::isValid() const
 {
-    return surface_->isValid() && sky_->isValid() && depth_->isValid() && projector_->isValid();
+    return surface_->isValid() && sky_->isValid() && depth_->isValid() && projector_->isValid() && post_->isValid();
 }
 
 void GlRenderBackend::beginFrame(int width, int height)
@@ -203,36 +206,67 @@ void GlRenderBackend::beginFrame(int width, int height)
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-GlRenderBackend::TargetBuffers& GlRenderBackend::targetBuffers(const RenderTarget& target)
+void GlRenderBackend::ensureBuffers(TargetBuffers& t, int width, int height, int depthBits)
 {
-    TargetBuffers& t = targets_[target.id()];
-    if (t.framebuffer && (t.width != target.width() || t.height != target.height())) {
-        glDeleteFramebuffers(1, &t.framebuffer);
-        glDeleteTextures(1, &t.color);
-        glDeleteRenderbuffers(1, &t.depth);
-        t = {};
-    }
+    if (t.framebuffer && (t.width != width || t.height != height))
+        deleteBuffers(t);
     if (!t.framebuffer) {
-        t.width = target.width();
-        t.height = target.height();
+        t.width = width;
+        t.height = height;
         glGenFramebuffers(1, &t.framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
         glGenTextures(1, &t.color);
         glBindTexture(GL_TEXTURE_2D, t.color);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
         glGenRenderbuffers(1, &t.depth);
         glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, target.depthBits() >= 32 ? GL_DEPTH_COMPONENT32 : GL_DEPTH_COMPONENT24,
-                              t.width, t.height);
+        glRenderbufferStorage(GL_RENDERBUFFER, depthBits >= 32 ? GL_DEPTH_COMPONENT32 : GL_DEPTH_COMPONENT24, t.width,
+                              t.height);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+        // A new target starts transparent, so a camera that clears only depth (a picture with alpha) draws onto
+        // nothing rather than onto whatever the memory held.
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
             Log::error("Render target " + std::to_string(t.width) + "x" + std::to_string(t.height) +
                        " is not usable on this device");
     }
     t.lastUsedFrame = frame_;
-    return t;
+}
+
+void GlRenderBackend::deleteBuffers(TargetBuffers& t)
+{
+    glDeleteFramebuffers(1, &t.framebuffer);
+    glDeleteTextures(1, &t.color);
+    glDeleteRenderbuffers(1, &t.depth);
+    t = {};
+}
+
+void GlRenderBackend::drawPost(const PostEffects& post, GLuint destination)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, destination);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    GlShaderProgram& p = *post_;
+    p.use();
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, cache_->texture(post.lookupTable, 0));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, postBuffers_.color);
+    glUniform1f(p.uniform("u_blurSize"), post.blurSize);
+    glUniform1i(p.uniform("u_grade"), post.lookupTable ? 1 : 0);
+    glUniform1f(p.uniform("u_amount"), post.gradingAmount);
+    glUniform1f(p.uniform("u_brightness"), post.brightness);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
 }
 
 GlRenderBackend::ShadowPass GlRenderBackend::drawShadows(const RenderFrame& frame,
@@ -510,13 +544,19 @@ void GlRenderBackend::draw(const RenderFrame& frame)
     const ShadowPass shadow = drawShadows(frame, casters);
 
     int width = width_, height = height_;
+    GLuint destination = 0;
     if (frame.target) {
-        const TargetBuffers& t = targetBuffers(*frame.target);
-        glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+        TargetBuffers& t = targets_[frame.target->id()];
+        ensureBuffers(t, frame.target->width(), frame.target->height(), frame.target->depthBits());
+        destination = t.framebuffer;
         width = t.width;
         height = t.height;
-    } else
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    // With effects on the picture the camera draws off screen first, and the effect pass writes the result.
+    const bool post = frame.post.active();
+    if (post)
+        ensureBuffers(postBuffers_, width, height, 24);
+    glBindFramebuffer(GL_FRAMEBUFFER, post ? postBuffers_.framebuffer : destination);
     const Rect& vr = frame.view.viewport;
     const GLint x = static_cast<GLint>(vr.x * width), y = static_cast<GLint>(vr.y * height);
     const GLsizei w = static_cast<GLsizei>(vr.width * width), h = static_cast<GLsizei>(vr.height * height);
@@ -549,6 +589,8 @@ void GlRenderBackend::draw(const RenderFrame& frame)
     drawProjectors(frame, opaque, viewProjection);
     for (const MeshDraw* d : transparent)
         drawMesh(*d, frame.quality, shadow.active, fogMode);
+    if (post)
+        drawPost(frame.post, destination);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glDisable(GL_SCISSOR_TEST);
@@ -583,9 +625,7 @@ void GlRenderBackend::endFrame()
     cache_->endFrame();
     for (auto it = targets_.begin(); it != targets_.end();) {
         if (frame_ - it->second.lastUsedFrame > 300) {
-            glDeleteFramebuffers(1, &it->second.framebuffer);
-            glDeleteTextures(1, &it->second.color);
-            glDeleteRenderbuffers(1, &it->second.depth);
+            deleteBuffers(it->second);
             it = targets_.erase(it);
         } else
             ++it;

@@ -10,7 +10,8 @@
 namespace engine {
 
 // Draws frames with OpenGL 3.3 core in the current context: the sky, one directional shadow map when the quality
-// level allows it, opaque meshes by render queue, then transparent ones far to near.
+// level allows it, opaque meshes by render queue, projectors, then transparent ones far to near, and last the
+// camera's blur and colour grading when it has them.
 class GlRenderBackend : public RenderBackend
 {
 public:
@@ -44,7 +45,9 @@ private:
         int size = 0;
     };
 
-    TargetBuffers& targetBuffers(const RenderTarget& target);
+    void ensureBuffers(TargetBuffers& buffers, int width, int height, int depthBits);
+    void deleteBuffers(TargetBuffers& buffers);
+    void drawPost(const PostEffects& post, GLuint destination);
     ShadowPass drawShadows(const RenderFrame& frame, const std::vector<const MeshDraw*>& casters);
     void drawSky(const RenderFrame& frame, const Matrix4x4& viewProjection);
     void setFrameUniforms(const RenderFrame& frame, const Matrix4x4& viewProjection, const ShadowPass& shadow);
@@ -56,8 +59,10 @@ private:
     std::unique_ptr<GlShaderProgram> sky_;
     std::unique_ptr<GlShaderProgram> depth_;
     std::unique_ptr<GlShaderProgram> projector_;
+    std::unique_ptr<GlShaderProgram> post_;
     std::unique_ptr<GlResourceCache> cache_;
     std::unordered_map<std::uint64_t, TargetBuffers> targets_;
+    TargetBuffers postBuffers_;
     GLuint skyVao_ = 0;
     GLuint shadowFramebuffer_ = 0;
     GLuint shadowTexture_ = 0;

@@ -244,4 +244,45 @@ void main()
 }
 )";
 
+inline constexpr const char* postFragment = R"(#version 330 core
+uniform sampler2D u_scene;
+uniform sampler2D u_lookupTable;
+uniform float u_blurSize;
+uniform int u_grade;
+uniform float u_amount;
+uniform float u_brightness;
+out vec4 fragColor;
+
+vec3 graded(vec3 c)
+{
+    // A 256 x 16 strip: blue picks the block, red runs across it, green up it.
+    float blue = clamp(c.b, 0.0, 1.0) * 15.0;
+    float b0 = floor(blue);
+    float b1 = min(b0 + 1.0, 15.0);
+    vec2 inBlock = vec2(clamp(c.r, 0.0, 1.0) * 15.0 + 0.5, clamp(c.g, 0.0, 1.0) * 15.0 + 0.5);
+    // Level 0 only: the strip's mip levels would blend neighbouring blocks.
+    vec3 low = textureLod(u_lookupTable, vec2((b0 * 16.0 + inBlock.x) / 256.0, inBlock.y / 16.0), 0.0).rgb;
+    vec3 high = textureLod(u_lookupTable, vec2((b1 * 16.0 + inBlock.x) / 256.0, inBlock.y / 16.0), 0.0).rgb;
+    return mix(low, high, blue - b0);
+}
+
+void main()
+{
+    vec2 size = vec2(textureSize(u_scene, 0));
+    vec2 uv = gl_FragCoord.xy / size;
+    vec3 c = texture(u_scene, uv).rgb;
+    if (u_blurSize > 0.0)
+    {
+        vec3 sum = vec3(0.0);
+        for (int x = -2; x <= 2; ++x)
+            for (int y = -2; y <= 2; ++y)
+                sum += texture(u_scene, uv + vec2(x, y) * (u_blurSize * 0.5) / size).rgb;
+        c = sum / 25.0;
+    }
+    if (u_grade == 1)
+        c = mix(c, graded(c), u_amount);
+    fragColor = vec4(c * u_brightness, 1.0);
+}
+)";
+
 } // namespace engine::GlShaderSources

@@ -59,6 +59,17 @@ struct ProjectorDraw
     const Material* material = nullptr;
 };
 
+// Effects on the finished picture of one camera.
+struct PostEffects
+{
+    float blurSize = 0.0f; // pixels; 0 for none
+    const Texture2D* lookupTable = nullptr;
+    float gradingAmount = 0.0f;
+    float brightness = 1.0f;
+
+    bool active() const { return blurSize > 0.0f || lookupTable || brightness != 1.0f; }
+};
+
 // Everything one camera draws in one frame, gathered from the scene's components. Back ends read it only during
 // the draw call; the pointers stay owned by the components.
 struct RenderFrame
@@ -71,6 +82,7 @@ struct RenderFrame
     std::vector<MeshDraw> meshes;
     std::vector<LightData> lights;
     std::vector<ProjectorDraw> projectors;
+    PostEffects post;
     RenderSettings settings;
     QualitySettings quality;
     // Game seconds, for water waves.

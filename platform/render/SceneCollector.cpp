@@ -5,6 +5,8 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CameraBlur.h"
+#include "platform/render/ColorGrading.h"
 #include "platform/render/LensFlare.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
@@ -108,6 +110,15 @@ void SceneCollector::collect(const Camera& camera, RenderFrame& frame)
     frame.meshes.clear();
     frame.lights.clear();
     frame.projectors.clear();
+    frame.post = {};
+    if (const CameraBlur* blur = camera.gameObject()->getComponent<CameraBlur>(); blur && blur->isActiveAndEnabled())
+        frame.post.blurSize = std::max(0.0f, blur->blurSize);
+    if (const ColorGrading* grading = camera.gameObject()->getComponent<ColorGrading>();
+        grading && grading->isActiveAndEnabled()) {
+        frame.post.lookupTable = grading->lookupTable.get();
+        frame.post.gradingAmount = std::clamp(grading->amount, 0.0f, 1.0f);
+        frame.post.brightness = std::max(0.0f, grading->brightness);
+    }
     frame.settings = RenderSettings::current();
     frame.quality = QualitySettings::current();
     frame.time = Time::gameTime();

@@ -4,6 +4,8 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CameraBlur.h"
+#include "platform/render/ColorGrading.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/LensFlare.h"
 #include "platform/render/Light.h"
@@ -257,6 +259,34 @@ TEST_F(SceneDrawing, FlaresShowOnlyWhenInFrontAndOnScreen)
     EXPECT_NEAR(flares[0].screen.x, 100.0f, 1e-3f);
     EXPECT_NEAR(flares[0].screen.y, 50.0f, 1e-3f);
     EXPECT_EQ(flares[0].brightness, 0.7f);
+}
+
+TEST_F(SceneDrawing, BlurAndGradingOnTheCameraReachItsPicture)
+{
+    EXPECT_FALSE(collect().post.active());
+    auto* blur = eye->addComponent<CameraBlur>();
+    blur->blurSize = 4.0f;
+    EXPECT_EQ(collect().post.blurSize, 4.0f);
+    blur->setEnabled(false);
+    EXPECT_FALSE(collect().post.active()) << "a disabled blur leaves the picture alone";
+
+    EXPECT_EQ(ColorGrading::instance(), nullptr);
+    auto* grading = eye->addComponent<ColorGrading>();
+    grading->lookupTable = std::make_shared<Texture2D>(256, 16);
+    grading->amount = 1.5f;
+    grading->brightness = 0.8f;
+    EXPECT_EQ(ColorGrading::instance(), grading);
+    const PostEffects post = collect().post;
+    EXPECT_TRUE(post.active());
+    EXPECT_EQ(post.lookupTable, grading->lookupTable.get());
+    EXPECT_EQ(post.gradingAmount, 1.0f) << "amount is a blend, clamped to 1";
+    EXPECT_EQ(post.brightness, 0.8f);
+
+    // Grading on another object's camera does not reach this one.
+    grading->setEnabled(false);
+    GameObject::create("Other")->addComponent<ColorGrading>()->brightness = 0.5f;
+    EXPECT_FALSE(collect().post.active());
+    EXPECT_NE(ColorGrading::instance(), nullptr);
 }
 
 TEST(LineRenderer, StripHasTwoVerticesPerPointAndTilesByWidth)
