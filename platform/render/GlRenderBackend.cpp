@@ -321,7 +321,11 @@ GlRenderBackend::ShadowPass GlRenderBackend::drawShadows(const RenderFrame& fram
     depth_->use();
     glUniformMatrix4fv(depth_->uniform("u_lightMatrix"), 1, GL_FALSE, pass.lightMatrix.m.data());
     const GLint model = depth_->uniform("u_model");
+    // Only what lies inside the shadow box can throw a shadow into it.
+    const auto shadowPlanes = frustumPlanes(pass.lightMatrix);
     for (const MeshDraw* d : casters) {
+        if (!isVisible(*d, shadowPlanes))
+            continue;
         const GlMesh& gpu = cache_->mesh(*d->mesh);
         glUniformMatrix4fv(model, 1, GL_FALSE, d->model.m.data());
         glBindVertexArray(gpu.vao);
