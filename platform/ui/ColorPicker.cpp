@@ -81,14 +81,10 @@ void ColorPicker::apply()
 void ColorPicker::pick(const Vector2& point, bool pressing)
 {
     RectTransform* r = rectTransform();
-    if (!r)
+    Vector2 f;
+    if (!r || !r->screenToFraction(point, f))
         return;
-    r->syncToRoot();
-    const Vector3 local = transform()->inverseTransformPoint({point.x, point.y, 0.0f});
-    const Rect rect = r->rect();
-    if (rect.width <= 0.0f || rect.height <= 0.0f)
-        return;
-    const float u = (local.x - rect.xMin()) / rect.width, v = math::clamp01((local.y - rect.yMin()) / rect.height);
+    const float u = f.x, v = math::clamp01(f.y);
     if (pressing)
         dragging_ = u < squareShare ? Part::Square : u >= barStart ? Part::HueBar : Part::None;
     if (dragging_ == Part::Square) {

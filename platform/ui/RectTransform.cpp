@@ -172,11 +172,20 @@ std::array<Vector3, 4> RectTransform::worldCorners()
 
 bool RectTransform::containsScreenPoint(const Vector2& point)
 {
+    Vector2 f;
+    // Edges count as inside, so a widget's own corner points hit it.
+    return screenToFraction(point, f) && f.x >= 0.0f && f.x <= 1.0f && f.y >= 0.0f && f.y <= 1.0f;
+}
+
+bool RectTransform::screenToFraction(const Vector2& point, Vector2& fraction)
+{
     syncToRoot();
     const Vector3 local = transform()->inverseTransformPoint({point.x, point.y, 0.0f});
     const Rect r = rect();
-    // Edges count as inside, so a widget's own corner points hit it.
-    return local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() && local.y <= r.yMax();
+    if (r.width <= 0.0f || r.height <= 0.0f)
+        return false;
+    fraction = {(local.x - r.xMin()) / r.width, (local.y - r.yMin()) / r.height};
+    return true;
 }
 
 Vector2 RectTransform::screenCenter()

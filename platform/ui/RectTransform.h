@@ -45,6 +45,9 @@ public:
     std::array<Vector3, 4> worldCorners();
     // Whether a screen point falls inside the rectangle, rotation and scale included.
     bool containsScreenPoint(const Vector2& point);
+    // Where a screen point lies across the rectangle, rotation and scale included: (0, 0) at its bottom-left
+    // corner, (1, 1) at its top-right, beyond those outside it. False when the rectangle has no width or height.
+    bool screenToFraction(const Vector2& point, Vector2& fraction);
     // The screen point at the rectangle's centre.
     Vector2 screenCenter();
 

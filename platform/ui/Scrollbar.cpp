@@ -50,18 +50,11 @@ void Scrollbar::setSize(float size)
 void Scrollbar::setFromScreen(const Vector2& point)
 {
     RectTransform* r = rectTransform();
-    if (!r)
-        return;
-    r->syncToRoot();
-    const Vector3 local = transform()->inverseTransformPoint({point.x, point.y, 0.0f});
-    const Rect rect = r->rect();
-    const bool across = horizontal(direction);
-    const float span = (across ? rect.width : rect.height) * (1.0f - size_);
-    if (span <= 0.0f)
+    Vector2 f;
+    if (!r || size_ >= 1.0f || !r->screenToFraction(point, f))
         return;
     // The finger holds the handle's middle.
-    const float handle = (across ? rect.width : rect.height) * size_;
-    float t = ((across ? local.x - rect.xMin() : local.y - rect.yMin()) - handle * 0.5f) / span;
+    float t = ((horizontal(direction) ? f.x : f.y) - size_ * 0.5f) / (1.0f - size_);
     if (reversed(direction))
         t = 1.0f - t;
     setValue(t);

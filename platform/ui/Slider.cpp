@@ -77,16 +77,11 @@ void Slider::setWholeNumbers(bool whole)
 void Slider::setFromScreen(const Vector2& point)
 {
     RectTransform* r = rectTransform();
-    if (!r)
+    Vector2 f;
+    if (!r || !r->screenToFraction(point, f))
         return;
-    r->syncToRoot();
-    const Vector3 local = transform()->inverseTransformPoint({point.x, point.y, 0.0f});
-    const Rect rect = r->rect();
     const bool horizontal = direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
-    const float span = horizontal ? rect.width : rect.height;
-    if (span <= 0.0f)
-        return;
-    float t = horizontal ? (local.x - rect.xMin()) / span : (local.y - rect.yMin()) / span;
+    float t = horizontal ? f.x : f.y;
     if (direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom)
         t = 1.0f - t;
     setNormalizedValue(math::clamp01(t));

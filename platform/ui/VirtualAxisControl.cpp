@@ -19,17 +19,9 @@ void VirtualAxisControl::write(float value)
 void VirtualAxisControl::slideTo(const PointerEventData& e)
 {
     RectTransform* r = gameObject()->getComponent<RectTransform>();
-    if (!r)
-        return;
-    r->syncToRoot();
-    const Vector3 local = transform()->inverseTransformPoint({e.position.x, e.position.y, 0.0f});
-    const Rect rect = r->rect();
-    const bool vertical = mode == AxisControlMode::SlideVertical;
-    const float span = vertical ? rect.height : rect.width;
-    if (span <= 0.0f)
-        return;
-    const float t = vertical ? (local.y - rect.yMin()) / span : (local.x - rect.xMin()) / span;
-    write(math::lerp(minValue, maxValue, t));
+    Vector2 f;
+    if (r && r->screenToFraction(e.position, f))
+        write(math::lerp(minValue, maxValue, mode == AxisControlMode::SlideVertical ? f.y : f.x));
 }
 
 void VirtualAxisControl::onPointerDown(const PointerEventData& e)
