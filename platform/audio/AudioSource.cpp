@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/MathUtil.h"
 
 #include <algorithm>
@@ -46,7 +47,10 @@ void AudioSource::play()
 {
     std::erase_if(playing_.items, [](const Playing& p) { return !p.oneShot; });
     paused_ = false;
-    if (clip_)
+    // A disabled source cannot play: nothing would ever move its clock on or stop it.
+    if (!isActiveAndEnabled())
+        Log::warning("Sound source on " + name() + " is disabled and does not play");
+    else if (clip_)
         playing_.items.push_back(Playing{nextVoiceId++, clip_, 0.0f, 1.0f, false});
 }
 
@@ -68,7 +72,9 @@ void AudioSource::unPause()
 
 void AudioSource::playOneShot(std::shared_ptr<AudioClip> clip, float volumeScale)
 {
-    if (clip)
+    if (!isActiveAndEnabled())
+        Log::warning("Sound source on " + name() + " is disabled and does not play");
+    else if (clip)
         playing_.items.push_back(Playing{nextVoiceId++, std::move(clip), 0.0f, volumeScale, true});
 }
 

@@ -35,7 +35,7 @@ public:
     // A different clip stops what the source was playing.
     void setClip(std::shared_ptr<AudioClip> clip);
 
-    // Plays the clip from the start (restarting it when it plays); nothing without a clip.
+    // Plays the clip from the start (restarting it when it plays); nothing without a clip or while disabled.
     void play();
     // Stops the clip and every one-shot.
     void stop();

@@ -115,8 +115,14 @@ TEST_F(AudioSourceTest, StopChangingTheClipAndDisablingAllEndPlay)
     }
 }
 
-TEST_F(AudioSourceTest, PlayOnAwakeStartsWhenEnabled)
+TEST_F(AudioSourceTest, PlayOnAwakeStartsWhenEnabledAndADisabledSourceStaysSilent)
 {
+    source->setClip(second);
+    source->setEnabled(false);
+    source->play();
+    source->playOneShot(second);
+    EXPECT_FALSE(source->isPlaying());
+
     auto* horn = GameObject::create("Horn")->addComponent<AudioSource>();
     EXPECT_FALSE(horn->isPlaying());
     horn->gameObject()->setActive(false);
