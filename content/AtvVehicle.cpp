@@ -13,7 +13,9 @@ void AtvVehicle::add()
         spec.bodySize = {1.0f, 0.6f, 1.8f};
         spec.bodyCenter = {0.0f, 0.3f, 0.0f};
         spec.paint = {0.15f, 0.3f, 0.7f};
-        spec.mounts = {{-0.5f, 0.0f, 0.65f}, {0.5f, 0.0f, 0.65f}, {-0.5f, 0.0f, -0.6f}, {0.5f, 0.0f, -0.6f}};
+        spec.mounts = {{-0.6f, 0.0f, 0.65f}, {0.6f, 0.0f, 0.65f}, {-0.6f, 0.0f, -0.6f}, {0.6f, 0.0f, -0.6f}};
+        // The rider and engine sit low between the wheels; on the body's underside it would tip in tight turns.
+        spec.centreOfMass = engine::Vector3(0.0f, -0.3f, 0.0f);
         spec.wheelRadius = 0.3f;
         spec.wheelWidth = 0.25f;
         spec.wheelMass = 8.0f;
@@ -23,9 +25,11 @@ void AtvVehicle::add()
         CustomVP::CarController1& car = buildVehicle(root, spec);
         car.FWD = true;
         car.RWD = true;
-        car.BaseTorque = 160.0f;
+        car.BaseTorque = 110.0f;
         car.BaseMaxSpeed = 55.0f;
         car.BrakeTorque = 400.0f;
         car.maxSteeringAngle = 35.0f;
+        // A light vehicle on small wheels: long gears keep the wheels from spinning up on every pull away.
+        car.GearRatios = {1.0f, 0.75f, 0.6f, 0.5f, 0.42f};
     });
 }

@@ -60,6 +60,11 @@ CustomVP::CarController1& buildVehicle(GameObject& root, const VehicleSpec& spec
     root.addComponent<EngineController>();
     root.addComponent<VehicleNetView>();
     car->BodyColliders.push_back(collider);
+    if (spec.centreOfMass) {
+        GameObject* marker = GameObject::create("COM", root.transform());
+        marker->transform()->setLocalPosition(*spec.centreOfMass);
+        car->monsterTruckCOM = marker->transform();
+    }
 
     GameObject* holder = GameObject::create("Wheels", root.transform());
     for (size_t i = 0; i < spec.mounts.size(); ++i) {

@@ -4,6 +4,7 @@
 #include "platform/core/Color.h"
 #include "platform/core/Vector3.h"
 
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -31,6 +32,8 @@ struct VehicleSpec
     float travel = 0.3f;
     float spring = 35000.0f;
     float damper = 3500.0f;
+    // A fixed centre of mass in the root's space, for vehicles that would roll over on the computed one.
+    std::optional<engine::Vector3> centreOfMass;
 };
 
 // Builds the body, the wheels, the car controller, the engine, the network view and the vehicle's kind onto a
