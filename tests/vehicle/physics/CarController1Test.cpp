@@ -487,4 +487,32 @@ TEST_F(CarController1Test, OtherPlayersVehiclesLeaveTheHudAlone)
     EXPECT_TRUE(ui->DriveButtons[0]->activeSelf()) << "an other player's vehicle would hide the rear-drive button";
 }
 
+TEST_F(CarController1Test, SteerTowardsAimsAtAPointWithinTheLock)
+{
+    CarController1& car = bareVehicle(4);
+    frames(1);
+    struct Case
+    {
+        engine::Vector3 point;
+        float input;
+    };
+    // Straight ahead, 15 degrees right (half the 30 degree lock), and beyond the lock on the left.
+    for (const Case& c :
+         {Case{{0.0f, 0.8f, 10.0f}, 0.0f}, Case{{2.679492f, 0.8f, 10.0f}, 0.5f}, Case{{-10.0f, 0.8f, 1.0f}, -1.0f}}) {
+        car.SteerTowards(c.point);
+        EXPECT_NEAR(car.xInput, c.input, 1e-4f) << c.point.x;
+    }
+}
+
+TEST_F(CarController1Test, ParkedEngineRevsFreelyOnThePedal)
+{
+    CarController1& car = bareVehicle(4);
+    pedal(1.0f);
+    frames(200);
+    EXPECT_GT(car.engine->RPM, 5900.0f) << "idle plus the free-rev gain on the raw pedal";
+    pedal(0.0f);
+    frames(200);
+    EXPECT_NEAR(car.engine->RPM, EngineController::minRpm, 1.0f);
+}
+
 } // namespace

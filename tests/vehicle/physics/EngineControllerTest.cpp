@@ -1,7 +1,9 @@
 #include "vehicle/physics/EngineController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessRunner.h"
+#include "platform/core/Quaternion.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/Transform.h"
 #include "vehicle/physics/GearsManager.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +140,22 @@ TEST_F(EngineGearboxTest, DynoTargetHoldsTheGearAndForcesFullThrottle)
     motor->TimeSinceGearSwitching = 1.0f;
     motor->DoGearShifting();
     EXPECT_EQ(motor->Gear, 0);
+}
+
+TEST_F(EngineGearboxTest, PulleysTurnEachFrameFasterWithThrottle)
+{
+    engine::GameObject* pulley = engine::GameObject::create("Pulley", motor->transform());
+    motor->pulleys.push_back(Pulley{pulley->transform(), {0.0f, 0.0f, 10.0f}});
+    engine::GameObject* valve = engine::GameObject::create("Valve", motor->transform());
+    motor->ThrottleValve = Pulley{valve->transform(), {40.0f, 0.0f, 0.0f}};
+    motor->ThrottleValveDefaultRotation = {10.0f, 0.0f, 0.0f};
+    for (const float throttle : {0.0f, 0.5f}) {
+        motor->smoothThrottle = throttle;
+        pulley->transform()->setLocalRotation(engine::Quaternion::identity());
+        motor->RotatePulleys();
+        EXPECT_NEAR(pulley->transform()->localEulerAngles().z, 10.0f * (1.0f + throttle), 1e-3f) << throttle;
+        EXPECT_NEAR(valve->transform()->localEulerAngles().x, 10.0f + 40.0f * throttle, 1e-3f) << throttle;
+    }
 }
 
 } // namespace
