@@ -53,12 +53,11 @@ protected:
     }
 
     // A shipped vehicle template, standing just above the floor and driven by the player.
-    CustomVP::CarController1& spawn(const std::string& name)
+    CustomVP::CarController1& spawn(const std::string& name, const engine::Vector3& position = {0.0f, 1.0f, 0.0f})
     {
         engine::GameObject* original = engine::Content::load("Vehicles/" + name);
         EXPECT_NE(original, nullptr) << name;
-        engine::GameObject* car =
-            engine::GameObject::instantiate(*original, {0.0f, 1.0f, 0.0f}, engine::Quaternion::identity());
+        engine::GameObject* car = engine::GameObject::instantiate(*original, position, engine::Quaternion::identity());
         auto* controller = car->getComponent<CustomVP::CarController1>();
         controller->vehicleIsActive = true;
         return *controller;

@@ -1,6 +1,9 @@
 #include "CarScene.h"
 
 #include "platform/core/MathUtil.h"
+#include "platform/terrain/Array2D.h"
+#include "platform/terrain/Terrain.h"
+#include "platform/terrain/TerrainData.h"
 
 #include <cmath>
 #include <string>
@@ -168,6 +171,32 @@ TEST_F(DrivingScenarioTest, EveryFourAndSixWheelerDrives)
         pedal(0.0f);
         engine::GameObject::destroyImmediate(car.gameObject());
     }
+}
+
+TEST_F(DrivingScenarioTest, TruckCrossesRollingTerrain)
+{
+    // 200 m of terrain, 4 m high, with swells of about half a metre every 12 m along the drive.
+    constexpr int resolution = 129;
+    auto data = std::make_shared<engine::TerrainData>();
+    data->setHeightmapResolution(resolution);
+    data->setSize({200.0f, 4.0f, 200.0f});
+    engine::Array2D<float> heights(resolution, resolution);
+    for (int z = 0; z < resolution; ++z)
+        for (int x = 0; x < resolution; ++x)
+            heights[z][x] =
+                0.5f + 0.06f * std::sin(static_cast<float>(z) * 0.8f) * std::cos(static_cast<float>(x) * 0.3f);
+    data->setHeights(0, 0, heights);
+    engine::GameObject* ground = engine::Terrain::createTerrainGameObject(data);
+    ground->transform()->setPosition({-100.0f, 0.0f, -100.0f});
+
+    CarController1& car = spawn("Truck", {0.0f, 3.5f, -80.0f});
+    seconds(2.0f);
+    pedal(0.6f);
+    ASSERT_TRUE(driveUntil([&] { return car.transform()->position().z > 40.0f; }, 40.0f)) << "crosses 120 m";
+    EXPECT_GT(car.transform()->up().y, 0.8f);
+    EXPECT_GT(car.transform()->position().y, 2.0f) << "on the terrain, not the floor beneath it";
+    EXPECT_GT(car.Speed, 10.0f);
+    EXPECT_LT(std::fabs(car.transform()->position().x), 10.0f);
 }
 
 } // namespace
