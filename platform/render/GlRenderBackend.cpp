@@ -433,9 +433,14 @@ void GlRenderBackend::drawMesh(const MeshDraw& d, const QualitySettings& quality
     const int mipLimit = quality.masterTextureLimit;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, cache_->texture(propertyTexture(d, MaterialProperty::MainTexture), mipLimit));
+    // A renderer's block may move its main texture on its own ("_MainTex_ST": scale x, y, offset x, y).
     const Vector2 scale = d.material->getTextureScale(MaterialProperty::MainTexture);
     const Vector2 offset = d.material->getTextureOffset(MaterialProperty::MainTexture);
-    glUniform4f(s.uniform("u_textureTransform"), scale.x, scale.y, offset.x, offset.y);
+    Vector4 transform(scale.x, scale.y, offset.x, offset.y);
+    if (d.block)
+        if (const auto st = d.block->vector(MaterialProperty::MainTextureTransform))
+            transform = *st;
+    glUniform4f(s.uniform("u_textureTransform"), transform.x, transform.y, transform.z, transform.w);
 
     if (sw.terrain) {
         glActiveTexture(GL_TEXTURE0 + weightsUnit);

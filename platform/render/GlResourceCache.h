@@ -43,7 +43,6 @@ public:
     const GlMesh& mesh(const Mesh& mesh);
     // A 1x1 white texture for null.
     GLuint texture(const Texture2D* texture, int mipLimit);
-    GLuint white() const { return white_; }
 
     void endFrame();
 

@@ -27,7 +27,6 @@ public:
     float size = 1.0f;
 
     void forceLod(int index) { forced_ = index; }
-    int forcedLod() const { return forced_; }
     // The level drawn for this camera, -1 for none.
     int currentLod(const CameraView& view, float lodBias) const;
 

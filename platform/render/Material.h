@@ -32,8 +32,8 @@ const char* shaderName(ShaderKind kind);
 namespace MaterialProperty {
 inline constexpr const char* Color = "_Color";
 inline constexpr const char* MainTexture = "_MainTex";
+inline constexpr const char* MainTextureTransform = "_MainTex_ST";
 inline constexpr const char* Glossiness = "_Glossiness";
-inline constexpr const char* Emission = "_EmissionColor";
 } // namespace MaterialProperty
 
 // A shader with its property values. Renderers share one material until game code asks for its own copy, which

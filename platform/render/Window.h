@@ -37,7 +37,6 @@ public:
     // Reads every pending event; false once the player closed the window.
     bool pollEvents();
     bool closeRequested() const { return closeRequested_; }
-    void requestClose() { closeRequested_ = true; }
 
     void swapBuffers();
     // Size of the drawable in pixels.
