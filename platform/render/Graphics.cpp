@@ -41,8 +41,12 @@ std::unique_ptr<Graphics> Graphics::windowed(const WindowOptions& options)
 Graphics::Graphics(std::unique_ptr<Window> window, std::unique_ptr<RenderBackend> backend)
     : window_(std::move(window)), backend_(std::move(backend)), ui_(std::make_unique<UiLayer>(window_.get()))
 {
-    if (window_)
-        Device::setScreenSize(window_->width(), window_->height());
+    if (window_) {
+        shownWidth_ = window_->width();
+        shownHeight_ = window_->height();
+        shownFullScreen_ = window_->isFullScreen();
+        Device::setResolution(shownWidth_, shownHeight_, shownFullScreen_);
+    }
     ui_->addDrawer([this](ImDrawList& list, float, float h) { drawFlares(list, h); }, -1000);
     currentGraphics = this;
 }
@@ -88,7 +92,22 @@ void Graphics::onFrameStart(int)
         return;
     if (!window_->pollEvents() && Runtime::exists())
         Runtime::current().applicationQuit();
-    Device::setScreenSize(window_->width(), window_->height());
+    followResolution();
+}
+
+void Graphics::followResolution()
+{
+    // The player (resizing, F11) and the game (Device::setResolution) may both change the picture's size and full
+    // screen: whichever moved away from what both last agreed on wins, and the device then reports the window.
+    if (window_->isFullScreen() == shownFullScreen_ && Device::fullScreen() != shownFullScreen_)
+        window_->setFullScreen(Device::fullScreen());
+    const bool playerResized = window_->width() != shownWidth_ || window_->height() != shownHeight_;
+    if (!playerResized && (Device::screenWidth() != shownWidth_ || Device::screenHeight() != shownHeight_))
+        window_->setSize(Device::screenWidth(), Device::screenHeight());
+    shownWidth_ = window_->width();
+    shownHeight_ = window_->height();
+    shownFullScreen_ = window_->isFullScreen();
+    Device::setResolution(shownWidth_, shownHeight_, shownFullScreen_);
 }
 
 void Graphics::renderCamera(Camera& camera)

@@ -15,8 +15,9 @@ class Camera;
 class Texture2D;
 
 // Joins drawing to the frame loop. At frame start it reads the window's events and keeps the device's screen size
-// current; at draw it draws every camera by depth and then the UI; at frame end it shows the picture. Headless it
-// has no window and the null back end, and the UI still builds its draw lists.
+// and full screen in step with the window (either side may change them); at draw it draws every camera by depth and
+// then the UI; at frame end it shows the picture. Headless it has no window and the null back end, and the UI still
+// builds its draw lists.
 //
 // Installed as current while it lives (one per process, like the runtime) so cameras can draw on demand.
 class Graphics : public FrameHook
@@ -58,6 +59,7 @@ public:
 private:
     Graphics(std::unique_ptr<Window> window, std::unique_ptr<RenderBackend> backend);
     void drawFlares(ImDrawList& list, float height);
+    void followResolution();
 
     std::unique_ptr<Window> window_;
     std::unique_ptr<RenderBackend> backend_;
@@ -67,6 +69,10 @@ private:
     std::string screenshotPath_;
     bool screenshotWritten_ = false;
     bool attached_ = false;
+    // The window's size and full screen as the device last reported them.
+    int shownWidth_ = 0;
+    int shownHeight_ = 0;
+    bool shownFullScreen_ = false;
 };
 
 } // namespace engine
