@@ -19,6 +19,7 @@
 #include "vehicle/catalogue/BodyPartsSwitcher.h"
 #include "vehicle/catalogue/PowerParts.h"
 #include "vehicle/catalogue/VehicleDataManager.h"
+#include "vehicle/catalogue/VehicleLoader.h"
 #include "vehicle/physics/EngineController.h"
 
 #include <algorithm>
@@ -433,7 +434,7 @@ void CarController1::onUpdate()
     }
 
     DoInput();
-    if (vehicleIsActive)
+    if (vehicleIsActive && !VehicleLoader::InDroneMode())
         DoCarHandling();
     else
         park();

@@ -2,9 +2,11 @@
 
 #include "core/GameState.h"
 #include "multiplayer/VehicleNetView.h"
+#include "platform/core/Device.h"
 #include "platform/input/KeyCode.h"
 #include "scenes/CarUIControl.h"
 #include "vehicle/catalogue/BodyPartsSwitcher.h"
+#include "vehicle/catalogue/VehicleLoader.h"
 
 #include <functional>
 #include <string>
@@ -428,17 +430,29 @@ TEST_F(CarController1Test, ParkedOrDisabledVehicleHoldsFullBrake)
     car.RWD = true;
     car.vehicleIsActive = true;
     pedal(1.0f);
-    frames(30);
-    EXPECT_GT(wheel(car, 2).MotorTorque, 0.0f);
-    for (const bool disable : {false, true}) {
-        if (disable)
-            car.setEnabled(false);
-        else
-            car.vehicleIsActive = false;
+    frames(25);
+    auto* loader = engine::GameObject::create("Loader")->addComponent<VehicleLoader>();
+    struct Case
+    {
+        const char* how;
+        std::function<void()> park;
+    };
+    const Case cases[] = {
+        {"drone", [&] { loader->droneMode = true; }},
+        {"inactive", [&] { car.vehicleIsActive = false; }},
+        {"disabled", [&] { car.setEnabled(false); }},
+    };
+    for (const Case& c : cases) {
+        loader->droneMode = false;
+        car.vehicleIsActive = true;
+        car.setEnabled(true);
+        frames(5);
+        ASSERT_GT(wheel(car, 2).MotorTorque, 0.0f) << c.how;
+        c.park();
         frames(1);
         for (int i = 0; i < 4; ++i) {
-            EXPECT_FLOAT_EQ(wheel(car, i).MotorTorque, 0.0f) << disable;
-            EXPECT_FLOAT_EQ(wheel(car, i).BrakeTorque, car.BrakeTorque) << disable;
+            EXPECT_FLOAT_EQ(wheel(car, i).MotorTorque, 0.0f) << c.how;
+            EXPECT_FLOAT_EQ(wheel(car, i).BrakeTorque, car.BrakeTorque) << c.how;
         }
     }
 }
@@ -513,6 +527,23 @@ TEST_F(CarController1Test, ParkedEngineRevsFreelyOnThePedal)
     pedal(0.0f);
     frames(200);
     EXPECT_NEAR(car.engine->RPM, EngineController::minRpm, 1.0f);
+}
+
+TEST_F(CarController1Test, BlobShadowOnlyAtLowQualityAndAlwaysFacingDown)
+{
+    CarController1& car = bareVehicle(4);
+    engine::GameObject* shadow = engine::GameObject::create("Shadow", car.transform());
+    car.Shadow = shadow->transform();
+    car.transform()->setRotation(engine::Quaternion::euler(0.0f, 90.0f, 0.0f));
+    const int quality = engine::Device::qualityLevel();
+    for (const int level : {3, 2}) {
+        engine::Device::setQualityLevel(level);
+        frames(1);
+        EXPECT_EQ(shadow->activeSelf(), level <= 2) << level;
+        EXPECT_NEAR(engine::Vector3::angle(shadow->transform()->forward(), engine::Vector3::down()), 0.0f, 1.0f);
+        EXPECT_NEAR(engine::Vector3::angle(shadow->transform()->up(), car.transform()->forward()), 0.0f, 1.0f);
+    }
+    engine::Device::setQualityLevel(quality);
 }
 
 } // namespace
