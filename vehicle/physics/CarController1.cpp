@@ -91,6 +91,7 @@ void CarController1::onStart()
     findSnorkel();
     assignWheelRoles();
     ApplySettings();
+    settingsPending_ = !allWheelModels();
 
     if (engine) {
         engine->Diesel = DieselStage == 4;
@@ -186,11 +187,15 @@ void CarController1::ApplySettings()
     }
 }
 
+bool CarController1::allWheelModels() const
+{
+    return std::all_of(wheels.begin(), wheels.end(), [](const _Wheel& w) { return w.wc && w.wc->wheelCollider; });
+}
+
 void CarController1::SetDiffLock()
 {
-    for (const _Wheel& w : wheels)
-        if (!w.wc || !w.wc->wheelCollider)
-            return;
+    if (!allWheelModels())
+        return;
     for (int i = 0; i < WheelsCount(); ++i) {
         WheelCollider& c = *wheels[static_cast<size_t>(i)].wc->wheelCollider;
         c.DiffLock = isFront(i) ? FrontDiffLock : RearDiffLock;
@@ -414,6 +419,10 @@ void CarController1::updateShadow()
 
 void CarController1::onUpdate()
 {
+    if (settingsPending_ && allWheelModels()) {
+        settingsPending_ = false;
+        ApplySettings();
+    }
     if (InteraxleDiffLock && (!FrontDiffLock || !RearDiffLock))
         InteraxleDiffLock = false;
 

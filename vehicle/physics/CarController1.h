@@ -223,6 +223,11 @@ private:
     void updateShadow();
     void park();
     void setFriction(float coefficient);
+    bool allWheelModels() const;
+
+    // The wheel components make their models in their own first frame, which may come after this one's; the
+    // drivetrain settings then reach the models on the first frame that has them all.
+    bool settingsPending_ = false;
 };
 
 } // namespace CustomVP

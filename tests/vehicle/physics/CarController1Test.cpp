@@ -95,6 +95,17 @@ TEST_F(CarController1Test, DriveAndLockCodesReachTheWheels)
     }
 }
 
+TEST_F(CarController1Test, TemplateLocksReachTheWheelModelsMadeAfterTheController)
+{
+    CarController1& car = bareVehicle(4);
+    car.RearDiffLock = true;
+    car.FakeRPM = 3.0f;
+    frames(2);
+    EXPECT_FALSE(wheel(car, 0).wheelCollider->DiffLock);
+    EXPECT_TRUE(wheel(car, 2).wheelCollider->DiffLock);
+    EXPECT_FLOAT_EQ(wheel(car, 3).wheelCollider->FakeRPM, 3.0f);
+}
+
 TEST_F(CarController1Test, HudButtonsAndDiffButtonsDriveTheSettings)
 {
     CarController1& car = bareVehicle(4);
