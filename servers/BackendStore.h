@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/services/GameBackend.h"
 #include "servers/Database.h"
 
 #include <cstdint>
@@ -19,18 +20,8 @@ struct BackendError : std::runtime_error
     int code;
 };
 
-namespace BackendErrorCode {
-constexpr int InvalidRequest = 1000;
-constexpr int AccountNotFound = 1001;
-constexpr int NotLoggedIn = 1002;
-constexpr int UnknownTitle = 1003;
-constexpr int UnknownCurrency = 1004;
-constexpr int InsufficientFunds = 1005;
-constexpr int InvalidDisplayName = 1006;
-constexpr int TooLarge = 1007;
-// The game treats this one as "nobody has a value for that statistic yet" (trailblazer routes).
-constexpr int StatisticNotFound = 1195;
-} // namespace BackendErrorCode
+// The codes travel to the game's backend client, so both sides use the one list.
+namespace BackendErrorCode = engine::BackendErrorCode;
 
 struct BackendPlayer
 {

@@ -1,6 +1,7 @@
 #include "servers/LocalServices.h"
 
 #include "platform/core/Log.h"
+#include "platform/services/HttpBackendClient.h"
 
 namespace servers {
 
@@ -13,8 +14,10 @@ std::unique_ptr<LocalServer> startLocalServices(const std::filesystem::path& dat
     config.threads = 2;
     try {
         auto server = std::make_unique<LocalServer>(std::move(config));
-        if (server->start())
+        if (server->start()) {
+            engine::GameBackend::setCurrent(std::make_unique<engine::HttpBackendClient>(server->baseAddress()));
             return server;
+        }
     } catch (const std::exception& error) {
         engine::Log::error(std::string("Online services not started: ") + error.what());
     }

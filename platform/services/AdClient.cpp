@@ -41,15 +41,20 @@ void AdClient::removeInitializationCompleteHandler(int id)
     std::erase_if(initHandlers_, [id](const auto& entry) { return entry.first == id; });
 }
 
+void AdClient::load(bool AdClient::*ready, bool AdClient::*loading)
+{
+    if (!initialized_ || this->*ready || this->*loading)
+        return;
+    this->*loading = true;
+    postToMainThread([this, ready, loading] {
+        this->*loading = false;
+        this->*ready = true;
+    });
+}
+
 void AdClient::loadInterstitial()
 {
-    if (!initialized_ || interstitialReady_ || interstitialLoading_)
-        return;
-    interstitialLoading_ = true;
-    postToMainThread([this] {
-        interstitialLoading_ = false;
-        interstitialReady_ = true;
-    });
+    load(&AdClient::interstitialReady_, &AdClient::interstitialLoading_);
 }
 
 void AdClient::showInterstitial(std::function<void()> closed)
@@ -62,13 +67,7 @@ void AdClient::showInterstitial(std::function<void()> closed)
 
 void AdClient::loadRewardedVideo()
 {
-    if (!initialized_ || rewardedReady_ || rewardedLoading_)
-        return;
-    rewardedLoading_ = true;
-    postToMainThread([this] {
-        rewardedLoading_ = false;
-        rewardedReady_ = true;
-    });
+    load(&AdClient::rewardedReady_, &AdClient::rewardedLoading_);
 }
 
 void AdClient::showRewardedVideo(std::function<void()> rewarded, std::function<void()> closed)

@@ -69,6 +69,8 @@ public:
 
 private:
     AdClient() = default;
+    // An advert of one kind is ready a frame after it is asked for.
+    void load(bool AdClient::*ready, bool AdClient::*loading);
     void start(Showing kind, std::function<void()> rewarded, std::function<void()> closed);
     // Counts the advert down by each frame's real time, from the main thread's queue.
     void tick();

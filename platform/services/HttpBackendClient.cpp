@@ -150,11 +150,11 @@ void HttpBackendClient::getVirtualCurrency(std::function<void(const Balances&)> 
         std::move(failed));
 }
 
-void HttpBackendClient::addVirtualCurrency(const std::string& code, std::int64_t amount,
-                                           std::function<void(std::int64_t)> done, Failed failed)
+void HttpBackendClient::changeCurrency(const char* call, const std::string& code, std::int64_t amount,
+                                       std::function<void(std::int64_t)> done, Failed failed)
 {
-    call(
-        "currency/add", json{{"code", code}, {"amount", amount}}.dump(), true,
+    this->call(
+        call, json{{"code", code}, {"amount", amount}}.dump(), true,
         [done = std::move(done)](const Reply& reply) {
             if (done)
                 done(reply.body.at("balance").get<std::int64_t>());
@@ -162,16 +162,16 @@ void HttpBackendClient::addVirtualCurrency(const std::string& code, std::int64_t
         std::move(failed));
 }
 
+void HttpBackendClient::addVirtualCurrency(const std::string& code, std::int64_t amount,
+                                           std::function<void(std::int64_t)> done, Failed failed)
+{
+    changeCurrency("currency/add", code, amount, std::move(done), std::move(failed));
+}
+
 void HttpBackendClient::subtractVirtualCurrency(const std::string& code, std::int64_t amount,
                                                 std::function<void(std::int64_t)> done, Failed failed)
 {
-    call(
-        "currency/subtract", json{{"code", code}, {"amount", amount}}.dump(), true,
-        [done = std::move(done)](const Reply& reply) {
-            if (done)
-                done(reply.body.at("balance").get<std::int64_t>());
-        },
-        std::move(failed));
+    changeCurrency("currency/subtract", code, amount, std::move(done), std::move(failed));
 }
 
 void HttpBackendClient::updateStatistics(const Statistics& values, Done done, Failed failed)

@@ -51,6 +51,8 @@ private:
     // Sends one call; `done` gets the reply's JSON text, already checked to be a result and not an error.
     void call(const std::string& name, std::string body, bool needsLogin, std::function<void(const Reply&)> done,
               Failed failed);
+    void changeCurrency(const char* call, const std::string& code, std::int64_t amount,
+                        std::function<void(std::int64_t)> done, Failed failed);
 
     std::string baseAddress_;
     HttpClient& http_;

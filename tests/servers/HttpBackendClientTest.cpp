@@ -3,6 +3,7 @@
 #include "platform/core/HeadlessRunner.h"
 #include "platform/core/Runtime.h"
 #include "platform/services/HttpBackendClient.h"
+#include "servers/LocalServices.h"
 
 #include <gtest/gtest.h>
 
@@ -187,6 +188,21 @@ TEST_F(HttpBackendClientTest, AnswersForAClientThatIsGoneAreDropped)
     live.loginWithDeviceId("device-2", true, [&](const BackendLoginResult&) { liveAnswered = true; }, {});
     ASSERT_TRUE(HeadlessRunner().runUntil([&] { return liveAnswered; }, manyFrames));
     EXPECT_FALSE(answered);
+}
+
+TEST(LocalServicesTest, GameInsideTheProcessTalksToItsOwnServices)
+{
+    Runtime runtime;
+    TempFolder folder;
+    auto services = servers::startLocalServices(folder.path());
+    ASSERT_TRUE(services);
+    auto& backend = GameBackend::current();
+    backend.setTitleId("9B2E");
+    bool loggedIn = false;
+    backend.loginWithDeviceId("device-1", true, [&](const BackendLoginResult&) { loggedIn = true; }, {});
+    ASSERT_TRUE(HeadlessRunner().runUntil([&] { return loggedIn; }, manyFrames));
+    EXPECT_TRUE(services->backend().playerForTicket(backend.sessionTicket()));
+    GameBackend::setCurrent(nullptr);
 }
 
 } // namespace
