@@ -46,16 +46,35 @@ float round(float value)
     return std::fmod(below, 2.0f) == 0.0f ? below : below + 1.0f;
 }
 
+namespace {
+
+// A whole float to int without the undefined behaviour of an out-of-range cast.
+int saturatedInt(float whole)
+{
+    if (std::isnan(whole))
+        return 0;
+    if (whole >= 2147483648.0f)
+        return INT_MAX;
+    if (whole < -2147483648.0f)
+        return INT_MIN;
+    return static_cast<int>(whole);
+}
+
+} // namespace
+
 int roundToInt(float value)
 {
-    const float r = round(value);
-    if (std::isnan(r))
-        return 0;
-    if (r >= 2147483648.0f)
-        return INT_MAX;
-    if (r < -2147483648.0f)
-        return INT_MIN;
-    return static_cast<int>(r);
+    return saturatedInt(round(value));
+}
+
+int floorToInt(float value)
+{
+    return saturatedInt(std::floor(value));
+}
+
+int ceilToInt(float value)
+{
+    return saturatedInt(std::ceil(value));
 }
 
 bool approximately(float a, float b)

@@ -84,8 +84,10 @@ float smoothDamp(float current, float target, float& velocity, float smoothTime,
 
 // Nearest whole number; halves go to the even neighbour (2.5 -> 2, 3.5 -> 4).
 float round(float value);
-// round() as an int; values beyond the int range saturate and NaN gives 0.
+// round(), floor and ceil as an int; values beyond the int range saturate and NaN gives 0.
 int roundToInt(float value);
+int floorToInt(float value);
+int ceilToInt(float value);
 
 // True when a and b differ by less than a millionth of the larger one (or a few smallest floats near zero).
 bool approximately(float a, float b);

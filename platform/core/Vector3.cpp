@@ -1,17 +1,13 @@
 #include "platform/core/Vector3.h"
 
 #include "platform/core/MathUtil.h"
+#include "platform/core/VectorMath.h"
 
 namespace engine {
 
 float Vector3::angle(const Vector3& a, const Vector3& b)
 {
-    const float lengths = std::sqrt(a.sqrMagnitude() * b.sqrMagnitude());
-    if (lengths < 1e-15f)
-        return 0.0f;
-    const float cosine = dot(a, b) / lengths;
-    // Not math::clamp: NaN has to come through so broken inputs stay visible.
-    return std::acos(cosine < -1.0f ? -1.0f : (cosine > 1.0f ? 1.0f : cosine)) * math::rad2Deg;
+    return vector_math::angle(a, b);
 }
 
 float Vector3::signedAngle(const Vector3& a, const Vector3& b, const Vector3& axis)
@@ -37,10 +33,7 @@ Vector3 Vector3::projectOnPlane(const Vector3& v, const Vector3& normal)
 
 Vector3 Vector3::clampMagnitude(const Vector3& v, float maxLength)
 {
-    const float sqrLength = v.sqrMagnitude();
-    if (sqrLength <= maxLength * maxLength)
-        return v;
-    return v * (maxLength / std::sqrt(sqrLength));
+    return vector_math::clampMagnitude(v, maxLength);
 }
 
 Vector3 Vector3::lerp(const Vector3& a, const Vector3& b, float t)
@@ -50,11 +43,7 @@ Vector3 Vector3::lerp(const Vector3& a, const Vector3& b, float t)
 
 Vector3 Vector3::moveTowards(const Vector3& current, const Vector3& target, float maxDistance)
 {
-    const Vector3 delta = target - current;
-    const float sqrDistance = delta.sqrMagnitude();
-    if (sqrDistance == 0.0f || (maxDistance >= 0.0f && sqrDistance <= maxDistance * maxDistance))
-        return target;
-    return current + delta * (maxDistance / std::sqrt(sqrDistance));
+    return vector_math::moveTowards(current, target, maxDistance);
 }
 
 Vector3 Vector3::slerp(const Vector3& a, const Vector3& b, float t)

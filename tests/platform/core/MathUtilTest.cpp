@@ -7,7 +7,7 @@
 
 using namespace engine;
 
-TEST(MathUtilTest, RoundsHalvesToEven)
+TEST(MathUtilTest, RoundsHalvesToEvenAndConvertsToIntSafely)
 {
     const struct
     {
@@ -24,6 +24,10 @@ TEST(MathUtilTest, RoundsHalvesToEven)
     EXPECT_EQ(math::roundToInt(3e9f), INT_MAX);
     EXPECT_EQ(math::roundToInt(-3e9f), INT_MIN);
     EXPECT_EQ(math::roundToInt(NAN), 0);
+    EXPECT_EQ(math::ceilToInt(1201.0f / 200.0f), 7);
+    EXPECT_EQ(math::ceilToInt(-0.5f), 0);
+    EXPECT_EQ(math::floorToInt(-0.5f), -1);
+    EXPECT_EQ(math::floorToInt(1e20f), INT_MAX);
 }
 
 TEST(MathUtilTest, AnglesWrapTheShortWay)
