@@ -45,14 +45,22 @@ TEST(QuaternionTest, EulerAnglesReadBackInRangeWithPitchRule)
     EXPECT_LT(tiny.y, 360.0f);
 }
 
-TEST(QuaternionTest, EulerAnglesRebuildTheSameRotationNearGimbalLock)
+TEST(QuaternionTest, EulerAnglesRebuildTheSameRotation)
 {
-    for (float pitch : {89.0f, 89.9f, 89.99f, 89.999f, -89.99f, 90.001f}) {
-        const Quaternion q = Quaternion::euler(pitch, 35, -50);
+    const auto check = [](const Vector3& set) {
+        const Quaternion q = Quaternion::euler(set);
         const Vector3 e = q.eulerAngles();
-        EXPECT_TRUE(e.x <= 90.0f || e.x >= 270.0f) << pitch;
-        EXPECT_LT(Quaternion::angle(Quaternion::euler(e), q), 0.01f) << pitch;
-    }
+        const bool inRange =
+            e.x >= 0 && e.x < 360 && e.y >= 0 && e.y < 360 && e.z >= 0 && e.z < 360 && (e.x <= 90.0f || e.x >= 270.0f);
+        EXPECT_TRUE(inRange) << e.x << " " << e.y << " " << e.z;
+        EXPECT_LT(Quaternion::angle(Quaternion::euler(e), q), 0.01f) << set.x << " " << set.y << " " << set.z;
+    };
+    for (float x = -350.0f; x < 360.0f; x += 37.0f)
+        for (float y = -350.0f; y < 360.0f; y += 41.0f)
+            for (float z = -350.0f; z < 360.0f; z += 43.0f)
+                check({x, y, z});
+    for (float pitch : {89.0f, 89.9f, 89.99f, 89.999f, -89.99f, 90.001f, 270.0f})
+        check({pitch, 35, -50});
 }
 
 TEST(QuaternionTest, LookRotationIncludingDegenerateInputs)
