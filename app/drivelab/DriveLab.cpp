@@ -55,11 +55,7 @@ bool DriveLab::run(const std::string& vehicle, float slopeDegrees, const DriveSc
     InputSystem input;
     input.attach();
     // The pedals are touch controls: a finger rests on the screen for the whole drive.
-// GCC 12 sees a false overlap (-Wrestrict) in the inlined move of the input event's text when queueing.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
     input.touchDown(0, {100.0f, 100.0f});
-#pragma GCC diagnostic pop
     VirtualInput::clear();
     HeadlessRunner runner(FrameTime);
 

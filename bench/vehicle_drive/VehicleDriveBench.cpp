@@ -34,11 +34,7 @@ void BM_DrivingSecond(benchmark::State& state, const std::string& vehicle)
     InputSystem input;
     input.attach();
     VirtualInput::clear();
-    // GCC 12 sees a false overlap (-Wrestrict) in the inlined move of the input event's text when queueing.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
     input.touchDown(0, {100.0f, 100.0f});
-#pragma GCC diagnostic pop
     HeadlessRunner runner(0.02f);
     GameObject* ground = GameObject::create("Ground");
     ground->transform()->setPosition({0.0f, -5.0f, 0.0f});

@@ -67,6 +67,44 @@ void InputSystem::attach()
     }
 }
 
+// Out of line: inlined into callers, GCC 12 reports a false overlap in the event text's move (-Wrestrict).
+void InputSystem::queue(InputEvent event)
+{
+    pending_.push_back(std::move(event));
+}
+void InputSystem::pressKey(KeyCode key)
+{
+    queue(KeyEvent{key, true});
+}
+void InputSystem::releaseKey(KeyCode key)
+{
+    queue(KeyEvent{key, false});
+}
+void InputSystem::touchDown(int fingerId, const Vector2& position)
+{
+    queue(TouchEvent{TouchEvent::Kind::Down, fingerId, position});
+}
+void InputSystem::touchMove(int fingerId, const Vector2& position)
+{
+    queue(TouchEvent{TouchEvent::Kind::Move, fingerId, position});
+}
+void InputSystem::touchUp(int fingerId, const Vector2& position)
+{
+    queue(TouchEvent{TouchEvent::Kind::Up, fingerId, position});
+}
+void InputSystem::scroll(float notches)
+{
+    queue(ScrollEvent{{0.0f, notches}});
+}
+void InputSystem::typeText(std::string text)
+{
+    queue(TextEvent{std::move(text)});
+}
+void InputSystem::setTilt(const Vector3& acceleration)
+{
+    queue(TiltEvent{acceleration});
+}
+
 void InputSystem::listenTo(Window& window)
 {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)

@@ -34,21 +34,15 @@ public:
     void attach();
 
     // Scripted input, applied at the next frame start in the order queued.
-    void queue(InputEvent event) { pending_.push_back(std::move(event)); }
-    void pressKey(KeyCode key) { queue(KeyEvent{key, true}); }
-    void releaseKey(KeyCode key) { queue(KeyEvent{key, false}); }
-    void touchDown(int fingerId, const Vector2& position)
-    {
-        queue(TouchEvent{TouchEvent::Kind::Down, fingerId, position});
-    }
-    void touchMove(int fingerId, const Vector2& position)
-    {
-        queue(TouchEvent{TouchEvent::Kind::Move, fingerId, position});
-    }
-    void touchUp(int fingerId, const Vector2& position) { queue(TouchEvent{TouchEvent::Kind::Up, fingerId, position}); }
-    void scroll(float notches) { queue(ScrollEvent{{0.0f, notches}}); }
-    void typeText(std::string text) { queue(TextEvent{std::move(text)}); }
-    void setTilt(const Vector3& acceleration) { queue(TiltEvent{acceleration}); }
+    void queue(InputEvent event);
+    void pressKey(KeyCode key);
+    void releaseKey(KeyCode key);
+    void touchDown(int fingerId, const Vector2& position);
+    void touchMove(int fingerId, const Vector2& position);
+    void touchUp(int fingerId, const Vector2& position);
+    void scroll(float notches);
+    void typeText(std::string text);
+    void setTilt(const Vector3& acceleration);
 
     // Takes the window's events from now on, and opens a gamepad when one is plugged in.
     void listenTo(Window& window);

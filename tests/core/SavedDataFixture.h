@@ -11,6 +11,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
+
+#include <unistd.h>
 #include <vector>
 
 // A fresh store in a folder of its own, a fixed clock and a backend stand-in whose answers wait until the test
@@ -24,7 +27,8 @@ protected:
     {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         folder_ = std::filesystem::temp_directory_path() /
-                  (std::string("saveddata-") + test->test_suite_name() + "-" + test->name());
+                  (std::string("saveddata-") + test->test_suite_name() + "-" + test->name() + "-" +
+                   std::to_string(::getpid()));
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         engine::StoredSettings::current().open(folder_.string());

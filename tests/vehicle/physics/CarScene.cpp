@@ -14,10 +14,6 @@ void CarScene::SetUp()
     engine::StoredSettings::current().open(folder.string());
     input.attach();
     engine::VirtualInput::clear();
-// GCC 12 sees a false overlap (-Wrestrict) in the inlined move of the input event's text when queueing.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
     input.touchDown(0, {100.0f, 100.0f});
-#pragma GCC diagnostic pop
     registerGameContent();
 }
