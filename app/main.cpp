@@ -8,9 +8,13 @@
 #include "platform/input/InputSystem.h"
 #include "platform/render/FrameLoop.h"
 #include "platform/render/Graphics.h"
+#include "platform/services/HttpBackendClient.h"
+#include "platform/services/ServiceAddress.h"
 #include "platform/ui/UiSystem.h"
+#include "servers/LocalServices.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +27,8 @@ struct Options
     // 0: until the window closes (60 headless).
     int frames = 0;
     std::string screenshot;
+    // The online services of a hosted server; empty: the game runs its own on loopback.
+    std::string services;
 };
 
 bool parse(int argc, char** argv, Options& options)
@@ -40,10 +46,35 @@ bool parse(int argc, char** argv, Options& options)
             }
         } else if (arg == "--screenshot" && i + 1 < argc)
             options.screenshot = argv[++i];
+        else if (arg == "--services" && i + 1 < argc)
+            options.services = argv[++i];
         else if (arg == "--data-dir" && i + 1 < argc)
             ++i; // the data folder has read it already
     }
+    if (options.services.empty())
+        if (const char* fromEnvironment = std::getenv("MUDROCK_SERVICES"))
+            options.services = fromEnvironment;
+    if (!options.services.empty() && options.services.rfind("http://", 0) != 0 &&
+        options.services.rfind("https://", 0) != 0) {
+        engine::Log::error("--services needs an http:// or https:// address, not " + options.services);
+        return false;
+    }
     return true;
+}
+
+// A hosted server when one is named, else the services started here; none when they could not start (the game then
+// plays offline with the backend stand-in).
+std::unique_ptr<servers::LocalServer> connectServices(const std::string& address)
+{
+    if (!address.empty()) {
+        engine::ServiceAddress::setBase(address);
+        engine::GameBackend::setCurrent(std::make_unique<engine::HttpBackendClient>(engine::ServiceAddress::base()));
+        return nullptr;
+    }
+    auto local = servers::startLocalServices(engine::DataFolder::file("services"));
+    if (local)
+        engine::ServiceAddress::setBase(local->baseAddress());
+    return local;
 }
 
 } // namespace
@@ -57,6 +88,7 @@ int main(int argc, char** argv)
     if (options.headless && options.frames == 0)
         options.frames = 60;
 
+    const auto localServices = connectServices(options.services);
     registerGameContent();
     engine::Runtime runtime;
     std::unique_ptr<engine::Graphics> graphics =
