@@ -7,30 +7,18 @@
 #include "core/XmlSerialization.h"
 #include "platform/store/StoredSettings.h"
 
+#include "tests/support/TempFolder.h"
+
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <stdlib.h>
 #include <string>
 
 namespace {
 
-class Folder
-{
-public:
-    Folder()
-    {
-        char pattern[] = "/tmp/mudrock-bench-XXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~Folder() { std::filesystem::remove_all(path); }
-    std::string path;
-};
-
 void BM_KeyStoreWrite(benchmark::State& state)
 {
-    Folder folder;
-    engine::StoredSettings::current().open(folder.path);
+    const TempFolder folder("mudrock-bench");
+    engine::StoredSettings::current().open(folder.path().string());
     DataStore::ReloadKeys();
     for (int i = 0; i < state.range(0); ++i)
         DataStore::SetLong("DesertLoop" + std::to_string(i) + "Truck", i);

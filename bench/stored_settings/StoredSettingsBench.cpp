@@ -2,25 +2,13 @@
 // hundred records are usual), so one game write is two committed writes, one of them a long string.
 #include "platform/store/StoredSettings.h"
 
+#include "tests/support/TempFolder.h"
+
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <stdlib.h>
 #include <string>
 
 namespace {
-
-class Folder
-{
-public:
-    Folder()
-    {
-        char pattern[] = "/tmp/mudrock-bench-XXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~Folder() { std::filesystem::remove_all(path); }
-    std::string path;
-};
 
 std::string indexText(int records)
 {
@@ -32,9 +20,9 @@ std::string indexText(int records)
 
 void BM_IndexedWrite(benchmark::State& state)
 {
-    Folder folder;
+    const TempFolder folder("mudrock-bench");
     engine::StoredSettings settings;
-    settings.open(folder.path);
+    settings.open(folder.path().string());
     const std::string index = indexText(static_cast<int>(state.range(0)));
     int n = 0;
     for (auto _ : state) {
@@ -47,9 +35,9 @@ BENCHMARK(BM_IndexedWrite)->Arg(10)->Arg(300)->Arg(1000);
 
 void BM_WriteTogether(benchmark::State& state)
 {
-    Folder folder;
+    const TempFolder folder("mudrock-bench");
     engine::StoredSettings settings;
-    settings.open(folder.path);
+    settings.open(folder.path().string());
     const std::string record(4000, 'r');
     for (auto _ : state)
         settings.writeTogether([&] {
@@ -61,9 +49,9 @@ BENCHMARK(BM_WriteTogether);
 
 void BM_Read(benchmark::State& state)
 {
-    Folder folder;
+    const TempFolder folder("mudrock-bench");
     engine::StoredSettings settings;
-    settings.open(folder.path);
+    settings.open(folder.path().string());
     for (int i = 0; i < 500; ++i)
         settings.setInt("Key" + std::to_string(i), i);
     const std::string key = "Key250";
@@ -74,9 +62,9 @@ BENCHMARK(BM_Read);
 
 void BM_Save(benchmark::State& state)
 {
-    Folder folder;
+    const TempFolder folder("mudrock-bench");
     engine::StoredSettings settings;
-    settings.open(folder.path);
+    settings.open(folder.path().string());
     int n = 0;
     for (auto _ : state) {
         settings.setInt("GameSound", ++n);

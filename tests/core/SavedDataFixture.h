@@ -5,15 +5,13 @@
 #include "platform/services/GameBackend.h"
 #include "platform/services/LocalBackendStandIn.h"
 #include "platform/store/StoredSettings.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <string>
-
-#include <unistd.h>
 #include <vector>
 
 // A fresh store in a folder of its own, a fixed clock and a backend stand-in whose answers wait until the test
@@ -25,12 +23,6 @@ protected:
 
     void SetUp() override
     {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = std::filesystem::temp_directory_path() /
-                  (std::string("saveddata-") + test->test_suite_name() + "-" + test->name() + "-" +
-                   std::to_string(::getpid()));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
         engine::StoredSettings::current().open(folder_.string());
         engine::StoredSettings::current().deleteAll();
         engine::setClockForTests([] { return kNow; });
@@ -46,7 +38,6 @@ protected:
         engine::GameBackend::setCurrent(nullptr);
         engine::setClockForTests({});
         engine::StoredSettings::current().close();
-        std::filesystem::remove_all(folder_);
     }
 
     // Runs the answers queued so far, as the next frame does.
@@ -65,7 +56,8 @@ protected:
         DataStore::ReloadKeys();
     }
 
-    std::filesystem::path folder_;
+    TempFolder temp_{"saveddata"};
+    const std::filesystem::path folder_ = temp_.path();
     std::vector<std::function<void()>> answers_;
     engine::LocalBackendStandIn* backend_ = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/core/DataFolder.h"
 #include "platform/core/Log.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -25,13 +26,6 @@ namespace {
 class StoredSettingsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/mudrock-settings-XXXXXX";
-        folder_ = mkdtemp(pattern);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     std::string file() const { return folder_ + "/" + StoredSettings::kFileName; }
 
     std::vector<fs::path> movedAside() const
@@ -60,7 +54,8 @@ protected:
         ASSERT_EQ(WTERMSIG(status), SIGKILL);
     }
 
-    std::string folder_;
+    TempFolder temp_{"mudrock-settings"};
+    const std::string folder_ = temp_.path().string();
 };
 
 } // namespace
