@@ -12,6 +12,24 @@
 
 namespace engine {
 
+namespace {
+
+int openLists = 0;
+
+} // namespace
+
+void Dropdown::OpenFlag::set(bool open)
+{
+    if (open != open_)
+        openLists += open ? 1 : -1;
+    open_ = open;
+}
+
+bool Dropdown::anyExpanded()
+{
+    return openLists > 0;
+}
+
 void Dropdown::set(int value, bool notify)
 {
     const int clamped = options.empty() ? 0 : math::clamp(value, 0, static_cast<int>(options.size()) - 1);
@@ -64,23 +82,23 @@ void Dropdown::refreshShownValue()
 void Dropdown::show()
 {
     if (isActiveAndEnabled() && isInteractable() && !options.empty())
-        expanded_ = true;
+        expanded_.set(true);
 }
 
 void Dropdown::hide()
 {
-    expanded_ = false;
+    expanded_.set(false);
 }
 
 void Dropdown::onDisable()
 {
     Selectable::onDisable();
-    expanded_ = false;
+    expanded_.set(false);
 }
 
 void Dropdown::onPointerClick(const PointerEventData&)
 {
-    if (expanded_)
+    if (expanded_.isOpen())
         hide();
     else
         show();
@@ -104,7 +122,7 @@ Rect Dropdown::itemScreenRect(int index)
 
 bool Dropdown::touchList(const Vector2& point)
 {
-    if (!expanded_)
+    if (!expanded_.isOpen())
         return false;
     for (int i = 0; i < static_cast<int>(options.size()); ++i) {
         if (itemScreenRect(i).contains(point)) {
@@ -119,7 +137,7 @@ bool Dropdown::touchList(const Vector2& point)
 
 void Dropdown::drawList(UiPainter& painter)
 {
-    if (!expanded_)
+    if (!expanded_.isOpen())
         return;
     const float fade = CanvasGroup::alphaOf(*gameObject());
     for (int i = 0; i < static_cast<int>(options.size()); ++i) {

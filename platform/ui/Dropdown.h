@@ -49,9 +49,11 @@ public:
     // Shows the chosen option in the caption.
     void refreshShownValue();
 
-    bool isExpanded() const { return expanded_; }
+    bool isExpanded() const { return expanded_.isOpen(); }
     void show();
     void hide();
+    // Whether any drop-down has its list open, so the UI need not look through the scenes for one every frame.
+    static bool anyExpanded();
 
     // Screen rectangle of list item i while expanded.
     Rect itemScreenRect(int index);
@@ -67,8 +69,27 @@ public:
 private:
     void set(int value, bool notify);
 
+    // Whether the list is open, counted across all drop-downs; a copy of an open drop-down counts as open too.
+    class OpenFlag
+    {
+    public:
+        OpenFlag() = default;
+        OpenFlag(const OpenFlag& other) { set(other.open_); }
+        OpenFlag& operator=(const OpenFlag& other)
+        {
+            set(other.open_);
+            return *this;
+        }
+        ~OpenFlag() { set(false); }
+        bool isOpen() const { return open_; }
+        void set(bool open);
+
+    private:
+        bool open_ = false;
+    };
+
     int value_ = 0;
-    bool expanded_ = false;
+    OpenFlag expanded_;
 };
 
 } // namespace engine

@@ -88,6 +88,8 @@ PointerHandler* asHandler(const Ref<Component>& ref)
 std::vector<Dropdown*> expandedDropdowns()
 {
     std::vector<Dropdown*> result;
+    if (!Dropdown::anyExpanded())
+        return result;
     for (Dropdown* d : GameObject::findObjectsOfType<Dropdown>())
         if (d->isExpanded())
             result.push_back(d);

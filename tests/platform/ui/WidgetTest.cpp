@@ -93,6 +93,25 @@ TEST_F(WidgetTest, DropdownOpensChoosesAndCloses)
     EXPECT_EQ(changes, (std::vector<int>{2, 0}));
 }
 
+// The UI looks for open lists only while one is open, so the count must follow copies and teardown.
+TEST_F(WidgetTest, OpenDropdownListsAreCountedThroughCopiesAndTeardown)
+{
+    auto* dropdown = panel("Quality", canvasObject, {0, 100}, {200, 40})->gameObject()->addComponent<Dropdown>();
+    dropdown->addOptions({"Low", "High"});
+    EXPECT_FALSE(Dropdown::anyExpanded());
+    dropdown->show();
+    EXPECT_TRUE(Dropdown::anyExpanded());
+
+    GameObject* copy = GameObject::instantiate(*dropdown->gameObject(), canvasObject->transform());
+    GameObject::destroyImmediate(dropdown->gameObject());
+    ASSERT_TRUE(copy->getComponent<Dropdown>()->isExpanded());
+    EXPECT_TRUE(Dropdown::anyExpanded());
+
+    driver.tapAt(at(500, -300));
+    EXPECT_FALSE(copy->getComponent<Dropdown>()->isExpanded());
+    EXPECT_FALSE(Dropdown::anyExpanded());
+}
+
 TEST_F(WidgetTest, InputFieldEditsThroughTheScreenKeyboard)
 {
     RectTransform* r = panel("Pin", canvasObject, {}, {200, 40});
