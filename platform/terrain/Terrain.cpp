@@ -1,6 +1,7 @@
 #include "platform/terrain/Terrain.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/MathUtil.h"
 #include "platform/terrain/TerrainCollider.h"
 
 #include <algorithm>
@@ -25,8 +26,8 @@ float Terrain::sampleHeight(const Vector3& worldPosition) const
     const Vector3 local = worldPosition - getPosition();
     const Vector3 spacing = data_->heightmapScale();
     const int last = data_->heightmapResolution() - 1;
-    const float fx = std::clamp(local.x / spacing.x, 0.0f, static_cast<float>(last));
-    const float fz = std::clamp(local.z / spacing.z, 0.0f, static_cast<float>(last));
+    const float fx = math::clamp(local.x / spacing.x, 0.0f, static_cast<float>(last));
+    const float fz = math::clamp(local.z / spacing.z, 0.0f, static_cast<float>(last));
     const int x = std::min(static_cast<int>(fx), last - 1);
     const int z = std::min(static_cast<int>(fz), last - 1);
     const float tx = fx - static_cast<float>(x);

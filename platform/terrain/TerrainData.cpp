@@ -1,10 +1,10 @@
 #include "platform/terrain/TerrainData.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/MathUtil.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <string>
 
 namespace engine {
@@ -64,8 +64,8 @@ Vector3 TerrainData::heightmapScale() const
 
 float TerrainData::sample(int x, int z) const
 {
-    x = std::clamp(x, 0, resolution_ - 1);
-    z = std::clamp(z, 0, resolution_ - 1);
+    x = math::clamp(x, 0, resolution_ - 1);
+    z = math::clamp(z, 0, resolution_ - 1);
     return heights_[static_cast<size_t>(z) * static_cast<size_t>(resolution_) + static_cast<size_t>(x)];
 }
 
@@ -118,7 +118,7 @@ void TerrainData::writeHeights(int x, int z, const Array2D<float>& heights, cons
             const float value = heights(row + skipZ, column + skipX);
             // Not a number reads as the bottom: it must never reach the collider.
             heights_[static_cast<size_t>(z + row) * static_cast<size_t>(resolution_) +
-                     static_cast<size_t>(x + column)] = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+                     static_cast<size_t>(x + column)] = std::isnan(value) ? 0.0f : math::clamp01(value);
         }
     ++heightsVersion_;
     const std::vector<TerrainDataListener*> listeners = listeners_;
@@ -147,8 +147,8 @@ float TerrainData::getInterpolatedHeight(float u, float v) const
     if (std::isnan(u) || std::isnan(v))
         return 0.0f;
     const float cells = static_cast<float>(resolution_ - 1);
-    const float fx = std::clamp(u, 0.0f, 1.0f) * cells;
-    const float fz = std::clamp(v, 0.0f, 1.0f) * cells;
+    const float fx = math::clamp01(u) * cells;
+    const float fz = math::clamp01(v) * cells;
     const int x = std::min(static_cast<int>(fx), resolution_ - 2);
     const int z = std::min(static_cast<int>(fz), resolution_ - 2);
     const float tx = fx - static_cast<float>(x);
@@ -174,7 +174,7 @@ Vector3 TerrainData::getInterpolatedNormal(float u, float v) const
 float TerrainData::getSteepness(float u, float v) const
 {
     const Vector3 n = getInterpolatedNormal(u, v);
-    return std::acos(std::clamp(n.y, -1.0f, 1.0f)) * 180.0f / std::numbers::pi_v<float>;
+    return std::acos(math::clamp(n.y, -1.0f, 1.0f)) * math::rad2Deg;
 }
 
 void TerrainData::setAlphamapResolution(int resolution)
