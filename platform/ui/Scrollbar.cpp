@@ -6,20 +6,6 @@
 
 namespace engine {
 
-namespace {
-
-bool reversed(ScrollbarDirection d)
-{
-    return d == ScrollbarDirection::RightToLeft || d == ScrollbarDirection::TopToBottom;
-}
-
-bool horizontal(ScrollbarDirection d)
-{
-    return d == ScrollbarDirection::LeftToRight || d == ScrollbarDirection::RightToLeft;
-}
-
-} // namespace
-
 void Scrollbar::set(float value, bool notify)
 {
     const float v = math::clamp01(value);
@@ -54,8 +40,8 @@ void Scrollbar::setFromScreen(const Vector2& point)
     if (!r || size_ >= 1.0f || !r->screenToFraction(point, f))
         return;
     // The finger holds the handle's middle.
-    float t = ((horizontal(direction) ? f.x : f.y) - size_ * 0.5f) / (1.0f - size_);
-    if (reversed(direction))
+    float t = ((isHorizontal(direction) ? f.x : f.y) - size_ * 0.5f) / (1.0f - size_);
+    if (isReversed(direction))
         t = 1.0f - t;
     setValue(t);
 }
@@ -78,8 +64,8 @@ void Scrollbar::updateVisuals()
     RectTransform* handle = handleRect.get();
     if (!handle)
         return;
-    const float start = (reversed(direction) ? 1.0f - value_ : value_) * (1.0f - size_);
-    if (horizontal(direction))
+    const float start = (isReversed(direction) ? 1.0f - value_ : value_) * (1.0f - size_);
+    if (isHorizontal(direction))
         handle->setAnchors({start, 0.0f}, {start + size_, 1.0f});
     else
         handle->setAnchors({0.0f, start}, {1.0f, start + size_});

@@ -2,17 +2,12 @@
 
 #include "platform/core/Object.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/SlideDirection.h"
 #include "platform/ui/UiEvent.h"
 
 namespace engine {
 
-enum class ScrollbarDirection
-{
-    LeftToRight,
-    RightToLeft,
-    BottomToTop,
-    TopToBottom
-};
+using ScrollbarDirection = SlideDirection;
 
 // A bar with a handle whose place is a value in 0..1 and whose length is size (the part of the content in view).
 // A touch or drag along the bar moves the handle there. The value is clamped; its change event fires on every

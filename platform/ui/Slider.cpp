@@ -80,9 +80,8 @@ void Slider::setFromScreen(const Vector2& point)
     Vector2 f;
     if (!r || !r->screenToFraction(point, f))
         return;
-    const bool horizontal = direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
-    float t = horizontal ? f.x : f.y;
-    if (direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom)
+    float t = isHorizontal(direction) ? f.x : f.y;
+    if (isReversed(direction))
         t = 1.0f - t;
     setNormalizedValue(math::clamp01(t));
 }
@@ -103,8 +102,8 @@ void Slider::onDrag(const PointerEventData& e)
 void Slider::updateVisuals()
 {
     const float t = normalizedValue();
-    const bool reversed = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
-    const bool horizontal = direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
+    const bool reversed = isReversed(direction);
+    const bool horizontal = isHorizontal(direction);
     const auto along = [&](float a, float across) { return horizontal ? Vector2(a, across) : Vector2(across, a); };
     if (RectTransform* fill = fillRect.get()) {
         const float a = reversed ? 1.0f - t : 0.0f, b = reversed ? 1.0f : t;

@@ -2,17 +2,12 @@
 
 #include "platform/core/Object.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/SlideDirection.h"
 #include "platform/ui/UiEvent.h"
 
 namespace engine {
 
-enum class SliderDirection
-{
-    LeftToRight,
-    RightToLeft,
-    BottomToTop,
-    TopToBottom
-};
+using SliderDirection = SlideDirection;
 
 // A value between min and max that the player sets by touching or dragging along the slider. The value is always
 // clamped (and rounded to a whole number, halves to even, when wholeNumbers is on); its change event fires on every
