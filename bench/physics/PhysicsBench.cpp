@@ -2,6 +2,7 @@
 // query), and one world step with 50 bodies resting and rolling on the terrain (µs per step). The figures print as
 // time_per_ray, time_per_sphere_cast and time_per_step, in seconds with an SI prefix (n, u).
 
+#include "bench/support/RollingHills.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Runtime.h"
@@ -13,33 +14,18 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <memory>
 #include <vector>
 
 using namespace engine;
 
 namespace {
 
-constexpr int Resolution = 513;
-constexpr float Width = 1024.0f;
 constexpr int Queries = 100000;
 
-// Rolling hills 60 m high over a 1 km square, centred on the origin.
-GameObject* hills()
+// Rolling hills 60 m high.
+void hills()
 {
-    auto data = std::make_shared<TerrainData>();
-    data->setHeightmapResolution(Resolution);
-    data->setSize({Width, 60.0f, Width});
-    Array2D<float> heights(Resolution, Resolution);
-    for (int z = 0; z < Resolution; ++z)
-        for (int x = 0; x < Resolution; ++x)
-            heights[z][x] =
-                0.5f + 0.25f * std::sin(static_cast<float>(x) * 0.05f) * std::cos(static_cast<float>(z) * 0.07f);
-    data->setHeights(0, 0, heights);
-    GameObject* terrain = Terrain::createTerrainGameObject(data);
-    terrain->transform()->setPosition({-Width * 0.5f, 0.0f, -Width * 0.5f});
-    return terrain;
+    RollingHills{.height = 60.0f, .amplitude = 0.25f, .xWave = 0.05f, .zWave = 0.07f}.create();
 }
 
 std::vector<Vector3> origins()

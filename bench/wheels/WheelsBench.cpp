@@ -3,6 +3,7 @@
 // terrain. Only the wheel stage is timed (sweeps, suspension, tyre forces, pushes into the body); the world step
 // that follows each one is left out of the figure. The ratios are printed at the end.
 
+#include "bench/support/RollingHills.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/physics/BoxCollider.h"
@@ -32,8 +33,6 @@ using namespace CustomVP;
 
 namespace {
 
-constexpr int Resolution = 513;
-constexpr float Width = 1024.0f;
 constexpr float Step = 0.02f;
 constexpr int Wheels = 4;
 constexpr float BodyMass = 1000.0f;
@@ -50,21 +49,10 @@ const std::array<Vector3, Wheels> Mounts{
 // Nanoseconds per wheel and step of each benchmark, for the closing comparison.
 std::map<std::string, double> results;
 
-// Gentle rolling hills 20 m high over a 1 km square, centred on the origin.
+// Gentle rolling hills 20 m high.
 Terrain* hills()
 {
-    auto data = std::make_shared<TerrainData>();
-    data->setHeightmapResolution(Resolution);
-    data->setSize({Width, 20.0f, Width});
-    Array2D<float> heights(Resolution, Resolution);
-    for (int z = 0; z < Resolution; ++z)
-        for (int x = 0; x < Resolution; ++x)
-            heights[z][x] =
-                0.5f + 0.2f * std::sin(static_cast<float>(x) * 0.03f) * std::cos(static_cast<float>(z) * 0.02f);
-    data->setHeights(0, 0, heights);
-    GameObject* terrain = Terrain::createTerrainGameObject(data);
-    terrain->transform()->setPosition({-Width * 0.5f, 0.0f, -Width * 0.5f});
-    return terrain->getComponent<Terrain>();
+    return RollingHills{.height = 20.0f, .amplitude = 0.2f, .xWave = 0.03f, .zWave = 0.02f}.create();
 }
 
 // Where both vehicles start: just above the ground at this point, so the wheels reach it.
