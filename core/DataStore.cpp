@@ -91,11 +91,13 @@ void DataStore::UpdateKey(const std::string& key, KeyType type)
 
 std::string DataStore::indexText()
 {
+    // Every record is stamped with the time of this save; the clock is read once for all of them.
+    const std::string now = std::to_string(engine::ticksNow());
     std::string text;
     for (const Key& key : usedKeys) {
         text += key.Name;
         text += kFieldSeparator;
-        text += std::to_string(engine::ticksNow());
+        text += now;
         text += kFieldSeparator;
         text += key.Uploaded ? '1' : '0';
         text += kFieldSeparator;
