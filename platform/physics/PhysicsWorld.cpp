@@ -86,11 +86,6 @@ std::pair<const Collider*, const Collider*> orderedPair(const Collider* a, const
     return a < b ? std::make_pair(a, b) : std::make_pair(b, a);
 }
 
-template <class T> void eraseOne(std::vector<T*>& list, T* item)
-{
-    list.erase(std::remove(list.begin(), list.end(), item), list.end());
-}
-
 } // namespace
 
 // Pairs in the broadphase: triggers never (they ask for their overlaps themselves), two fixed or kinematic objects
@@ -338,7 +333,7 @@ void PhysicsWorld::removeCollider(Collider& collider)
     collider.registered_ = false;
     for (auto it = ignoredPairs_.begin(); it != ignoredPairs_.end();)
         it = (it->first == &collider || it->second == &collider) ? ignoredPairs_.erase(it) : std::next(it);
-    eraseOne(colliders_, &collider);
+    std::erase(colliders_, &collider);
     structureDirty_ = anyDirty_ = true;
     leaveFrameLoopIfEmpty();
 }
@@ -375,7 +370,7 @@ void PhysicsWorld::removeBody(RigidBody& body)
     body.body_.reset();
     body.compound_.reset();
     body.registered_ = false;
-    eraseOne(bodies_, &body);
+    std::erase(bodies_, &body);
     structureDirty_ = anyDirty_ = true;
     leaveFrameLoopIfEmpty();
 }
@@ -403,7 +398,7 @@ void PhysicsWorld::removeJoint(Joint& joint)
         return;
     dropJoint(joint);
     joint.registered_ = false;
-    eraseOne(joints_, &joint);
+    std::erase(joints_, &joint);
     leaveFrameLoopIfEmpty();
 }
 
