@@ -323,12 +323,8 @@ void PhysicsWorld::removeCollider(Collider& collider)
         return;
     contacts_->forget(collider);
     removeStandalone(collider);
-    if (RigidBody* owner = collider.compoundOwner_) {
-        if (owner->compound_ && collider.shape_)
-            owner->compound_->removeChildShape(collider.shape_.get());
-        owner->dirty_ = true;
-        collider.compoundOwner_ = nullptr;
-    }
+    takeOutOfCompound(collider);
+    collider.compoundOwner_ = nullptr;
     collider.shape_.reset();
     collider.registered_ = false;
     for (auto it = ignoredPairs_.begin(); it != ignoredPairs_.end();)
@@ -429,11 +425,7 @@ void PhysicsWorld::resolveAttachments()
         RigidBody* owner = c->isTrigger() ? nullptr : c->attachedRigidbody();
         if (owner == c->compoundOwner_)
             continue;
-        if (c->compoundOwner_) {
-            if (c->compoundOwner_->compound_ && c->shape_)
-                c->compoundOwner_->compound_->removeChildShape(c->shape_.get());
-            c->compoundOwner_->dirty_ = true;
-        }
+        takeOutOfCompound(*c);
         if (owner) {
             removeStandalone(*c);
             owner->dirty_ = true;
@@ -452,6 +444,17 @@ void PhysicsWorld::removeStandalone(Collider& collider)
     collider.object_.reset();
 }
 
+// Takes the collider's shape out of its body's compound, which is then built again; the body stays its owner.
+void PhysicsWorld::takeOutOfCompound(Collider& collider)
+{
+    RigidBody* owner = collider.compoundOwner_;
+    if (!owner)
+        return;
+    if (owner->compound_ && collider.shape_)
+        owner->compound_->removeChildShape(collider.shape_.get());
+    owner->dirty_ = true;
+}
+
 void PhysicsWorld::buildCollider(Collider& collider)
 {
     const Transform* t = collider.transform();
@@ -459,11 +462,7 @@ void PhysicsWorld::buildCollider(Collider& collider)
         return;
     const Vector3 scale = t->lossyScale();
     removeStandalone(collider);
-    if (RigidBody* owner = collider.compoundOwner_) {
-        if (owner->compound_ && collider.shape_)
-            owner->compound_->removeChildShape(collider.shape_.get());
-        owner->dirty_ = true;
-    }
+    takeOutOfCompound(collider);
     collider.shape_ = collider.buildShape(scale, collider.compoundOwner_ != nullptr);
     collider.builtScale_ = scale;
     collider.shapeDirty_ = false;

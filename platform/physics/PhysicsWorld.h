@@ -99,6 +99,7 @@ private:
     void resolveAttachments();
     void buildCollider(Collider& collider);
     void removeStandalone(Collider& collider);
+    void takeOutOfCompound(Collider& collider);
     void buildBody(RigidBody& body);
     void removeBodyFromWorld(RigidBody& body);
     void buildJoint(Joint& joint);
