@@ -1,6 +1,7 @@
 #include "platform/ui/RichText.h"
 
 #include <charconv>
+#include <cmath>
 #include <map>
 
 namespace engine::RichText {
@@ -104,7 +105,8 @@ std::vector<TextRun> parse(const std::string& text, const TextRun& base)
             float size = 0.0f;
             const std::string value = name.substr(5);
             const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), size);
-            known = error == std::errc() && end == value.data() + value.size() && size > 0.0f;
+            // The number reader also takes "inf": a size must be a positive, finite number.
+            known = error == std::errc() && end == value.data() + value.size() && size > 0.0f && std::isfinite(size);
             next.size = size;
             kind = Kind::Size;
         } else if (closing) {

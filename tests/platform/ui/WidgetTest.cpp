@@ -284,6 +284,13 @@ TEST(RichTextTest, MarkupStylesRunsAndUnknownTagsStayAsWritten)
     EXPECT_EQ(plain.shownText(), "<b>Name</b>");
 }
 
+TEST(RichTextTest, SizesThatAreNotPositiveFiniteNumbersStayAsWritten)
+{
+    for (const char* tag : {"<size=inf>", "<size=infinity>", "<size=nan>", "<size=-3>", "<size=0>", "<size=12px>"})
+        EXPECT_EQ(RichText::strip(std::string(tag) + "x"), std::string(tag) + "x") << tag;
+    EXPECT_EQ(RichText::strip("<size=12.5>x"), "x");
+}
+
 TEST_F(WidgetTest, CanvasesDrawIntoTheUiDrawLists)
 {
     auto graphics = Graphics::headless();
