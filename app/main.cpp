@@ -1,3 +1,4 @@
+#include "content/AdOverlay.h"
 #include "content/ContentCatalog.h"
 #include "content/ViewScene.h"
 #include "platform/audio/AudioSystem.h"
@@ -107,6 +108,7 @@ int main(int argc, char** argv)
     audio->attach();
     engine::UiSystem ui;
     ui.attach();
+    AdOverlay::create();
     engine::SceneManager::load(ViewScene::name);
 
     engine::FrameLoopOptions loop;
