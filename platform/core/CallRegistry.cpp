@@ -15,7 +15,7 @@ struct Entry
 {
     std::type_index type;
     std::function<bool(const Component&)> matches;
-    std::function<void(Component&)> call;
+    std::function<bool(Component&, const CallArguments&)> call;
 };
 
 std::map<std::string, std::vector<Entry>, std::less<>>& registry()
@@ -43,7 +43,7 @@ const Entry* lookup(const Component& component, const std::string& name)
 } // namespace
 
 void CallRegistry::addEntry(std::type_index type, const std::string& name,
-                            std::function<bool(const Component&)> matches, std::function<void(Component&)> call)
+                            std::function<bool(const Component&)> matches, Caller call)
 {
     auto& entries = registry()[name];
     for (Entry& e : entries)
@@ -59,15 +59,19 @@ bool CallRegistry::has(const Component& component, const std::string& name)
     return lookup(component, name) != nullptr;
 }
 
-bool CallRegistry::call(Component& component, const std::string& name)
+bool CallRegistry::call(Component& component, const std::string& name, const CallArguments& args)
 {
+    const std::string owner = component.gameObject() ? component.name() : std::string();
     const Entry* e = lookup(component, name);
     if (!e) {
-        Log::error("No method \"" + name + "\" to call by name on \"" +
-                   (component.gameObject() ? component.name() : std::string()) + "\"");
+        Log::error("No method \"" + name + "\" to call by name on \"" + owner + "\"");
         return false;
     }
-    e->call(component);
+    if (!e->call(component, args)) {
+        Log::error("Method \"" + name + "\" on \"" + owner + "\" takes other arguments than the " +
+                   std::to_string(args.size()) + " given");
+        return false;
+    }
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -147,8 +148,13 @@ public:
     static T* instantiate(const T& original, const Vector3& position, const Quaternion& rotation,
                           Transform* parent = nullptr)
     {
-        GameObject* copy = instantiate(*original.gameObject(), position, rotation, parent);
-        return static_cast<T*>(copy->component(original.gameObject()->indexOf(&original)));
+        const std::vector<T*> originals = original.gameObject()->template getComponents<T>();
+        const auto at =
+            static_cast<size_t>(std::find(originals.begin(), originals.end(), &original) - originals.begin());
+        const std::vector<T*> copies =
+            instantiate(*original.gameObject(), position, rotation, parent)->template getComponents<T>();
+        // Matched by rank among components of the type: a component that cannot be copied is not in the copy.
+        return at < copies.size() && copies.size() == originals.size() ? copies[at] : nullptr;
     }
 
     // Visits this object and its children depth-first until visit returns false; false when stopped.

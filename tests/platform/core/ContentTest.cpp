@@ -126,12 +126,14 @@ TEST_F(ContentTest, ComponentsThatCannotBeCopiedAreLeftOutWithAnError)
 {
     GameObject* original = GameObject::create("Generator");
     original->addComponent<Engine>();
-    original->addComponent<Wheel>();
+    const Wheel* wheel = original->addComponent<Wheel>();
     LogCapture log;
     GameObject* copy = GameObject::instantiate(*original);
+    EXPECT_EQ(copy->component(0), copy->getComponent<Wheel>());
+    EXPECT_NE(GameObject::instantiate(*wheel, Vector3{}, Quaternion::identity()), nullptr);
     EXPECT_EQ(copy->getComponent<Engine>(), nullptr);
     EXPECT_NE(copy->getComponent<Wheel>(), nullptr);
-    EXPECT_EQ(log.count(LogLevel::Error), 1);
+    EXPECT_EQ(log.count(LogLevel::Error), 2);
 }
 
 TEST_F(ContentTest, AssetsLoadByPathAndTypeAndUnusedOnesAreReleased)

@@ -25,12 +25,21 @@ class SirenBeacon : public Beacon
 {
 public:
     int wails = 0;
+    std::string log;
     void Wail() { ++wails; }
+    void Play(GameObject* target, float seconds) { log += target->name() + " " + std::to_string(seconds); }
+    void Say(const std::string& line, int times, bool loud)
+    {
+        for (int i = 0; i < times; ++i)
+            log += loud ? line + "!" : line;
+    }
 };
 
 ENGINE_CALLABLE(Beacon, "Blink", &Beacon::Blink);
 ENGINE_CALLABLE(Beacon, "Spin", &Beacon::Spin);
 ENGINE_CALLABLE(SirenBeacon, "Wail", &SirenBeacon::Wail);
+ENGINE_CALLABLE(SirenBeacon, "Play", &SirenBeacon::Play);
+ENGINE_CALLABLE(SirenBeacon, "Say", &SirenBeacon::Say);
 
 class DelayedCallTest : public ::testing::Test
 {
@@ -107,10 +116,19 @@ TEST_F(DelayedCallTest, CallByNameFindsBaseClassNamesAndReportsUnknownOnes)
     EXPECT_EQ(siren->wails, 1);
     EXPECT_EQ(siren->spins, 1);
 
+    EXPECT_TRUE(callByName(*siren, "Play", {Ref<GameObject>(beacon->gameObject()), 2}));
+    EXPECT_TRUE(callByName(*siren, "Say", {std::string("go"), 2, true}));
+    EXPECT_EQ(siren->log, "Beacon " + std::to_string(2.0f) + "go!go!");
+
     LogCapture log;
     EXPECT_FALSE(callByName(*beacon, "Wail"));
     beacon->invoke("Honk", 0.0f);
     EXPECT_FALSE(beacon->isInvoking());
-    EXPECT_EQ(log.count(LogLevel::Error), 2);
+    EXPECT_FALSE(callByName(*siren, "Say", {2, std::string("go"), true}));
+    EXPECT_FALSE(callByName(*siren, "Wail", {1}));
+    EXPECT_FALSE(callByName(*siren, "Play"));
+    EXPECT_EQ(siren->wails, 1);
+    EXPECT_EQ(siren->log.size(), ("Beacon " + std::to_string(2.0f) + "go!go!").size());
+    EXPECT_EQ(log.count(LogLevel::Error), 5);
     EXPECT_TRUE(log.contains("\"Honk\""));
 }

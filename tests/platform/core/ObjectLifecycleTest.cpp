@@ -149,15 +149,17 @@ TEST_F(ObjectLifecycleTest, ReferencesReadAsNoneAfterDestroy)
     const Ref<CallbackRecorder> componentRef = component;
     const Ref<Component> baseRef = componentRef;
     const Ref<Transform> transformRef = child->transform();
+    const Ref<const GameObject> constRef = static_cast<const GameObject*>(child);
 
     GameObject::destroy(parent);
-    EXPECT_TRUE(parentRef && childRef && componentRef && baseRef && transformRef);
+    EXPECT_TRUE(parentRef && childRef && componentRef && baseRef && transformRef && constRef);
     runner.runFrames(1);
     EXPECT_FALSE(parentRef);
     EXPECT_EQ(childRef.get(), nullptr);
     EXPECT_EQ(componentRef, nullptr);
     EXPECT_FALSE(baseRef);
     EXPECT_FALSE(transformRef);
+    EXPECT_FALSE(constRef);
 }
 
 TEST_F(ObjectLifecycleTest, RemovingComponentIsImmediateAndLeavesTheObject)
