@@ -142,6 +142,11 @@ void Runtime::runFixedSteps()
 
 void Runtime::step(float frameTime)
 {
+    // A frame stepped from inside a frame would free objects whose callbacks are still running.
+    if (inFrame_) {
+        Log::error("A frame was stepped from inside a frame; ignored");
+        return;
+    }
     inFrame_ = true;
     time_.unscaledFrameTime = std::max(frameTime, 0.0f);
     time_.frameTime = time_.unscaledFrameTime * time_.timeScale;

@@ -3,6 +3,7 @@
 #include "platform/core/FrameHook.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessRunner.h"
+#include "platform/core/Log.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
@@ -131,4 +132,17 @@ TEST_F(FrameLoopTest, HeadlessRunnerInjectsBeforeEachFrameAndStopsOnCondition)
     runtime.applicationQuit();
     runner.runFrames(5);
     EXPECT_EQ(Time::frameCount(), 11);
+}
+
+TEST_F(FrameLoopTest, SteppingFromInsideAFrameIsRefused)
+{
+    struct Nested : Component
+    {
+        void onUpdate() override { Runtime::current().step(0.02f); }
+    };
+    GameObject::create("Nested")->addComponent<Nested>();
+    LogCapture log;
+    runtime.step(0.02f);
+    EXPECT_EQ(Time::frameCount(), 1);
+    EXPECT_EQ(log.count(LogLevel::Error), 1);
 }
