@@ -143,10 +143,28 @@ void GameObject::destroy(Component* component)
         Runtime::current().pendingDestroys_.push_back({nullptr, component});
 }
 
+namespace {
+
+// Counts the destroys under way, so scene changes asked for by onDestroy wait.
+class DestroyScope
+{
+public:
+    explicit DestroyScope(int& depth) : depth_(depth) { ++depth_; }
+    ~DestroyScope() { --depth_; }
+    DestroyScope(const DestroyScope&) = delete;
+    DestroyScope& operator=(const DestroyScope&) = delete;
+
+private:
+    int& depth_;
+};
+
+} // namespace
+
 void GameObject::destroyImmediate(GameObject* object)
 {
     if (!object || !object->alive() || object->destroying_)
         return;
+    const DestroyScope scope(Runtime::current().destroyDepth_);
     std::vector<GameObject*> tree;
     object->visitTree(true, [&](GameObject& o) {
         tree.push_back(&o);
@@ -191,6 +209,7 @@ void GameObject::destroyImmediate(Component* component)
 {
     if (!component || !component->alive() || component->destroying_)
         return;
+    const DestroyScope scope(Runtime::current().destroyDepth_);
     GameObject* owner = component->gameObject_;
     component->destroying_ = true;
     component->applyState();

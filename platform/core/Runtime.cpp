@@ -29,6 +29,7 @@ Runtime::Runtime() : routines_(time_), delayedCalls_(time_)
 
 Runtime::~Runtime()
 {
+    endingRuntime_ = true;
     scenes_->destroyAll();
     buriedObjects_.clear();
     buriedComponents_.clear();

@@ -40,6 +40,9 @@ public:
     // scene loads -> hooks' frame end.
     void step(float frameTime);
     bool inFrame() const { return inFrame_; }
+    // Inside a frame, a destroy or the runtime's end, scene loads wait: loading now would destroy objects whose
+    // callbacks are still running.
+    bool defersSceneChanges() const { return inFrame_ || destroyDepth_ > 0 || endingRuntime_; }
 
     void addHook(FrameHook* hook, int order = 0);
     void removeHook(FrameHook* hook);
@@ -97,6 +100,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> buriedObjects_;
     std::vector<std::unique_ptr<Component>> buriedComponents_;
     bool inFrame_ = false;
+    int destroyDepth_ = 0;
+    bool endingRuntime_ = false;
     bool quitRequested_ = false;
     bool needsCompact_ = false;
 };

@@ -19,9 +19,16 @@ std::vector<GameObject*> Scene::rootObjects() const
 
 void Scene::destroyAll()
 {
-    // Destroying runs callbacks that may create or destroy roots: go until none is left.
-    while (!roots_.empty())
-        GameObject::destroyImmediate(roots_.front().get());
+    // Destroying runs callbacks that may create or destroy roots: go on until a round finds nothing to destroy.
+    // A root already being destroyed further up the stack is left to that destroy.
+    for (bool progress = true; progress;) {
+        progress = false;
+        for (GameObject* root : rootObjects())
+            if (root->alive() && !root->destroying_) {
+                GameObject::destroyImmediate(root);
+                progress = true;
+            }
+    }
 }
 
 } // namespace engine

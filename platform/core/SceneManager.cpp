@@ -75,7 +75,7 @@ bool SceneManager::load(const std::string& name, LoadMode mode)
     if (!knownScene(name))
         return false;
     SceneManager& m = manager();
-    if (m.runtime_.inFrame())
+    if (m.runtime_.defersSceneChanges())
         m.deferred_.push_back({name, mode, false});
     else
         m.loadNow(name, mode);
@@ -129,7 +129,7 @@ bool SceneManager::unload(const std::string& name)
         Log::error("Scene \"" + name + "\" is not loaded");
         return false;
     }
-    if (m.runtime_.inFrame())
+    if (m.runtime_.defersSceneChanges())
         m.deferred_.push_back({name, LoadMode::Additive, true});
     else
         return m.unloadNow(name);

@@ -15,16 +15,22 @@ using Journal = std::vector<std::string>;
 
 namespace {
 
-// Loads a scene from its own per-frame callback.
+// Loads a scene from its own per-frame callback, or when destroyed.
 class SceneSwitcher : public Component
 {
 public:
     std::string target;
+    std::string targetWhenDestroyed;
     void onUpdate() override
     {
         if (!target.empty())
             SceneManager::load(target);
         target.clear();
+    }
+    void onDestroy() override
+    {
+        if (!targetWhenDestroyed.empty())
+            SceneManager::load(targetWhenDestroyed);
     }
 };
 
@@ -84,6 +90,19 @@ TEST_F(SceneManagerTest, LoadAskedDuringAFrameTakesEffectAtItsEnd)
     EXPECT_EQ(SceneManager::activeSceneName(), "Forest");
     EXPECT_EQ(GameObject::find("Switch"), nullptr);
     EXPECT_NE(GameObject::find("Tree"), nullptr);
+}
+
+TEST_F(SceneManagerTest, LoadAskedWhileDestroyingWaitsForTheFrameEnd)
+{
+    GameObject* root = GameObject::create("Exit");
+    GameObject::create("Door", root->transform())->addComponent<SceneSwitcher>()->targetWhenDestroyed = "Forest";
+    GameObject::destroyImmediate(root);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Untitled");
+    runner.runFrames(1);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Forest");
+
+    // Still there when the runtime ends: the load it asks for then is dropped.
+    GameObject::create("Gate")->addComponent<SceneSwitcher>()->targetWhenDestroyed = "Garage";
 }
 
 TEST_F(SceneManagerTest, AdditiveAsyncLoadHoldsAtNinetyPercentUntilAllowed)
