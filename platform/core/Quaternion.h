@@ -51,6 +51,7 @@ struct Quaternion
 
     // Unit length; a (nearly) zero quaternion gives identity.
     Quaternion normalized() const;
+    bool isFinite() const { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z) && std::isfinite(w); }
     void normalize() { *this = normalized(); }
 
     static Quaternion euler(float xDegrees, float yDegrees, float zDegrees);

@@ -41,6 +41,7 @@ struct Vector3
     float operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
 
     float magnitude() const { return std::sqrt(x * x + y * y + z * z); }
+    bool isFinite() const { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z); }
     constexpr float sqrMagnitude() const { return x * x + y * y + z * z; }
     // Vectors of length 1e-5 or less normalise to zero.
     Vector3 normalized() const

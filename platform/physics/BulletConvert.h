@@ -41,11 +41,11 @@ inline bool isFinite(float f)
 }
 inline bool isFinite(const Vector3& v)
 {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    return v.isFinite();
 }
 inline bool isFinite(const Quaternion& q)
 {
-    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+    return q.isFinite();
 }
 
 // Bad numbers must never reach Bullet: one NaN spreads through a whole island and the solver never recovers.

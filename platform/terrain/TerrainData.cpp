@@ -9,15 +9,6 @@
 
 namespace engine {
 
-namespace {
-
-bool finite(const Vector3& v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-} // namespace
-
 TerrainData::TerrainData() : heights_(static_cast<size_t>(resolution_) * static_cast<size_t>(resolution_), 0.0f) {}
 
 TerrainData::TerrainData(const TerrainData& other)
@@ -48,7 +39,7 @@ void TerrainData::setHeightmapResolution(int resolution)
 
 void TerrainData::setSize(const Vector3& size)
 {
-    if (!finite(size) || !(size.x > 0.0f) || !(size.z > 0.0f) || size.y < 0.0f) {
+    if (!size.isFinite() || !(size.x > 0.0f) || !(size.z > 0.0f) || size.y < 0.0f) {
         Log::error("TerrainData.setSize: x and z must be above 0 and y at least 0");
         return;
     }

@@ -179,7 +179,7 @@ void WheelCollider::integrateForces()
     // The bump-stop load only buys grip; the body is pushed by the spring alone.
     const float springOnly = localForce.y - fakeForce;
     const Vector3 main = hitNormal * springOnly + calcAG(hitNormal, springOnly) + wF * localForce.z;
-    const bool usable = finite(main);
+    const bool usable = main.isFinite();
     if (rigidBody && pushBody(*rigidBody, main, hitPoint)) {
         Vector3 lateralPoint = hitPoint;
         if (currentSteeringAngle != 0.0f)

@@ -132,14 +132,9 @@ Vector3 WheelState::contactVelocity() const
     return v;
 }
 
-bool WheelState::finite(const Vector3& v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 bool WheelState::pushBody(RigidBody& body, const Vector3& force, const Vector3& point)
 {
-    if (!finite(force) || !finite(point)) {
+    if (!force.isFinite() || !point.isFinite()) {
         Log::error("Wheel force is not finite and was skipped");
         return false;
     }

@@ -147,7 +147,6 @@ struct WheelState
     // Adds a force at a world point unless one of its components is not finite, which is reported and skipped so
     // that a bad step never reaches the solver. False when skipped.
     static bool pushBody(engine::RigidBody& body, const engine::Vector3& force, const engine::Vector3& point);
-    static bool finite(const engine::Vector3& v);
 
     // Airborne spin: drive, then drag that cannot reverse the spin, then the brake.
     void spinInAir(float motorTorque, float rotationalResistance, float dt);

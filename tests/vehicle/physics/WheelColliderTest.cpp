@@ -320,8 +320,8 @@ TEST_F(WheelColliderTest, NonFiniteForceIsSkippedWithAnErrorLine)
     v.wheels[0]->MotorTorque = 100.0f;
     steps(3);
     EXPECT_TRUE(log.contains("Wheel force is not finite and was skipped"));
-    EXPECT_TRUE(WheelState::finite(v.body->velocity()));
-    EXPECT_TRUE(WheelState::finite(v.body->position()));
+    EXPECT_TRUE(v.body->velocity().isFinite());
+    EXPECT_TRUE(v.body->position().isFinite());
 }
 
 TEST_F(WheelColliderTest, ABodyUnderTheWheelIsPushedBackAndItsMotionTakenOffTheContact)
