@@ -2,6 +2,7 @@
 // p99 of the round trip each client sees (the server's latency plus the loopback hop).
 
 #include "servers/LocalServer.h"
+#include "tests/support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -9,8 +10,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -42,10 +41,8 @@ struct Fixture
 {
     Fixture()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "offroad-bench-XXXXXX").string();
-        folder = ::mkdtemp(pattern.data());
         servers::ServerConfig config;
-        config.dataDir = folder;
+        config.dataDir = folder.path();
         config.threads = 4;
         config.maps.mapsPerUploader = 1000000;
         config.maps.maps = 1000000;
@@ -56,13 +53,8 @@ struct Fixture
             server->maps().upload(*servers::MapId::parse(mapId(n)), mapText(n), editor);
         server->start();
     }
-    ~Fixture()
-    {
-        server.reset();
-        std::filesystem::remove_all(folder);
-    }
-
-    std::filesystem::path folder;
+    // Declared first so that the server is gone before its data folder is removed.
+    TempFolder folder{"offroad-bench"};
     std::unique_ptr<servers::LocalServer> server;
     std::atomic<int> nextUpload = storedMaps;
 };

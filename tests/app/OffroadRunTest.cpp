@@ -1,5 +1,6 @@
 #include "content/ViewScene.h"
 #include "platform/render/Texture2D.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,26 +17,18 @@ namespace {
 class OffroadRun : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("offroad-run-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                   std::to_string(::getpid()));
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
     // Runs the game with these options (plus its own data folder) and gives its exit code.
     int run(const std::string& prefix, const std::string& options) const
     {
         const std::string command = prefix + " '" OFFROAD_PATH "' " + options + " --data-dir '" +
-                                    (folder_ / "data").string() + "' > '" + (folder_ / "log.txt").string() + "' 2>&1";
+                                    (folder_.path() / "data").string() + "' > '" +
+                                    (folder_.path() / "log.txt").string() + "' 2>&1";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    std::string file(const char* name) const { return (folder_ / name).string(); }
+    std::string file(const char* name) const { return (folder_.path() / name).string(); }
 
-    std::filesystem::path folder_;
+    TempFolder folder_{"offroad-run"};
 };
 
 // Mean colour of a square of pixels around (x, y), y counted from the top like the panel layout.

@@ -2,34 +2,14 @@
 
 #include "servers/LocalServer.h"
 #include "servers/ServiceHeaders.h"
+#include "tests/support/TempFolder.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-
-// A fresh data folder that is removed again at the end of the test.
-class TempFolder
-{
-public:
-    TempFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "offroad-test-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // A map text with the header lines the server reads its list fields from.
 inline std::string mapText(const std::string& name, bool visible = true, const std::string& author = "Author",

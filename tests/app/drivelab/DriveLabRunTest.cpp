@@ -1,3 +1,5 @@
+#include "tests/support/TempFolder.h"
+
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
@@ -8,28 +10,18 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
 class DriveLabRun : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("drivelab-run-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                   "-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
     // Runs the lab with these options and gives its exit code; what it printed is in output.
     int run(const std::string& options)
     {
-        const std::filesystem::path out = folder_ / "out.json";
-        const std::string command = "'" DRIVELAB_PATH "' " + options + " --data-dir '" + (folder_ / "data").string() +
-                                    "' > '" + out.string() + "' 2>/dev/null";
+        const std::filesystem::path out = folder_.path() / "out.json";
+        const std::string command = "'" DRIVELAB_PATH "' " + options + " --data-dir '" +
+                                    (folder_.path() / "data").string() + "' > '" + out.string() + "' 2>/dev/null";
         const int status = std::system(command.c_str());
         std::ifstream file(out);
         std::ostringstream text;
@@ -38,7 +30,7 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    std::filesystem::path folder_;
+    TempFolder folder_{"drivelab-run"};
     std::string output;
 };
 
@@ -61,7 +53,7 @@ TEST_F(DriveLabRun, ScriptedDrivePrintsItsFigures)
 
 TEST_F(DriveLabRun, ScriptFileAndFullLockGiveATurningCircle)
 {
-    const std::filesystem::path script = folder_ / "circle.txt";
+    const std::filesystem::path script = folder_.path() / "circle.txt";
     std::ofstream(script) << "# slow circle at full left lock\n0, 0.4, 0, -1, 0\n20 0 0 0 0\n";
     ASSERT_EQ(run("--vehicle ATV --slope 0 --script '" + script.string() + "'"), 0) << output;
     const nlohmann::json figures = nlohmann::json::parse(output);

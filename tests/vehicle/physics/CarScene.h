@@ -10,6 +10,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/store/StoredSettings.h"
+#include "tests/support/TempFolder.h"
 #include "vehicle/catalogue/VehicleDataManager.h"
 #include "vehicle/physics/CarController1.h"
 #include "vehicle/physics/EngineController.h"
@@ -17,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 // A fresh runtime per test, one 0.02 s physics step a frame, scripted input with a finger resting on the screen (the
@@ -30,7 +30,7 @@ protected:
     engine::Runtime runtime;
     engine::InputSystem input;
     engine::HeadlessRunner runner{Step};
-    std::filesystem::path folder;
+    TempFolder folder{"car"};
 
     void SetUp() override;
 
@@ -38,7 +38,6 @@ protected:
     {
         engine::VirtualInput::clear();
         engine::StoredSettings::current().close();
-        std::filesystem::remove_all(folder);
     }
 
     void frames(int count) { runner.runFrames(count); }
