@@ -58,7 +58,7 @@ OpenAlBackend::~OpenAlBackend()
         alDeleteSources(1, &source);
     }
     for (const auto& [clip, buffer] : buffers_)
-        alDeleteBuffers(1, &buffer.id);
+        alDeleteBuffers(1, &buffer);
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(static_cast<ALCcontext*>(context_));
     alcCloseDevice(device(device_));
@@ -66,8 +66,8 @@ OpenAlBackend::~OpenAlBackend()
 
 unsigned OpenAlBackend::bufferFor(const std::shared_ptr<AudioClip>& clip)
 {
-    if (const auto it = buffers_.find(clip.get()); it != buffers_.end() && !it->second.clip.expired())
-        return it->second.id;
+    if (const auto it = buffers_.find(clip); it != buffers_.end())
+        return it->second;
     // A stereo clip plays as recorded (AL does not place stereo in space); more channels are folded to mono.
     const int channels = clip->channels() == 2 ? 2 : 1;
     std::vector<int16_t> pcm(static_cast<size_t>(clip->samples()) * channels);
@@ -90,15 +90,15 @@ unsigned OpenAlBackend::bufferFor(const std::shared_ptr<AudioClip>& clip)
     alGenBuffers(1, &buffer);
     alBufferData(buffer, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
                  static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), clip->frequency());
-    buffers_[clip.get()] = Buffer{clip, buffer};
+    buffers_.emplace(clip, buffer);
     return buffer;
 }
 
 void OpenAlBackend::dropUnusedBuffers()
 {
     for (auto it = buffers_.begin(); it != buffers_.end();) {
-        if (it->second.clip.expired()) {
-            alDeleteBuffers(1, &it->second.id);
+        if (it->first.expired()) {
+            alDeleteBuffers(1, &it->second);
             it = buffers_.erase(it);
         } else {
             ++it;
@@ -169,6 +169,16 @@ bool OpenAlBackend::sourcePlaying(uint64_t voiceId) const
     ALint state = AL_INITIAL;
     alGetSourcei(it->second, AL_SOURCE_STATE, &state);
     return state == AL_PLAYING;
+}
+
+unsigned OpenAlBackend::sourceBuffer(uint64_t voiceId) const
+{
+    const auto it = sources_.find(voiceId);
+    if (it == sources_.end())
+        return 0;
+    ALint buffer = 0;
+    alGetSourcei(it->second, AL_BUFFER, &buffer);
+    return static_cast<unsigned>(buffer);
 }
 
 } // namespace engine

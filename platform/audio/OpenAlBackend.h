@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioBackend.h"
 
+#include <map>
 #include <memory>
 #include <unordered_map>
 
@@ -27,22 +28,20 @@ public:
     // Voices with an AL source now, and whether that source is playing.
     int sourceCount() const { return static_cast<int>(sources_.size()); }
     bool sourcePlaying(uint64_t voiceId) const;
+    // The AL buffer the voice's source plays, 0 when the voice has no source.
+    unsigned sourceBuffer(uint64_t voiceId) const;
 
 private:
     OpenAlBackend(void* device, void* context) : device_(device), context_(context) {}
     unsigned bufferFor(const std::shared_ptr<AudioClip>& clip);
     void dropUnusedBuffers();
 
-    struct Buffer
-    {
-        std::weak_ptr<AudioClip> clip;
-        unsigned id;
-    };
-
     void* device_;
     void* context_;
     std::unordered_map<uint64_t, unsigned> sources_;
-    std::unordered_map<const AudioClip*, Buffer> buffers_;
+    // Keyed by the clip's owner, not its address: a clip freed and a new one made at the same address are two
+    // entries, so the old buffer is still found and deleted once its clip has gone.
+    std::map<std::weak_ptr<AudioClip>, unsigned, std::owner_less<>> buffers_;
 };
 
 } // namespace engine

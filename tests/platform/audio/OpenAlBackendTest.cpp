@@ -1,9 +1,12 @@
 #include "platform/audio/OpenAlBackend.h"
 #include "platform/audio/AudioClip.h"
 
+#include <AL/al.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -28,6 +31,36 @@ TEST(OpenAlBackendTest, StartsUpdatesAndStopsSourcesForTheVoices)
     voice.clip.reset();
     backend->update({}, {}, Quaternion::identity(), 1.0f);
     EXPECT_EQ(backend->sourceCount(), 0);
+}
+
+// A clip made outside make_shared has its object apart from its control block, so a clip freed and a new one of
+// the same size usually land at the same address; the old clip's buffer must still be deleted and the new clip must
+// get a buffer of its own.
+TEST(OpenAlBackendTest, FreedClipsBufferGoesEvenWhenANewClipTakesItsAddress)
+{
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    auto backend = OpenAlBackend::open();
+    ASSERT_TRUE(backend);
+    const auto separate = [](const char* name) {
+        return std::shared_ptr<AudioClip>(new AudioClip(name, 1, 44100, std::vector<float>(4410, 0.25f)));
+    };
+    AudioVoice first;
+    first.id = 1;
+    first.clip = separate("Old");
+    backend->update({first}, {}, Quaternion::identity(), 1.0f);
+    const ALuint oldBuffer = backend->sourceBuffer(1);
+    ASSERT_NE(oldBuffer, 0u);
+
+    first.clip.reset();
+    AudioVoice second;
+    second.id = 2;
+    second.clip = separate("New");
+    backend->update({second}, {}, Quaternion::identity(), 1.0f);
+    const ALuint newBuffer = backend->sourceBuffer(2);
+    EXPECT_NE(newBuffer, 0u);
+    EXPECT_NE(newBuffer, oldBuffer);
+    EXPECT_TRUE(alIsBuffer(newBuffer));
+    EXPECT_FALSE(alIsBuffer(oldBuffer));
 }
 
 } // namespace
