@@ -2,6 +2,7 @@
 #include "app/drivelab/DriveScript.h"
 #include "content/ContentCatalog.h"
 #include "platform/core/DataFolder.h"
+#include "platform/core/TextFormat.h"
 
 #include <nlohmann/json.hpp>
 
@@ -49,9 +50,7 @@ int main(int argc, char** argv)
         if (arg == "--vehicle" && hasValue) {
             vehicle = argv[++i];
         } else if (arg == "--slope" && hasValue) {
-            try {
-                slope = std::stof(argv[++i]);
-            } catch (const std::exception&) {
+            if (!engine::text::parseFloat(argv[++i], slope)) {
                 std::cerr << "--slope needs a number of degrees\n" << usage;
                 return 2;
             }

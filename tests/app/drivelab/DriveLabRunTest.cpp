@@ -64,8 +64,9 @@ TEST_F(DriveLabRun, ScriptFileAndFullLockGiveATurningCircle)
 
 TEST_F(DriveLabRun, RefusesBadScriptsAndUnknownVehicles)
 {
-    const std::string bad[] = {"--steps '0 2 0 0 0'", "--steps '5 1 0 0 0; 2 0 0 0 0'", "--steps '0 1 0'", "--slope 80",
-                               "--speed 3"};
+    const std::string bad[] = {"--steps '0 2 0 0 0'", "--steps '5 1 0 0 0; 2 0 0 0 0'",
+                               "--steps '0 1 0'",     "--slope 80",
+                               "--slope 12abc",       "--speed 3"};
     for (const std::string& options : bad)
         EXPECT_EQ(run(options), 2) << options;
     EXPECT_EQ(run("--vehicle Hovercraft"), 1);
