@@ -45,11 +45,12 @@ void EngineController::onStart()
         carController = gameObject()->getComponent<CustomVP::CarController1>();
 }
 
-std::vector<float> EngineController::Gears() const
+const std::vector<float>& EngineController::Gears() const
 {
     if (const CustomVP::CarController1* car = carController.get())
         return car->GearRatios;
-    return GearsManager::DefaultGears();
+    static const std::vector<float> stock = GearsManager::DefaultGears();
+    return stock;
 }
 
 int EngineController::MaxGear() const
@@ -61,7 +62,7 @@ int EngineController::MaxGear() const
 
 float EngineController::CurrentRatio() const
 {
-    const std::vector<float> gears = Gears();
+    const std::vector<float>& gears = Gears();
     if (gears.empty())
         return 0.0f;
     return gears[static_cast<size_t>(std::clamp(Gear, 0, static_cast<int>(gears.size()) - 1))];

@@ -66,8 +66,9 @@ public:
     float TopGear = 9.0f;
     float FakeRPMTarget = 0.0f;
 
-    // The car controller's ratios; the stock ones without a car controller.
-    std::vector<float> Gears() const;
+    // The car controller's ratios; the stock ones without a car controller. A reference: the ratio is read every
+    // physics step and copying the list there would allocate each time.
+    const std::vector<float>& Gears() const;
     // Forward gears in use: the car controller's MaxGear, but never more than there are ratios.
     int MaxGear() const;
     // Ratio of the current gear; 0 when there is none.
