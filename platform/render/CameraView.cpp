@@ -1,5 +1,7 @@
 #include "platform/render/CameraView.h"
 
+#include "platform/core/MathUtil.h"
+
 #include <cmath>
 
 namespace engine {
@@ -8,7 +10,7 @@ namespace {
 
 float tanHalfFov(float fovDegrees)
 {
-    return std::tan(fovDegrees * 0.5f * 3.14159265f / 180.0f);
+    return std::tan(fovDegrees * 0.5f * math::deg2Rad);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/render/GlRenderBackend.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/MathUtil.h"
 #include "platform/render/GlShaderSources.h"
 #include "platform/render/RenderTarget.h"
 
@@ -382,7 +383,7 @@ void GlRenderBackend::setFrameUniforms(const RenderFrame& frame, const Matrix4x4
     for (int i = 0; i < count; ++i) {
         const LightData& l = frame.lights[i];
         const Vector3 dir = l.direction.normalized();
-        const float halfCone = std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * 3.14159265f / 180.0f;
+        const float halfCone = std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * math::deg2Rad;
         const float type = l.type == LightType::Directional ? 0.0f : (l.type == LightType::Point ? 1.0f : 2.0f);
         const std::array<float, 4> p{l.position.x, l.position.y, l.position.z, type};
         const std::array<float, 4> d{dir.x, dir.y, dir.z, std::cos(halfCone)};

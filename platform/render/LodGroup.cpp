@@ -1,6 +1,7 @@
 #include "platform/render/LodGroup.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/MathUtil.h"
 #include "platform/core/Transform.h"
 #include "platform/render/CameraView.h"
 
@@ -20,7 +21,7 @@ int LodGroup::currentLod(const CameraView& view, float lodBias) const
         share = worldSize / (2.0f * view.orthographicSize);
     else {
         const float distance = Vector3::distance(view.position, transform()->position());
-        const float halfHeight = std::tan(view.fieldOfView * 0.5f * 3.14159265f / 180.0f) * distance;
+        const float halfHeight = std::tan(view.fieldOfView * 0.5f * math::deg2Rad) * distance;
         share = halfHeight > 0.0f ? worldSize / (2.0f * halfHeight) : 1.0f;
     }
     share *= lodBias;

@@ -1,6 +1,7 @@
 #include "platform/render/ParticleSystem.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/MathUtil.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 
@@ -11,7 +12,6 @@ namespace engine {
 
 namespace {
 constexpr float gravity = 9.81f;
-constexpr float degreesToRadians = 3.14159265f / 180.0f;
 } // namespace
 
 ParticleSystem::ParticleSystem(const ParticleSystem& other)
@@ -36,9 +36,9 @@ void ParticleSystem::emit(int count)
 {
     const Vector3 origin = transform()->position();
     const Quaternion rotation = transform()->rotation();
-    const float spread = std::tan(std::clamp(coneAngle, 0.0f, 89.0f) * degreesToRadians);
+    const float spread = std::tan(std::clamp(coneAngle, 0.0f, 89.0f) * math::deg2Rad);
     for (int i = 0; i < count && particleCount() < maxParticles; ++i) {
-        const float angle = random_.range(0.0f, 2.0f * 3.14159265f);
+        const float angle = random_.range(0.0f, 2.0f * math::pi);
         const float radius = std::sqrt(random_.value()) * spread;
         const Vector3 local{std::cos(angle) * radius, std::sin(angle) * radius, 1.0f};
         Particle p;

@@ -1,12 +1,12 @@
 #include "platform/render/PrimitiveMeshes.h"
 
+#include "platform/core/MathUtil.h"
+
 #include <cmath>
 
 namespace engine::PrimitiveMeshes {
 
 namespace {
-
-constexpr float pi = 3.14159265f;
 
 void addQuad(Mesh& m, const Vector3& corner, const Vector3& du, const Vector3& dv, const Vector3& normal)
 {
@@ -69,9 +69,9 @@ std::shared_ptr<Mesh> sphere(float radius, int segments)
     segments = std::max(3, segments);
     const int rings = segments / 2;
     for (int r = 0; r <= rings; ++r) {
-        const float phi = pi * r / rings; // from the bottom pole up
+        const float phi = math::pi * r / rings; // from the bottom pole up
         for (int s = 0; s <= segments; ++s) {
-            const float theta = 2.0f * pi * s / segments;
+            const float theta = 2.0f * math::pi * s / segments;
             const Vector3 n{-std::sin(phi) * std::sin(theta), -std::cos(phi), -std::sin(phi) * std::cos(theta)};
             m->vertices.push_back(n * radius);
             m->normals.push_back(n);
@@ -94,7 +94,7 @@ std::shared_ptr<Mesh> cylinder(float radius, float height, int segments)
     segments = std::max(3, segments);
     const float h = height * 0.5f;
     for (int s = 0; s <= segments; ++s) {
-        const float theta = 2.0f * pi * s / segments;
+        const float theta = 2.0f * math::pi * s / segments;
         const Vector3 n{std::sin(theta), 0.0f, std::cos(theta)};
         const float u = static_cast<float>(s) / segments;
         m->vertices.insert(m->vertices.end(), {n * radius + Vector3{0, -h, 0}, n * radius + Vector3{0, h, 0}});
@@ -113,7 +113,7 @@ std::shared_ptr<Mesh> cylinder(float radius, float height, int segments)
         m->normals.push_back(n);
         m->uv.push_back({0.5f, 0.5f});
         for (int s = 0; s <= segments; ++s) {
-            const float theta = 2.0f * pi * s / segments;
+            const float theta = 2.0f * math::pi * s / segments;
             m->vertices.push_back({std::sin(theta) * radius, y, std::cos(theta) * radius});
             m->normals.push_back(n);
             m->uv.push_back({0.5f + 0.5f * std::sin(theta), 0.5f + 0.5f * std::cos(theta)});
