@@ -390,7 +390,7 @@ int CarController1::NotGroundedWheels() const
 void CarController1::SteerTowards(const Vector3& point)
 {
     const Vector3 local = transform()->inverseTransformPoint(point);
-    const float angle = std::atan2(local.x, local.z) * 57.29578f;
+    const float angle = std::atan2(local.x, local.z) * rad2Deg;
     xInput = clamp(angle / maxSteeringAngle, -1.0f, 1.0f);
 }
 
