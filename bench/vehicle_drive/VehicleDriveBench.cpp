@@ -8,13 +8,12 @@
 #include "platform/input/VirtualInput.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/store/StoredSettings.h"
+#include "tests/support/TempFolder.h"
 #include "vehicle/physics/CarController1.h"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 using namespace engine;
 
@@ -25,10 +24,8 @@ namespace {
 // together.
 void BM_DrivingSecond(benchmark::State& state, const std::string& vehicle)
 {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("vehicle-drive-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    StoredSettings::current().open(folder.string());
+    const TempFolder folder("vehicle-drive-bench");
+    StoredSettings::current().open(folder.path().string());
     registerGameContent();
     Runtime runtime;
     InputSystem input;
@@ -49,7 +46,6 @@ void BM_DrivingSecond(benchmark::State& state, const std::string& vehicle)
         runner.runFrames(50);
     state.SetLabel("one simulated second");
     StoredSettings::current().close();
-    std::filesystem::remove_all(folder);
 }
 
 BENCHMARK_CAPTURE(BM_DrivingSecond, Truck, std::string("Truck"))->Unit(benchmark::kMillisecond);
