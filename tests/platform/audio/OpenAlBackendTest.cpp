@@ -41,21 +41,19 @@ TEST(OpenAlBackendTest, FreedClipsBufferGoesEvenWhenANewClipTakesItsAddress)
     setenv("ALSOFT_DRIVERS", "null", 1);
     auto backend = OpenAlBackend::open();
     ASSERT_TRUE(backend);
-    const auto separate = [](const char* name) {
-        return std::shared_ptr<AudioClip>(new AudioClip(name, 1, 44100, std::vector<float>(4410, 0.25f)));
+    const auto voice = [](uint64_t id, const char* name) {
+        AudioVoice v;
+        v.id = id;
+        v.clip = std::shared_ptr<AudioClip>(new AudioClip(name, 1, 44100, std::vector<float>(4410, 0.25f)));
+        return v;
     };
-    AudioVoice first;
-    first.id = 1;
-    first.clip = separate("Old");
+    AudioVoice first = voice(1, "Old");
     backend->update({first}, {}, Quaternion::identity(), 1.0f);
     const ALuint oldBuffer = backend->sourceBuffer(1);
     ASSERT_NE(oldBuffer, 0u);
 
     first.clip.reset();
-    AudioVoice second;
-    second.id = 2;
-    second.clip = separate("New");
-    backend->update({second}, {}, Quaternion::identity(), 1.0f);
+    backend->update({voice(2, "New")}, {}, Quaternion::identity(), 1.0f);
     const ALuint newBuffer = backend->sourceBuffer(2);
     EXPECT_NE(newBuffer, 0u);
     EXPECT_NE(newBuffer, oldBuffer);
