@@ -2,6 +2,7 @@
 
 #include "platform/core/DataFolder.h"
 #include "platform/core/Log.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,22 +20,13 @@ namespace {
 class TempDataFolder
 {
 public:
-    TempDataFolder() : previous_(DataFolder::path())
-    {
-        char pattern[] = "/tmp/mudrock-device-XXXXXX";
-        path_ = mkdtemp(pattern);
-        DataFolder::setPath(path_);
-    }
-    ~TempDataFolder()
-    {
-        DataFolder::setPath(previous_);
-        std::filesystem::remove_all(path_);
-    }
-    const std::string& path() const { return path_; }
+    TempDataFolder() : previous_(DataFolder::path()) { DataFolder::setPath(folder_.path().string()); }
+    ~TempDataFolder() { DataFolder::setPath(previous_); }
+    std::string path() const { return folder_.path().string(); }
 
 private:
     std::string previous_;
-    std::string path_;
+    TempFolder folder_{"mudrock-device"};
 };
 
 std::string readFile(const std::string& path)
