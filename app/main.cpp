@@ -86,17 +86,28 @@ int main(int argc, char** argv)
     Options options;
     if (!parse(argc, argv, options))
         return 2;
-    if (options.headless && options.frames == 0)
-        options.frames = 60;
 
     const auto localServices = connectServices(options.services);
     registerGameContent();
     engine::Runtime runtime;
-    std::unique_ptr<engine::Graphics> graphics =
-        options.headless ? engine::Graphics::headless() : engine::Graphics::windowed(engine::WindowOptions{});
-    if (!graphics) {
-        engine::Log::error("Mud & Rock needs a display with OpenGL 3.3; --headless runs without one");
-        return 1;
+    std::unique_ptr<engine::Graphics> graphics;
+    if (!options.headless) {
+        graphics = engine::Graphics::windowed(engine::WindowOptions{});
+        // A machine without a display (a server, CI) still runs the game, headless, rather than failing; a picture
+        // that was asked for cannot be taken there, so that stays an error.
+        if (!graphics && !options.screenshot.empty()) {
+            engine::Log::error("Mud & Rock needs a display with OpenGL 3.3 for --screenshot");
+            return 1;
+        }
+        if (!graphics) {
+            engine::Log::warning("No display with OpenGL 3.3: running headless");
+            options.headless = true;
+        }
+    }
+    if (options.headless) {
+        graphics = engine::Graphics::headless();
+        if (options.frames == 0)
+            options.frames = 60;
     }
     graphics->attach();
     engine::InputSystem input;

@@ -5,12 +5,23 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstdlib>
+#include <string>
+
 namespace engine {
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options)
 {
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::error(std::string("No display for the game window: ") + SDL_GetError());
+        return nullptr;
+    }
+    // Without a display SDL falls back to drawing off screen, where a player sees nothing and the window can never
+    // be closed; that counts as no display unless someone asked for it by name.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
+        Log::warning("No display for the game window (SDL offers only its " + driver + " driver)");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

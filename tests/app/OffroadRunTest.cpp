@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <sys/wait.h>
@@ -60,11 +62,25 @@ TEST_F(OffroadRun, HeadlessNeedsNoDisplayAndRefusesBadOptions)
         {"--headless --frames 2 --screenshot shot.png", 3},
         {"--headless --frames zero", 2},
         {"--headless --frames -4", 2},
+        // Without a display a picture cannot be taken, not even off screen.
+        {"--frames 3 --screenshot shot.png", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options);
-        EXPECT_EQ(run("env -u DISPLAY -u WAYLAND_DISPLAY", c.options), c.exitCode);
+        EXPECT_EQ(run("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ALSOFT_DRIVERS=null", c.options),
+                  c.exitCode);
     }
+}
+
+// Without a display the game plays headless and says so, rather than drawing off screen where nobody sees it and
+// the window can never be closed.
+TEST_F(OffroadRun, WithoutADisplayTheGamePlaysHeadless)
+{
+    ASSERT_EQ(run("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ALSOFT_DRIVERS=null", "--frames 3"), 0);
+    std::ifstream log(file("log.txt"));
+    const std::string text((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_NE(text.find("running headless"), std::string::npos) << text;
+    EXPECT_NE(text.find("ran 3 frames headless"), std::string::npos) << text;
 }
 
 // The view scene under a virtual display with software GL: the picture must show sky above, terrain below and
