@@ -66,10 +66,15 @@ CustomVP::CarController1& buildVehicle(GameObject& root, const VehicleSpec& spec
         car->monsterTruckCOM = marker->transform();
     }
 
-    GameObject* holder = GameObject::create("Wheels", root.transform());
+    GameObject* wheels = GameObject::create("Wheels", root.transform());
     for (size_t i = 0; i < spec.mounts.size(); ++i) {
-        GameObject* mount = GameObject::create("Wheel" + std::to_string(i), holder->transform());
-        mount->transform()->setLocalPosition(spec.mounts[i]);
+        // A wheel's protector sphere hangs from the wheel's grandparent, so each wheel gets a holder of its own at
+        // its mount; one shared holder would put every protector at the vehicle's centre, under the belly.
+        const std::string index = std::to_string(i);
+        GameObject* holder = GameObject::create("WheelHolder" + index, wheels->transform());
+        holder->transform()->setLocalPosition(spec.mounts[i]);
+        GameObject* hub = GameObject::create("Hub" + index, holder->transform());
+        GameObject* mount = GameObject::create("Wheel" + index, hub->transform());
         GameObject* visual = GameObject::create("Tire", mount->transform());
         GameObject* tyre = GameObject::create("TireMesh", visual->transform());
         // The cylinder stands on y; the tyre's axle is the wheel's right axis.

@@ -1,6 +1,7 @@
 #include "CarScene.h"
 
 #include "platform/core/MathUtil.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/terrain/Array2D.h"
 #include "platform/terrain/Terrain.h"
 #include "platform/terrain/TerrainData.h"
@@ -200,3 +201,32 @@ TEST_F(DrivingScenarioTest, TruckCrossesRollingTerrain)
 }
 
 } // namespace
+
+TEST_F(DrivingScenarioTest, TruckCrawlsOverARidgeOnItsWheels)
+{
+    // A 0.3 m kerb across the way, lower than the wheels' radius: only something under the belly can stop it.
+    engine::GameObject* ridge = engine::GameObject::create("Ridge");
+    ridge->transform()->setPosition({0.0f, 0.15f, 8.0f});
+    ridge->addComponent<engine::BoxCollider>()->setSize({20.0f, 0.3f, 0.8f});
+
+    CarController1& car = spawn("Truck");
+    car.LowGear = true;
+    seconds(1.0f);
+    for (const CustomVP::_Wheel& w : car.wheels) {
+        ASSERT_TRUE(w.wc->SpherecastProtector);
+        const engine::Vector3 protector = w.wc->SpherecastProtector->transform()->position();
+        EXPECT_LT(engine::Vector3::distance(protector, w.wc->transform()->position()), 0.5f)
+            << "each wheel's protector sits at its own wheel";
+    }
+    pedal(0.2f);
+    float fastest = 0.0f;
+    ASSERT_TRUE(driveUntil(
+        [&] {
+            fastest = std::max(fastest, car.Speed);
+            return car.transform()->position().z > 16.0f;
+        },
+        40.0f))
+        << "crosses the ridge; stuck at z " << car.transform()->position().z;
+    EXPECT_LT(fastest, 12.0f) << "at a crawl";
+    EXPECT_GT(car.transform()->up().y, 0.9f);
+}
