@@ -1,7 +1,13 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
+
+class EngineController;
+namespace CustomVP {
+class CarController1;
+}
 
 // The driving scene's vehicle loader, reached through Instance; none in scenes without one. While the player flies
 // the drone (droneMode) the vehicle stands parked.
@@ -11,6 +17,11 @@ public:
     static inline engine::Ref<VehicleLoader> Instance;
 
     bool droneMode = false;
+
+    // The player's spawned vehicle and its parts, written only by the loader; none before the spawn.
+    engine::Ref<engine::GameObject> playerVehicle;
+    engine::Ref<CustomVP::CarController1> playerCarController;
+    engine::Ref<EngineController> playerEngine;
 
     // Whether the player flies the drone; false without a loader.
     static bool InDroneMode();
