@@ -218,7 +218,7 @@ std::optional<std::vector<ImportRecord>> readDump(const std::string& dump)
     return records;
 }
 
-void write(const ImportRecord& record)
+void importRecord(const ImportRecord& record)
 {
     std::visit(
         [&](const auto& value) {
@@ -266,8 +266,14 @@ void DataStore::SetLastCloudSave()
     lastCloudSave = now;
 }
 
+void DataStore::forgetRunningUpload()
+{
+    uploading.clear();
+}
+
 bool DataStore::NeedToCloudSave()
 {
+    ensureLoaded();
     return std::any_of(usedKeys.begin(), usedKeys.end(), [](const Key& key) {
         return !key.Uploaded &&
                std::find(cloudExceptions.begin(), cloudExceptions.end(), key.Name) == cloudExceptions.end();
@@ -276,6 +282,7 @@ bool DataStore::NeedToCloudSave()
 
 std::string DataStore::DumpData()
 {
+    ensureLoaded();
     const std::string dump = buildDump(nullptr);
     Log::info("Raw Length: " + std::to_string(dump.size()));
     const std::string compressed = CloudBackup::Compress(dump);
@@ -286,6 +293,9 @@ std::string DataStore::DumpData()
 
 void DataStore::CloudSave(bool ignoreTime)
 {
+    // The stored index and "LastCloudSave" count from the first call of a process on: a quit-time save of a session
+    // that wrote nothing still uploads what an earlier session left changed.
+    ensureLoaded();
     // A clock set back makes the time since the last save negative; that counts as long enough, or backups would
     // stop until the clock caught up again.
     const auto elapsed = engine::ticksNow() - lastCloudSave;
@@ -341,6 +351,7 @@ void DataStore::CloudSave(bool ignoreTime)
 
 void DataStore::DownloadCloudData()
 {
+    ensureLoaded();
     disableCloudSave = true;
     engine::GameBackend::current().getPlayerData(
         {CloudBackup::kPlayerDataField},
@@ -360,14 +371,21 @@ void DataStore::DownloadCloudData()
 
 void DataStore::ImportCloudData()
 {
-    const auto records = readDump(uncompressedData.value_or(""));
+    ensureLoaded();
+    auto records = readDump(uncompressedData.value_or(""));
+    // A dump without one record to import is no backup (nothing was downloaded, or it was lost): importing it would
+    // clear the player's data and put nothing in its place.
+    if (records && records->empty()) {
+        Log::error("Cloud data holds no keys to import");
+        records.reset();
+    }
     // The whole import is one unit of the stored settings: a crash or a failed write leaves the local data as it
     // was, never half replaced.
-    const bool imported = records && engine::StoredSettings::current().writeTogether([&] {
+    const bool imported = records && store().writeTogether([&] {
         Clear();
         savingCloudKeys = true;
         for (const auto& record : *records)
-            write(record);
+            importRecord(record);
         SetInt("GraphicsLevel", 2);
     });
     savingCloudKeys = false;
@@ -375,7 +393,7 @@ void DataStore::ImportCloudData()
     uncompressedData = std::nullopt;
     if (!imported) {
         // The key index in memory may hold the half-done import; the stored one is the local data.
-        ReloadKeys();
+        loadIndex();
         Log::error("Cloud data not imported; local data kept");
         return restoreComplete(false);
     }
@@ -385,5 +403,6 @@ void DataStore::ImportCloudData()
 
 void DataStore::LoadStringData()
 {
+    ensureLoaded();
     decideOnBackup(CloudBackup::Compress(kTestDump));
 }

@@ -15,41 +15,40 @@ constexpr char kRecordEnd = '|';
 constexpr const char* kSeparators[] = {"}", "|", "<;>", "<{-_-}>"};
 constexpr int kFieldFindHunts = 9;
 
-bool loaded = false;
+// The opening of the stored settings whose index is in memory; 0 before the first use.
+std::uint64_t loadedGeneration = 0;
 
-engine::StoredSettings& settings()
+} // namespace
+
+// Every use of the store goes through here, so the index is in memory before anything reads or writes.
+engine::StoredSettings& DataStore::store()
 {
+    ensureLoaded();
     return engine::StoredSettings::current();
 }
 
 // The index record and the value go in as one unit, so a crash never leaves one without the other.
-template <class Store> void write(const std::string& key, KeyType type, Store store)
+void DataStore::write(const std::string& key, KeyType type, const std::function<void(engine::StoredSettings&)>& value)
 {
-    settings().writeTogether([&] {
-        DataStore::UpdateKey(key, type);
-        store(settings());
+    engine::StoredSettings& settings = store();
+    settings.writeTogether([&] {
+        UpdateKey(key, type);
+        value(settings);
     });
 }
 
-} // namespace
-
 void DataStore::ensureLoaded()
 {
-    if (!loaded)
-        ReloadKeys();
+    if (loadedGeneration != engine::StoredSettings::current().generation())
+        loadIndex();
 }
 
-void DataStore::ReloadKeys()
+void DataStore::loadIndex()
 {
-    loaded = true;
+    engine::StoredSettings& stored = engine::StoredSettings::current();
+    loadedGeneration = stored.generation();
     usedKeys.clear();
-    saveInterval = 10;
-    cloudSaveInProgress = false;
-    disableCloudSave = false;
-    savingCloudKeys = false;
-    uncompressedData = std::string();
-
-    for (const std::string& entry : engine::text::split(settings().getString(kUsedKeys, ""), kRecordEnd)) {
+    for (const std::string& entry : engine::text::split(stored.getString(kUsedKeys, ""), kRecordEnd)) {
         if (entry.empty())
             continue;
         const auto parts = engine::text::split(entry, kFieldSeparator, 4);
@@ -61,7 +60,22 @@ void DataStore::ReloadKeys()
         usedKeys.push_back(Key::MakeKey(parts[0], lastRefresh, parts[2] == "1", static_cast<KeyType>(type)));
     }
     cloudExceptions = {kLastCloudSave};
-    lastCloudSave = GetLong(kLastCloudSave);
+    lastCloudSave = 0;
+    engine::text::parseLong(stored.getString(kLastCloudSave, "0"), lastCloudSave);
+}
+
+void DataStore::ResetForNewProcess()
+{
+    loadedGeneration = 0;
+    usedKeys.clear();
+    saveInterval = 10;
+    lastCloudSave = 0;
+    cloudSaveInProgress = false;
+    disableCloudSave = false;
+    cloudExceptions.clear();
+    savingCloudKeys = false;
+    uncompressedData = std::string();
+    forgetRunningUpload();
 }
 
 bool DataStore::holdsSeparator(const std::string& key)
@@ -109,8 +123,7 @@ std::string DataStore::indexText()
 
 void DataStore::SaveKeysToDisk()
 {
-    ensureLoaded();
-    settings().setString(kUsedKeys, indexText());
+    store().setString(kUsedKeys, indexText());
 }
 
 void DataStore::SetString(const std::string& key, const std::string& value)
@@ -140,47 +153,46 @@ void DataStore::SetFloat(const std::string& key, float value)
 
 std::optional<std::string> DataStore::GetString(const std::string& key)
 {
-    if (!settings().hasKey(key))
+    if (!store().hasKey(key))
         return std::nullopt;
-    return settings().getString(key);
+    return store().getString(key);
 }
 
 std::string DataStore::GetString(const std::string& key, const std::string& defaultValue)
 {
-    return settings().getString(key, defaultValue);
+    return store().getString(key, defaultValue);
 }
 
 int DataStore::GetInt(const std::string& key, int defaultValue)
 {
-    return settings().getInt(key, defaultValue);
+    return store().getInt(key, defaultValue);
 }
 
 float DataStore::GetFloat(const std::string& key, float defaultValue)
 {
-    return settings().getFloat(key, defaultValue);
+    return store().getFloat(key, defaultValue);
 }
 
 bool DataStore::GetBool(const std::string& key, bool defaultValue)
 {
-    return settings().getInt(key, defaultValue ? 1 : 0) == 1;
+    return store().getInt(key, defaultValue ? 1 : 0) == 1;
 }
 
 std::int64_t DataStore::GetLong(const std::string& key)
 {
     std::int64_t value = 0;
-    engine::text::parseLong(settings().getString(key, "0"), value);
+    engine::text::parseLong(store().getString(key, "0"), value);
     return value;
 }
 
 bool DataStore::HasKey(const std::string& key)
 {
-    return settings().hasKey(key);
+    return store().hasKey(key);
 }
 
 void DataStore::DeleteKey(const std::string& key)
 {
-    ensureLoaded();
-    settings().deleteKey(key);
+    store().deleteKey(key);
     if (key.empty())
         return;
     const auto record = std::find_if(usedKeys.begin(), usedKeys.end(), [&](const Key& k) { return k.Name == key; });
@@ -199,7 +211,7 @@ void DataStore::ClearKeys()
 void DataStore::Clear()
 {
     ClearKeys();
-    settings().deleteAll();
+    store().deleteAll();
 }
 
 int DataStore::LastFoundFieldFind()

@@ -3,6 +3,7 @@
 #include "core/Key.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,7 +17,14 @@
 // are built from player-made map and route names, so such a name is refused from the index with an error line; the
 // value itself is still stored, so the game goes on working, but it is not backed up.
 //
-// The index is loaded from the stored settings when the store is first used; only the main thread uses it.
+// The index is read from the stored settings on the store's first use of any kind (a read, a write or a cloud
+// operation), and again whenever the stored settings are opened anew. Reading it never touches the cloud state: a
+// download the player is still deciding on stays pending however late the index is read. Only the main thread uses
+// the store.
+namespace engine {
+class StoredSettings;
+}
+
 class DataStore
 {
 public:
@@ -67,9 +75,9 @@ public:
     // The highest hunt 1..9 whose "FoundFieldFind" flag is set, 0 when none is.
     static int LastFoundFieldFind();
 
-    // Reads the index and the last cloud save time from the stored settings again and resets the cloud state, as on
-    // the first use in a process. For a store opened in another folder.
-    static void ReloadKeys();
+    // Puts every static back as a process starts: the index not read yet, no upload running, no download pending.
+    // Tests begin with it, so they meet the store the way the game does at launch.
+    static void ResetForNewProcess();
 
     // Cloud backup and restore (core/CloudBackup.cpp).
     // Uploads the dump at most every saveInterval seconds, and only when a key changed since the last upload.
@@ -87,6 +95,10 @@ public:
 
 private:
     static void ensureLoaded();
+    static engine::StoredSettings& store();
+    static void write(const std::string& key, KeyType type, const std::function<void(engine::StoredSettings&)>& value);
+    static void loadIndex();
+    static void forgetRunningUpload();
     static std::string indexText();
     static bool holdsSeparator(const std::string& key);
 };

@@ -18,8 +18,8 @@ namespace {
 void BM_KeyStoreWrite(benchmark::State& state)
 {
     const TempFolder folder("mudrock-bench");
+    DataStore::ResetForNewProcess();
     engine::StoredSettings::current().open(folder.path().string());
-    DataStore::ReloadKeys();
     for (int i = 0; i < state.range(0); ++i)
         DataStore::SetLong("DesertLoop" + std::to_string(i) + "Truck", i);
     std::int64_t n = 0;

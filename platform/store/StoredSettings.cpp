@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Ticks.h"
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
@@ -44,6 +45,8 @@ bool isDamage(int code)
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+std::atomic<std::uint64_t> openings{0};
+
 std::string timeStamp()
 {
     const CalendarTime t = calendarFromTicks(ticksNow());
@@ -76,6 +79,7 @@ bool StoredSettings::open(const std::string& folder)
     std::lock_guard lock(mutex_);
     close();
     open_ = true;
+    generation_ = ++openings;
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     path_ = (std::filesystem::path(folder) / kFileName).string();
@@ -113,6 +117,12 @@ std::string StoredSettings::filePath() const
 {
     std::lock_guard lock(mutex_);
     return path_;
+}
+
+std::uint64_t StoredSettings::generation() const
+{
+    std::lock_guard lock(mutex_);
+    return generation_;
 }
 
 bool StoredSettings::openFile(const std::string& path)

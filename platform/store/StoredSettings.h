@@ -52,6 +52,9 @@ public:
     // True while the values are kept only in memory because the file could not be used.
     bool inMemoryOnly() const;
     std::string filePath() const;
+    // Changes every time a store is opened (any instance), so what caches the store's contents knows when to read
+    // them again.
+    std::uint64_t generation() const;
 
     int getInt(const std::string& key, int defaultValue = 0) const;
     float getFloat(const std::string& key, float defaultValue = 0.0f) const;
@@ -94,6 +97,7 @@ private:
     sqlite3* db_ = nullptr;
     std::string path_;
     bool open_ = false;
+    std::uint64_t generation_ = 0;
     std::map<std::string, Value> values_;
     int transactionDepth_ = 0;
     bool transactionFailed_ = false;

@@ -71,11 +71,17 @@ protected:
         GameState::SaveStatsData(stats);
     }
 
-    // Stores the backup on the backend and runs the restore.
-    void restore(const std::string& dump)
+    // Stores the backup on the backend.
+    void backUp(const std::string& dump)
     {
         backend_->updatePlayerData({{"PlayerData", CloudBackup::Compress(dump)}}, ignore, ignore);
         nextFrame();
+    }
+
+    // Stores the backup on the backend and runs the restore.
+    void restore(const std::string& dump)
+    {
+        backUp(dump);
         DataStore::DownloadCloudData();
         nextFrame();
     }
@@ -202,12 +208,14 @@ TEST_F(CloudBackupTest, RestoreKeepsImportsOrAsksByVehiclesGoldAndMoney)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        DataStore::Clear();
-        DataStore::ReloadKeys();
         asked.clear();
         completed.clear();
-        setLocal(c.localVehicles, c.localGold, c.localMoney);
-        DataStore::SetString("StoryStep", "local only");
+        // The local progress is what an earlier run left; the restore is this run's first use of the store.
+        inAnEarlierProcess([&] {
+            DataStore::Clear();
+            setLocal(c.localVehicles, c.localGold, c.localMoney);
+            DataStore::SetString("StoryStep", "local only");
+        });
         restore(backup(c.cloudVehicles, c.cloudGold, c.cloudMoney, c.validCheck));
 
         const std::string outcome = !asked.empty() ? "ask" : DataStore::HasKey("StoryStep") ? "keep" : "import";
@@ -287,7 +295,8 @@ TEST_F(CloudBackupTest, ImportRecreatesTheDumpOrLeavesEverythingAsItWas)
     EXPECT_TRUE(log.contains("Not 3: 1"));
 
     // A value that does not read: the dump is damaged and nothing of it replaces the local data.
-    reopenStore();
+    restartGame();
+    EXPECT_TRUE(DataStore::HasKey("Sound"));
     const auto indexBefore = StoredSettings::current().getString("UsedKeys");
     DataStore::disableCloudSave = true;
     DataStore::uncompressedData = record("Sound", "Int", "2") + record("Money", "Int", "lots");
@@ -299,6 +308,97 @@ TEST_F(CloudBackupTest, ImportRecreatesTheDumpOrLeavesEverythingAsItWas)
     EXPECT_FALSE(DataStore::disableCloudSave);
     EXPECT_FALSE(DataStore::savingCloudKeys);
     EXPECT_EQ(completed, std::vector<bool>{false});
+}
+
+// The player is asked, and the game writes a key while the question is open (a purchase, a settings change): the
+// download stays pending, uploads stay off, and choosing the cloud data brings the whole backup in.
+TEST_F(CloudBackupTest, ChoosingTheCloudAfterAWriteDuringTheQuestionImportsTheBackup)
+{
+    inAnEarlierProcess([&] {
+        setLocal(2, 100, 500);
+        DataStore::SetLastCloudSave();
+    });
+    backUp(backup(3, 200, 400));
+
+    DataStore::DownloadCloudData();
+    nextFrame();
+    ASSERT_EQ(asked.size(), 6u);
+    DataStore::SetInt("GameSound", 1);
+    EXPECT_TRUE(DataStore::disableCloudSave) << "uploads wait for the player's answer";
+    now += 60 * kTicksPerSecond;
+    LogCapture log;
+    DataStore::CloudSave(false);
+    EXPECT_TRUE(log.contains("Not saving, disabled right now"));
+
+    DataStore::ImportCloudData();
+    EXPECT_EQ(completed, std::vector<bool>{true});
+    const StatsData stats = GameState::LoadStatsData();
+    EXPECT_EQ(stats.Money, 400);
+    EXPECT_EQ(stats.Gold, 200);
+    EXPECT_TRUE(DataStore::HasKey("vehicle_abcdc"));
+    EXPECT_EQ(DataStore::GetString("VehiclesList", ""), "list");
+    EXPECT_EQ(DataStore::GetInt("GameSound", -1), 0) << "the backup's value, not the one written meanwhile";
+    EXPECT_FALSE(DataStore::disableCloudSave);
+
+    restartGame();
+    EXPECT_EQ(GameState::LoadStatsData().Money, 400) << "the import is on disk";
+}
+
+// Nothing to import: no download, a dump that lost its records, one that does not read. The local data stays,
+// every key of it, and the menu is told the restore is over without a reload.
+TEST_F(CloudBackupTest, ImportOfAnEmptyOrUnreadableDumpClearsNothing)
+{
+    const std::optional<std::string> dumps[] = {std::nullopt, "", "<{-_-}>", "no records at all",
+                                                record("Money", "Int", "lots")};
+    for (const auto& dump : dumps) {
+        SCOPED_TRACE(dump.value_or("(none)"));
+        completed.clear();
+        inAnEarlierProcess([&] {
+            setLocal(2, 100, 500);
+            DataStore::SetString("StoryStep", "local only");
+        });
+        DataStore::uncompressedData = dump;
+        DataStore::disableCloudSave = true;
+        LogCapture log;
+        DataStore::ImportCloudData();
+        EXPECT_TRUE(log.contains("Cloud data not imported; local data kept"));
+        EXPECT_FALSE(log.contains("Data downloaded and imported."));
+        EXPECT_EQ(completed, std::vector<bool>{false});
+        EXPECT_FALSE(DataStore::disableCloudSave);
+        EXPECT_EQ(DataStore::GetString("StoryStep", ""), "local only");
+        EXPECT_EQ(GameState::LoadStatsData().Money, 500);
+        EXPECT_EQ(DataStore::usedKeys.size(), 4u) << "VehiclesList, Stats, SH and StoryStep";
+        restartGame();
+        EXPECT_EQ(GameState::LoadStatsData().Money, 500);
+    }
+}
+
+// The first cloud save of a run reads what earlier runs stored: the last save time and the keys still waiting to
+// go up. A quit-time save of a run that wrote nothing uploads them.
+TEST_F(CloudBackupTest, FirstCloudSaveOfARunUploadsWhatAnEarlierRunLeftChanged)
+{
+    inAnEarlierProcess([&] {
+        DataStore::SetLastCloudSave();
+        DataStore::SetInt("GameSound", 1);
+    });
+    now += 60 * kTicksPerSecond;
+    LogCapture log;
+    DataStore::CloudSave(false);
+    EXPECT_FALSE(log.contains("No cloud save recorded yet"));
+    EXPECT_TRUE(DataStore::cloudSaveInProgress);
+    nextFrame();
+    EXPECT_EQ(cloudDump(), record("LastCloudSave", "Long", std::to_string(kNow)) + record("GameSound", "Int", "1"));
+
+    // And within ten seconds of the last save an earlier run made, the first call waits like any other.
+    inAnEarlierProcess([&] {
+        DataStore::SetLastCloudSave();
+        DataStore::SetInt("GameSound", 0);
+    });
+    now += 5 * kTicksPerSecond;
+    log.clear();
+    DataStore::CloudSave(false);
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_FALSE(DataStore::cloudSaveInProgress);
 }
 
 } // namespace

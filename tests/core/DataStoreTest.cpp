@@ -55,7 +55,8 @@ TEST_F(DataStoreTest, LoadingTheIndexDropsRecordsWithTheWrongNumberOfParts)
 {
     engine::StoredSettings::current().setString("UsedKeys", "A}1}1}0||B}2}0|C}x}0}1|D}5}0}1}extra|");
     engine::StoredSettings::current().setString("LastCloudSave", "77");
-    DataStore::ReloadKeys();
+    restartGame();
+    EXPECT_TRUE(DataStore::HasKey("UsedKeys")) << "any first use reads the index";
     ASSERT_EQ(DataStore::usedKeys.size(), 1u);
     const Key& a = DataStore::usedKeys[0];
     EXPECT_EQ(a.Name, "A");
@@ -73,10 +74,10 @@ TEST_F(DataStoreTest, IndexSurvivesARestart)
 {
     DataStore::SetInt("GraphicsLevel", 2);
     DataStore::SetString("GeneratedName", "MudHawk7");
-    reopenStore();
+    restartGame();
+    EXPECT_EQ(DataStore::GetString("GeneratedName"), "MudHawk7");
     ASSERT_EQ(DataStore::usedKeys.size(), 2u);
     EXPECT_EQ(DataStore::usedKeys[1].Name, "GeneratedName");
-    EXPECT_EQ(DataStore::GetString("GeneratedName"), "MudHawk7");
 }
 
 TEST_F(DataStoreTest, ReadersAnswerTheirDefaultsForKeysNeverWritten)

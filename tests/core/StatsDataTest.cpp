@@ -168,8 +168,8 @@ TEST_F(StatsDataTest, ACrashWhileSavingKeepsTheLastGoodRecord)
     const std::string folder = folder_.string();
     EXPECT_EXIT(
         {
+            DataStore::ResetForNewProcess();
             engine::StoredSettings::current().open(folder);
-            DataStore::ReloadKeys();
             engine::setClockForTests([&] {
                 if (engine::StoredSettings::current().getString("Stats") == nextText)
                     _exit(3);
@@ -180,7 +180,7 @@ TEST_F(StatsDataTest, ACrashWhileSavingKeepsTheLastGoodRecord)
         },
         ::testing::ExitedWithCode(3), "");
 
-    reopenStore();
+    restartGame();
     const StatsData loaded = GameState::LoadStatsData();
     EXPECT_EQ(loaded.Money, 1000);
     EXPECT_EQ(loaded.Gold, 50);

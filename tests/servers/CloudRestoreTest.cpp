@@ -39,8 +39,8 @@ protected:
     // Opens an install's data folder and logs it in with the device's id.
     void useInstall(const TempFolder& folder)
     {
+        DataStore::ResetForNewProcess();
         StoredSettings::current().open(folder.path().string());
-        DataStore::ReloadKeys();
         auto client = std::make_unique<HttpBackendClient>(server.server->baseAddress(), http);
         client->setTitleId("9B2E");
         auto* backend = client.get();
