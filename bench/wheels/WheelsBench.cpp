@@ -144,7 +144,7 @@ void BulletRaycastVehicle(benchmark::State& state)
     const Terrain* terrain = hills();
     // Builds the world and the terrain's heightfield.
     Physics::simulate(Step);
-    btDiscreteDynamicsWorld& world = PhysicsWorld::instance().bullet();
+    btDiscreteDynamicsWorld& world = Runtime::current().state<PhysicsWorld>().bullet();
 
     btBoxShape chassisShape(btVector3(HalfExtents.x, HalfExtents.y, HalfExtents.z));
     btVector3 inertia;

@@ -1,6 +1,7 @@
 #include "platform/audio/AudioListener.h"
 
 #include "platform/core/MathUtil.h"
+#include "platform/core/Runtime.h"
 
 #include <algorithm>
 #include <vector>
@@ -9,24 +10,32 @@ namespace engine {
 
 namespace {
 
-float globalVolume = 1.0f;
+struct Listeners
+{
+    std::vector<AudioListener*> enabled;
+    float volume = 1.0f;
+};
+
+Listeners& listeners()
+{
+    return Runtime::current().state<Listeners>();
+}
 
 std::vector<AudioListener*>& enabledListeners()
 {
-    static std::vector<AudioListener*> list;
-    return list;
+    return listeners().enabled;
 }
 
 } // namespace
 
 float AudioListener::volume()
 {
-    return globalVolume;
+    return listeners().volume;
 }
 
 void AudioListener::setVolume(float volume)
 {
-    globalVolume = math::clamp01(volume);
+    listeners().volume = math::clamp01(volume);
 }
 
 AudioListener* AudioListener::active()
@@ -37,7 +46,7 @@ AudioListener* AudioListener::active()
 
 float AudioListener::effectiveVolume()
 {
-    return active() ? globalVolume : 0.0f;
+    return active() ? volume() : 0.0f;
 }
 
 // A listener torn down without its disabled callback must not stay listed.

@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/MathUtil.h"
+#include "platform/core/Runtime.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,10 +15,14 @@ namespace {
 
 uint64_t nextVoiceId = 1;
 
+struct EnabledSources
+{
+    std::vector<AudioSource*> list;
+};
+
 std::vector<AudioSource*>& enabledSources()
 {
-    static std::vector<AudioSource*> list;
-    return list;
+    return Runtime::current().state<EnabledSources>().list;
 }
 
 } // namespace

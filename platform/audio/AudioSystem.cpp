@@ -10,20 +10,25 @@
 namespace engine {
 
 namespace {
-AudioSystem* currentSystem = nullptr;
-}
 
-AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend))
+// The sound system a game plays through.
+struct AttachedAudio
 {
-    currentSystem = this;
-}
+    AudioSystem* system = nullptr;
+};
+
+} // namespace
+
+AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend)) {}
 
 AudioSystem::~AudioSystem()
 {
-    if (attached_ && Runtime::exists())
-        Runtime::current().removeHook(this);
-    if (currentSystem == this)
-        currentSystem = nullptr;
+    if (!Runtime::alive(runtime_))
+        return;
+    runtime_->removeHook(this);
+    AttachedAudio& attached = runtime_->state<AttachedAudio>();
+    if (attached.system == this)
+        attached.system = nullptr;
 }
 
 std::unique_ptr<AudioSystem> AudioSystem::headless()
@@ -41,15 +46,16 @@ std::unique_ptr<AudioSystem> AudioSystem::openDevice()
 
 AudioSystem* AudioSystem::current()
 {
-    return currentSystem;
+    return Runtime::exists() ? Runtime::current().state<AttachedAudio>().system : nullptr;
 }
 
 void AudioSystem::attach()
 {
-    if (!attached_ && Runtime::exists()) {
-        Runtime::current().addHook(this, hookOrder);
-        attached_ = true;
-    }
+    if (runtime_ || !Runtime::exists())
+        return;
+    runtime_ = &Runtime::current();
+    runtime_->addHook(this, hookOrder);
+    runtime_->state<AttachedAudio>().system = this;
 }
 
 void AudioSystem::onFrameStart(int)

@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class Runtime;
+
 // Joins sound to the frame loop: at frame start every enabled source's play state moves on by the frame's real
 // length; after the frame's updates the back end is handed what sounds now. Headless (and when no audio device
 // opens) the null back end keeps that list for tests instead.
@@ -22,7 +24,9 @@ public:
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
+    // The system attached to the current game, if any.
     static AudioSystem* current();
+    // Joins the current game's frame loop.
     void attach();
 
     AudioBackend& backend() { return *backend_; }
@@ -34,7 +38,7 @@ private:
     explicit AudioSystem(std::unique_ptr<AudioBackend> backend);
 
     std::unique_ptr<AudioBackend> backend_;
-    bool attached_ = false;
+    Runtime* runtime_ = nullptr;
 };
 
 } // namespace engine

@@ -9,34 +9,72 @@
 #include "platform/core/SceneManager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 
 namespace engine {
 
 Runtime* Runtime::current_ = nullptr;
 
+namespace {
+
+// Every runtime alive in the process, oldest first.
+std::vector<Runtime*>& liveRuntimes()
+{
+    static std::vector<Runtime*> live;
+    return live;
+}
+
+} // namespace
+
 Runtime::Runtime() : routines_(time_), delayedCalls_(time_)
 {
-    if (current_) {
-        Log::error("A second runtime was made while one is running");
-        std::abort();
-    }
+    // The main-thread queue is the process's: only the first game starts it empty, so a second one does not drop
+    // what was posted for the first.
+    if (liveRuntimes().empty())
+        MainThreadQueue::clear();
+    liveRuntimes().push_back(this);
     current_ = this;
-    MainThreadQueue::clear();
     scenes_ = std::make_unique<SceneManager>(*this);
     content_ = std::make_unique<Content>();
 }
 
 Runtime::~Runtime()
 {
-    endingRuntime_ = true;
-    scenes_->destroyAll();
-    buriedObjects_.clear();
-    buriedComponents_.clear();
-    content_.reset();
-    scenes_.reset();
-    MainThreadQueue::clear();
-    current_ = nullptr;
+    {
+        // Teardown callbacks reach this game's world through current().
+        const Scope scope(*this);
+        endingRuntime_ = true;
+        scenes_->destroyAll();
+        buriedObjects_.clear();
+        buriedComponents_.clear();
+        content_.reset();
+        scenes_.reset();
+        destroyStates();
+    }
+    std::erase(liveRuntimes(), this);
+    if (current_ == this)
+        current_ = liveRuntimes().empty() ? nullptr : liveRuntimes().back();
+    if (liveRuntimes().empty())
+        MainThreadQueue::clear();
+}
+
+void Runtime::destroyStates()
+{
+    // A state's teardown may still ask for another one; each goes once, the last made first.
+    while (!stateOrder_.empty()) {
+        const size_t id = stateOrder_.back();
+        stateOrder_.pop_back();
+        std::unique_ptr<StateSlot> slot = std::move(states_[id]);
+        slot.reset();
+    }
+    states_.clear();
+}
+
+size_t Runtime::nextStateId()
+{
+    static std::atomic<size_t> next{0};
+    return next++;
 }
 
 Runtime& Runtime::current()
@@ -51,6 +89,11 @@ Runtime& Runtime::current()
 bool Runtime::exists()
 {
     return current_ != nullptr;
+}
+
+bool Runtime::alive(const Runtime* runtime)
+{
+    return runtime && std::find(liveRuntimes().begin(), liveRuntimes().end(), runtime) != liveRuntimes().end();
 }
 
 void Runtime::addHook(FrameHook* hook, int order)
@@ -148,6 +191,7 @@ void Runtime::step(float frameTime)
         Log::error("A frame was stepped from inside a frame; ignored");
         return;
     }
+    const Scope scope(*this);
     inFrame_ = true;
     time_.unscaledFrameTime = std::max(frameTime, 0.0f);
     time_.frameTime = time_.unscaledFrameTime * time_.timeScale;

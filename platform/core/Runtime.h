@@ -5,8 +5,11 @@
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/TimeState.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -20,7 +23,10 @@ class Content;
 
 // The running game: scenes and their objects, the clocks, routines and delayed calls, and the frame loop.
 //
-// Design: one runtime per process, installed as current while it lives (tests make a fresh one per fixture).
+// Design: a runtime is one game. It becomes current when made, and again for each of its frames and its teardown, so
+// several can live in one process (a test's players, a server beside a client); Scope makes one current for a block.
+// Engine parts that keep state for one game (the physics world, sound, terrain, canvas and layout lists) keep it in
+// the runtime through state<T>(), so a fresh runtime is a fresh world.
 // Components run in the order they were added; a component added during a stage first runs in the next one.
 // Destroying it at the end tears every scene down with its callbacks, so singletons clear themselves.
 class Runtime
@@ -33,6 +39,25 @@ public:
 
     static Runtime& current();
     static bool exists();
+    // Whether this runtime is still alive (for systems that may outlive the one they joined).
+    static bool alive(const Runtime* runtime);
+
+    // Makes a runtime current until the end of the block, then the one before it again.
+    class Scope
+    {
+    public:
+        explicit Scope(Runtime& runtime) : previous_(current_) { current_ = &runtime; }
+        ~Scope() { current_ = alive(previous_) ? previous_ : nullptr; }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        Runtime* previous_;
+    };
+
+    // This game's one T, made on first use (given the runtime when T takes one) and destroyed with the runtime,
+    // after every object is gone, the last made first.
+    template <class T> T& state();
 
     // One frame of the given unscaled length, in this order: hooks' frame start, then the main-thread queue and
     // asynchronous loads -> zero or more fixed steps (each: every onFixedUpdate, then hooks' world step) -> onUpdate
@@ -86,6 +111,23 @@ private:
     void bury(std::unique_ptr<GameObject> object);
     void bury(std::unique_ptr<Component> component);
 
+    struct StateSlot
+    {
+        virtual ~StateSlot() = default;
+    };
+    template <class T> struct StateHolder : StateSlot
+    {
+        template <class... Args> explicit StateHolder(Args&&... args) : value(std::forward<Args>(args)...) {}
+        T value{};
+    };
+    static size_t nextStateId();
+    template <class T> static size_t stateId()
+    {
+        static const size_t id = nextStateId();
+        return id;
+    }
+    void destroyStates();
+
     static Runtime* current_;
 
     TimeState time_;
@@ -99,11 +141,32 @@ private:
     std::vector<PendingDestroy> pendingDestroys_;
     std::vector<std::unique_ptr<GameObject>> buriedObjects_;
     std::vector<std::unique_ptr<Component>> buriedComponents_;
+    // Indexed by stateId; order holds the ids as they were made.
+    std::vector<std::unique_ptr<StateSlot>> states_;
+    std::vector<size_t> stateOrder_;
     bool inFrame_ = false;
     int destroyDepth_ = 0;
     bool endingRuntime_ = false;
     bool quitRequested_ = false;
     bool needsCompact_ = false;
 };
+
+template <class T> T& Runtime::state()
+{
+    const size_t id = stateId<T>();
+    if (id >= states_.size())
+        states_.resize(id + 1);
+    if (!states_[id]) {
+        // Made before it is stored: making it may ask for other states, which can grow the table.
+        std::unique_ptr<StateSlot> made;
+        if constexpr (std::is_constructible_v<T, Runtime&>)
+            made = std::make_unique<StateHolder<T>>(*this);
+        else
+            made = std::make_unique<StateHolder<T>>();
+        states_[id] = std::move(made);
+        stateOrder_.push_back(id);
+    }
+    return static_cast<StateHolder<T>*>(states_[id].get())->value;
+}
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/physics/Collider.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
@@ -26,7 +27,7 @@ Collider::Collider() = default;
 Collider::~Collider()
 {
     if (registered_)
-        PhysicsWorld::instance().removeCollider(*this);
+        Runtime::current().state<PhysicsWorld>().removeCollider(*this);
 }
 
 void Collider::setTrigger(bool trigger)
@@ -70,18 +71,18 @@ const PhysicsMaterial& Collider::effectiveMaterial() const
 
 void Collider::onEnable()
 {
-    PhysicsWorld::instance().addCollider(*this);
+    Runtime::current().state<PhysicsWorld>().addCollider(*this);
 }
 
 void Collider::onDisable()
 {
-    PhysicsWorld::instance().removeCollider(*this);
+    Runtime::current().state<PhysicsWorld>().removeCollider(*this);
 }
 
 void Collider::shapeChanged()
 {
     if (registered_)
-        PhysicsWorld::instance().colliderChanged(*this);
+        Runtime::current().state<PhysicsWorld>().colliderChanged(*this);
 }
 
 Vector3 Collider::closestPoint(const Vector3& point) const
@@ -90,7 +91,7 @@ Vector3 Collider::closestPoint(const Vector3& point) const
         return point;
     const btCollisionShape* shape = nullptr;
     btTransform pose;
-    if (!PhysicsWorld::instance().shapeInWorld(*this, shape, pose) || !shape->isConvex())
+    if (!Runtime::current().state<PhysicsWorld>().shapeInWorld(*this, shape, pose) || !shape->isConvex())
         return point;
     btSphereShape probe(0.0f);
     btVoronoiSimplexSolver simplex;
@@ -113,7 +114,7 @@ bool Collider::raycast(const Vector3& origin, const Vector3& direction, RaycastH
         return false;
     const btCollisionShape* shape = nullptr;
     btTransform pose;
-    PhysicsWorld& world = PhysicsWorld::instance();
+    PhysicsWorld& world = Runtime::current().state<PhysicsWorld>();
     if (!world.shapeInWorld(*this, shape, pose))
         return false;
     if (!isConcave() && closestPoint(origin) == origin)
@@ -144,7 +145,7 @@ Bounds Collider::bounds() const
 {
     const btCollisionShape* shape = nullptr;
     btTransform pose;
-    if (!PhysicsWorld::instance().shapeInWorld(*this, shape, pose))
+    if (!Runtime::current().state<PhysicsWorld>().shapeInWorld(*this, shape, pose))
         return {};
     btVector3 low;
     btVector3 high;

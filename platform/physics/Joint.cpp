@@ -1,5 +1,6 @@
 #include "platform/physics/Joint.h"
 
+#include "platform/core/Runtime.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
@@ -24,24 +25,24 @@ Joint::Joint(const Joint& other)
 Joint::~Joint()
 {
     if (registered_)
-        PhysicsWorld::instance().removeJoint(*this);
+        Runtime::current().state<PhysicsWorld>().removeJoint(*this);
 }
 
 void Joint::onEnable()
 {
-    PhysicsWorld::instance().addJoint(*this);
+    Runtime::current().state<PhysicsWorld>().addJoint(*this);
 }
 
 void Joint::onDisable()
 {
-    PhysicsWorld::instance().removeJoint(*this);
+    Runtime::current().state<PhysicsWorld>().removeJoint(*this);
 }
 
 void Joint::jointChanged()
 {
     restKnown_ = false;
     if (registered_)
-        PhysicsWorld::instance().jointChanged(*this);
+        Runtime::current().state<PhysicsWorld>().jointChanged(*this);
 }
 
 RigidBody* Joint::connectedBody() const

@@ -19,7 +19,7 @@ namespace {
 
 PhysicsWorld& world()
 {
-    return PhysicsWorld::instance();
+    return Runtime::current().state<PhysicsWorld>();
 }
 
 // Fixed triangle meshes and terrains: sphere casts meet them through SphereSweep.
@@ -304,7 +304,7 @@ void Physics::setGravity(const Vector3& gravity)
 
 float Physics::fixedStep()
 {
-    return Runtime::exists() ? Runtime::current().time().fixedStep : world().fallbackStep;
+    return Runtime::current().time().fixedStep;
 }
 
 void Physics::setFixedStep(float seconds)
@@ -314,8 +314,7 @@ void Physics::setFixedStep(float seconds)
         return;
     }
     world().fallbackStep = seconds;
-    if (Runtime::exists())
-        Runtime::current().time().fixedStep = seconds;
+    Runtime::current().time().fixedStep = seconds;
 }
 
 int Physics::solverIterations()

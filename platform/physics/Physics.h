@@ -21,7 +21,7 @@ enum class QueryTriggerInteraction
     Collide
 };
 
-// The physics settings and the queries on the one world all loaded scenes share.
+// The physics settings and the queries on the current game's world, which all its loaded scenes share.
 //
 // Layer masks have bit n set for layer n. A query never reports a collider its shape starts inside (or touching,
 // for casts), so a wheel's ray from inside the body it belongs to does not find the body. Zero-length directions,

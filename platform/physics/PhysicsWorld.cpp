@@ -41,7 +41,7 @@ bool childShapesCollide(const btCollisionShape* a, const btCollisionShape* b)
 {
     auto* ca = static_cast<const Collider*>(a->getUserPointer());
     auto* cb = static_cast<const Collider*>(b->getUserPointer());
-    return !ca || !cb || PhysicsWorld::instance().collide(*ca, *cb);
+    return !ca || !cb || Runtime::current().state<PhysicsWorld>().collide(*ca, *cb);
 }
 
 // Combines the two colliders' materials for each new contact point (Bullet would multiply frictions).
@@ -119,14 +119,13 @@ struct PhysicsWorld::PairFilter : btOverlapFilterCallback
     PhysicsWorld& world;
 };
 
-PhysicsWorld& PhysicsWorld::instance()
-{
-    static PhysicsWorld world;
-    return world;
-}
+namespace {
+// Bullet's pair and contact callbacks are process-wide: they stay set while any world lives.
+int liveWorlds = 0;
+} // namespace
 
-PhysicsWorld::PhysicsWorld()
-    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+PhysicsWorld::PhysicsWorld(Runtime& runtime)
+    : runtime_(runtime), configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
@@ -141,11 +140,16 @@ PhysicsWorld::PhysicsWorld()
     gCompoundChildShapePairCallback = childShapesCollide;
     gCompoundCompoundChildShapePairCallback = childShapesCollide;
     gContactAddedCallback = combineMaterials;
+    ++liveWorlds;
     applySettings();
 }
 
 PhysicsWorld::~PhysicsWorld()
 {
+    if (inFrameLoop_)
+        runtime_.removeHook(this);
+    if (--liveWorlds > 0)
+        return;
     gCompoundChildShapePairCallback = nullptr;
     gCompoundCompoundChildShapePairCallback = nullptr;
     gContactAddedCallback = nullptr;
@@ -161,10 +165,8 @@ void PhysicsWorld::applySettings()
 
 void PhysicsWorld::joinFrameLoop()
 {
-    // Asked on every registration: tests make a fresh runtime per case, and adding a hook twice keeps one.
-    if (!Runtime::exists())
-        return;
-    Runtime::current().addHook(this, 100);
+    // Asked on every registration: adding a hook twice keeps one.
+    runtime_.addHook(this, 100);
     inFrameLoop_ = true;
 }
 
@@ -172,8 +174,7 @@ void PhysicsWorld::leaveFrameLoopIfEmpty()
 {
     if (!inFrameLoop_ || !colliders_.empty() || !bodies_.empty() || !joints_.empty())
         return;
-    if (Runtime::exists())
-        Runtime::current().removeHook(this);
+    runtime_.removeHook(this);
     inFrameLoop_ = false;
 }
 

@@ -27,8 +27,10 @@ class Collider;
 class ContactTracker;
 class Joint;
 class RigidBody;
+class Runtime;
 
-// The one Bullet world of the running game, and the bookkeeping between it and the components.
+// The Bullet world of one game, and the bookkeeping between it and the components. Each runtime has its own:
+// Runtime::current().state<PhysicsWorld>().
 //
 // Design: components only register and mark themselves changed; the world builds Bullet objects lazily in sync(),
 // which every step and every query runs first. That keeps the order in which objects, bodies and colliders are
@@ -37,9 +39,7 @@ class RigidBody;
 class PhysicsWorld : public FrameHook
 {
 public:
-    static PhysicsWorld& instance();
-
-    PhysicsWorld();
+    explicit PhysicsWorld(Runtime& runtime);
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -111,6 +111,7 @@ private:
     void checkJointBreaks();
     void applySettings();
 
+    Runtime& runtime_;
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;

@@ -1,6 +1,7 @@
 #include "platform/physics/RigidBody.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -24,23 +25,23 @@ RigidBody::RigidBody(const RigidBody& other)
 RigidBody::~RigidBody()
 {
     if (registered_)
-        PhysicsWorld::instance().removeBody(*this);
+        Runtime::current().state<PhysicsWorld>().removeBody(*this);
 }
 
 void RigidBody::onEnable()
 {
-    PhysicsWorld::instance().addBody(*this);
+    Runtime::current().state<PhysicsWorld>().addBody(*this);
 }
 
 void RigidBody::onDisable()
 {
-    PhysicsWorld::instance().removeBody(*this);
+    Runtime::current().state<PhysicsWorld>().removeBody(*this);
 }
 
 void RigidBody::bodyChanged()
 {
     if (registered_)
-        PhysicsWorld::instance().bodyChanged(*this);
+        Runtime::current().state<PhysicsWorld>().bodyChanged(*this);
 }
 
 void RigidBody::setMass(float mass)
@@ -103,7 +104,7 @@ void RigidBody::setFreezeRotation(bool freeze)
 Vector3 RigidBody::centerOfMass() const
 {
     if (registered_)
-        PhysicsWorld::instance().sync(false);
+        Runtime::current().state<PhysicsWorld>().sync(false);
     return customCenterOfMass_ ? customCenter_ : frameOffset_;
 }
 
@@ -131,7 +132,7 @@ Vector3 RigidBody::worldCenterOfMass() const
 Vector3 RigidBody::inertiaTensor() const
 {
     if (registered_)
-        PhysicsWorld::instance().sync(false);
+        Runtime::current().state<PhysicsWorld>().sync(false);
     if (!body_ || isKinematic_)
         return Vector3::zero();
     const btVector3 inverse = body_->getInvInertiaDiagLocal();
@@ -197,7 +198,7 @@ void RigidBody::setPosition(const Vector3& position)
         return;
     transform()->setPosition(position);
     if (registered_)
-        PhysicsWorld::instance().sync(true);
+        Runtime::current().state<PhysicsWorld>().sync(true);
 }
 
 Quaternion RigidBody::rotation() const
@@ -211,7 +212,7 @@ void RigidBody::setRotation(const Quaternion& rotation)
         return;
     transform()->setRotation(rotation);
     if (registered_)
-        PhysicsWorld::instance().sync(true);
+        Runtime::current().state<PhysicsWorld>().sync(true);
 }
 
 void RigidBody::movePosition(const Vector3& position)

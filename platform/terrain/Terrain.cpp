@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/MathUtil.h"
+#include "platform/core/Runtime.h"
 #include "platform/terrain/TerrainCollider.h"
 
 #include <algorithm>
@@ -11,10 +12,14 @@ namespace engine {
 
 namespace {
 
+struct EnabledTerrains
+{
+    std::vector<Terrain*> list;
+};
+
 std::vector<Terrain*>& enabledTerrains()
 {
-    static std::vector<Terrain*> terrains;
-    return terrains;
+    return Runtime::current().state<EnabledTerrains>().list;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/terrain/TerrainCollider.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
 #include "platform/physics/PhysicsWorld.h"
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
@@ -93,7 +94,7 @@ void TerrainCollider::heightsChanged(int x, int z, int width, int height)
     const Vector3 low = origin + Vector3(static_cast<float>(x) * spacing.x, -1.0f, static_cast<float>(z) * spacing.z);
     const Vector3 high = origin + Vector3(static_cast<float>(x + width - 1) * spacing.x, spacing.y + 1.0f,
                                           static_cast<float>(z + height - 1) * spacing.z);
-    PhysicsWorld::instance().wakeBodiesIn(low, high);
+    Runtime::current().state<PhysicsWorld>().wakeBodiesIn(low, high);
 }
 
 } // namespace engine

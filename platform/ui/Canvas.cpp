@@ -3,6 +3,7 @@
 #include "platform/core/Device.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/MathUtil.h"
+#include "platform/core/Runtime.h"
 #include "platform/ui/RectTransform.h"
 
 #include <algorithm>
@@ -12,10 +13,14 @@ namespace engine {
 
 namespace {
 
+struct EnabledCanvases
+{
+    std::vector<Canvas*> list;
+};
+
 std::vector<Canvas*>& enabledCanvases()
 {
-    static std::vector<Canvas*> list;
-    return list;
+    return Runtime::current().state<EnabledCanvases>().list;
 }
 
 } // namespace

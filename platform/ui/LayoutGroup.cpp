@@ -1,6 +1,7 @@
 #include "platform/ui/LayoutGroup.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
 #include "platform/ui/RectTransform.h"
 
 #include <algorithm>
@@ -10,10 +11,14 @@ namespace engine {
 
 namespace {
 
+struct EnabledGroups
+{
+    std::vector<LayoutGroup*> list;
+};
+
 std::vector<LayoutGroup*>& enabledGroups()
 {
-    static std::vector<LayoutGroup*> list;
-    return list;
+    return Runtime::current().state<EnabledGroups>().list;
 }
 
 int depthOf(const Transform* t)

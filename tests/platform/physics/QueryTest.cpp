@@ -131,7 +131,6 @@ TEST_F(QueryTest, LayerMasksAndTheTriggerPolicyChooseWhatIsReported)
         EXPECT_EQ(sawZone, std::string(c.expected) == "Zone" || (c.mask == Physics::AllLayers && c.globalHitsTriggers))
             << c.mask;
     }
-    Physics::setQueriesHitTriggers(true);
 }
 
 TEST_F(QueryTest, OverlapsAndClosestPoints)
