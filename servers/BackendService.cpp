@@ -12,6 +12,33 @@ using nlohmann::json;
 
 constexpr const char* jsonType = "application/json";
 
+// Texts from a request may hold bytes that are not UTF-8 (an error can quote them): they are replaced, never
+// thrown about while the reply is written.
+std::string jsonText(const json& value)
+{
+    return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+// A whole number within [min, max]: 1.5 or 1e300 is refused, never truncated or cast out of range.
+std::int64_t wholeNumber(const json& value, const char* name, std::int64_t min, std::int64_t max)
+{
+    const bool inRange =
+        value.is_number_unsigned()
+            ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(max) && value.get<std::int64_t>() >= min
+            : value.is_number_integer() && value.get<std::int64_t>() >= min && value.get<std::int64_t>() <= max;
+    if (inRange)
+        return value.get<std::int64_t>();
+    throw BackendError(BackendErrorCode::InvalidRequest, std::string("Invalid ") + name);
+}
+
+std::int64_t wholeNumber(const json& body, const char* name, std::int64_t min, std::int64_t max, std::int64_t absent)
+{
+    return body.contains(name) ? wholeNumber(body[name], name, min, max) : absent;
+}
+
+constexpr std::int64_t int32Max = std::numeric_limits<std::int32_t>::max();
+constexpr std::int64_t int32Min = std::numeric_limits<std::int32_t>::min();
+
 void replyError(httplib::Response& response, int code, const std::string& message)
 {
     switch (code) {
@@ -28,7 +55,7 @@ void replyError(httplib::Response& response, int code, const std::string& messag
     default:
         response.status = 400;
     }
-    response.set_content(json{{"error", message}, {"code", code}}.dump(), jsonType);
+    response.set_content(jsonText(json{{"error", message}, {"code", code}}), jsonType);
 }
 
 json entriesJson(const std::vector<LeaderboardEntry>& entries)
@@ -62,9 +89,11 @@ void BackendService::addCall(httplib::Server& server, const std::string& name, C
                         return replyError(response, BackendErrorCode::NotLoggedIn, "Not logged in");
                     player = std::move(*found);
                 }
-                response.set_content(call(player, body).dump(), jsonType);
+                response.set_content(jsonText(call(player, body)), jsonType);
             } catch (const BackendError& error) {
                 replyError(response, error.code, error.what());
+            } catch (const json::parse_error&) {
+                replyError(response, BackendErrorCode::InvalidRequest, "Bad request: the body is not JSON in UTF-8");
             } catch (const json::exception& error) {
                 replyError(response, BackendErrorCode::InvalidRequest, std::string("Bad request: ") + error.what());
             }
@@ -103,20 +132,20 @@ void BackendService::addRoutes(httplib::Server& server)
     });
     addCall(server, "currency/add", [this](const BackendPlayer& player, const json& body) {
         const auto code = body.at("code").get<std::string>();
-        return json{{"code", code},
-                    {"balance", store_.addCurrency(player.id, code, body.at("amount").get<std::int64_t>())}};
+        return json{
+            {"code", code},
+            {"balance", store_.addCurrency(player.id, code, wholeNumber(body.at("amount"), "amount", 1, int32Max))}};
     });
     addCall(server, "currency/subtract", [this](const BackendPlayer& player, const json& body) {
         const auto code = body.at("code").get<std::string>();
         return json{{"code", code},
-                    {"balance", store_.subtractCurrency(player.id, code, body.at("amount").get<std::int64_t>())}};
+                    {"balance",
+                     store_.subtractCurrency(player.id, code, wholeNumber(body.at("amount"), "amount", 1, int32Max))}};
     });
     addCall(server, "statistics/update", [this](const BackendPlayer& player, const json& body) {
         std::vector<std::pair<std::string, std::int32_t>> values;
         for (const auto& item : body.at("statistics")) {
-            const auto value = item.at("value").get<std::int64_t>();
-            if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
-                throw BackendError(BackendErrorCode::InvalidRequest, "Statistic value out of range");
+            const auto value = wholeNumber(item.at("value"), "statistic value", int32Min, int32Max);
             values.emplace_back(item.at("name").get<std::string>(), static_cast<std::int32_t>(value));
         }
         store_.updateStatistics(player.id, values);
@@ -124,12 +153,12 @@ void BackendService::addRoutes(httplib::Server& server)
     });
     addCall(server, "leaderboard/get", [this](const BackendPlayer&, const json& body) {
         return entriesJson(store_.leaderboard(body.at("statistic").get<std::string>(),
-                                              body.value("start", std::int64_t{0}),
-                                              body.value("max", std::int64_t{10})));
+                                              wholeNumber(body, "start", 0, int32Max, 0),
+                                              wholeNumber(body, "max", 1, int32Max, 10)));
     });
     addCall(server, "leaderboard/around", [this](const BackendPlayer& player, const json& body) {
         return entriesJson(store_.leaderboardAround(body.at("statistic").get<std::string>(), player.id,
-                                                    body.value("max", std::int64_t{10})));
+                                                    wholeNumber(body, "max", 1, int32Max, 10)));
     });
 }
 

@@ -1,5 +1,7 @@
 #include "servers/GiftCodeStore.h"
 
+#include <stdexcept>
+
 namespace servers {
 
 GiftCodeStore::GiftCodeStore(Database& db) : db_(db)
@@ -11,6 +13,8 @@ GiftCodeStore::GiftCodeStore(Database& db) : db_(db)
 
 void GiftCodeStore::add(const std::string& code, GiftGrant grant, std::optional<std::int64_t> uses)
 {
+    if (code.empty() || grant.gold < 0 || grant.money < 0 || grant.gold + grant.money == 0 || (uses && *uses < 1))
+        throw std::invalid_argument("a gift code grants gold or money (never less than 0) and has 1 use or more");
     auto lock = db_.lock();
     auto statement = db_.query("INSERT INTO gift_codes(code, gold, money, uses_left) VALUES (?1, ?2, ?3, ?4)"
                                " ON CONFLICT(code) DO UPDATE SET gold = excluded.gold, money = excluded.money,"

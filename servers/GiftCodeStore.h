@@ -21,7 +21,8 @@ class GiftCodeStore
 public:
     explicit GiftCodeStore(Database& db);
 
-    // uses: how many redemptions the code has left; none for a code that never runs out.
+    // uses: how many redemptions the code has left (1 or more); none for a code that never runs out. A code that
+    // grants nothing or less than nothing is refused (std::invalid_argument).
     void add(const std::string& code, GiftGrant grant, std::optional<std::int64_t> uses);
     void remove(const std::string& code);
     // The grant of a valid code, counting one use of it; none for an unknown or used-up code.

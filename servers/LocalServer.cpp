@@ -10,7 +10,9 @@
 #include "servers/RouteRecordStore.h"
 #include "servers/ServiceReply.h"
 
-#include <httplib.h>
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
 
 #include <chrono>
 #include <thread>
@@ -23,6 +25,43 @@ std::filesystem::path prepared(const std::filesystem::path& dataDir)
 {
     std::filesystem::create_directories(dataDir);
     return dataDir;
+}
+
+bool everyInterface(const std::string& host)
+{
+    return host == "0.0.0.0" || host == "::" || host.empty();
+}
+
+std::string urlHost(const std::string& host)
+{
+    return host.find(':') != std::string::npos ? "[" + host + "]" : host;
+}
+
+// The first network address of this machine that is not loopback (IPv4 first), for players on other machines.
+std::string networkAddress()
+{
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0)
+        return {};
+    std::string v4;
+    std::string v6;
+    for (auto* entry = list; entry; entry = entry->ifa_next) {
+        if (!entry->ifa_addr)
+            continue;
+        char text[INET6_ADDRSTRLEN] = {};
+        if (entry->ifa_addr->sa_family == AF_INET && v4.empty()) {
+            const auto& address = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr;
+            if ((ntohl(address.s_addr) >> 24) != 127 && inet_ntop(AF_INET, &address, text, sizeof text))
+                v4 = text;
+        } else if (entry->ifa_addr->sa_family == AF_INET6 && v6.empty()) {
+            const auto& address = reinterpret_cast<const sockaddr_in6*>(entry->ifa_addr)->sin6_addr;
+            if (!IN6_IS_ADDR_LOOPBACK(&address) && !IN6_IS_ADDR_LINKLOCAL(&address) &&
+                inet_ntop(AF_INET6, &address, text, sizeof text))
+                v6 = text;
+        }
+    }
+    freeifaddrs(list);
+    return v4.empty() ? v6 : v4;
 }
 
 } // namespace
@@ -54,7 +93,7 @@ struct LocalServer::Impl
     RouteRecordService routeService;
     GiftCodeService giftService;
     BackendService backendService;
-    std::unique_ptr<httplib::Server> http;
+    std::unique_ptr<HttpFront> http;
     std::thread thread;
     int port = 0;
 };
@@ -70,9 +109,7 @@ bool LocalServer::start()
 {
     if (running())
         return true;
-    auto http = std::make_unique<httplib::Server>();
-    const int threads = impl_->config.threads;
-    http->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+    auto http = std::make_unique<HttpFront>(impl_->config.http);
     // Replies go out in more than one write; without this each waits for the client's delayed acknowledgement.
     http->set_tcp_nodelay(true);
     http->set_payload_max_length(std::max(impl_->config.maxMapBytes, impl_->config.backend.maxValueBytes) +
@@ -94,10 +131,10 @@ bool LocalServer::start()
     impl_->backendService.addRoutes(*http);
 
     const auto& config = impl_->config;
-    const int port = config.port == 0 ? http->bind_to_any_port(config.host)
-                                      : (http->bind_to_port(config.host, config.port) ? config.port : -1);
+    const int port = http->bindTo(config.host, config.port);
     if (port <= 0) {
-        engine::Log::error("Server cannot listen on " + config.host + ":" + std::to_string(config.port));
+        engine::Log::error("Server cannot listen on " + config.host + ":" + std::to_string(config.port) +
+                           ": the port is taken (is another server running?) or the address is not this machine's");
         return false;
     }
     impl_->port = port;
@@ -106,7 +143,10 @@ bool LocalServer::start()
     // stop() only reaches a server that has begun listening, so start() returns once it has.
     while (!impl_->http->is_running())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    engine::Log::info("Online services at " + baseAddress() + " (data in " + config.dataDir.string() + ")");
+    const auto announced = announcedAddress();
+    engine::Log::info("Online services at " + announced +
+                      (announced == baseAddress() ? "" : " (on every interface; here also " + baseAddress() + ")") +
+                      " (data in " + config.dataDir.string() + ")");
     return true;
 }
 
@@ -132,7 +172,27 @@ int LocalServer::port() const
 
 std::string LocalServer::baseAddress() const
 {
-    return "http://" + impl_->config.host + ":" + std::to_string(impl_->port) + "/";
+    const auto& host = impl_->config.host;
+    const std::string local = host.find(':') != std::string::npos ? "::1" : "127.0.0.1";
+    return "http://" + urlHost(everyInterface(host) ? local : host) + ":" + std::to_string(impl_->port) + "/";
+}
+
+std::string LocalServer::announcedAddress() const
+{
+    if (!everyInterface(impl_->config.host))
+        return baseAddress();
+    const auto address = networkAddress();
+    return address.empty() ? baseAddress() : "http://" + urlHost(address) + ":" + std::to_string(impl_->port) + "/";
+}
+
+std::uint64_t LocalServer::requestsServed() const
+{
+    return impl_->http ? impl_->http->requestsServed() : 0;
+}
+
+double LocalServer::cpuSeconds() const
+{
+    return impl_->http ? impl_->http->cpuSeconds() : 0.0;
 }
 
 BackendStore& LocalServer::backend()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "servers/BackendStore.h"
+#include "servers/HttpFront.h"
 #include "servers/MapStore.h"
 
 #include <filesystem>
@@ -15,6 +16,7 @@ class RouteRecordStore;
 
 struct ServerConfig
 {
+    // 0.0.0.0 (or ::) listens on every interface.
     std::string host = "127.0.0.1";
     int port = 0; // 0: any free port
     // Holds the database "services.db" and the picture folder "LevelPics".
@@ -24,7 +26,9 @@ struct ServerConfig
     std::size_t maxMapBytes = 4u << 20;
     // Backend player ids that may overwrite or remove any community map.
     std::vector<std::string> developers;
+    // Database connections that read map pages and texts side by side.
     int threads = 8;
+    HttpLimits http;
 };
 
 // Every online service of the game in one HTTP server over one SQLite database: the hosted backend ("/api/"), the
@@ -45,8 +49,14 @@ public:
     bool running() const;
 
     int port() const;
-    // "http://host:port/": the base address of every service.
+    // "http://host:port/": the base address of every service, as a client on this machine reaches it.
     std::string baseAddress() const;
+    // The address to give players: for a server on every interface, one of this machine's network addresses.
+    std::string announcedAddress() const;
+
+    // Requests answered so far and the CPU time the server's threads spent on them.
+    std::uint64_t requestsServed() const;
+    double cpuSeconds() const;
 
     BackendStore& backend();
     MapStore& maps();

@@ -12,6 +12,7 @@ std::unique_ptr<LocalServer> startLocalServices(const std::filesystem::path& dat
     config.port = port;
     // One game's own players: a few threads are plenty, and the machine's cores belong to the game.
     config.threads = 2;
+    config.http.maxConnections = 32;
     try {
         auto server = std::make_unique<LocalServer>(std::move(config));
         if (server->start()) {

@@ -14,10 +14,11 @@ constexpr const char* usage =
     "usage: offroad-server [--host ADDRESS] [--port PORT] [--data DIR] [--developer PLAYER_ID]...\n"
     "                      [--gift-code CODE:GOLD:MONEY[:USES]]...\n"
     "  --host       address to listen on (default 127.0.0.1; 0.0.0.0 for every interface)\n"
-    "  --port       port to listen on (default 8470)\n"
+    "  --port       port to listen on, 1..65535 (default 8470); a port another program holds is refused\n"
     "  --data       folder of the database and the map pictures (default ./server-data)\n"
     "  --developer  backend player id that may overwrite or remove any community map\n"
-    "  --gift-code  adds or replaces a gift code and what it grants; without USES it never runs out\n";
+    "  --gift-code  adds or replaces a gift code and what it grants (GOLD and MONEY 0 or more, not both 0);\n"
+    "               USES, 1 or more, is how often it can be redeemed; without USES it never runs out\n";
 
 struct GiftCodeOption
 {
@@ -26,21 +27,32 @@ struct GiftCodeOption
     std::optional<std::int64_t> uses;
 };
 
+// A code that pays nothing, takes money away or can never be used is an operator's typo, not a gift.
 std::optional<GiftCodeOption> parseGiftCode(const std::string& text)
 {
     const auto parts = engine::text::split(text, ':');
     GiftCodeOption option;
     if (parts.size() < 3 || parts.size() > 4 || parts[0].empty() ||
-        !engine::text::parseLong(parts[1], option.grant.gold) || !engine::text::parseLong(parts[2], option.grant.money))
+        !engine::text::parseLong(parts[1], option.grant.gold) ||
+        !engine::text::parseLong(parts[2], option.grant.money) || option.grant.gold < 0 || option.grant.money < 0 ||
+        option.grant.gold + option.grant.money == 0)
         return std::nullopt;
     option.code = parts[0];
     if (parts.size() == 4) {
         std::int64_t uses = 0;
-        if (!engine::text::parseLong(parts[3], uses))
+        if (!engine::text::parseLong(parts[3], uses) || uses < 1)
             return std::nullopt;
         option.uses = uses;
     }
     return option;
+}
+
+std::optional<int> parsePort(const std::string& text)
+{
+    std::int64_t port = 0;
+    if (!engine::text::parseLong(text, port) || port < 1 || port > 65535)
+        return std::nullopt;
+    return static_cast<int>(port);
 }
 
 } // namespace
@@ -64,9 +76,14 @@ int main(int argc, char** argv)
         const std::string value = argv[++i];
         if (option == "--host")
             config.host = value;
-        else if (option == "--port")
-            config.port = std::atoi(value.c_str());
-        else if (option == "--data")
+        else if (option == "--port") {
+            const auto port = parsePort(value);
+            if (!port) {
+                std::cerr << "bad port: " << value << " (a number from 1 to 65535)\n";
+                return 2;
+            }
+            config.port = *port;
+        } else if (option == "--data")
             config.dataDir = value;
         else if (option == "--developer")
             config.developers.push_back(value);
@@ -95,6 +112,7 @@ int main(int argc, char** argv)
         servers::LocalServer server(config);
         for (const auto& code : giftCodes)
             server.giftCodes().add(code.code, code.grant, code.uses);
+        // start() has said why in the log.
         if (!server.start())
             return 1;
         int received = 0;

@@ -13,7 +13,10 @@ TEST(GiftCodeServiceTest, CodesGrantWhatTheDatabaseSaysUntilUsedUp)
     auto& codes = server.server->giftCodes();
     codes.add("1111", {100, 0}, std::nullopt);
     codes.add("2222", {0, 2500}, 2);
-    codes.add("3333", {5, 5}, 0);
+    // A code that grants nothing, takes away or can never be used is refused when it is added.
+    for (const auto& [grant, uses] : std::vector<std::pair<servers::GiftGrant, std::optional<std::int64_t>>>{
+             {{5, 5}, 0}, {{5, 5}, -1}, {{-5, 0}, std::nullopt}, {{0, -1}, 3}, {{0, 0}, std::nullopt}})
+        EXPECT_THROW(codes.add("3333", grant, uses), std::invalid_argument);
 
     const std::vector<std::pair<std::string, std::string>> cases{
         {"1111", "100,0,0,0"},

@@ -18,6 +18,20 @@ extern char** environ;
 
 namespace {
 
+// A port that nothing listens on right now: the server program takes only ports from 1 to 65535.
+int freePort()
+{
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(socket);
+    return ntohs(address.sin_port);
+}
+
 // The real server program in a child process, so that it can be killed outright.
 class ServerProcess
 {
@@ -31,7 +45,8 @@ public:
         posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
         posix_spawn_file_actions_addclose(&actions, out[0]);
         const std::string data = dataDir.string();
-        const char* args[] = {OFFROAD_SERVER_PROGRAM, "--port", "0", "--data", data.c_str(), nullptr};
+        const std::string port = std::to_string(freePort());
+        const char* args[] = {OFFROAD_SERVER_PROGRAM, "--port", port.c_str(), "--data", data.c_str(), nullptr};
         EXPECT_EQ(posix_spawn(&pid_, OFFROAD_SERVER_PROGRAM, &actions, nullptr, const_cast<char**>(args), environ), 0);
         posix_spawn_file_actions_destroy(&actions);
         ::close(out[1]);

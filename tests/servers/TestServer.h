@@ -7,6 +7,13 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -95,3 +102,59 @@ public:
     std::unique_ptr<servers::LocalServer> server;
     std::unique_ptr<httplib::Client> client;
 };
+
+// A client that speaks raw bytes, for requests no well-behaved client would send.
+class RawConnection
+{
+public:
+    explicit RawConnection(int port) : socket_(::socket(AF_INET, SOCK_STREAM, 0))
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected_ = ::connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~RawConnection() { ::close(socket_); }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    bool connected() const { return connected_; }
+    bool send(const std::string& bytes) { return ::send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL) > 0; }
+    // Ends the sending side only, as a client does that has said all it will say.
+    void finishSending() { ::shutdown(socket_, SHUT_WR); }
+
+    // Everything the server sends until it closes the connection, or until `seconds` have passed.
+    std::string receiveUntilClosed(double seconds = 5.0)
+    {
+        std::string text;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        closed_ = false;
+        while (std::chrono::steady_clock::now() < until) {
+            pollfd entry{socket_, POLLIN, 0};
+            if (::poll(&entry, 1, 20) <= 0)
+                continue;
+            char buffer[4096];
+            const auto n = ::recv(socket_, buffer, sizeof buffer, 0);
+            if (n <= 0) {
+                closed_ = true;
+                break;
+            }
+            text.append(buffer, static_cast<std::size_t>(n));
+        }
+        return text;
+    }
+    // Whether the last receiveUntilClosed() ended because the server closed the connection.
+    bool closedByServer() const { return closed_; }
+
+private:
+    int socket_;
+    bool connected_ = false;
+    bool closed_ = false;
+};
+
+// The status of a raw reply ("HTTP/1.1 431 ..." gives 431), 0 when there is none.
+inline int statusOf(const std::string& reply)
+{
+    return reply.rfind("HTTP/1.1 ", 0) == 0 ? std::atoi(reply.c_str() + 9) : 0;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace servers {
+
+// What one client may take of the server. The times bound the whole request, not each read, so a client that
+// trickles bytes cannot hold a connection longer than a client that sends nothing.
+struct HttpLimits
+{
+    // From the first byte of a request to the end of its head.
+    double headSeconds = 10.0;
+    // From the first byte of a request until its body has arrived and its reply is written.
+    double requestSeconds = 60.0;
+    // How long a connection may wait for its next request; a busy server closes idle connections at once.
+    double idleSeconds = 5.0;
+    std::size_t headBytes = 32u << 10;
+    std::size_t headLines = 100;
+    // Connections served at once, each on its own thread; more wait for a free one.
+    int maxConnections = 256;
+    int keepAliveRequests = 100;
+    int listenBacklog = 1024;
+};
+
+// Design note: the HTTP library serves each connection on one thread for its whole life, and times out each read
+// on its own, so a few clients that connect and wait (or send one byte now and then) used to hold every worker.
+// This server keeps the library's request parsing and routing but runs the connections itself: a thread per
+// connection up to a cap, a deadline for each request's head and for the whole request, a cap on the head's size
+// and lines (431), an idle wait that a busy server cuts short, and a reply even to a client that has already
+// closed its sending side. It also binds without sharing the port, so a second server on a taken port fails.
+class HttpFront : public httplib::Server
+{
+public:
+    explicit HttpFront(HttpLimits limits);
+
+    // Binds host:port (port 0: any free port); the port bound, or -1 when the address cannot be bound.
+    int bindTo(const std::string& host, int port);
+
+    // Requests answered so far and the server threads' CPU time spent on them, for the benchmarks.
+    std::uint64_t requestsServed() const { return requests_; }
+    double cpuSeconds() const { return static_cast<double>(cpuNanoseconds_.load()) * 1e-9; }
+
+    const HttpLimits& limits() const { return limits_; }
+
+private:
+    bool process_and_close_socket(socket_t sock) override;
+    bool busy() const;
+    bool stopping() const;
+
+    HttpLimits limits_;
+    std::atomic<int> active_ = 0;
+    std::atomic<std::uint64_t> requests_ = 0;
+    std::atomic<std::int64_t> cpuNanoseconds_ = 0;
+};
+
+} // namespace servers

@@ -1,0 +1,245 @@
+#include "TestServer.h"
+
+#include "servers/BackendStore.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+namespace Code = servers::BackendErrorCode;
+using Clock = std::chrono::steady_clock;
+
+const std::string pagePath = "/GetMaps.php?meta&from=0&count=20&sortType=None&search=&favsList=&includeHidden=0";
+
+std::string getRequest(const std::string& path, const std::string& extraHeaders = "")
+{
+    return "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + extraHeaders + "\r\n";
+}
+
+std::string postRequest(const std::string& path, const std::string& body, const std::string& extraHeaders = "")
+{
+    return "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n" + extraHeaders +
+           "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+// Short deadlines, so that the slow cases end within the test.
+servers::ServerConfig quickDeadlines()
+{
+    servers::ServerConfig config;
+    config.http.headSeconds = 0.4;
+    config.http.requestSeconds = 0.8;
+    config.http.idleSeconds = 0.4;
+    return config;
+}
+
+TEST(HostileClientTest, IdleAndSlowConnectionsLeaveTheServerAnswering)
+{
+    TestServer server;
+    std::vector<std::unique_ptr<RawConnection>> held;
+    for (int i = 0; i < 64; ++i)
+        held.push_back(std::make_unique<RawConnection>(server.server->port()));
+    for (int i = 0; i < 8; ++i) {
+        held.push_back(std::make_unique<RawConnection>(server.server->port()));
+        held.back()->send("GET /GetMaps.php?ID=aaaaaaaaaa HTTP/1.1\r\nHost: x\r\nX-Slow: 1\r\n");
+    }
+    for (const auto& connection : held)
+        ASSERT_TRUE(connection->connected());
+
+    // A functional deadline with a generous bound: before, the answer took 30 s or more.
+    const auto start = Clock::now();
+    httplib::Client client("127.0.0.1", server.server->port());
+    client.set_read_timeout(std::chrono::seconds(5));
+    const auto reply = client.Get(pagePath.c_str());
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 200);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+}
+
+TEST(HostileClientTest, SlowRequestsAreCutOffAtTheirDeadline)
+{
+    TestServer server(quickDeadlines());
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> pieces; // sent 150 ms apart
+        int status;                      // 0: closed without an answer
+    };
+    const std::string upload = "POST /api/login HTTP/1.1\r\nHost: x\r\nContent-Length: 100\r\n\r\n";
+    const std::vector<Case> cases{
+        {"head trickled line by line",
+         {"GET / HTTP/1.1\r\n", "X-a: 1\r\n", "X-b: 1\r\n", "X-c: 1\r\n", "X-d: 1\r\n"},
+         408},
+        {"body that never arrives in full", {upload + "{\"titleId\":"}, 408},
+        {"connection that never sends", {}, 0},
+    };
+    for (const auto& c : cases) {
+        RawConnection connection(server.server->port());
+        const auto start = Clock::now();
+        for (const auto& piece : c.pieces) {
+            connection.send(piece);
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        }
+        const auto reply = connection.receiveUntilClosed(5.0);
+        EXPECT_TRUE(connection.closedByServer()) << c.what;
+        EXPECT_EQ(statusOf(reply), c.status) << c.what << ": " << reply;
+        EXPECT_LT(Clock::now() - start, std::chrono::seconds(3)) << c.what;
+    }
+}
+
+TEST(HostileClientTest, OversizedHeadsAreRefusedWith431)
+{
+    TestServer server;
+    struct Case
+    {
+        const char* what;
+        std::string headers;
+        int status;
+    };
+    const auto lines = [](int count, std::size_t length) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += "X-H" + std::to_string(i) + ": " + std::string(length, 'v') + "\r\n";
+        return text;
+    };
+    const std::vector<Case> cases{
+        {"a head of ordinary size", lines(40, 60), 200},
+        {"more header lines than allowed", lines(200, 4), 431},
+        {"a head larger than allowed", lines(8, 6000), 431},
+        {"two hundred thousand header lines", lines(200000, 2), 431},
+    };
+    for (const auto& c : cases) {
+        RawConnection connection(server.server->port());
+        connection.send(getRequest(pagePath, c.headers + "Connection: close\r\n"));
+        const auto reply = connection.receiveUntilClosed();
+        EXPECT_EQ(statusOf(reply), c.status) << c.what << ": " << reply.substr(0, 80);
+    }
+    EXPECT_EQ(server.get(pagePath).status, 200);
+}
+
+TEST(HostileClientTest, ConnectionEndsAfterABadRequestWhenTheClientAskedForIt)
+{
+    TestServer server;
+    RawConnection connection(server.server->port());
+    const auto start = Clock::now();
+    connection.send(getRequest("/GetMaps.php?ID=a?b c", "Connection: close\r\n"));
+    const auto reply = connection.receiveUntilClosed(5.0);
+    EXPECT_EQ(statusOf(reply), 400);
+    EXPECT_TRUE(connection.closedByServer());
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+}
+
+TEST(HostileClientTest, ClientThatHalfClosesAfterItsRequestStillGetsTheAnswer)
+{
+    TestServer server;
+    const auto ticket = server.login("half-closer");
+    const std::string body = R"({"code":"GC","amount":5})";
+    RawConnection connection(server.server->port());
+    connection.send(postRequest("/api/currency/add", body, "X-Session-Ticket: " + ticket + "\r\n"));
+    connection.finishSending();
+    const auto reply = connection.receiveUntilClosed();
+    EXPECT_EQ(statusOf(reply), 200);
+    EXPECT_NE(reply.find(R"("balance":5)"), std::string::npos) << reply;
+}
+
+TEST(HostileClientTest, InvalidUtf8IsABadRequestWithItsCode)
+{
+    TestServer server;
+    const auto ticket = server.login("utf8-device");
+    const std::vector<std::string> bad{"\xff", "\xc0\xaf", "\xed\xa0\x80", "a\xe2\x82", "\xf8\x88\x80\x80\x80"};
+    const std::vector<std::pair<std::string, std::string>> calls{
+        {"login", R"({"titleId":"9B2E","createAccount":true,"deviceId":")"},
+        {"displayName", R"({"displayName":")"},
+        {"data/update", R"({"data":{"key":")"},
+        {"data/get", R"({"keys":[")"},
+        {"currency/add", R"({"amount":1,"code":")"},
+        {"statistics/update", R"({"statistics":[{"value":1,"name":")"},
+    };
+    for (const auto& [call, prefix] : calls) {
+        for (const auto& bytes : bad) {
+            httplib::Headers headers{{servers::ServiceHeaders::sessionTicket, ticket}};
+            const std::string body = prefix + bytes + "\"" +
+                                     (call == "data/update"         ? "}}"
+                                      : call == "data/get"          ? "]}"
+                                      : call == "statistics/update" ? "}]}"
+                                                                    : "}");
+            const auto reply = server.client->Post(("/api/" + call).c_str(), headers, body, "application/json");
+            ASSERT_TRUE(reply) << call;
+            EXPECT_EQ(reply->status, 400) << call;
+            const auto answer = json::parse(reply->body, nullptr, false);
+            EXPECT_EQ(answer.value("code", 0), Code::InvalidRequest) << call << ": " << reply->body;
+        }
+    }
+    // Bad bytes in a query are only text that matches nothing.
+    EXPECT_EQ(
+        server.get("/GetMaps.php?meta&from=0&count=20&sortType=None&search=%FF%C0&favsList=%FF&includeHidden=0").body,
+        "0");
+}
+
+TEST(HostileClientTest, AmountsAndCountsAreWholeNumbersInRange)
+{
+    TestServer server;
+    const auto ticket = server.login("numbers-device");
+    server.call("statistics/update", {{"statistics", {{{"name", "Route"}, {"value", 5}}}}}, ticket);
+    const std::vector<std::pair<std::string, std::string>> refused{
+        {"currency/add", R"({"code":"GC","amount":1.5})"},
+        {"currency/add", R"({"code":"GC","amount":0.5})"},
+        {"currency/add", R"({"code":"GC","amount":1e300})"},
+        {"currency/add", R"({"code":"GC","amount":-1e300})"},
+        {"currency/add", R"({"code":"GC","amount":18446744073709551615})"},
+        {"currency/add", R"({"code":"GC","amount":2147483648})"},
+        {"currency/add", R"({"code":"GC","amount":"5"})"},
+        {"currency/add", R"({"code":"GC","amount":true})"},
+        {"currency/subtract", R"({"code":"GC","amount":2.0})"},
+        {"statistics/update", R"({"statistics":[{"name":"Route","value":2.7}]})"},
+        {"statistics/update", R"({"statistics":[{"name":"Route","value":1e300}]})"},
+        {"statistics/update", R"({"statistics":[{"name":"Route","value":-2147483649}]})"},
+        {"leaderboard/get", R"({"statistic":"Route","start":0.9,"max":10})"},
+        {"leaderboard/get", R"({"statistic":"Route","start":0,"max":2.5})"},
+        {"leaderboard/get", R"({"statistic":"Route","start":-1,"max":10})"},
+        {"leaderboard/around", R"({"statistic":"Route","max":1e300})"},
+    };
+    for (const auto& [call, body] : refused) {
+        const auto reply =
+            server.client->Post(("/api/" + call).c_str(), TestServer::session(ticket), body, "application/json");
+        ASSERT_TRUE(reply) << body;
+        EXPECT_EQ(reply->status, 400) << body;
+        EXPECT_EQ(json::parse(reply->body, nullptr, false).value("code", 0), Code::InvalidRequest) << body;
+    }
+    EXPECT_EQ(server.call("currency/get", json::object(), ticket)["balances"]["GC"], 0);
+    EXPECT_EQ(server.call("leaderboard/get", {{"statistic", "Route"}, {"start", 0}, {"max", 10}},
+                          ticket)["entries"][0]["value"],
+              5);
+}
+
+TEST(HostileClientTest, OneServerPerPort)
+{
+    TestServer first;
+    servers::ServerConfig config;
+    TempFolder folder;
+    config.dataDir = folder.path();
+    config.port = first.server->port();
+    servers::LocalServer second(config);
+    EXPECT_FALSE(second.start());
+    EXPECT_EQ(first.get(pagePath).status, 200);
+}
+
+TEST(HostileClientTest, EveryInterfaceServerAnnouncesAnAddressPlayersCanUse)
+{
+    servers::ServerConfig config;
+    TempFolder folder;
+    config.dataDir = folder.path();
+    config.host = "0.0.0.0";
+    servers::LocalServer server(config);
+    ASSERT_TRUE(server.start());
+    EXPECT_EQ(server.baseAddress(), "http://127.0.0.1:" + std::to_string(server.port()) + "/");
+    EXPECT_EQ(server.announcedAddress().find("0.0.0.0"), std::string::npos);
+    httplib::Client client("127.0.0.1", server.port());
+    EXPECT_EQ(client.Get(pagePath.c_str())->body, "0");
+}
+
+} // namespace
