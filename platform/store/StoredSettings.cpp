@@ -39,10 +39,47 @@ private:
     sqlite3_stmt* statement_ = nullptr;
 };
 
-bool isDamage(int code)
+// A file that cannot be used now: a second copy of the game holds it, the player's folder denies it, the disk is
+// full or does not read. It may be sound, so it is never moved. Every other way of failing to open as a sound store
+// (not a database, a format this SQLite does not know, broken pages, a table of another shape) is damage.
+bool cannotUseNow(int code)
 {
-    const int primary = code & 0xFF;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+    switch (code & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+    case SQLITE_AUTH:
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_NOMEM:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A text column as UTF-8, converted by SQLite whatever the file's text encoding.
+std::string columnText(sqlite3_stmt* row, int column)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+    return std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(row, column)));
+}
+
+// The first answer of a check pragma, "" when there is none.
+std::string pragmaAnswer(sqlite3* db, const char* sql, int& code)
+{
+    Statement pragma(db, sql);
+    if (!pragma) {
+        code = sqlite3_errcode(db);
+        return "";
+    }
+    code = sqlite3_step(pragma.get());
+    if (code != SQLITE_ROW)
+        return "";
+    code = SQLITE_OK;
+    return columnText(pragma.get(), 0);
 }
 
 std::atomic<std::uint64_t> openings{0};
@@ -155,25 +192,30 @@ bool StoredSettings::openDatabase(const std::string& path, std::string& problem,
     if (code == SQLITE_OK)
         code = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr);
     if (code == SQLITE_OK) {
-        Statement check(db_, "PRAGMA quick_check");
-        code = check ? sqlite3_step(check.get()) : sqlite3_errcode(db_);
-        if (code == SQLITE_ROW) {
-            const auto* result = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
-            if (!result || std::string_view(result) != "ok") {
-                problem = result ? result : "integrity check failed";
-                damaged = true;
-            }
-            code = SQLITE_OK;
+        // Keys and strings are written as UTF-8; a store that keeps its text in another encoding was not made by
+        // the game, and what it holds would never be found under the game's keys.
+        const std::string encoding = pragmaAnswer(db_, "PRAGMA encoding", code);
+        if (code == SQLITE_OK && encoding != "UTF-8") {
+            problem = "text kept as " + encoding;
+            damaged = true;
+        }
+    }
+    if (code == SQLITE_OK && !damaged) {
+        // The full check: the quick one passes indexes that disagree with their table.
+        const std::string result = pragmaAnswer(db_, "PRAGMA integrity_check", code);
+        if (code == SQLITE_OK && result != "ok") {
+            problem = result.empty() ? "integrity check failed" : result;
+            damaged = true;
         }
     }
     if (code == SQLITE_OK && !damaged && loadValues())
         return true;
     if (code != SQLITE_OK) {
         problem = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
-        damaged = isDamage(code);
+        damaged = !cannotUseNow(code);
     } else if (!damaged) {
         problem = sqlite3_errmsg(db_);
-        damaged = isDamage(sqlite3_extended_errcode(db_));
+        damaged = !cannotUseNow(sqlite3_extended_errcode(db_));
     }
     sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -208,8 +250,7 @@ bool StoredSettings::loadValues()
     int code;
     while ((code = sqlite3_step(select.get())) == SQLITE_ROW) {
         sqlite3_stmt* row = select.get();
-        const auto* keyText = static_cast<const char*>(sqlite3_column_blob(row, 0));
-        std::string key(keyText ? keyText : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
+        const std::string key = columnText(row, 0);
         switch (static_cast<Kind>(sqlite3_column_int(row, 1))) {
         case Kind::Int:
             values_[key] = static_cast<int>(sqlite3_column_int64(row, 2));
@@ -220,11 +261,9 @@ bool StoredSettings::loadValues()
                                ? std::numeric_limits<float>::quiet_NaN()
                                : static_cast<float>(sqlite3_column_double(row, 2));
             break;
-        case Kind::String: {
-            const auto* text = static_cast<const char*>(sqlite3_column_blob(row, 2));
-            values_[key] = std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 2)));
+        case Kind::String:
+            values_[key] = columnText(row, 2);
             break;
-        }
         default:
             Log::warning("Stored settings: skipped the key " + key + " of an unknown kind");
         }

@@ -25,10 +25,11 @@ namespace engine {
 // a power loss; the game calls it when it pauses or quits. No crash leaves a half-written store: SQLite rolls an
 // unfinished transaction back on the next open.
 //
-// Damage: a file that is not a database or fails the integrity check on open is renamed aside
+// Damage: a file that does not open as a sound store (not a database, a format SQLite does not take, text kept in
+// an encoding other than UTF-8, a failed full integrity check, a settings table of another shape) is renamed aside
 // ("settings.db.damaged-YYYYMMDD-HHMMSS", with its log files), logged as an error, and a fresh store starts. A file
-// that merely cannot be opened now (locked by a second copy of the game, no permission) is never moved: the store
-// then runs in memory for this session, logged as an error.
+// that merely cannot be used now (locked by a second copy of the game, no permission, a full or failing disk) is
+// never moved: the store then runs in memory for this session, logged as an error.
 //
 // Reads come from a copy in memory that every write keeps up to date. Thread-safe; the main thread is the usual user.
 class StoredSettings

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <sqlite3.h>
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>
@@ -22,6 +23,50 @@ using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
+
+// Runs SQL on a file with SQLite itself, as another tool would; the first answer of the last statement.
+std::string sqlOnFile(const std::string& path, const std::string& sql)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    std::string answer;
+    sqlite3_exec(
+        db, sql.c_str(),
+        [](void* out, int, char** values, char**) {
+            *static_cast<std::string*>(out) = values[0] ? values[0] : "";
+            return 0;
+        },
+        &answer, nullptr);
+    sqlite3_close(db);
+    return answer;
+}
+
+void overwrite(const std::string& path, std::streamoff at, const std::string& bytes)
+{
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(at);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Points one entry of the key index at a row that does not exist. The quick check passes such a file; only the
+// full check compares an index with its table.
+void breakIndexEntry(const std::string& path)
+{
+    const long page = std::stol(sqlOnFile(path, "SELECT rootpage FROM sqlite_schema WHERE type = 'index'"));
+    const long pageSize = std::stol(sqlOnFile(path, "PRAGMA page_size"));
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    std::string bytes(static_cast<std::size_t>(pageSize), '\0');
+    f.seekg((page - 1) * pageSize);
+    f.read(bytes.data(), pageSize);
+    // An index entry is the key text followed by its row number, one byte for small numbers.
+    const auto at = bytes.find("Key25");
+    ASSERT_NE(at, std::string::npos);
+    f.seekp((page - 1) * pageSize + static_cast<long>(at) + 5);
+    f.put(static_cast<char>(bytes[at + 5] ^ 0x40));
+    f.close();
+    ASSERT_EQ(sqlOnFile(path, "PRAGMA quick_check"), "ok");
+    ASSERT_NE(sqlOnFile(path, "PRAGMA integrity_check"), "ok");
+}
 
 class StoredSettingsTest : public ::testing::Test
 {
@@ -209,12 +254,23 @@ TEST_F(StoredSettingsTest, DamagedFileIsMovedAsideAndAFreshStoreStarts)
         std::function<void(const std::string&)> damage;
     } cases[] = {
         {"garbage", [](const std::string& path) { std::ofstream(path, std::ios::trunc) << std::string(8192, 'x'); }},
-        {"broken pages",
+        {"broken pages", [](const std::string& path) { overwrite(path, 100, std::string(4000, '\x5A')); }},
+        // SQLite answers "unsupported file format", not "corrupt".
+        {"schema format out of range",
          [](const std::string& path) {
-             std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
-             f.seekp(100);
-             const std::string noise(4000, '\x5A');
-             f.write(noise.data(), static_cast<std::streamsize>(noise.size()));
+             overwrite(path, 44, {0, 0, 0, 5});
+         }},
+        {"index that disagrees with its table", breakIndexEntry},
+        {"text kept as UTF-16",
+         [](const std::string& path) {
+             fs::remove(path);
+             sqlOnFile(path, "PRAGMA encoding = 'UTF-16le'; CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, "
+                             "kind INTEGER NOT NULL, value); INSERT INTO settings VALUES ('Key1', 2, 'v');");
+         }},
+        {"settings table of another shape",
+         [](const std::string& path) {
+             fs::remove(path);
+             sqlOnFile(path, "CREATE TABLE settings (name, data); INSERT INTO settings VALUES ('Key1', 'v');");
          }},
     };
     for (const auto& c : cases) {
