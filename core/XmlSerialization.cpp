@@ -40,8 +40,42 @@ bool isNameChar(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '#';
 }
 
-// Only the five predefined entities and character references may appear: a record text never declares entities,
-// and a reference to an undeclared one is not XML.
+// The characters an XML 1.0 document may hold: no NUL or other C0 control but tab, line feed and carriage return,
+// no surrogate, nothing past U+10FFFF, and not the two non-characters U+FFFE and U+FFFF.
+bool isXmlChar(std::uint32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// The value of a character reference's name ("#65" or "#x41"); false when it does not read or is not a character
+// XML allows.
+bool isAllowedCharReference(std::string_view name)
+{
+    const bool hex = name.size() > 1 && name[1] == 'x';
+    const std::string_view digits = name.substr(hex ? 2 : 1);
+    if (digits.empty())
+        return false;
+    std::uint32_t value = 0;
+    for (const char c : digits) {
+        int digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (hex && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (hex && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return false;
+        value = value * (hex ? 16 : 10) + static_cast<std::uint32_t>(digit);
+        if (value > 0x10FFFF)
+            return false;
+    }
+    return isXmlChar(value);
+}
+
+// Only the five predefined entities and references to characters XML allows may appear: a record text never
+// declares entities, a reference to an undeclared one is not XML, and "&#0;" would cut a text short.
 bool referencesAreKnown(std::string_view text)
 {
     static constexpr std::string_view known[] = {"amp", "lt", "gt", "quot", "apos"};
@@ -52,13 +86,58 @@ bool referencesAreKnown(std::string_view text)
         if (end >= text.size() || text[end] != ';')
             return false;
         const std::string_view name = text.substr(at + 1, end - at - 1);
-        if (name.size() >= 2 && name.front() == '#')
+        if (!name.empty() && name.front() == '#') {
+            if (!isAllowedCharReference(name))
+                return false;
             continue;
+        }
         bool found = false;
         for (const std::string_view k : known)
             found = found || name == k;
         if (!found)
             return false;
+    }
+    return true;
+}
+
+// Well-formed UTF-8 without a NUL: shortest forms only, no surrogates, nothing past U+10FFFF. Records go on into
+// JSON bodies and other players' games, which take nothing else.
+bool isSoundUtf8(std::string_view text)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const end = p + text.size();
+    while (p < end) {
+        const unsigned char lead = *p;
+        if (lead < 0x80) {
+            if (lead == 0)
+                return false;
+            ++p;
+            continue;
+        }
+        int length;
+        std::uint32_t c;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            c = lead & 0x1Fu;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            c = lead & 0x0Fu;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            c = lead & 0x07u;
+        } else
+            return false;
+        if (end - p < length)
+            return false;
+        for (int i = 1; i < length; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+            c = (c << 6) | (p[i] & 0x3Fu);
+        }
+        const bool shortest = (length == 3 && c >= 0x800) || (length == 4 && c >= 0x10000) || length == 2;
+        if (!shortest || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
+            return false;
+        p += length;
     }
     return true;
 }
@@ -87,7 +166,15 @@ bool fail()
     return false;
 }
 
+// Numbers of the document being read that were not finite.
+thread_local int nonFiniteNumbers = 0;
+
 } // namespace
+
+void noteNonFinite()
+{
+    ++nonFiniteNumbers;
+}
 
 void TextWriter::begin(std::string_view name)
 {
@@ -208,7 +295,7 @@ bool parseDocument(std::optional<std::string_view> text, std::string_view rootNa
     if (!text || text->size() > XmlSerialization::kMaxTextBytes)
         return fail();
     const std::string_view body = engine::text::stripUtf8Bom(*text);
-    if (!referencesAreKnown(body))
+    if (!isSoundUtf8(body) || !referencesAreKnown(body))
         return fail();
     pugi::xml_document document;
     const unsigned flags = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_ws_pcdata | pugi::parse_doctype;
@@ -218,8 +305,12 @@ bool parseDocument(std::optional<std::string_view> text, std::string_view rootNa
     const pugi::xml_node root = document.document_element();
     if (!root || rootName != root.name())
         return fail();
+    nonFiniteNumbers = 0;
     if (!read(Element(root.internal_object()), record))
         return fail();
+    if (nonFiniteNumbers > 0)
+        engine::Log::warning("Record " + std::string(rootName) + " held " + std::to_string(nonFiniteNumbers) +
+                             " numbers that are not finite; they keep their defaults");
     return true;
 }
 
@@ -235,7 +326,13 @@ void beginDocument(TextWriter& out, std::string_view rootName)
 std::string endDocument(TextWriter& out, std::string_view rootName)
 {
     out.end(rootName);
-    return out.take();
+    std::string text = out.take();
+    if (text.size() > XmlSerialization::kMaxTextBytes) {
+        engine::Log::error("Record " + std::string(rootName) + " not written: its text of " +
+                           std::to_string(text.size()) + " bytes is longer than a record may be");
+        return std::string();
+    }
+    return text;
 }
 
 } // namespace xml_detail

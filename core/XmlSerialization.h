@@ -30,12 +30,14 @@
 // leaves the field as the constructor set it. Use std::optional wherever the record may hold "no value" (a string
 // or list that is null), plain types where a value is always written.
 //
-// The reader takes text from other players and from the cloud, so it refuses document types and entity references,
-// caps the text size and the nesting depth, and answers every failure with the log line "Error while
-// deserialization" and no record.
+// The reader takes text from other players and from the cloud, so it refuses document types, entity references,
+// characters XML forbids (a "&#0;", a surrogate, raw bytes that are not UTF-8), caps the text size and the nesting
+// depth, and answers every failure with the log line "Error while deserialization" and no record. A number that is
+// not finite reads as missing, with one warning line for the document.
 
 #include "platform/core/TextFormat.h"
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -193,6 +195,30 @@ template <class T> void writeValue(TextWriter& out, std::string_view name, const
 
 template <class T> bool readValue(const Element& element, T& value);
 
+// Counts a number of the document being read that is not finite.
+void noteNonFinite();
+
+// Records feed physics, tuning and colours, and the game never writes a number that is not finite: such a number
+// (NaN, INF, -INF) reads as if its element were missing, so the field keeps its default and a list drops the item.
+template <class T> bool readsAsMissing(const Element& element)
+{
+    if constexpr (IsOptional<T>::value)
+        return readsAsMissing<typename T::value_type>(element);
+    else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
+        T number{};
+        bool read;
+        if constexpr (std::is_same_v<T, float>)
+            read = parseFloat(element.text(), number);
+        else
+            read = parseDouble(element.text(), number);
+        if (!read || std::isfinite(number))
+            return false;
+        noteNonFinite();
+        return true;
+    } else
+        return false;
+}
+
 class FieldReader
 {
 public:
@@ -201,7 +227,7 @@ public:
     {
         if (!ok_)
             return;
-        if (const Element child = parent_.child(name))
+        if (const Element child = parent_.child(name); child && !readsAsMissing<T>(child))
             ok_ = readValue(child, value);
     }
     bool ok() const { return ok_; }
@@ -222,6 +248,8 @@ template <class T> bool readValue(const Element& element, T& value)
     } else if constexpr (IsVector<T>::value) {
         T items;
         for (const Element& child : element.children(itemName<typename T::value_type>())) {
+            if (readsAsMissing<typename T::value_type>(child))
+                continue;
             typename T::value_type item{};
             if (!readValue(child, item))
                 return false;
@@ -265,16 +293,20 @@ bool parseDocument(std::optional<std::string_view> text, std::string_view rootNa
                    void* record);
 // The byte-order mark, the declaration and the root with its two namespace declarations around the fields.
 void beginDocument(TextWriter& out, std::string_view rootName);
+// The finished text; the empty text, with an error line, when it is longer than a reader takes.
 std::string endDocument(TextWriter& out, std::string_view rootName);
 
 } // namespace xml_detail
 
 namespace XmlSerialization {
 
-// Longest record text the reader takes, and how deep its elements may nest.
+// Longest record text the reader takes, and how deep its elements may nest. The writer keeps to the same length, so
+// a record read in can always be written back and read again.
 inline constexpr std::size_t kMaxTextBytes = 16 * 1024 * 1024;
 inline constexpr int kMaxDepth = 64;
 
+// The empty text, and an error line, for a record whose text would be longer than kMaxTextBytes: no reader would
+// take it back. Callers that store records leave the stored one in place rather than store an empty text.
 template <xml_detail::Record T> std::string SerializeData(const T& record)
 {
     xml_detail::TextWriter out;

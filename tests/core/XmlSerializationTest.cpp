@@ -143,10 +143,9 @@ TEST(XmlSerializationTest, RecordsReadBackAsWritten)
     // Floats keep every bit, extremes included.
     Rig extremes;
     extremes.Ratios = {std::numeric_limits<float>::max(),
+                       std::numeric_limits<float>::lowest(),
                        std::numeric_limits<float>::denorm_min(),
                        -0.0f,
-                       std::numeric_limits<float>::infinity(),
-                       -std::numeric_limits<float>::infinity(),
                        16777216.0f,
                        0.3f};
     const auto back = XmlSerialization::DeserializeData<Rig>(XmlSerialization::SerializeData(extremes));
@@ -221,22 +220,61 @@ TEST(XmlSerializationTest, ReaderToleratesOtherWritersForms)
 TEST(XmlSerializationTest, ReaderTakesEveryWrittenFormOfAValue)
 {
     const auto rig = XmlSerialization::DeserializeData<Rig>(
-        "<Rig><Locked>1</Locked><Note></Note><Name>  two  spaces </Name><Travel>1E-05</Travel>"
-        "<Ratios><float>INF</float><float>-INF</float><float>NaN</float><float>1.5e3</float></Ratios>"
-        "<Front><Tyre/></Front></Rig>");
+        "<Rig><Locked>1</Locked><Note></Note><Name>  two  spaces &#x41;&#233;&#x1F600;&#9;</Name>"
+        "<Travel>1E-05</Travel><Ratios><float>1.5e3</float></Ratios><Front><Tyre/></Front></Rig>");
     ASSERT_TRUE(rig);
     EXPECT_TRUE(rig->Locked);
     EXPECT_EQ(rig->Note, "");
-    EXPECT_EQ(rig->Name, "  two  spaces ");
+    EXPECT_EQ(rig->Name, "  two  spaces A\xC3\xA9\xF0\x9F\x98\x80\t");
     EXPECT_EQ(rig->Travel, 1e-5f);
-    ASSERT_EQ(rig->Ratios.size(), 4u);
-    EXPECT_EQ(rig->Ratios[0], std::numeric_limits<float>::infinity());
-    EXPECT_EQ(rig->Ratios[1], -std::numeric_limits<float>::infinity());
-    EXPECT_TRUE(std::isnan(rig->Ratios[2]));
-    EXPECT_EQ(rig->Ratios[3], 1500.0f);
+    EXPECT_EQ(rig->Ratios, std::vector<float>{1500.0f});
     EXPECT_EQ(rig->Front.Tyre, "");
     EXPECT_EQ(rig->Front.Radius, 0.5f);
     EXPECT_EQ(XmlSerialization::DeserializeData<Rig>("<Rig><Locked>0</Locked></Rig>")->Locked, false);
+}
+
+// Records from other players and cloud restores go straight into physics, tuning and colours.
+TEST(XmlSerializationTest, NumbersThatAreNotFiniteReadAsMissing)
+{
+    engine::LogCapture log;
+    const auto rig = XmlSerialization::DeserializeData<Rig>(
+        "<Rig><Stage>2</Stage><Travel>NaN</Travel><Precise>-INF</Precise><Front><Radius>INF</Radius></Front>"
+        "<Spare><Radius>nan</Radius><Tyre>Mud</Tyre></Spare>"
+        "<Ratios><float>INF</float><float>3</float><float>-INF</float><float>NaN</float></Ratios></Rig>");
+    ASSERT_TRUE(rig);
+    EXPECT_EQ(rig->Stage, 2);
+    EXPECT_EQ(rig->Travel, 0.0f);
+    EXPECT_EQ(rig->Precise, 0.0);
+    EXPECT_EQ(rig->Front.Radius, 0.5f);
+    ASSERT_TRUE(rig->Spare);
+    EXPECT_EQ(rig->Spare->Radius, 0.5f);
+    EXPECT_EQ(rig->Spare->Tyre, "Mud");
+    EXPECT_EQ(rig->Ratios, std::vector<float>{3.0f}) << "a list drops the item";
+    const auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].level, engine::LogLevel::Warning);
+    EXPECT_EQ(lines[0].text, "Record Rig held 7 numbers that are not finite; they keep their defaults");
+}
+
+// A record the reader takes can be written back and read again: the writer refuses past the same cap.
+TEST(XmlSerializationTest, WriterKeepsToTheReadersLengthCap)
+{
+    const std::size_t overhead = XmlSerialization::SerializeData(Wheel{0.5f, std::string()}).size();
+    Wheel largest{0.5f, std::string(XmlSerialization::kMaxTextBytes - overhead - 20, 'x')};
+    const std::string text = XmlSerialization::SerializeData(largest);
+    EXPECT_EQ(XmlSerialization::DeserializeData<Wheel>(text), largest);
+
+    // Taken in under the cap, this one grows past it when written: every '>' is escaped.
+    const std::string grows =
+        "<Wheel><Tyre>" + std::string(XmlSerialization::kMaxTextBytes / 2, '>') + "</Tyre></Wheel>";
+    const auto read = XmlSerialization::DeserializeData<Wheel>(grows);
+    ASSERT_TRUE(read);
+    engine::LogCapture log;
+    EXPECT_EQ(XmlSerialization::SerializeData(*read), "");
+    const auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].level, engine::LogLevel::Error);
+    EXPECT_NE(lines[0].text.find("Record Wheel not written"), std::string::npos);
 }
 
 TEST(XmlSerializationTest, DamagedAndHostileTextsGiveNoRecordAndOneLogLine)
@@ -280,6 +318,20 @@ TEST(XmlSerializationTest, DamagedAndHostileTextsGiveNoRecordAndOneLogLine)
         {"nested too deep", deep},
         {"too long", huge},
         {"binary", std::string("\0\xFF\xFE<\x01", 5)},
+        // Characters XML forbids, by reference or as raw bytes that are not UTF-8.
+        {"reference to NUL", "<StatsData><Money>1</Money><Extra>A&#0;B</Extra></StatsData>"},
+        {"reference to NUL in hex", "<StatsData><Extra>A&#x0;B</Extra></StatsData>"},
+        {"reference to a control character", "<StatsData><Extra>&#1;</Extra></StatsData>"},
+        {"reference to a surrogate", "<StatsData><Extra>&#xD800;</Extra></StatsData>"},
+        {"reference past the last character", "<StatsData><Extra>&#1114112;</Extra></StatsData>"},
+        {"reference far past the last character", "<StatsData><Extra>&#x100000000041;</Extra></StatsData>"},
+        {"reference to a non-character", "<StatsData><Extra>&#xFFFE;</Extra></StatsData>"},
+        {"reference without digits", "<StatsData><Extra>&#x;</Extra></StatsData>"},
+        {"raw invalid bytes", "<StatsData><Extra>\xFF\xFE</Extra></StatsData>"},
+        {"raw surrogate", "<StatsData><Extra>\xED\xA0\x80</Extra></StatsData>"},
+        {"raw overlong form", "<StatsData><Extra>\xC0\xBC</Extra></StatsData>"},
+        {"raw sequence cut short", "<StatsData><Extra>\xE2\x82</Extra></StatsData>"},
+        {"raw NUL", std::string("<StatsData><Extra>A\0B</Extra></StatsData>", 41)},
     };
     for (const Case& c : cases) {
         engine::LogCapture log;
