@@ -5,6 +5,7 @@
 #include "platform/core/HeadlessRunner.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/TextFormat.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/VirtualInput.h"
 #include "platform/physics/BoxCollider.h"
@@ -24,17 +25,28 @@ constexpr float targetMph = 30.0f;
 constexpr float stoppedMph = 0.5f;
 // A circle is measured once the vehicle has held full lock this long, so the run-in curve does not count.
 constexpr float circleRunIn = 6.0f;
+constexpr float fullTurn = 2.0f * 3.14159265f;
+// Tipped more than 60 degrees from the ground's up: on its side or roof.
+constexpr float rolledOverUp = 0.5f;
+// Backwards travel with the throttle open that counts as sliding back rather than settling.
+constexpr float slideMetres = 1.0f;
+// Forwards speed below which the vehicle never moved.
+constexpr float movedMph = 0.5f;
 
 struct Circle
 {
     float minX = 0.0f, maxX = 0.0f, minZ = 0.0f, maxZ = 0.0f;
     bool started = false;
+    // Heading turned through since measuring began, radians.
+    float turned = 0.0f;
+    Vector3 lastHeading;
 
-    void add(const Vector3& p)
+    void add(const Vector3& p, const Vector3& heading, const Vector3& up)
     {
         if (!started) {
             minX = maxX = p.x;
             minZ = maxZ = p.z;
+            lastHeading = heading;
             started = true;
             return;
         }
@@ -42,11 +54,39 @@ struct Circle
         maxX = std::max(maxX, p.x);
         minZ = std::min(minZ, p.z);
         maxZ = std::max(maxZ, p.z);
+        turned +=
+            std::atan2(Vector3::dot(Vector3::cross(lastHeading, heading), up), Vector3::dot(lastHeading, heading));
+        lastHeading = heading;
     }
+    bool complete() const { return std::fabs(turned) >= fullTurn; }
     float diameter() const { return 0.5f * ((maxX - minX) + (maxZ - minZ)); }
 };
 
+std::string seconds(float value)
+{
+    return engine::text::formatFixed(value, 1) + " s";
+}
+
+// The vehicle's heading flattened onto the ground.
+Vector3 headingOn(const Transform& car, const Vector3& groundUp)
+{
+    const Vector3 forward = car.forward();
+    return (forward - groundUp * Vector3::dot(forward, groundUp)).normalized();
+}
+
 } // namespace
+
+std::vector<std::string> DriveLab::vehicles()
+{
+    Runtime runtime;
+    std::vector<std::string> drivable;
+    for (const std::string& name : Content::templatesIn("Vehicles")) {
+        GameObject* original = Content::load("Vehicles/" + name);
+        if (original && original->getComponent<CustomVP::CarController1>() && original->getComponent<RigidBody>())
+            drivable.push_back(name);
+    }
+    return drivable;
+}
 
 bool DriveLab::run(const std::string& vehicle, float slopeDegrees, const DriveScript& script, DriveFigures& figures,
                    std::string& error, std::ostream* trace)
@@ -78,28 +118,36 @@ bool DriveLab::run(const std::string& vehicle, float slopeDegrees, const DriveSc
         return false;
     }
     controller->vehicleIsActive = true;
+    const Vector3 groundUp = ground->transform()->up();
+    const auto rolledOver = [&] { return Vector3::dot(car->transform()->up(), groundUp) < rolledOverUp; };
 
     runner.runSeconds(SettleSeconds);
-    const Vector3 groundUp = ground->transform()->up();
-    float lowest = 0.0f;
-    for (const Ref<Collider>& collider : controller->BodyColliders)
-        if (collider) {
-            const float height =
-                Vector3::dot(collider->closestPoint(car->transform()->position() - groundUp * 10.0f), groundUp);
-            lowest = collider == controller->BodyColliders.front() ? height : std::min(lowest, height);
-        }
-    figures.restHeight = lowest;
+    if (rolledOver()) {
+        figures.rolledOverAt = 0.0f;
+        figures.notes.push_back("rolled over while settling, before the drive began");
+    } else {
+        float lowest = 0.0f;
+        for (const Ref<Collider>& collider : controller->BodyColliders)
+            if (collider) {
+                const float height =
+                    Vector3::dot(collider->closestPoint(car->transform()->position() - groundUp * 10.0f), groundUp);
+                lowest = collider == controller->BodyColliders.front() ? height : std::min(lowest, height);
+            }
+        figures.restHeight = lowest;
+    }
 
     bool handbrakeHeld = false;
     bool braking = false;
+    bool heldFullLock = false;
+    float topMph = 0.0f;
     std::optional<float> throttleStart;
     Vector3 brakeStart;
     float fullLockTime = 0.0f;
     Circle circle;
-    bool circling = false;
-    const int frames = static_cast<int>(std::ceil(script.endTime() / FrameTime));
+    const int frames = static_cast<int>(std::ceil((script.endTime() + HoldLastStepSeconds) / FrameTime - 1e-4f));
+    int ran = 0;
     const auto started = std::chrono::steady_clock::now();
-    for (int frame = 0; frame < frames; ++frame) {
+    for (int frame = 0; frame < frames && !figures.rolledOverAt; ++frame) {
         const float time = static_cast<float>(frame) * FrameTime;
         const DriveStep step = script.at(time);
         VirtualInput::setAxis("Vertical", step.throttle - step.brake);
@@ -112,8 +160,9 @@ bool DriveLab::run(const std::string& vehicle, float slopeDegrees, const DriveSc
             handbrakeHeld = step.handbrake;
         }
         runner.runFrames(1);
+        ++ran;
 
-        const float mph = std::fabs(controller->Speed);
+        const float mph = controller->Speed;
         const Vector3 position = car->transform()->position();
         if (trace && frame % static_cast<int>(std::lround(1.0f / FrameTime)) == 0) {
             const EngineController* motor = controller->engine.get();
@@ -122,36 +171,66 @@ bool DriveLab::run(const std::string& vehicle, float slopeDegrees, const DriveSc
                    << " rpm " << (motor ? motor->RPM : 0.0f) << " at " << position.x << ' ' << position.y << ' '
                    << position.z << " up " << up.x << ' ' << up.y << ' ' << up.z << '\n';
         }
-        figures.topSpeedMph = std::max(figures.topSpeedMph, mph);
+        if (rolledOver()) {
+            figures.rolledOverAt = time + FrameTime;
+            break;
+        }
+        topMph = std::max(topMph, mph);
         if (!throttleStart && step.throttle > 0.0f)
             throttleStart = time;
         if (throttleStart && !figures.timeTo30Mph && mph >= targetMph)
             figures.timeTo30Mph = time + FrameTime - *throttleStart;
+
+        const float forwardSpeed = Vector3::dot(body->velocity(), car->transform()->forward());
+        if (step.throttle > 0.0f && step.brake == 0.0f && forwardSpeed < 0.0f) {
+            figures.slidBackwardsMetres += -forwardSpeed * FrameTime;
+            if (!figures.slidBackwardsAt && figures.slidBackwardsMetres >= slideMetres)
+                figures.slidBackwardsAt = time + FrameTime;
+        }
 
         if (step.brake > 0.0f && !braking && mph >= targetMph)
             braking = true;
         if (braking && !figures.stoppingDistanceFrom30Mph) {
             if (mph > targetMph)
                 brakeStart = position;
-            else if (mph < stoppedMph)
+            else if (std::fabs(mph) < stoppedMph)
                 figures.stoppingDistanceFrom30Mph = Vector3::distance(position, brakeStart);
         }
 
         if (std::fabs(step.steer) >= 1.0f && step.brake == 0.0f) {
             fullLockTime += FrameTime;
             if (fullLockTime >= circleRunIn) {
-                circle.add(position);
-                circling = true;
+                heldFullLock = true;
+                circle.add(position, headingOn(*car->transform(), groundUp), groundUp);
             }
         } else {
             fullLockTime = 0.0f;
         }
     }
     const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - started;
-    if (circling)
+    if (topMph >= movedMph)
+        figures.topSpeedMph = topMph;
+    if (circle.complete())
         figures.turningCircle = circle.diameter();
-    figures.simulatedSeconds = static_cast<float>(frames) * FrameTime;
+    figures.simulatedSeconds = static_cast<float>(ran) * FrameTime;
     figures.msPerSimulatedSecond =
-        frames > 0 ? static_cast<float>(spent.count() / static_cast<double>(figures.simulatedSeconds)) : 0.0f;
+        ran > 0 ? static_cast<float>(spent.count() / static_cast<double>(figures.simulatedSeconds)) : 0.0f;
+
+    // What did not happen, and why a figure is missing.
+    std::vector<std::string>& notes = figures.notes;
+    if (figures.rolledOverAt && *figures.rolledOverAt > 0.0f)
+        notes.push_back("rolled over at " + seconds(*figures.rolledOverAt) + "; nothing after that counts");
+    if (figures.slidBackwardsAt)
+        notes.push_back("slid backwards with the throttle open from " + seconds(*figures.slidBackwardsAt) + ", " +
+                        engine::text::formatFixed(figures.slidBackwardsMetres, 1) + " m in all");
+    if (!figures.topSpeedMph)
+        notes.push_back("never moved forwards");
+    if (!figures.timeTo30Mph)
+        notes.push_back("never reached 30 mph");
+    if (!figures.stoppingDistanceFrom30Mph)
+        notes.push_back(braking ? "never came to a stop after braking from 30 mph" : "never braked from 30 mph");
+    if (!figures.turningCircle)
+        notes.push_back(heldFullLock ? "never turned a full circle at full lock"
+                                     : "never held full lock long enough to measure a circle");
     return true;
 }

@@ -17,7 +17,8 @@ namespace {
 
 constexpr const char* usage =
     "usage: drivelab [--vehicle NAME] [--slope DEGREES] [--script FILE | --steps \"T THROTTLE BRAKE STEER HANDBRAKE; "
-    "...\"] [--trace] [--data-dir DIR]\n";
+    "...\"] [--trace] [--data-dir DIR]\n"
+    "       drivelab --list\n";
 
 template <class T> nlohmann::json orNull(const std::optional<T>& value)
 {
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
     float slope = 0.0f;
     std::optional<std::string> scriptText;
     bool trace = false;
+    bool list = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -54,7 +56,7 @@ int main(int argc, char** argv)
                 std::cerr << "--slope needs a number of degrees\n" << usage;
                 return 2;
             }
-            if (!(slope > -45.0f && slope < 45.0f)) {
+            if (!(slope >= -45.0f && slope <= 45.0f)) {
                 std::cerr << "--slope must lie between -45 and 45 degrees\n";
                 return 2;
             }
@@ -73,6 +75,8 @@ int main(int argc, char** argv)
             scriptText = text;
         } else if (arg == "--trace") {
             trace = true;
+        } else if (arg == "--list") {
+            list = true;
         } else if (arg == "--data-dir" && hasValue) {
             ++i;
         } else {
@@ -93,6 +97,11 @@ int main(int argc, char** argv)
     }
 
     registerGameContent();
+    if (list) {
+        for (const std::string& name : DriveLab::vehicles())
+            std::cout << name << "\n";
+        return 0;
+    }
     DriveFigures figures;
     std::string error;
     if (!DriveLab::run(vehicle, slope, script, figures, error, trace ? &std::cerr : nullptr)) {
@@ -102,12 +111,18 @@ int main(int argc, char** argv)
     const nlohmann::json out = {{"vehicle", vehicle},
                                 {"slopeDegrees", slope},
                                 {"timeTo30MphSeconds", orNull(figures.timeTo30Mph)},
-                                {"topSpeedMph", figures.topSpeedMph},
+                                {"topSpeedMph", orNull(figures.topSpeedMph)},
                                 {"stoppingDistanceFrom30MphMetres", orNull(figures.stoppingDistanceFrom30Mph)},
                                 {"turningCircleMetres", orNull(figures.turningCircle)},
-                                {"restHeightMetres", figures.restHeight},
+                                {"restHeightMetres", orNull(figures.restHeight)},
+                                {"rolledOverAtSeconds", orNull(figures.rolledOverAt)},
+                                {"slidBackwardsAtSeconds", orNull(figures.slidBackwardsAt)},
+                                {"slidBackwardsMetres", figures.slidBackwardsAt
+                                                            ? nlohmann::json(figures.slidBackwardsMetres)
+                                                            : nlohmann::json(nullptr)},
                                 {"simulatedSeconds", figures.simulatedSeconds},
-                                {"msPerSimulatedSecond", figures.msPerSimulatedSecond}};
+                                {"msPerSimulatedSecond", figures.msPerSimulatedSecond},
+                                {"notes", figures.notes}};
     std::cout << out.dump(2) << "\n";
     return 0;
 }

@@ -37,6 +37,17 @@ Content& content()
 
 Content::~Content() = default;
 
+std::vector<std::string> Content::templatesIn(const std::string& folder)
+{
+    const std::string prefix = folder + "/";
+    std::vector<std::string> names;
+    for (const auto& [path, builder] : templateBuilders())
+        if (path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0 &&
+            path.find('/', prefix.size()) == std::string::npos)
+            names.push_back(path.substr(prefix.size()));
+    return names;
+}
+
 void Content::registerTemplate(const std::string& path, TemplateBuilder builder)
 {
     templateBuilders()[path] = std::move(builder);

@@ -38,6 +38,8 @@ public:
     // The template, or none when nothing is registered under the path.
     static GameObject* load(const std::string& path);
     template <class T> static T* load(const std::string& path);
+    // The names of the templates registered directly in a folder ("Vehicles" -> "ATV", "Truck"...), in order.
+    static std::vector<std::string> templatesIn(const std::string& folder);
 
     // Instantiates at the start of the next frame: at the template's own pose (under the parent, if any), or at the
     // given pose.

@@ -16,22 +16,31 @@ namespace {
 class DriveLabRun : public ::testing::Test
 {
 protected:
-    // Runs the lab with these options and gives its exit code; what it printed is in output.
+    // Runs the lab with these options and gives its exit code; what it printed is in output and errors.
     int run(const std::string& options)
     {
         const std::filesystem::path out = folder_.path() / "out.json";
+        const std::filesystem::path err = folder_.path() / "err.txt";
         const std::string command = "'" DRIVELAB_PATH "' " + options + " --data-dir '" +
-                                    (folder_.path() / "data").string() + "' > '" + out.string() + "' 2>/dev/null";
+                                    (folder_.path() / "data").string() + "' > '" + out.string() + "' 2> '" +
+                                    err.string() + "'";
         const int status = std::system(command.c_str());
-        std::ifstream file(out);
+        output = read(out);
+        errors = read(err);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    static std::string read(const std::filesystem::path& path)
+    {
+        std::ifstream file(path);
         std::ostringstream text;
         text << file.rdbuf();
-        output = text.str();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return text.str();
     }
 
     TempFolder folder_{"drivelab-run"};
     std::string output;
+    std::string errors;
 };
 
 TEST_F(DriveLabRun, ScriptedDrivePrintsItsFigures)
@@ -47,8 +56,48 @@ TEST_F(DriveLabRun, ScriptedDrivePrintsItsFigures)
     EXPECT_LT(figures["stoppingDistanceFrom30MphMetres"].get<float>(), 25.0f);
     EXPECT_TRUE(figures["turningCircleMetres"].is_null()) << "never at full lock";
     EXPECT_GT(figures["restHeightMetres"].get<float>(), 0.2f);
-    EXPECT_FLOAT_EQ(figures["simulatedSeconds"].get<float>(), 18.0f);
+    EXPECT_FLOAT_EQ(figures["simulatedSeconds"].get<float>(), 28.0f) << "the last step is held for 10 s";
     EXPECT_GT(figures["msPerSimulatedSecond"].get<float>(), 0.0f);
+    EXPECT_TRUE(figures["rolledOverAtSeconds"].is_null());
+    EXPECT_TRUE(figures["slidBackwardsAtSeconds"].is_null());
+}
+
+TEST_F(DriveLabRun, TheLastStepIsHeldSoADriveEndingOnTheBrakeStops)
+{
+    ASSERT_EQ(run("--steps '0 1 0 0 0; 12 0 1 0 0'"), 0) << output;
+    const nlohmann::json figures = nlohmann::json::parse(output);
+    ASSERT_TRUE(figures["stoppingDistanceFrom30MphMetres"].is_number()) << output;
+    EXPECT_FLOAT_EQ(figures["simulatedSeconds"].get<float>(), 22.0f);
+}
+
+// A drive that went wrong says what happened and gives no figure for what did not.
+TEST_F(DriveLabRun, RollingOverSlidingBackAndNeverMovingAreReportedNotMeasured)
+{
+    struct Case
+    {
+        const char* options;
+        bool rolledOver;
+        bool slidBack;
+        bool moved;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"--vehicle Truck --slope 20 --steps '0 1 0 0 0'", false, true, false, "slid backwards"},
+        {"--vehicle DirtBike --steps '0 1 0 0 0'", true, false, false, "rolled over"},
+        {"--vehicle Truck --steps '0 0 0 0 0'", false, false, false, "never moved forwards"},
+        {"--vehicle Truck --slope 5 --steps '0 0.4 0 1 0'", false, false, false, "never turned a full circle"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(run(c.options), 0) << c.options;
+        const nlohmann::json figures = nlohmann::json::parse(output);
+        EXPECT_EQ(figures["rolledOverAtSeconds"].is_number(), c.rolledOver) << c.options;
+        EXPECT_EQ(figures["slidBackwardsAtSeconds"].is_number(), c.slidBack) << c.options;
+        EXPECT_EQ(figures["slidBackwardsMetres"].is_number(), c.slidBack) << c.options;
+        EXPECT_EQ(figures["topSpeedMph"].is_number(), c.moved) << c.options;
+        EXPECT_TRUE(figures["timeTo30MphSeconds"].is_null()) << c.options;
+        EXPECT_TRUE(figures["turningCircleMetres"].is_null()) << c.options;
+        EXPECT_NE(figures["notes"].dump().find(c.note), std::string::npos) << c.options << "\n" << output;
+    }
 }
 
 TEST_F(DriveLabRun, ScriptFileAndFullLockGiveATurningCircle)
@@ -66,10 +115,23 @@ TEST_F(DriveLabRun, RefusesBadScriptsAndUnknownVehicles)
 {
     const std::string bad[] = {"--steps '0 2 0 0 0'", "--steps '5 1 0 0 0; 2 0 0 0 0'",
                                "--steps '0 1 0'",     "--slope 80",
-                               "--slope 12abc",       "--speed 3"};
-    for (const std::string& options : bad)
+                               "--slope 12abc",       "--speed 3",
+                               "--slope 45.5",        "--vehicle"};
+    for (const std::string& options : bad) {
         EXPECT_EQ(run(options), 2) << options;
+        ASSERT_FALSE(errors.empty()) << options;
+        EXPECT_EQ(errors.back(), '\n') << options;
+    }
     EXPECT_EQ(run("--vehicle Hovercraft"), 1);
+    EXPECT_EQ(errors.back(), '\n');
+}
+
+TEST_F(DriveLabRun, ListsEveryVehicleItCanDriveAndTakesTheSteepestSlope)
+{
+    ASSERT_EQ(run("--list"), 0);
+    EXPECT_EQ(output, "ATV\nDirtBike\nSixWheeler\nTruck\n");
+    EXPECT_EQ(run("--slope 45 --steps '0 0 0 0 0'"), 0) << errors;
+    EXPECT_EQ(run("--slope -45 --steps '0 0 0 0 0'"), 0) << errors;
 }
 
 } // namespace
