@@ -2,6 +2,7 @@
 
 #include "content/AtvVehicle.h"
 #include "content/DirtBikeVehicle.h"
+#include "content/DrivingHud.h"
 #include "content/SixWheelerVehicle.h"
 #include "content/TerrainTextures.h"
 #include "content/TruckVehicle.h"
@@ -17,4 +18,5 @@ void registerGameContent()
     SixWheelerVehicle::add();
     AtvVehicle::add();
     DirtBikeVehicle::add();
+    DrivingHud::add();
 }

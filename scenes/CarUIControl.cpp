@@ -1,10 +1,146 @@
 #include "scenes/CarUIControl.h"
 
-#include <string>
+#include "core/DataStore.h"
+#include "core/GameConstant.h"
+#include "core/GameState.h"
+#include "core/ServicesStartup.h"
+#include "core/Utility1.h"
+#include "multiplayer/VehicleNetView.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/CallRegistry.h"
+#include "platform/core/Content.h"
+#include "platform/core/Log.h"
+#include "platform/core/MathUtil.h"
+#include "platform/core/Quaternion.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/store/StoredSettings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "scenes/GameManager.h"
+#include "scenes/HudText.h"
+#include "scenes/SceneNames.h"
+#include "vehicle/catalogue/VehicleLoader.h"
+#include "vehicle/physics/CarController1.h"
+#include "vehicle/physics/EngineController.h"
+
+#include <cmath>
+#include <cstdlib>
+
+using namespace engine;
+using namespace engine::math;
+
+ENGINE_CALLABLE(CarUIControl, "ToggleCarControls", &CarUIControl::ToggleCarControls);
+ENGINE_CALLABLE(CarUIControl, "ExtrasChanged", &CarUIControl::ExtrasChanged);
+ENGINE_CALLABLE(CarUIControl, "FlipCar", &CarUIControl::FlipCar);
+ENGINE_CALLABLE(CarUIControl, "RespawnCar", &CarUIControl::RespawnCar);
+ENGINE_CALLABLE(CarUIControl, "SwitchCamera", &CarUIControl::SwitchCamera);
+ENGINE_CALLABLE(CarUIControl, "SwitchCamera1", &CarUIControl::SwitchCamera1);
+ENGINE_CALLABLE(CarUIControl, "ToggleRearView", &CarUIControl::ToggleRearView);
+ENGINE_CALLABLE(CarUIControl, "SwitchDroneCamera", &CarUIControl::SwitchDroneCamera);
+ENGINE_CALLABLE(CarUIControl, "LaunchDrone", &CarUIControl::LaunchDrone);
+ENGINE_CALLABLE(CarUIControl, "LandDrone", &CarUIControl::LandDrone);
+ENGINE_CALLABLE(CarUIControl, "StartFollowingVehicle", &CarUIControl::StartFollowingVehicle);
+ENGINE_CALLABLE(CarUIControl, "CalculateRepairCost", &CarUIControl::CalculateRepairCost);
+ENGINE_CALLABLE(CarUIControl, "RepairVehicle", &CarUIControl::RepairVehicle);
+ENGINE_CALLABLE(CarUIControl, "ToggleMap", &CarUIControl::ToggleMap);
+ENGINE_CALLABLE(CarUIControl, "ToggleGauge", &CarUIControl::ToggleGauge);
+ENGINE_CALLABLE(CarUIControl, "ToggleMultiplayerLabels", &CarUIControl::ToggleMultiplayerLabels);
+ENGINE_CALLABLE(CarUIControl, "ShowPause", &CarUIControl::ShowPause);
+ENGINE_CALLABLE(CarUIControl, "Unpause", &CarUIControl::Unpause);
+ENGINE_CALLABLE(CarUIControl, "RecallResumeButton", &CarUIControl::RecallResumeButton);
+ENGINE_CALLABLE(CarUIControl, "ReturnToManue", &CarUIControl::ReturnToManue);
+ENGINE_CALLABLE(CarUIControl, "ReturnToManueFromFreeMode", &CarUIControl::ReturnToManueFromFreeMode);
+ENGINE_CALLABLE(CarUIControl, "RestartnewFreeMode", &CarUIControl::RestartnewFreeMode);
+ENGINE_CALLABLE(CarUIControl, "Restart", &CarUIControl::Restart);
+ENGINE_CALLABLE(CarUIControl, "SceneLoadString", &CarUIControl::SceneLoadString);
+ENGINE_CALLABLE(CarUIControl, "HideMessage", &CarUIControl::HideMessage);
+ENGINE_CALLABLE(CarUIControl, "StartRace", &CarUIControl::StartRace);
+ENGINE_CALLABLE(CarUIControl, "CancelRace", &CarUIControl::CancelRace);
+ENGINE_CALLABLE(CarUIControl, "Continue", &CarUIControl::Continue);
+ENGINE_CALLABLE(CarUIControl, "StopFollowingVehicle", &CarUIControl::StopFollowingVehicle);
+ENGINE_CALLABLE(CarUIControl, "HideWinchRequestWindow", &CarUIControl::HideWinchRequestWindow);
+ENGINE_CALLABLE(CarUIControl, "HidePlayerRouteFinish", &CarUIControl::HidePlayerRouteFinish);
+
+namespace {
+
+constexpr const char* kNotEnoughMoney = "Not enough money!";
+constexpr const char* kNoName = "-------";
+constexpr const char* kNoRecord = "----";
+constexpr const char* kLoading = "--Loading--";
+
+void show(const Ref<GameObject>& object, bool visible)
+{
+    if (GameObject* o = object.get())
+        o->setActive(visible);
+}
+
+void showAll(const std::vector<Ref<GameObject>>& objects, bool visible)
+{
+    for (const auto& o : objects)
+        show(o, visible);
+}
+
+void setText(const Ref<Text>& label, const std::string& text)
+{
+    if (Text* t = label.get())
+        t->text = text;
+}
+
+// Text typed by another player: shown exactly as written, never read as markup.
+void setPlainText(const Ref<Text>& label, const std::string& text)
+{
+    if (Text* t = label.get()) {
+        t->richText = false;
+        t->text = text;
+    }
+}
+
+void turnZ(Transform* t, float degrees)
+{
+    if (t)
+        t->setLocalRotation(Quaternion::euler(0.0f, 0.0f, degrees));
+}
+
+bool multiplayer()
+{
+    return GameState::GameMode == GameMode::Multiplayer;
+}
+
+} // namespace
+
+void PlayerInfoUI::Populate(const std::string& displayName, Transform* followed)
+{
+    setPlainText(nameText, displayName);
+    target = followed;
+}
+
+CustomVP::CarController1* CarUIControl::carController() const
+{
+    VehicleLoader* loader = VehicleLoader::Instance.get();
+    return loader ? loader->playerCarController.get() : nullptr;
+}
+
+EngineController* CarUIControl::engine() const
+{
+    VehicleLoader* loader = VehicleLoader::Instance.get();
+    return loader ? loader->playerEngine.get() : nullptr;
+}
+
+// --- life cycle -----------------------------------------------------------------------------------------------------
 
 void CarUIControl::onCreate()
 {
     Instance = this;
+    std::string caption = multiplayer() ? "Joining other Brakvels..." : "";
+    if (SceneManager::activeSceneName() == SceneNames::CustomMap)
+        caption = "Level editor builds your level, it may take some time. Wait...";
+    setText(LoadingScreenLabel, caption);
+    show(ChatBox, multiplayer());
 }
 
 void CarUIControl::onDestroy()
@@ -13,21 +149,281 @@ void CarUIControl::onDestroy()
         Instance = nullptr;
 }
 
-void CarUIControl::SetCurrentGear(int number)
+void CarUIControl::onStart()
 {
-    if (number == -1)
-        CurrentGearText = "N";
-    else if (number == -2)
-        CurrentGearText = "R";
-    else
-        CurrentGearText = std::to_string(number);
+    if (Text* note = NotificationText.get())
+        note->color.a = 0.0f;
+
+    DroneModeChanged(false);
+    ToggleCarControls(true);
+    ToggleCarExtras(true);
+    ToggleWinchControls(true);
+
+    for (const Ref<GameObject>* hidden : {&EventLobby,
+                                          &Countdown,
+                                          &InRaceUI,
+                                          &missionCancelButton,
+                                          &RaceCancelButton,
+                                          &TowButton,
+                                          &LeftArrowButton,
+                                          &RightArrowButton,
+                                          &LandAnchorButton,
+                                          &FlipButton,
+                                          &WinchRequestWindow,
+                                          &AttachButton,
+                                          &SendWinchRequestButton,
+                                          &DetachAttachedCarButton,
+                                          &PasswordPanel,
+                                          &ReadyToRaceWindow,
+                                          &OtherPlayerDisconnectedWindow,
+                                          &playerRouteFinishWindow,
+                                          &detachTrailerButton,
+                                          &attachTrailerButton,
+                                          &loadOnOtherPlayerTrailerButton,
+                                          &unloadFromOtherPlayerTrailerButton,
+                                          &traileringRequestWindow,
+                                          &waitingForLoadOnTrailerResponseWindow,
+                                          &droneExtras,
+                                          &droneControls,
+                                          &followVehicleOnDroneWindow,
+                                          &cancelFollowingVehicleButton,
+                                          &RepairWindow})
+        show(*hidden, false);
+    if (Button* swap = swapVehiclesButton.get())
+        swap->gameObject()->setActive(false);
+    HideShoTrailRaceFinishWindow(false, "", 0.0f, 0.0f, "", "");
+
+    if (multiplayer()) {
+        if (GameState::GameType == GameType::TrailRace) {
+            const std::string bet = "$" + std::to_string(GameState::TrailRaceBet);
+            setText(RaceBetText, "Race bet: " + (bet == "$0" ? std::string("FREE RACE") : bet));
+            if (Text* t = RaceBetText.get())
+                t->gameObject()->setActive(true);
+        }
+        const std::string password = GameState::Password.value_or("");
+        if (!password.empty()) {
+            show(PasswordPanel, true);
+            setPlainText(MapPassword, "Map password: " + password);
+        }
+    }
+
+    const bool slide = DataStore::GetBool(SlideAcceleratorKey, false);
+    showAll(TouchAccelerators, !slide);
+    showAll(SlideAccelerators, slide);
+
+    showControlPanel();
+
+    show(Map, false);
+    AudioListener::setVolume(DataStore::GetInt(GameSoundKey, 1) != 0 ? 1.0f : 0.0f);
+
+    PlayerInformationTemplate = Content::load(PlayerTagTemplate);
+    droneInfoTemplate = Content::load(DroneTagTemplate);
+    show(MultiplayerLabelsButton, multiplayer());
+    if (Image* arrow = DirectionalArrow.get())
+        for (int i = 0; i < ArrowPoolSize; ++i) {
+            GameObject* copy = GameObject::instantiate(*arrow->gameObject(), arrow->transform()->parent());
+            copy->setActive(false);
+            DirectionalArrowsPool.push_back(copy->getComponent<Image>());
+        }
 }
 
-void CarUIControl::showOnly(const std::vector<engine::Ref<engine::GameObject>>& row, int selected)
+void CarUIControl::showControlPanel()
+{
+    show(ArrowControls, false);
+    show(TiltControls, false);
+    show(SteeringWheelControls, false);
+    const int stored = DataStore::GetInt(ControlsTypeKey, 0);
+    controlType = stored >= 0 && stored <= 2 ? static_cast<ControlType>(stored) : ControlType::Arrow;
+    ToggleCarControls(CarControlsEnabled);
+}
+
+void CarUIControl::RecallResumeButton()
+{
+    showControlPanel();
+}
+
+void CarUIControl::onUpdate()
+{
+    updateNotification();
+    if (carController() && engine())
+        updateGauges();
+    updateCheckpointArrow();
+    if (multiplayer()) {
+        placeTags(playerInfoBoxes, false);
+        placeTags(droneInfoBoxes, true);
+    }
+}
+
+// --- per frame ------------------------------------------------------------------------------------------------------
+
+void CarUIControl::updateNotification()
+{
+    Text* note = NotificationText.get();
+    if (!note)
+        return;
+    note->color.a = moveTowards(note->color.a, 0.0f, Time::frameTime());
+    if (notificationBlinking && note->color.a <= 0.0f)
+        note->color.a = 1.0f;
+}
+
+void CarUIControl::updateGauges()
+{
+    CustomVP::CarController1* car = carController();
+    EngineController* motor = engine();
+    setText(SpeedText, std::to_string(std::abs(static_cast<int>(car->Speed))));
+    const float t = MaxRevs == MinRevs ? 0.0f : clamp01((std::abs(motor->RPM) - MinRevs) / (MaxRevs - MinRevs));
+    if (RectTransform* needle = RevsPointer.get())
+        turnZ(needle->transform(), TachoMinAngle + t * (TachoMaxAngle - TachoMinAngle));
+    if (Image* bar = HPBar.get())
+        bar->setFillAmount(car->CarHealth / 100.0f);
+
+    // Pitch and roll as the sines the car controller's flight state holds.
+    const Transform* body = car->transform();
+    const float longTilt = body->forward().y;
+    const float latTilt = body->up().y < 0.0f ? -body->right().y : body->right().y;
+    if (RectTransform* scale = InclinometerBG.get())
+        scale->setLocalPosition({0.0f, (longTilt + 1.0f) * 30.0f - 30.0f, 0.0f});
+    if (RectTransform* ring = InclinometerHolder.get())
+        turnZ(ring->transform(), (latTilt + 1.0f) * 90.0f - 90.0f);
+}
+
+float CarUIControl::ArrowAngle(const Vector3& d)
+{
+    return std::atan2(-d.x, d.z) * rad2Deg;
+}
+
+void CarUIControl::updateCheckpointArrow()
+{
+    Transform* checkpoint = CurrentCheckpoint.get();
+    Image* arrow = CheckpointArrow.get();
+    CustomVP::CarController1* car = carController();
+    if (!checkpoint || !arrow || !car)
+        return;
+    const Vector3 d =
+        car->transform()->inverseTransformDirection(checkpoint->position() - car->transform()->position());
+    turnZ(arrow->transform(), ArrowAngle(d));
+}
+
+CarUIControl::TagPlacement CarUIControl::PlaceTag(float distance, bool behindCamera, bool labelsShown, bool drone)
+{
+    const float k = behindCamera || !labelsShown ? 0.0f : 1.0f - std::min(1.0f, distance / 50.0f);
+    const float s = drone ? std::min(1.0f, k * k) : k;
+    return {std::sqrt(k), 0.1f + 0.4f * s};
+}
+
+void CarUIControl::placeTags(std::vector<Ref<PlayerInfoUI>>& tags, bool drone)
+{
+    Camera* camera = Camera::main();
+    for (size_t i = 0; i < tags.size(); ++i) {
+        PlayerInfoUI* tag = tags[i].get();
+        if (!tag) {
+            tags.erase(tags.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+        Transform* target = tag->target.get();
+        if (!target)
+            continue;
+        if (!carController() || !camera)
+            return;
+        const Vector3 anchor = target->position() + Vector3(0.0f, drone ? 0.5f : 1.3f, 0.0f);
+        const Vector3 screen = camera->worldToScreenPoint(anchor);
+        const float dist = (camera->transform()->position() - target->position()).magnitude();
+        const TagPlacement p = PlaceTag(dist, screen.z < 0.0f, ShowMultiplayerLabels, drone);
+        for (Graphic* g : tag->gameObject()->getComponentsInChildren<Graphic>(true))
+            g->color.a = p.alpha;
+        tag->transform()->setPosition({screen.x, screen.y, 0.0f});
+        tag->transform()->setLocalScale({p.scale, p.scale, p.scale});
+    }
+}
+
+// --- panels and buttons ---------------------------------------------------------------------------------------------
+
+void CarUIControl::ToggleCarControls(bool Show)
+{
+    show(ArrowControls, Show && controlType == ControlType::Arrow);
+    show(TiltControls, Show && controlType == ControlType::Tilt);
+    show(SteeringWheelControls, Show && controlType == ControlType::SteeringWheel);
+    CarControlsEnabled = Show;
+}
+
+void CarUIControl::ToggleCarExtras(bool Show)
+{
+    show(CarExtras, Show);
+}
+
+void CarUIControl::ToggleWinchControls(bool Show)
+{
+    show(WinchControls, Show);
+}
+
+void CarUIControl::DroneModeChanged(bool droneMode)
+{
+    if (Button* enter = enterDroneModeButton.get())
+        enter->gameObject()->setActive(!droneMode);
+    if (Button* back = returnToVehicleButton.get())
+        back->gameObject()->setActive(droneMode);
+}
+
+void CarUIControl::SwitchFlipButton(bool Show)
+{
+    show(FlipButton, Show);
+}
+
+void CarUIControl::ToggleEbrake(bool Show)
+{
+    showAll(EbrakeButtons, Show);
+}
+
+void CarUIControl::ToggleGearShifter(bool Show)
+{
+    showAll(GearShifters, Show);
+}
+
+void CarUIControl::SwitchWinchToggleButton(bool Show)
+{
+    show(ToggleButton, Show && StoredSettings::current().getInt(WinchLessonKey, 0) != 0);
+}
+
+void CarUIControl::ToggleRepairButton(bool Show)
+{
+    show(RepairButton, Show);
+}
+
+void CarUIControl::UpdateSwapButtonText(int swapTimer)
+{
+    setText(swapButtonText, "Swap vehicles" + (swapTimer > 0 ? " (" + std::to_string(swapTimer) + ")" : std::string()));
+    if (Button* swap = swapVehiclesButton.get())
+        swap->interactable = swapTimer == 0;
+}
+
+void CarUIControl::SwitchWinchTowButton(bool Show)
+{
+    show(TowButton, Show);
+}
+
+void CarUIControl::SwitchWinchTargetSelector(bool Show)
+{
+    show(LeftArrowButton, Show);
+    show(RightArrowButton, Show);
+    show(LandAnchorButton, Show);
+}
+
+void CarUIControl::ToggleAttachButton(bool DynamicTarget, bool Show)
+{
+    show(AttachButton, Show && !DynamicTarget);
+    show(SendWinchRequestButton, Show && DynamicTarget);
+}
+
+void CarUIControl::SwitchDetachButton(bool Show)
+{
+    show(DetachAttachedCarButton, Show);
+    Log::info("DeAttach");
+}
+
+void CarUIControl::showOnly(const std::vector<Ref<GameObject>>& row, int selected)
 {
     for (int i = 0; i < static_cast<int>(row.size()); ++i)
-        if (engine::GameObject* button = row[static_cast<size_t>(i)].get())
-            button->setActive(i == selected);
+        show(row[static_cast<size_t>(i)], i == selected);
 }
 
 void CarUIControl::SetupGearButton(int SelectedPosition)
@@ -50,4 +446,544 @@ void CarUIControl::HideAllDrivetrainOptions()
     showOnly(GearButtons, -1);
     showOnly(DiffLockButtons, -1);
     showOnly(DriveButtons, -1);
+}
+
+void CarUIControl::SetCurrentGear(int number)
+{
+    CurrentGearText = number == -1 ? "N" : number == -2 ? "R" : std::to_string(number);
+    for (const auto& label : GearTexts)
+        setText(label, CurrentGearText);
+}
+
+void CarUIControl::UpdateThermometer(float TemperatureRatio)
+{
+    if (RectTransform* needle = TemperatureArrow.get())
+        turnZ(needle->transform(),
+              ThermometerMinAngle + clamp01(TemperatureRatio) * (ThermometerMaxAngle - ThermometerMinAngle));
+}
+
+void CarUIControl::ShowNotification(const std::string& text, bool blinking)
+{
+    Text* note = NotificationText.get();
+    if (!note)
+        return;
+    note->text = text;
+    notificationBlinking = blinking;
+    note->color.a = 1.0f;
+}
+
+void CarUIControl::HideNotification()
+{
+    notificationBlinking = false;
+}
+
+void CarUIControl::ShowMessage(const std::string& text)
+{
+    setText(MessageText, text);
+    show(MessageBox, true);
+}
+
+void CarUIControl::HideMessage()
+{
+    show(MessageBox, false);
+}
+
+PlayerInfoUI* CarUIControl::createTag(const Ref<GameObject>& tagTemplate, std::vector<Ref<PlayerInfoUI>>& list,
+                                      const std::string& name, Transform* followed, bool drone)
+{
+    GameObject* made = tagTemplate ? GameObject::instantiate(*tagTemplate, transform()) : nullptr;
+    if (!made)
+        return nullptr;
+    PlayerInfoUI* tag = made->getComponent<PlayerInfoUI>();
+    if (!tag)
+        tag = made->addComponent<PlayerInfoUI>();
+    if (!tag->nameText)
+        tag->nameText = made->getComponentInChildren<Text>(true);
+    tag->drone = drone;
+    tag->Populate(name, followed);
+    list.push_back(tag);
+    placeTags(list, drone);
+    return tag;
+}
+
+PlayerInfoUI* CarUIControl::CreatePlayerInfoBox(VehicleNetView& view)
+{
+    // The owner's shown name reaches the HUD with the multiplayer room; until then the tag reads as unnamed.
+    return createTag(PlayerInformationTemplate, playerInfoBoxes, kNoName, view.transform(), false);
+}
+
+PlayerInfoUI* CarUIControl::CreateDroneInfoBox(GameObject& drone, VehicleNetView&)
+{
+    return createTag(droneInfoTemplate, droneInfoBoxes, kNoName, drone.transform(), true);
+}
+
+// --- button actions -------------------------------------------------------------------------------------------------
+
+void CarUIControl::ExtrasChanged(const std::string& TextToDisplay)
+{
+    if (AudioSource* click = ToggleSound.get())
+        click->playOneShot(click->clip(), ToggleSoundVolume);
+    if (GameConstant::gameModes == GameModes::Storymode && TextToDisplay == "4WD" &&
+        StoredSettings::current().getInt(FourWheelLessonKey, 0) == 0)
+        if (GameManager* hub = GameManager::hub())
+            hub->TutorialFourDriveMethod();
+    ShowNotification(TextToDisplay, false);
+}
+
+void CarUIControl::FlipCar()
+{
+    // The vehicle's own flip comes with its flip and respawn rules.
+}
+
+void CarUIControl::RespawnCar()
+{
+    if (GameState::GameType == GameType::TrailRace)
+        return;
+}
+
+void CarUIControl::SwitchCamera() {}
+
+void CarUIControl::SwitchCamera1() {}
+
+void CarUIControl::ToggleRearView() {}
+
+void CarUIControl::SwitchDroneCamera() {}
+
+void CarUIControl::LaunchDrone()
+{
+    Unpause(false);
+    if (VehicleLoader* loader = VehicleLoader::Instance.get())
+        loader->droneMode = true;
+    HideWinchRequestWindow();
+    show(traileringRequestWindow, false);
+    HideEventLobby();
+    show(FinishInfo, false);
+    show(RepairWindow, false);
+    show(RammingWindow, false);
+    ToggleWinchControls(false);
+    if (Map && Map->activeSelf())
+        ToggleMap();
+    HideMessage();
+    StopFollowingVehicle();
+    ToggleCarControls(false);
+    ToggleCarExtras(false);
+    show(droneControls, true);
+    show(droneExtras, true);
+    DroneModeChanged(true);
+}
+
+void CarUIControl::LandDrone()
+{
+    Unpause(false);
+    if (VehicleLoader* loader = VehicleLoader::Instance.get())
+        loader->droneMode = false;
+    show(droneControls, false);
+    show(followVehicleOnDroneWindow, false);
+    show(cancelFollowingVehicleButton, false);
+    ToggleWinchControls(true);
+    ToggleCarControls(true);
+    ToggleCarExtras(true);
+    show(droneExtras, false);
+    DroneModeChanged(false);
+}
+
+void CarUIControl::StartFollowingVehicle()
+{
+    show(followVehicleOnDroneWindow, false);
+    show(cancelFollowingVehicleButton, true);
+}
+
+void CarUIControl::CalculateRepairCost()
+{
+    CustomVP::CarController1* car = carController();
+    if (!car)
+        return;
+    const int cost = static_cast<int>((100.0f - car->CarHealth) * 1000.0f / 100.0f);
+    setText(RepairCostText, "Repair vehicle for $" + HudText::Whole(cost) + "?");
+}
+
+void CarUIControl::RepairVehicle()
+{
+    CustomVP::CarController1* car = carController();
+    if (!car)
+        return;
+    const int cost = static_cast<int>((100.0f - car->CarHealth) * 1000.0f / 100.0f);
+    // A sound vehicle costs nothing: the gold test below would otherwise take one gold for it.
+    if (cost <= 0) {
+        car->CarHealth = 100.0f;
+        return;
+    }
+    const StatsData stats = GameState::LoadStatsData();
+    // Both tests are strict: holding exactly the money cost goes on to the gold test.
+    if (cost < stats.Money) {
+        car->CarHealth = 100.0f;
+        GameState::SubtractCurrency(cost, Currency::Money);
+    } else if (Utility1::CashToGold(cost) < stats.Gold) {
+        car->CarHealth = 100.0f;
+        GameState::SubtractCurrency(Utility1::CashToGold(cost), Currency::Gold);
+    } else
+        ShowNotification(kNotEnoughMoney, false);
+}
+
+void CarUIControl::ToggleMap()
+{
+    if (GameObject* map = Map.get())
+        map->setActive(!map->activeSelf());
+}
+
+void CarUIControl::ToggleGauge()
+{
+    if (GameObject* gauge = MainGauge.get())
+        gauge->setActive(!gauge->activeSelf());
+    if (GameObject* handle = HideGaugeImage.get()) {
+        Vector3 e = handle->transform()->localEulerAngles();
+        handle->transform()->setLocalEulerAngles({e.x, e.y, -e.z});
+    }
+}
+
+void CarUIControl::ToggleMultiplayerLabels()
+{
+    ShowMultiplayerLabels = !ShowMultiplayerLabels;
+}
+
+void CarUIControl::setSound(bool on)
+{
+    AudioListener::setVolume(on ? 1.0f : 0.0f);
+}
+
+void CarUIControl::ShowPause()
+{
+    if (Button* drone = enterDroneModeButton.get())
+        drone->interactable = DataStore::GetBool(DronePurchasedKey, false) &&
+                              GameState::GameType != GameType::CaptureTheFlag &&
+                              GameState::GameType != GameType::TrailRace;
+    setSound(false);
+    Time::setTimeScale(0.0f);
+    show(PausePanel, true);
+}
+
+void CarUIControl::Unpause(bool exiting)
+{
+    if (exiting)
+        setSound(false);
+    else if (DataStore::GetInt(GameSoundKey, 1) == 1)
+        setSound(true);
+    // The capture-the-flag result switched the camera's listener off; coming back from it brings the sound back.
+    if (Camera* camera = Camera::main())
+        if (AudioListener* listener = camera->gameObject()->getComponent<AudioListener>())
+            listener->setEnabled(true);
+    Time::setTimeScale(1.0f);
+    show(LoadingScreen, exiting);
+    if (exiting)
+        setText(LoadingScreenLabel, "Going back home!");
+    show(PausePanel, false);
+    show(CaptureTheFlagGameOverMessage, false);
+    if (exiting)
+        SceneManager::load(SceneNames::Menu);
+}
+
+void CarUIControl::ReturnToManue()
+{
+    SceneManager::load(SceneNames::Menu);
+}
+
+void CarUIControl::ReturnToManueFromFreeMode()
+{
+    GameConstant::FreeModeHome = true;
+    SceneManager::load(SceneNames::SceneForRestart);
+}
+
+void CarUIControl::RestartnewFreeMode()
+{
+    GameConstant::FreeModeRestart = true;
+    SceneManager::load(SceneNames::SceneForRestart);
+}
+
+void CarUIControl::Restart()
+{
+    SceneManager::load(SceneNames::FreeMode);
+}
+
+void CarUIControl::SceneLoadString(const std::string& name)
+{
+    SceneManager::load(name);
+}
+
+void CarUIControl::GameOn()
+{
+    if (AudioSource* ding = Ding.get())
+        ding->play();
+}
+
+// --- race, route and player windows ---------------------------------------------------------------------------------
+
+std::string CarUIControl::ConvertTime(float rawSeconds)
+{
+    return HudText::RecordTime(rawSeconds);
+}
+
+void CarUIControl::ShowEventLobby()
+{
+    show(EventLobby, true);
+    setText(RecordTime, kLoading);
+    for (const auto& t : AwardTimes)
+        setText(t, kNoRecord);
+    for (const auto& t : AwardAmounts)
+        setText(t, kNoRecord);
+}
+
+void CarUIControl::HideEventLobby()
+{
+    show(EventLobby, false);
+}
+
+void CarUIControl::DisplayEventInfo(std::int64_t record, const LobbyGoal& goal, const LobbyGoal& defaultGoal)
+{
+    auto at = [](const std::vector<Ref<Text>>& row, int i) {
+        return i < static_cast<int>(row.size()) ? row[i] : nullptr;
+    };
+    setText(RecordTime, HudText::RecordTimeFromHundredths(record));
+    if (record == 0 || record == -1) {
+        setText(RecordTime, kNoRecord);
+        setText(at(AwardTimes, 0), "Finish");
+        setText(at(AwardAmounts, 0), HudText::Money(defaultGoal.baseCashPayment));
+        return;
+    }
+    for (int level = 0; level <= 3; ++level) {
+        setText(at(AwardTimes, level),
+                level == 0 ? std::string("Finish") : HudText::RecordTimeFromHundredths(goal.timeLimits[level - 1]));
+        setText(at(AwardAmounts, level),
+                HudText::Money(static_cast<std::int64_t>(goal.baseCashPayment) + level * goal.levelUpCashIncrement));
+    }
+}
+
+void CarUIControl::HideShowRaceUI(bool Show, bool ShowCancelButton)
+{
+    show(InRaceUI, Show);
+    show(missionCancelButton, Show);
+    show(RaceCancelButton, ShowCancelButton);
+}
+
+void CarUIControl::HideShowCountdown(bool Show)
+{
+    show(Countdown, Show);
+}
+
+void CarUIControl::ShowCountdownText(int Seconds)
+{
+    setText(CountdownText, std::to_string(Seconds));
+}
+
+void CarUIControl::UpdateTimer(float Seconds)
+{
+    setText(RaceTimeText, HudText::RaceClock(Seconds));
+}
+
+void CarUIControl::UpdateLapText(int Lap, int LapsNumber)
+{
+    setText(LapText, "Lap " + std::to_string(Lap) + "/" + std::to_string(LapsNumber));
+}
+
+void CarUIControl::UpdateWinchUsedText(int WinchUsedTimes)
+{
+    setText(WinchUsedText, "Winch used " + std::to_string(WinchUsedTimes) + " times");
+}
+
+void CarUIControl::StartRace()
+{
+    // The route and player-route race managers start their races here once they are in the scene.
+    if (AddImplimantation* ads = AddImplimantation::_instance.get())
+        ads->AddIntersial();
+}
+
+void CarUIControl::CancelRace() {}
+
+void CarUIControl::Continue() {}
+
+void CarUIControl::HideShowFinishWindow(bool Show, const FinishPayment& payment, std::int64_t finishTime,
+                                        std::int64_t recordTime, int trailID, const std::string& recordKeeper)
+{
+    show(FinishInfo, Show);
+    setText(FinishTime, HudText::RecordTimeFromHundredths(finishTime));
+    setText(RecordTimeFinished, HudText::RecordTimeFromHundredths(recordTime));
+    setText(TrailIDText, std::to_string(trailID));
+    setPlainText(RecordKeeperText, recordKeeper);
+    setText(AwardLevel, payment.awardLevel);
+    setText(MoneyWon, HudText::Whole(payment.Cash));
+    setText(GoldWon, HudText::Whole(static_cast<std::int64_t>(payment.Gold) + payment.TrailblazerGoldBonus));
+    setText(XPWon, HudText::Whole(payment.XP));
+    show(TrailblazerLabel, payment.Trailblazer);
+    if (payment.Trailblazer)
+        ShowMessage("TRAILBLAZER! You were among the first to complete the route!\r\nGold Bonus: " +
+                    std::to_string(payment.TrailblazerGoldBonus));
+}
+
+void CarUIControl::DisplayPlayerRouteInfo()
+{
+    if (EventLobby && EventLobby->activeSelf())
+        return;
+    ShowEventLobby();
+}
+
+void CarUIControl::HidePlayerRouteInfo()
+{
+    HideEventLobby();
+}
+
+void CarUIControl::DisplayPlayerRouteValues(float bronzeTime, float silverTime, float goldTime, float finishReward,
+                                            float bronzeReward, float silverReward, float goldReward, float record)
+{
+    const float times[] = {bronzeTime, silverTime, goldTime};
+    for (int i = 0; i < 3; ++i)
+        if (times[i] != 0.0f && i + 1 < static_cast<int>(AwardTimes.size()))
+            setText(AwardTimes[static_cast<size_t>(i + 1)], ConvertTime(times[i]));
+    const float rewards[] = {finishReward, bronzeReward, silverReward, goldReward};
+    for (int i = 0; i < 4 && i < static_cast<int>(AwardAmounts.size()); ++i)
+        setText(AwardAmounts[static_cast<size_t>(i)], HudText::Whole(static_cast<std::int64_t>(rewards[i])));
+    setText(RecordTime, record == 0.0f ? std::string("Not set") : ConvertTime(record));
+}
+
+void CarUIControl::ShowPlayerRouteFinish(float time, float record, const std::string& keeper,
+                                         const std::string& awardLevel, int xp, int golds, int money)
+{
+    if (!playerRouteFinishWindow)
+        return;
+    show(playerRouteFinishWindow, true);
+    setText(playerRouteTime, ConvertTime(time));
+    setText(playerRouteRecord, ConvertTime(record));
+    setPlainText(playerRouteRecordKeeper, keeper);
+    setText(playerRouteAwardLevel, awardLevel);
+    setText(playerRouteXP, HudText::Whole(xp));
+    setText(playerRouteGolds, HudText::Whole(golds));
+    setText(playerRouteMoney, HudText::Whole(money));
+}
+
+void CarUIControl::DisplayPlayerRouteFinish()
+{
+    show(playerRouteFinishWindow, true);
+}
+
+void CarUIControl::HidePlayerRouteFinish()
+{
+    show(playerRouteFinishWindow, false);
+}
+
+void CarUIControl::ToggleReadyToRaceWindow(bool Show)
+{
+    show(ReadyToRaceWindow, Show);
+}
+
+void CarUIControl::HideShoTrailRaceFinishWindow(bool Show, const std::string& ResultText, float raceTime,
+                                                float opponentTime, const std::string& playerName,
+                                                const std::string& opponentName)
+{
+    show(TrailRaceFinishWindow, Show);
+    setText(TrailRaceResultText, ResultText);
+    setPlainText(PlayerName, playerName);
+    setPlainText(OpponentName, opponentName);
+    setText(DateText, HudText::Now() + " " + currentTrailName);
+    setText(TrailRaceMyTimeText, raceTime == -1.0f ? std::string("Disqualified") : ConvertTime(raceTime));
+    setText(TrailRaceOpponentTimeText, opponentTime == 0.0f    ? std::string("-----")
+                                       : opponentTime == -1.0f ? std::string("Disqualified")
+                                                               : ConvertTime(opponentTime));
+}
+
+void CarUIControl::HideShoTrailRaceFinishWindow(bool Show)
+{
+    show(TrailRaceFinishWindow, Show);
+}
+
+void CarUIControl::HideShowOtherPlayerDisconnectedWindow(bool Show)
+{
+    show(OtherPlayerDisconnectedWindow, Show);
+    setText(OpponentLeftRewardText, "Your opponent left!");
+}
+
+void CarUIControl::HideShowOfferRestartButton(bool Show)
+{
+    show(OfferRestartButton, Show);
+}
+
+void CarUIControl::HideShowRestartOffering(bool Show)
+{
+    show(RestartOfferingWindow, Show);
+}
+
+void CarUIControl::HideShowWaitForOtherPlayerButton(bool Show)
+{
+    show(WaitForOtherPlayerButton, Show);
+}
+
+void CarUIControl::HideShowSpectateButton(bool Show)
+{
+    show(SpectateButton, Show);
+}
+
+void CarUIControl::ShowTeam(int myTeam, int playersInRoom)
+{
+    ShowNotification("You are on team " + std::string(myTeam == 0 ? "BLUE" : "RED") + "(" +
+                         std::to_string(playersInRoom) + ")",
+                     false);
+}
+
+void CarUIControl::CaptureTheFlagGameOver(int winningTeam, int)
+{
+    if (Camera* camera = Camera::main())
+        if (AudioListener* listener = camera->gameObject()->getComponent<AudioListener>())
+            listener->setEnabled(false);
+    Time::setTimeScale(0.0f);
+    setText(CaptureTheFlagGameOverText, std::string(winningTeam == 0 ? "BLUE" : "RED") + " WON!");
+    show(CaptureTheFlagGameOverMessage, true);
+}
+
+void CarUIControl::ShowWinchRequestWindow(const std::string& text)
+{
+    setPlainText(WinchRequestText, text);
+    show(WinchRequestWindow, true);
+}
+
+void CarUIControl::HideWinchRequestWindow()
+{
+    show(WinchRequestWindow, false);
+}
+
+void CarUIControl::ShowRammingWindow(const std::string& playerName)
+{
+    setPlainText(RammingPlayerName, "Looks like player " + playerName + " is ramming you. Block collisions with him?");
+    show(RammingWindow, true);
+}
+
+void CarUIControl::ShowFollowVehicleWindow(const std::string& playerName)
+{
+    setPlainText(followVehicleOnDroneText, "Do you want to follow " + playerName + "?");
+    show(followVehicleOnDroneWindow, true);
+}
+
+void CarUIControl::StopFollowingVehicle()
+{
+    show(followVehicleOnDroneWindow, false);
+    show(cancelFollowingVehicleButton, false);
+}
+
+float CarUIControl::LockboxPitch(float timeLeft)
+{
+    // At no time left (or past it) the tick is at its fastest rather than a division by zero.
+    const float rate = timeLeft > 0.0f ? 1.0f / timeLeft : 4.0f;
+    return clamp(rate, 0.01f, 4.0f) + 1.0f;
+}
+
+void CarUIControl::LockboxCountdown(float timeLeft)
+{
+    AudioSource* tick = TickingSound.get();
+    if (!tick)
+        return;
+    if (!tick->isPlaying())
+        tick->play();
+    tick->pitch = LockboxPitch(timeLeft);
+}
+
+void CarUIControl::LockboxBomb()
+{
+    if (AudioSource* bomb = BombSound.get())
+        bomb->play();
 }
