@@ -100,6 +100,24 @@ void unregisterAxis(const std::string& name)
 {
     registry().axes.erase(name);
 }
+std::shared_ptr<VirtualAxis> holdAxis(const std::string& name)
+{
+    auto axis = takeAxis(name);
+    axis->setHolders(axis->holders() + 1);
+    return axis;
+}
+void releaseAxis(const std::shared_ptr<VirtualAxis>& axis)
+{
+    if (!axis || axis->holders() == 0)
+        return;
+    axis->update(0.0f);
+    axis->setHolders(axis->holders() - 1);
+    if (axis->holders() > 0)
+        return;
+    auto& axes = registry().axes;
+    if (const auto found = axes.find(axis->name()); found != axes.end() && found->second == axis)
+        axes.erase(found);
+}
 void unregisterButton(const std::string& name)
 {
     registry().buttons.erase(name);

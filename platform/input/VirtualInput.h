@@ -16,10 +16,14 @@ public:
     const std::string& name() const { return name_; }
     float value() const { return value_; }
     void update(float value) { value_ = value; }
+    // Controls holding the axis (VirtualInput::holdAxis and releaseAxis keep the count).
+    int holders() const { return holders_; }
+    void setHolders(int holders) { holders_ = holders; }
 
 private:
     std::string name_;
     float value_ = 0.0f;
+    int holders_ = 0;
 };
 
 // A named button with a held flag and the frame numbers of its last press and release. A press while held changes
@@ -61,6 +65,15 @@ void registerAxis(std::shared_ptr<VirtualAxis> axis);
 void registerButton(std::shared_ptr<VirtualButton> button);
 // Unregisters the name for everyone who shares it.
 void unregisterAxis(const std::string& name);
+
+// Design: several on-screen controls write one axis ("Horizontal" by the steering wheel and the drone stick,
+// "Vertical" by the pedals and the stick). Had each one unregistered the name when it went away, hiding one panel
+// would cut off the controls still showing, which then write into an axis nobody reads (the throttle dying after a
+// drone flight). So a control holds the axis while it is enabled and lets go when disabled: the axis goes back to 0,
+// and the name is unregistered only when its last holder lets go.
+std::shared_ptr<VirtualAxis> holdAxis(const std::string& name);
+// Nothing for none, or for an axis no longer held.
+void releaseAxis(const std::shared_ptr<VirtualAxis>& axis);
 void unregisterButton(const std::string& name);
 
 float getAxis(const std::string& name);

@@ -11,8 +11,10 @@ namespace engine {
 void VirtualAxisControl::write(float value)
 {
     // A name changed after enabling takes effect at the next write.
-    if (!axis_ || axis_->name() != axisName)
-        axis_ = VirtualInput::takeAxis(axisName);
+    if (!axis_ || axis_->name() != axisName) {
+        VirtualInput::releaseAxis(axis_);
+        axis_ = VirtualInput::holdAxis(axisName);
+    }
     axis_->update(value);
 }
 
@@ -46,14 +48,12 @@ void VirtualAxisControl::onPointerUp(const PointerEventData&)
 
 void VirtualAxisControl::onEnable()
 {
-    axis_ = VirtualInput::takeAxis(axisName);
+    axis_ = VirtualInput::holdAxis(axisName);
 }
 
 void VirtualAxisControl::onDisable()
 {
-    if (axis_)
-        axis_->update(0.0f);
-    VirtualInput::unregisterAxis(axisName);
+    VirtualInput::releaseAxis(axis_);
     axis_.reset();
 }
 

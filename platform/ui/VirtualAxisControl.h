@@ -22,8 +22,8 @@ enum class AxisControlMode
     Tilt
 };
 
-// An on-screen control of a virtual axis. It takes the axis registered under its name (or registers one) when
-// enabled, writes 0 when the finger lifts, and removes the name when disabled, as the steering controls do.
+// An on-screen control of a virtual axis. It holds the axis registered under its name (or registers one) while
+// enabled, writes 0 when the finger lifts, and lets go when disabled; the name goes when its last holder lets go.
 class VirtualAxisControl : public Component, public PointerHandler
 {
 public:

@@ -4,8 +4,12 @@
 #include "platform/core/Runtime.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScreenKeyboard.h"
+#include "platform/input/VirtualInputNames.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
+#include <span>
 
 namespace engine {
 namespace {
@@ -93,6 +97,51 @@ TEST_F(VirtualInputTest, RemovingASharedAxisHidesItFromEveryone)
     again->update(-1.0f);
     EXPECT_EQ(VirtualInput::getAxis("Horizontal"), -1.0f);
     EXPECT_EQ(stick->value(), 0.8f);
+}
+
+// The steering wheel and the drone stick share "Horizontal": hiding one leaves the other steering, and the name
+// goes only with its last holder.
+TEST_F(VirtualInputTest, AHeldAxisStaysUntilItsLastHolderLetsGo)
+{
+    auto wheel = VirtualInput::holdAxis("Horizontal");
+    auto stick = VirtualInput::holdAxis("Horizontal");
+    ASSERT_EQ(wheel, stick);
+    EXPECT_EQ(wheel->holders(), 2);
+    wheel->update(0.5f);
+
+    VirtualInput::releaseAxis(wheel);
+    EXPECT_TRUE(VirtualInput::axisExists("Horizontal"));
+    // Letting go puts the axis back to rest, so a turned wheel leaves no steering behind.
+    EXPECT_EQ(VirtualInput::getAxis("Horizontal"), 0.0f);
+    stick->update(0.8f);
+    EXPECT_EQ(VirtualInput::getAxis("Horizontal"), 0.8f);
+
+    // A second release by the same holder is not counted again.
+    VirtualInput::releaseAxis(stick);
+    VirtualInput::releaseAxis(stick);
+    VirtualInput::releaseAxis(nullptr);
+    EXPECT_FALSE(VirtualInput::axisExists("Horizontal"));
+
+    // An axis replaced under its name is not taken off by the old one's holder.
+    auto old = VirtualInput::holdAxis("Vertical");
+    VirtualInput::registerAxis(std::make_shared<VirtualAxis>("Vertical"));
+    VirtualInput::setAxis("Vertical", 1.0f);
+    VirtualInput::releaseAxis(old);
+    EXPECT_EQ(VirtualInput::getAxis("Vertical"), 1.0f);
+}
+
+TEST_F(VirtualInputTest, GameNamesAreEachListedOnce)
+{
+    std::set<std::string_view> seen;
+    for (const auto names : {std::span<const std::string_view>(VirtualInputNames::axes),
+                             std::span<const std::string_view>(VirtualInputNames::buttons)})
+        for (const std::string_view name : names) {
+            EXPECT_FALSE(name.empty());
+            EXPECT_TRUE(seen.insert(name).second) << name;
+        }
+    EXPECT_EQ(seen.size(), 62u);
+    EXPECT_TRUE(seen.contains("Drag X"));
+    EXPECT_TRUE(seen.contains("SetDiffLock3"));
 }
 
 TEST_F(VirtualInputTest, BoundKeyPressesAndReleasesTheButton)
