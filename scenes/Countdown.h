@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/core/Component.h"
+
+// An object that hides itself when its count of seconds runs out: shown, it counts x down once a second, waits one
+// second more at 0, hides and is ready to count from 3 again.
+class Countdown : public engine::Component
+{
+public:
+    int x = 3;
+
+    void onEnable() override;
+
+private:
+    engine::Routine tick();
+};
