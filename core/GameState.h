@@ -2,6 +2,7 @@
 
 #include "core/SharedTypes.h"
 #include "core/StatsData.h"
+#include "platform/services/BackendTitle.h"
 
 #include <cstdint>
 #include <optional>
@@ -29,8 +30,8 @@ struct GameState
 {
     static constexpr const char* kStatsKey = "Stats";
     static constexpr const char* kCheckKey = "SH";
-    static constexpr const char* kGoldCurrency = "GC";
-    static constexpr const char* kMoneyCurrency = "CC";
+    static constexpr const char* kGoldCurrency = engine::BackendTitle::kGoldCurrency;
+    static constexpr const char* kMoneyCurrency = engine::BackendTitle::kMoneyCurrency;
 
     static inline std::optional<std::string> CurrentVehicleID = std::string();
     static inline ::GameMode GameMode = ::GameMode::None;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/services/BackendTitle.h"
 
 #include <string>
 
@@ -13,7 +14,7 @@ class BackendLogin : public engine::Component
 {
 public:
     // The game's accounts at the backend; a setting of the build, not a secret.
-    static constexpr const char* kTitleId = "9B2E";
+    static constexpr const char* kTitleId = engine::BackendTitle::kTitleId;
 
     // The first BackendLogin created; a later one stays but is not the instance.
     static inline engine::Ref<BackendLogin> Instance;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/services/BackendTitle.h"
 #include "platform/services/GameBackend.h"
 #include "servers/Database.h"
 
@@ -47,8 +48,9 @@ struct LeaderboardEntry
 
 struct BackendSettings
 {
-    std::string titleId = "9B2E";
-    std::set<std::string> currencies{"GC", "CC"};
+    std::string titleId = engine::BackendTitle::kTitleId;
+    std::set<std::string> currencies{std::begin(engine::BackendTitle::kCurrencies),
+                                     std::end(engine::BackendTitle::kCurrencies)};
     std::size_t maxValueBytes = 8u << 20;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/services/LocalBackendStandIn.h"
 
+#include "platform/services/BackendTitle.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -7,9 +9,16 @@ namespace engine {
 
 namespace {
 
-constexpr std::size_t kMaxDisplayNameBytes = 25;
+constexpr std::size_t kMaxNameBytes = 256;
+constexpr std::size_t kMaxDisplayNameBytes = 64;
+constexpr std::size_t kMaxValueBytes = 8u << 20;
 constexpr std::int64_t kMaxLeaderboardEntries = 100;
-const char* const kCurrencies[] = {"GC", "CC"};
+
+// Device ids, data keys and statistic names.
+bool isName(const std::string& name)
+{
+    return !name.empty() && name.size() <= kMaxNameBytes;
+}
 
 BackendError error(int code, std::string report)
 {
@@ -56,10 +65,10 @@ void LocalBackendStandIn::loginWithDeviceId(const std::string& deviceId, bool cr
     later([this, deviceId, createAccount, done = std::move(done), failed = std::move(failed)] {
         if (refused(failed, false))
             return;
-        if (titleId_.empty())
-            return failed(error(BackendErrorCode::UnknownTitle, "No title id set"));
-        if (deviceId.empty())
-            return failed(error(BackendErrorCode::InvalidRequest, "No device id"));
+        if (titleId_ != BackendTitle::kTitleId)
+            return failed(error(BackendErrorCode::UnknownTitle, "Unknown title id"));
+        if (!isName(deviceId))
+            return failed(error(BackendErrorCode::InvalidRequest, "Invalid device id"));
         auto found = accountsByDevice_.find(deviceId);
         const bool create = found == accountsByDevice_.end();
         if (create && !createAccount)
@@ -110,6 +119,13 @@ void LocalBackendStandIn::updatePlayerData(const std::map<std::string, std::opti
     later([this, fields, done = std::move(done), failed = std::move(failed)] {
         if (refused(failed, true))
             return;
+        // The whole update is kept or, on any refusal, none of it.
+        for (const auto& [key, value] : fields) {
+            if (!isName(key))
+                return failed(error(BackendErrorCode::InvalidRequest, "Invalid data key"));
+            if (value && value->size() > kMaxValueBytes)
+                return failed(error(BackendErrorCode::TooLarge, "Value too large: " + key));
+        }
         for (const auto& [key, value] : fields) {
             if (value)
                 player_->data[key] = *value;
@@ -126,7 +142,7 @@ void LocalBackendStandIn::getVirtualCurrency(std::function<void(const Balances&)
         if (refused(failed, true))
             return;
         Balances balances;
-        for (const char* code : kCurrencies)
+        for (const char* code : BackendTitle::kCurrencies)
             balances[code] = player_->balances[code];
         done(balances);
     });
@@ -140,7 +156,8 @@ void LocalBackendStandIn::changeCurrency(const std::string& code, std::int64_t a
             return;
         if (amount <= 0 || amount > std::numeric_limits<std::int32_t>::max())
             return failed(error(BackendErrorCode::InvalidRequest, "Invalid amount"));
-        if (std::none_of(std::begin(kCurrencies), std::end(kCurrencies), [&](const char* c) { return code == c; }))
+        if (std::none_of(std::begin(BackendTitle::kCurrencies), std::end(BackendTitle::kCurrencies),
+                         [&](const char* c) { return code == c; }))
             return failed(error(BackendErrorCode::UnknownCurrency, "Unknown currency: " + code));
         const std::int64_t next = player_->balances[code] + sign * amount;
         if (next < 0)
@@ -169,13 +186,13 @@ void LocalBackendStandIn::updateStatistics(const Statistics& values, Done done, 
     later([this, values, done = std::move(done), failed = std::move(failed)] {
         if (refused(failed, true))
             return;
-        if (std::any_of(values.begin(), values.end(), [](const auto& value) { return value.first.empty(); }))
+        if (std::any_of(values.begin(), values.end(), [](const auto& value) { return !isName(value.first); }))
             return failed(error(BackendErrorCode::InvalidRequest, "Invalid statistic name"));
         for (const auto& [name, value] : values) {
             auto& players = statistics_[name];
             const auto best = players.find(player_->id);
-            if (best == players.end() || value > best->second)
-                players[player_->id] = value;
+            if (best == players.end() || value > best->second.value)
+                players[player_->id] = Best{value, ++updates_};
         }
         done();
     });
@@ -183,13 +200,19 @@ void LocalBackendStandIn::updateStatistics(const Statistics& values, Done done, 
 
 LocalBackendStandIn::Leaderboard LocalBackendStandIn::ranked(const std::string& statistic) const
 {
-    Leaderboard entries;
+    std::vector<std::pair<BackendLeaderboardEntry, std::int64_t>> reached;
     for (const auto& [device, account] : accountsByDevice_) {
         const auto& players = statistics_.at(statistic);
-        if (const auto value = players.find(account.id); value != players.end())
-            entries.push_back(BackendLeaderboardEntry{0, value->second, account.displayName, account.id});
+        if (const auto best = players.find(account.id); best != players.end())
+            reached.emplace_back(BackendLeaderboardEntry{0, best->second.value, account.displayName, account.id},
+                                 best->second.reached);
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.value > b.value; });
+    std::sort(reached.begin(), reached.end(), [](const auto& a, const auto& b) {
+        return a.first.value != b.first.value ? a.first.value > b.first.value : a.second < b.second;
+    });
+    Leaderboard entries;
+    for (const auto& [entry, when] : reached)
+        entries.push_back(entry);
     for (std::size_t i = 0; i < entries.size(); ++i)
         entries[i].position = static_cast<std::int64_t>(i);
     return entries;
@@ -201,6 +224,8 @@ void LocalBackendStandIn::getLeaderboard(const std::string& statistic, std::int6
     later([this, statistic, start, maxCount, done = std::move(done), failed = std::move(failed)] {
         if (refused(failed, true))
             return;
+        if (!isName(statistic))
+            return failed(error(BackendErrorCode::InvalidRequest, "Invalid statistic name"));
         if (start < 0 || maxCount <= 0 || maxCount > kMaxLeaderboardEntries)
             return failed(error(BackendErrorCode::InvalidRequest, "Invalid leaderboard range"));
         if (!statistics_.contains(statistic))
@@ -215,6 +240,8 @@ void LocalBackendStandIn::getLeaderboardAroundPlayer(const std::string& statisti
     later([this, statistic, maxCount, done = std::move(done), failed = std::move(failed)] {
         if (refused(failed, true))
             return;
+        if (!isName(statistic))
+            return failed(error(BackendErrorCode::InvalidRequest, "Invalid statistic name"));
         if (maxCount <= 0 || maxCount > kMaxLeaderboardEntries)
             return failed(error(BackendErrorCode::InvalidRequest, "Invalid leaderboard range"));
         if (!statistics_.contains(statistic))

@@ -9,9 +9,11 @@
 namespace engine {
 
 // The backend inside the game process, for playing without a server and for tests. It keeps accounts by device id,
-// their data fields, currencies ("GC" and "CC") and statistics in memory, and follows the hosted backend's rules:
-// statistics keep each player's best (highest) value, an unknown statistic answers StatisticNotFound, amounts must
-// be positive and balances never go below zero.
+// their data fields, the title's currencies and statistics in memory, and follows the hosted backend's rules (the
+// local server's; tests run one table of cases against both): only the game's title logs in, statistics keep each
+// player's best (highest) value and rank equal values in the order they were reached, an unknown statistic answers
+// StatisticNotFound, amounts must be positive, balances never go below zero, and names and values have the
+// server's limits.
 //
 // Each call is carried out when its answer is delivered, through `post` (the main thread's queue for the next
 // frame), so the game sees the same "later, on the main thread" order as with a server. Answers still queued when
@@ -75,7 +77,14 @@ private:
     std::string titleId_;
     std::map<std::string, Account> accountsByDevice_;
     Account* player_ = nullptr;
-    std::map<std::string, std::map<std::string, std::int32_t>> statistics_;
+    struct Best
+    {
+        std::int32_t value = 0;
+        // When the value was reached, to rank equal values.
+        std::int64_t reached = 0;
+    };
+    std::map<std::string, std::map<std::string, Best>> statistics_;
+    std::int64_t updates_ = 0;
     bool unreachable_ = false;
     int calls_ = 0;
 };

@@ -190,3 +190,14 @@ TEST(GameBackendTest, DefaultClientAnswersInTheNextFrameOnTheMainThread)
 }
 
 } // namespace
+
+#include "tests/support/BackendRuleCases.h"
+
+namespace {
+
+TEST_F(LocalBackendStandInTest, KeepsTheHostedBackendsRules)
+{
+    BackendRuleCases(*backend_, [this](const std::function<bool()>&) { nextFrame(); }).runAll();
+}
+
+} // namespace
