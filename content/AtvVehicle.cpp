@@ -14,12 +14,16 @@ void AtvVehicle::add()
         spec.bodyCenter = {0.0f, 0.3f, 0.0f};
         spec.paint = {0.15f, 0.3f, 0.7f};
         spec.mounts = {{-0.6f, 0.0f, 0.65f}, {0.6f, 0.0f, 0.65f}, {-0.6f, 0.0f, -0.6f}, {0.6f, 0.0f, -0.6f}};
+        spec.frontRigs = {{"YamahaATVFrontSuspension", {0, 1}, true}};
+        spec.rearRigs = {{"YamahaATVRearSuspension", {2, 3}, false}};
+        spec.atvWheels = true;
         // The rider and engine sit low between the wheels; on the body's underside it would tip in tight turns.
         spec.centreOfMass = engine::Vector3(0.0f, -0.3f, 0.0f);
         spec.wheelRadius = 0.3f;
         spec.wheelWidth = 0.25f;
         spec.wheelMass = 8.0f;
-        spec.travel = 0.25f;
+        // Within the rig's tuning limits, so a saved and restored vehicle drives as it left the factory.
+        spec.travel = 0.2f;
         spec.spring = 12000.0f;
         spec.damper = 1200.0f;
         CustomVP::CarController1& car = buildVehicle(root, spec);

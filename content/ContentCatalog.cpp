@@ -8,12 +8,14 @@
 #include "content/TruckVehicle.h"
 #include "content/VehicleBuilder.h"
 #include "content/ViewScene.h"
+#include "content/WheelModels.h"
 
 void registerGameContent()
 {
     TerrainTextures::add();
     ViewScene::add();
     registerVehicleMaterials();
+    WheelModels::add();
     TruckVehicle::add();
     SixWheelerVehicle::add();
     AtvVehicle::add();

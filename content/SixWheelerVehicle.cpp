@@ -15,11 +15,16 @@ void SixWheelerVehicle::add()
         spec.paint = {0.2f, 0.35f, 0.15f};
         spec.mounts = {{-0.95f, 0.0f, 2.2f}, {0.95f, 0.0f, 2.2f},   {-0.95f, 0.0f, -0.9f},
                        {0.95f, 0.0f, -0.9f}, {-0.95f, 0.0f, -2.3f}, {0.95f, 0.0f, -2.3f}};
+        spec.frontRigs = {{"SolidAxleFrontSuspension", {0, 1}, true}};
+        spec.rearRigs = {{"DoubleSolidAxleRearSuspension", {2, 3, 4, 5}, false}};
+        // Twin tyres on both rear axles carry the load.
+        spec.rearDually = true;
         spec.wheelRadius = 0.55f;
         spec.wheelWidth = 0.4f;
         spec.wheelMass = 40.0f;
-        spec.travel = 0.35f;
-        spec.spring = 50000.0f;
+        // Within the rig's tuning limits, so a saved and restored vehicle drives as it left the factory.
+        spec.travel = 0.3f;
+        spec.spring = 33000.0f;
         spec.damper = 5000.0f;
         CustomVP::CarController1& car = buildVehicle(root, spec);
         car.RWD = true;

@@ -14,9 +14,13 @@ void TruckVehicle::add()
         spec.bodyCenter = {0.0f, 0.45f, 0.0f};
         spec.paint = {0.65f, 0.12f, 0.08f};
         spec.mounts = {{-0.85f, 0.0f, 1.45f}, {0.85f, 0.0f, 1.45f}, {-0.85f, 0.0f, -1.45f}, {0.85f, 0.0f, -1.45f}};
+        spec.frontRigs = {{"SolidAxleFrontSuspension", {0, 1}, true}, {"IndependentFrontSuspension", {0, 1}, true}};
+        spec.rearRigs = {{"SolidAxleRearSuspension", {2, 3}, false}};
+        spec.spareWheels = {{0.0f, 1.42f, -1.7f}};
         spec.wheelRadius = 0.45f;
-        spec.travel = 0.35f;
-        spec.spring = 40000.0f;
+        // Within the rig's tuning limits, so a saved and restored vehicle drives as it left the factory.
+        spec.travel = 0.3f;
+        spec.spring = 33000.0f;
         spec.damper = 4000.0f;
         CustomVP::CarController1& car = buildVehicle(root, spec);
         car.RWD = true;

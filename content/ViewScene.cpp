@@ -2,6 +2,7 @@
 
 #include "content/TerrainTextures.h"
 #include "content/ViewPanel.h"
+#include "platform/core/Content.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneRegistry.h"
 #include "platform/core/Transform.h"
@@ -17,6 +18,7 @@
 #include "platform/render/Projector.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/terrain/Terrain.h"
+#include "vehicle/suspension/SuspensionController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -155,6 +157,35 @@ void build(Scene&)
     projector->material = std::make_shared<Material>("Marker", ShaderKind::Transparent);
     projector->material->setColor(Color(0.2f, 0.9f, 1.0f, 0.9f));
     projector->material->setMainTexture(makeRing());
+
+    // The vehicles parked side on along the trail: stock wheels, the tracks and other rims and tyres.
+    struct Parked
+    {
+        const char* vehicle;
+        float x;
+        int rim;
+        int tire;
+        bool tracks;
+    };
+    const Parked parked[] = {{"Truck", 86.0f, 0, 0, true},
+                             {"Truck", 93.0f, 3, 2, false},
+                             {"SixWheeler", 101.0f, 5, 1, false},
+                             {"ATV", 108.0f, 1, 3, false},
+                             {"DirtBike", 112.5f, 2, 1, false}};
+    for (const Parked& p : parked) {
+        const GameObject* original = Content::load(std::string("Vehicles/") + p.vehicle);
+        if (!original)
+            continue;
+        GameObject* vehicle =
+            GameObject::instantiate(*original, at(p.x, 58.0f, 1.3f), Quaternion::euler(0.0f, 90.0f, 0.0f));
+        auto* suspensions = vehicle->getComponent<SuspensionController>();
+        for (WheelsControls* options : {&suspensions->FrontWheelsControls, &suspensions->RearWheelsControls}) {
+            options->Rim.IntValue = p.rim;
+            options->Tire.IntValue = p.tire;
+            options->TankTracks = p.tracks;
+        }
+        suspensions->LoadWheels();
+    }
 
     GameObject::create("Panel")->addComponent<ViewPanel>();
 }

@@ -473,9 +473,12 @@ void GlRenderBackend::drawMesh(const MeshDraw& d, const QualitySettings& quality
         glEnable(GL_CULL_FACE);
     else
         glDisable(GL_CULL_FACE);
+    // A mirrored object (one negative scale, such as a right-hand tyre) turns its triangles' winding round.
+    glFrontFace(d.model.determinant() < 0.0f ? GL_CCW : GL_CW);
 
     glBindVertexArray(gpu.vao);
     glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+    glFrontFace(GL_CW);
     ++stats_.drawCalls;
     stats_.triangles += gpu.indexCount / 3;
 }
