@@ -83,7 +83,8 @@ TEST_F(DriveLabRun, RollingOverSlidingBackAndNeverMovingAreReportedNotMeasured)
     };
     const Case cases[] = {
         {"--vehicle Truck --slope 20 --steps '0 1 0 0 0'", false, true, false, "slid backwards"},
-        {"--vehicle DirtBike --steps '0 1 0 0 0'", true, false, false, "rolled over"},
+        // Without a rider's balance the bike pulls away for a second on its long-travel forks, then falls.
+        {"--vehicle DirtBike --steps '0 1 0 0 0'", true, false, true, "rolled over"},
         {"--vehicle Truck --steps '0 0 0 0 0'", false, false, false, "never moved forwards"},
         {"--vehicle Truck --slope 5 --steps '0 0.4 0 1 0'", false, false, false, "never turned a full circle"},
     };
