@@ -91,22 +91,20 @@ private:
 
     Call add(const std::string& code, std::int64_t amount, std::int64_t* balance = nullptr)
     {
-        return [this, code, amount, balance](Done done, Failed failed) {
-            backend_.addVirtualCurrency(
-                code, amount,
-                [done, balance](std::int64_t b) {
-                    if (balance)
-                        *balance = b;
-                    done();
-                },
-                std::move(failed));
-        };
+        return change(&engine::GameBackend::addVirtualCurrency, code, amount, balance);
     }
 
     Call subtract(const std::string& code, std::int64_t amount, std::int64_t* balance = nullptr)
     {
-        return [this, code, amount, balance](Done done, Failed failed) {
-            backend_.subtractVirtualCurrency(
+        return change(&engine::GameBackend::subtractVirtualCurrency, code, amount, balance);
+    }
+
+    using CurrencyCall = void (engine::GameBackend::*)(const std::string&, std::int64_t,
+                                                       std::function<void(std::int64_t)>, Failed);
+    Call change(CurrencyCall call, const std::string& code, std::int64_t amount, std::int64_t* balance)
+    {
+        return [this, call, code, amount, balance](Done done, Failed failed) {
+            (backend_.*call)(
                 code, amount,
                 [done, balance](std::int64_t b) {
                     if (balance)
