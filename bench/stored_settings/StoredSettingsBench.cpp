@@ -73,6 +73,28 @@ void BM_Save(benchmark::State& state)
 }
 BENCHMARK(BM_Save);
 
+// Opening the store at the start of a run: it reads every value and runs the full integrity check. A player far into
+// the game has a few hundred vehicle and route keys; the argument is the store's size in MiB.
+void BM_Open(benchmark::State& state)
+{
+    const TempFolder folder("mudrock-bench");
+    {
+        engine::StoredSettings settings;
+        settings.open(folder.path().string());
+        const std::string record(32 << 10, 'v');
+        settings.writeTogether([&] {
+            for (int i = 0; i < state.range(0) * 32; ++i)
+                settings.setString("Vehicle_" + std::to_string(i), record);
+        });
+        settings.save();
+    }
+    for (auto _ : state) {
+        engine::StoredSettings settings;
+        benchmark::DoNotOptimize(settings.open(folder.path().string()));
+    }
+}
+BENCHMARK(BM_Open)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();
