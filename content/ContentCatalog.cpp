@@ -4,6 +4,7 @@
 #include "content/DirtBikeVehicle.h"
 #include "content/DrivingHud.h"
 #include "content/SixWheelerVehicle.h"
+#include "content/StoryGrounds.h"
 #include "content/TerrainTextures.h"
 #include "content/TruckVehicle.h"
 #include "content/VehicleBuilder.h"
@@ -21,4 +22,5 @@ void registerGameContent()
     AtvVehicle::add();
     DirtBikeVehicle::add();
     DrivingHud::add();
+    StoryGrounds::add();
 }

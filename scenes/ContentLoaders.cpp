@@ -6,6 +6,8 @@
 #include "platform/terrain/Terrain.h"
 #include "scenes/GameManager.h"
 
+#include <algorithm>
+
 using namespace engine;
 
 namespace {
@@ -60,14 +62,21 @@ void EnvironmentAddressable::onDestroy()
 
 void EnvironmentAddressable::LoadAndInstantiateAsset(int index)
 {
-    instantiateContentReference(*this, contentReferences, index, [](Component& c, InstantiateOperation& handle) {
-        static_cast<EnvironmentAddressable&>(c).OnAssetInstantiated(handle);
-    });
+    if (instantiateContentReference(*this, contentReferences, index, [](Component& c, InstantiateOperation& handle) {
+            static_cast<EnvironmentAddressable&>(c).OnAssetInstantiated(handle);
+        }))
+        ++loading_;
 }
 
 void EnvironmentAddressable::OnAssetInstantiated(InstantiateOperation& handle)
 {
+    loading_ = std::max(0, loading_ - 1);
     keepResult(instantiatedObject, handle);
+    if (handOverPending_ && loading_ == 0) {
+        handOverPending_ = false;
+        if (GameObject* held = instantiatedObject.get())
+            handOver(*held);
+    }
 }
 
 void EnvironmentAddressable::DestroyInstantiatedObject()
@@ -78,11 +87,16 @@ void EnvironmentAddressable::DestroyInstantiatedObject()
 
 void EnvironmentAddressable::PassTerrainDataSurfaceManager()
 {
+    if (loading_ > 0)
+        handOverPending_ = true;
     // Without an environment held the surfaces keep the terrain they had.
-    GameObject* held = instantiatedObject.get();
-    if (!held)
-        return;
-    if (Terrain* terrain = held->getComponentInChildren<Terrain>(true))
+    if (GameObject* held = instantiatedObject.get())
+        handOver(*held);
+}
+
+void EnvironmentAddressable::handOver(GameObject& environment)
+{
+    if (Terrain* terrain = environment.getComponentInChildren<Terrain>(true))
         BaseTerrain = terrain;
 }
 

@@ -35,7 +35,13 @@ public:
     void onDestroy() override;
 
 private:
+    void handOver(engine::GameObject& environment);
+
     bool subscribed_ = false;
+    int loading_ = 0;
+    // A hand-over asked for while a new environment was on its way (the river swap raises both in one frame):
+    // the surfaces get the new environment's terrain when it arrives.
+    bool handOverPending_ = false;
 };
 
 class MissionAddressable : public engine::Component

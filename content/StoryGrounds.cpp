@@ -1,0 +1,329 @@
+#include "content/StoryGrounds.h"
+
+#include "content/DrivingHud.h"
+#include "content/TerrainTextures.h"
+#include "platform/core/Content.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/MathUtil.h"
+#include "platform/core/SceneRegistry.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/PrimitiveMeshes.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Texture2D.h"
+#include "platform/terrain/Terrain.h"
+#include "platform/terrain/TerrainCollider.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "scenes/ContentLoaders.h"
+#include "scenes/GameManager.h"
+#include "scenes/SceneNames.h"
+#include "scenes/SceneRestarts.h"
+#include "vehicle/catalogue/VehicleLoader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* sandTexture = "Textures/Terrain/Sand";
+constexpr int resolution = 257;
+constexpr float groundSize = 512.0f;
+constexpr float groundHeight = 60.0f;
+
+// Heights of a ground, 0..1 of its height, at a point in metres from its corner.
+using Shape = std::function<float(float x, float z)>;
+// Layer weights (grass, mud, rock, sand) from the height and the steepness in degrees.
+using Paint = std::function<void(float h, float steepness, float weights[4])>;
+
+float noise(float x, float z, float scale)
+{
+    return math::perlinNoise(x / scale + 17.3f, z / scale + 4.1f);
+}
+
+// Several octaves of noise: big hills and small bumps.
+float rolling(float x, float z)
+{
+    return 0.5f * noise(x, z, 140.0f) + 0.3f * noise(x, z, 55.0f) + 0.2f * noise(x, z, 18.0f);
+}
+
+std::shared_ptr<TerrainData> makeGround(const Shape& shape, const Paint& paint)
+{
+    auto terrain = std::make_shared<TerrainData>();
+    terrain->setHeightmapResolution(resolution);
+    terrain->setSize({groundSize, groundHeight, groundSize});
+    Array2D<float> heights(resolution, resolution);
+    const float step = groundSize / (resolution - 1);
+    for (int z = 0; z < resolution; ++z)
+        for (int x = 0; x < resolution; ++x)
+            heights(z, x) = std::clamp(shape(x * step, z * step), 0.0f, 1.0f);
+    terrain->setHeights(0, 0, heights);
+
+    auto layer = [](const char* name, const char* texture, float tile) {
+        auto l = std::make_shared<TerrainLayer>();
+        l->name = name;
+        l->diffuseTexture = texture;
+        l->tileSize = {tile, tile};
+        return l;
+    };
+    terrain->setTerrainLayers({layer("Grass", TerrainTextures::grass, 10.0f), layer("Mud", TerrainTextures::mud, 8.0f),
+                               layer("Rock", TerrainTextures::rock, 12.0f), layer("Sand", sandTexture, 9.0f)});
+    const int cells = resolution - 1;
+    terrain->setAlphamapResolution(cells);
+    Array3D<float> weights(cells, cells, 4);
+    for (int z = 0; z < cells; ++z)
+        for (int x = 0; x < cells; ++x) {
+            const float u = (x + 0.5f) / cells, v = (z + 0.5f) / cells;
+            float w[4] = {0, 0, 0, 0};
+            paint(terrain->getInterpolatedHeight(u, v) / groundHeight, terrain->getSteepness(u, v), w);
+            const float sum = std::max(1e-4f, w[0] + w[1] + w[2] + w[3]);
+            for (int l = 0; l < 4; ++l)
+                weights(z, x, l) = w[l] / sum;
+        }
+    terrain->setAlphamaps(0, 0, weights);
+    return terrain;
+}
+
+// Grass on the flats, mud in the hollows, rock on steep slopes.
+void jungleColours(float h, float steepness, float w[4])
+{
+    w[2] = std::clamp((steepness - 22.0f) / 10.0f, 0.0f, 1.0f);
+    w[1] = std::clamp((0.2f - h) * 10.0f, 0.0f, 1.0f) * (1.0f - w[2]);
+    w[0] = 1.0f - w[1] - w[2];
+}
+
+// A valley with a winding river bed across the ground; mud and sand along the banks.
+float riverBed(float x, float z)
+{
+    const float centre = groundSize * 0.5f + 70.0f * std::sin(z / 90.0f);
+    return std::abs(x - centre);
+}
+
+float riverShape(float x, float z)
+{
+    // The bed lies 0.6 m under the water at its middle, shallow enough to ford.
+    const float d = riverBed(x, z);
+    if (d < 14.0f)
+        return 0.04f + 0.02f * d / 14.0f;
+    const float banks = std::clamp((d - 14.0f) / 60.0f, 0.0f, 1.0f);
+    return 0.06f + banks * (0.12f + 0.4f * rolling(x, z));
+}
+
+void riverColours(float h, float steepness, float w[4])
+{
+    w[2] = std::clamp((steepness - 24.0f) / 10.0f, 0.0f, 1.0f);
+    w[3] = std::clamp((0.1f - h) * 20.0f, 0.0f, 1.0f) * (1.0f - w[2]);
+    w[1] = std::clamp((0.16f - h) * 12.0f, 0.0f, 1.0f) * (1.0f - w[2] - w[3]);
+    w[0] = std::max(0.0f, 1.0f - w[1] - w[2] - w[3]);
+}
+
+// Long dunes across the wind with rocky outcrops.
+float duneShape(float x, float z)
+{
+    const float dunes = 0.5f + 0.5f * std::sin(x / 38.0f + 2.0f * noise(x, z, 120.0f));
+    return 0.08f + 0.22f * dunes * dunes + 0.25f * noise(x, z, 200.0f);
+}
+
+void sandColours(float, float steepness, float w[4])
+{
+    w[2] = std::clamp((steepness - 28.0f) / 10.0f, 0.0f, 1.0f);
+    w[3] = 1.0f - w[2];
+}
+
+void environment(GameObject& root, const Shape& shape, const Paint& paint, float waterLevel)
+{
+    auto data = makeGround(shape, paint);
+    root.addComponent<Terrain>()->setTerrainData(data);
+    root.addComponent<TerrainCollider>()->setTerrainData(data);
+    if (waterLevel > 0.0f) {
+        GameObject* water = GameObject::create("Water", root.transform());
+        water->transform()->setLocalPosition({groundSize * 0.5f, waterLevel, groundSize * 0.5f});
+        water->addComponent<MeshFilter>()->mesh = PrimitiveMeshes::plane(groundSize, groundSize, 32);
+        auto material = std::make_shared<Material>("River Water", ShaderKind::Water);
+        material->setColor(Color(0.2f, 0.33f, 0.3f, 0.8f));
+        water->addComponent<MeshRenderer>(material)->castShadows = false;
+    }
+}
+
+// The first environment of a story scene, asked for by the scene itself as it starts.
+class FirstEnvironment : public Component
+{
+public:
+    void onStart() override
+    {
+        if (GameManager* hub = GameManager::hub())
+            hub->EnviomentSpawnMethod(0);
+    }
+};
+
+GameObject* loadingPicture(const std::string& name, const std::string& caption, bool shown)
+{
+    GameObject* picture = GameObject::create(name);
+    picture->addComponent<RectTransform>();
+    auto* canvas = picture->addComponent<Canvas>();
+    canvas->sortingOrder = 50;
+    canvas->scaleMode = CanvasScaleMode::ScaleWithScreenSize;
+    canvas->referenceResolution = {1280.0f, 720.0f};
+    canvas->matchWidthOrHeight = 1.0f;
+    auto* back = GameObject::create("Back", picture->transform())->addComponent<RectTransform>();
+    back->setAnchors({0, 0}, {1, 1});
+    back->setSizeDelta({0, 0});
+    back->gameObject()->addComponent<Image>()->color = Color(0.04f, 0.05f, 0.07f);
+    auto* label = GameObject::create("Caption", back->transform())->addComponent<RectTransform>();
+    label->setAnchors({0, 0}, {1, 1});
+    label->setSizeDelta({0, 0});
+    auto* text = label->gameObject()->addComponent<Text>();
+    text->text = caption;
+    text->fontSize = 34;
+    text->font = "DejaVuSans-Bold";
+    text->alignment = TextAnchor::MiddleCenter;
+    text->color = Color(1.0f, 0.62f, 0.1f);
+    picture->setActive(shown);
+    return picture;
+}
+
+void sky(const Color& horizon, float fogEnd)
+{
+    RenderSettings& look = RenderSettings::current();
+    look = RenderSettings{};
+    look.sky.horizon = horizon;
+    look.fog.enabled = true;
+    look.fog.mode = FogMode::Linear;
+    look.fog.start = fogEnd * 0.3f;
+    look.fog.end = fogEnd;
+    look.fog.color = horizon;
+
+    GameObject* sun = GameObject::create("Sun");
+    sun->transform()->setRotation(Quaternion::euler(48.0f, -35.0f, 0.0f));
+    auto* light = sun->addComponent<Light>();
+    light->color = Color(1.0f, 0.95f, 0.86f);
+    light->shadows = true;
+    light->shadowStrength = 0.75f;
+}
+
+struct StoryScene
+{
+    std::vector<std::string> environments;
+    Color horizon;
+    float fogEnd;
+    bool completesRiverDays;
+};
+
+void buildStory(const StoryScene& story)
+{
+    sky(story.horizon, story.fogEnd);
+
+    GameObject* eye = GameObject::create("Main Camera");
+    eye->setTag(Camera::mainCameraTag);
+    eye->transform()->setPosition({groundSize * 0.5f, groundHeight * 0.75f, 40.0f});
+    eye->transform()->setRotation(Quaternion::euler(14.0f, 0.0f, 0.0f));
+    eye->addComponent<Camera>()->farClipPlane = 900.0f;
+
+    GameObject* spawn = GameObject::create("SpawnPoint");
+    spawn->transform()->setPosition({groundSize * 0.5f, groundHeight, 60.0f});
+
+    GameObject* loader = GameObject::create("VehicleLoader");
+    loader->setActive(false);
+    loader->addComponent<VehicleLoader>();
+    GameObject* loading = loadingPicture("LoadingImage", "LOADING...", true);
+
+    GameObject* hubObject = GameObject::create("GameManager");
+    hubObject->setActive(false);
+    auto* hub = hubObject->addComponent<GameManager>();
+    hub->vehvloader = loader;
+    hub->LoadingImage = loading;
+    hubObject->setActive(true);
+
+    GameObject* loaders = GameObject::create("ContentLoaders");
+    loaders->addComponent<EnvironmentAddressable>()->contentReferences = story.environments;
+    auto* missions = loaders->addComponent<MissionAddressable>();
+    for (int level = 0; level < StoryGrounds::missionCount; ++level)
+        missions->contentReferences.push_back(StoryGrounds::missionPath(level));
+    loaders->addComponent<FirstEnvironment>();
+
+    if (story.completesRiverDays) {
+        GameObject* completion = GameObject::create("RestartLoadRiver");
+        completion->setActive(false);
+        auto* restart = completion->addComponent<RestartLoadRiver>();
+        restart->loading_Image = loadingPicture("RestartLoading", "RESTARTING DAY...", false);
+        restart->loading_Image1 = loadingPicture("DayLoading", "NEXT DAY...", false);
+        completion->setActive(true);
+    }
+
+    DrivingHud::create();
+}
+
+std::shared_ptr<Texture2D> sandTextureImage()
+{
+    constexpr int size = 64;
+    auto texture = std::make_shared<Texture2D>(size, size);
+    texture->name = sandTexture;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float ripple = 0.06f * std::sin(x * 0.7f + std::sin(y * 0.3f) * 2.0f);
+            const float grain = 0.08f * (math::perlinNoise(x * 0.9f, y * 0.9f) - 0.5f);
+            const float shade = 1.0f + ripple + grain;
+            texture->setPixel(x, y, Color(0.82f * shade, 0.7f * shade, 0.48f * shade));
+        }
+    texture->apply();
+    return texture;
+}
+
+} // namespace
+
+namespace StoryGrounds {
+
+std::string missionPath(int level)
+{
+    return "Missions/Mission" + std::to_string(level);
+}
+
+void add()
+{
+    Content::registerAsset<Texture2D>(sandTexture, sandTextureImage);
+    Content::registerTemplate(jungleEnvironment, [](GameObject& root) {
+        environment(
+            root, [](float x, float z) { return 0.08f + 0.55f * rolling(x, z); }, jungleColours, 0.0f);
+    });
+    Content::registerTemplate(jungleRiverEnvironment, [](GameObject& root) {
+        environment(root, riverShape, riverColours, groundHeight * 0.05f);
+    });
+    Content::registerTemplate(riverEnvironment, [](GameObject& root) {
+        environment(
+            root, [](float x, float z) { return riverShape(z, x); }, riverColours, groundHeight * 0.05f);
+    });
+    Content::registerTemplate(sandEnvironment,
+                              [](GameObject& root) { environment(root, duneShape, sandColours, 0.0f); });
+    // The story days put their missions here.
+    for (int level = 0; level < missionCount; ++level)
+        Content::registerTemplate(missionPath(level), [](GameObject&) {});
+
+    SceneRegistry::add(SceneNames::JungleBaked, [](Scene&) {
+        buildStory({{jungleEnvironment, jungleRiverEnvironment}, Color(0.62f, 0.74f, 0.7f), 420.0f, false});
+    });
+    SceneRegistry::add(SceneNames::RiverBaked, [](Scene&) {
+        buildStory({{riverEnvironment}, Color(0.6f, 0.72f, 0.8f), 500.0f, true});
+    });
+    SceneRegistry::add(SceneNames::Sand, [](Scene&) {
+        buildStory({{sandEnvironment}, Color(0.86f, 0.76f, 0.6f), 600.0f, true});
+    });
+    SceneRegistry::add(SceneNames::SceneForRestart, [](Scene&) {
+        GameObject* eye = GameObject::create("Main Camera");
+        eye->setTag(Camera::mainCameraTag);
+        eye->addComponent<Camera>();
+        loadingPicture("Loading", "LOADING...", true);
+        GameObject::create("Restart")->addComponent<Restart>();
+    });
+}
+
+} // namespace StoryGrounds

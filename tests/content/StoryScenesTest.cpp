@@ -1,0 +1,131 @@
+#include "content/ContentCatalog.h"
+#include "content/StoryGrounds.h"
+#include "core/GameConstant.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/HeadlessRunner.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/store/StoredSettings.h"
+#include "platform/terrain/Terrain.h"
+#include "scenes/CarUIControl.h"
+#include "scenes/ContentLoaders.h"
+#include "scenes/GameManager.h"
+#include "tests/support/TempFolder.h"
+#include "vehicle/catalogue/VehicleLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+class StoryScenesTest : public ::testing::Test
+{
+protected:
+    StoryScenesTest()
+    {
+        StoredSettings::current().open(folder.path().string());
+        registerGameContent();
+    }
+    ~StoryScenesTest() override
+    {
+        GameConstant::missionBool = false;
+        GameConstant::RivermissionBool = false;
+        GameConstant::missionLevelNo = 0;
+        Time::setTimeScale(1.0f);
+        StoredSettings::current().close();
+    }
+
+    static GameObject* loaderObject()
+    {
+        GameObject* found = nullptr;
+        GameObject::visitLoaded(
+            true, [&](GameObject& o) { return !(found = o.getComponent<VehicleLoader>() ? &o : nullptr); });
+        return found;
+    }
+
+    TempFolder folder{"story-scenes"};
+    Runtime runtime;
+    HeadlessRunner runner{0.1f};
+};
+
+// Notes the hub's events in the order the scene's scripts raise them.
+class EventLog : public Component
+{
+public:
+    std::vector<std::string> events;
+    void onStart() override
+    {
+        GameManager* hub = GameManager::hub();
+        hub->EnviomentDestroy.add(this, &EventLog::destroyed);
+        hub->EnviomentSpawn.add(this, &EventLog::spawned);
+        hub->TarrainSurfaceObject.add(this, &EventLog::terrain);
+        hub->MissionSpawn.add(this, &EventLog::mission);
+    }
+    void destroyed() { events.push_back("destroy"); }
+    void spawned(int i) { events.push_back("environment " + std::to_string(i)); }
+    void terrain() { events.push_back("terrain"); }
+    void mission(int i) { events.push_back("mission " + std::to_string(i)); }
+};
+
+} // namespace
+
+// A day-5 restart: the transit scene loads the river scene, whose own scripts raise the first environment, then the
+// day's mission 1.3 s later; the vehicle loader starts 5 s of real time after the scene, paused or not.
+TEST_F(StoryScenesTest, DayRestartPassesTheTransitSceneAndRaisesItsEventsInOrder)
+{
+    GameConstant::missionBool = true;
+    GameConstant::missionLevelNo = 4;
+    ASSERT_TRUE(SceneManager::load("SceneForRestart"));
+    runner.runFrames(2);
+    ASSERT_EQ(SceneManager::activeSceneName(), "River Baked");
+    auto* log = GameObject::create("Log")->addComponent<EventLog>();
+    runner.runFrames(20);
+    EXPECT_EQ(log->events, std::vector<std::string>{"mission 4"});
+    EXPECT_FALSE(GameConstant::missionBool);
+
+    auto* environments = GameObject::findObjectOfType<EnvironmentAddressable>();
+    ASSERT_NE(environments, nullptr);
+    ASSERT_TRUE(environments->instantiatedObject);
+    EXPECT_NE(environments->instantiatedObject->getComponent<Terrain>(), nullptr);
+    auto* missions = GameObject::findObjectOfType<MissionAddressable>();
+    EXPECT_EQ(missions->currentMission, 4);
+    EXPECT_TRUE(missions->instantiatedObject);
+    EXPECT_TRUE(CarUIControl::Instance);
+
+    GameObject* loader = loaderObject();
+    ASSERT_NE(loader, nullptr);
+    EXPECT_FALSE(loader->activeSelf());
+    Time::setTimeScale(0.0f);
+    runner.runSeconds(3.0f);
+    EXPECT_TRUE(loader->activeSelf());
+}
+
+// The jungle's river swap: destroy, spawn 1 and the terrain hand-over come in one frame; the surfaces get the new
+// environment's terrain once it has arrived, not the one going away.
+TEST_F(StoryScenesTest, JungleRiverSwapHandsOverTheNewTerrain)
+{
+    ASSERT_TRUE(SceneManager::load("Jungle Baked"));
+    runner.runFrames(3);
+    auto* log = GameObject::create("Log")->addComponent<EventLog>();
+    runner.runFrames(1);
+    auto* environments = GameObject::findObjectOfType<EnvironmentAddressable>();
+    ASSERT_TRUE(environments->instantiatedObject);
+    GameObject* jungle = environments->instantiatedObject.get();
+
+    GameManager* hub = GameManager::hub();
+    hub->EnviomentDestroyMethod();
+    hub->EnviomentSpawnMethod(1);
+    hub->SurfaceManagerAssignTerrainMethod();
+    EXPECT_EQ(log->events, (std::vector<std::string>{"destroy", "environment 1", "terrain"}));
+    runner.runFrames(2);
+    GameObject* river = environments->instantiatedObject.get();
+    ASSERT_NE(river, nullptr);
+    EXPECT_NE(river, jungle);
+    EXPECT_EQ(environments->BaseTerrain.get(), river->getComponent<Terrain>());
+    EXPECT_NE(river->transform()->find("Water"), nullptr);
+}
