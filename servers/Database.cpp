@@ -14,6 +14,8 @@ void check(sqlite3* db, int code)
         throw DatabaseError(sqlite3_errmsg(db));
 }
 
+thread_local RequestClaim* currentClaim = nullptr;
+
 } // namespace
 
 Statement::Statement(sqlite3_stmt* statement) : statement_(statement) {}
@@ -140,6 +142,23 @@ Statement Database::query(const std::string& sql)
         found = statements_.emplace(sql, statement).first;
     }
     return Statement(found->second);
+}
+
+void Database::setClaim(RequestClaim* claim)
+{
+    currentClaim = claim;
+}
+
+void Database::commit()
+{
+    if (currentClaim && !currentClaim->recorded) {
+        // A second claim of the same key means the request was applied already: this change must not be kept.
+        query(std::string("INSERT INTO ") + claimsTable + "(key, created) VALUES (?1, strftime('%s', 'now'))")
+            .bind(1, std::string_view(currentClaim->key))
+            .run();
+        currentClaim->recorded = true;
+    }
+    execute("COMMIT");
 }
 
 std::int64_t Database::lastInsertId() const

@@ -53,6 +53,15 @@ private:
     sqlite3_stmt* statement_;
 };
 
+// The client request a change is being made for (see RequestLedger). While one is set on a thread, the first write
+// transaction that thread commits also records the request's key, in the same commit: a change and the note that
+// its request was applied are never kept one without the other.
+struct RequestClaim
+{
+    std::string key;
+    bool recorded = false;
+};
+
 // A SQLite connection with a cache of prepared statements. The connection is shared by the server's worker
 // threads, so every use holds lock() for its whole exchange; the server's queries are short, and one writer at a
 // time is what SQLite allows anyway.
@@ -78,10 +87,10 @@ public:
         try {
             if constexpr (std::is_void_v<decltype(body())>) {
                 body();
-                execute("COMMIT");
+                commit();
             } else {
                 auto result = body();
-                execute("COMMIT");
+                commit();
                 return result;
             }
         } catch (...) {
@@ -92,7 +101,13 @@ public:
 
     const std::string& path() const { return path_; }
 
+    // The claim of the request this thread is serving, or none.
+    static void setClaim(RequestClaim* claim);
+    static constexpr const char* claimsTable = "request_ledger";
+
 private:
+    void commit();
+
     std::string path_;
     sqlite3* db_ = nullptr;
     std::mutex mutex_;

@@ -456,6 +456,8 @@ bool HttpFront::process_and_close_socket(socket_t sock)
         bool closed = false;
         const auto cpu = threadCpuNanoseconds();
         const bool answered = process_request(stream, last, closed, nullptr);
+        if (exchangeEnd_)
+            exchangeEnd_();
         cpuNanoseconds_ += threadCpuNanoseconds() - cpu;
         ++requests_;
         // A head the library gave up on (a bad request line) leaves its rest unread: the connection cannot go on.

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace servers {
@@ -47,12 +48,16 @@ public:
 
     const HttpLimits& limits() const { return limits_; }
 
+    // Runs on the connection's thread after each exchange, whether or not it was answered.
+    void onExchangeEnd(std::function<void()> hook) { exchangeEnd_ = std::move(hook); }
+
 private:
     bool process_and_close_socket(socket_t sock) override;
     bool busy() const;
     bool stopping() const;
 
     HttpLimits limits_;
+    std::function<void()> exchangeEnd_;
     std::atomic<int> active_ = 0;
     std::atomic<std::uint64_t> requests_ = 0;
     std::atomic<std::int64_t> cpuNanoseconds_ = 0;

@@ -6,6 +6,7 @@
 #include "servers/GiftCodeService.h"
 #include "servers/GiftCodeStore.h"
 #include "servers/MapWebService.h"
+#include "servers/RequestLedger.h"
 #include "servers/RouteRecordService.h"
 #include "servers/RouteRecordStore.h"
 #include "servers/ServiceReply.h"
@@ -71,8 +72,8 @@ struct LocalServer::Impl
     explicit Impl(ServerConfig c)
         : config(std::move(c)), db((prepared(config.dataDir) / databaseFile).string()), backend(db, config.backend),
           maps(db, config.dataDir / picturesFolder, config.maps, config.threads), giftCodes(db), routeRecords(db),
-          mapService(maps, backend, config.maxMapBytes), routeService(routeRecords, backend), giftService(giftCodes),
-          backendService(backend)
+          ledger(db, backend), mapService(maps, backend, config.maxMapBytes), routeService(routeRecords, backend),
+          giftService(giftCodes), backendService(backend)
     {
         for (const auto& developer : config.developers) {
             try {
@@ -89,6 +90,7 @@ struct LocalServer::Impl
     MapStore maps;
     GiftCodeStore giftCodes;
     RouteRecordStore routeRecords;
+    RequestLedger ledger;
     MapWebService mapService;
     RouteRecordService routeService;
     GiftCodeService giftService;
@@ -125,6 +127,15 @@ bool LocalServer::start()
             }
             reply(response, 500, "server error");
         });
+    // Every call is looked up by its request id first, and its answer kept once it has one.
+    http->set_pre_routing_handler(
+        [&ledger = impl_->ledger](const httplib::Request& request, httplib::Response& response) {
+            return ledger.replay(request, response) ? httplib::Server::HandlerResponse::Handled
+                                                    : httplib::Server::HandlerResponse::Unhandled;
+        });
+    http->set_post_routing_handler(
+        [&ledger = impl_->ledger](const httplib::Request&, httplib::Response& response) { ledger.record(response); });
+    http->onExchangeEnd([&ledger = impl_->ledger] { ledger.release(); });
     impl_->mapService.addRoutes(*http);
     impl_->routeService.addRoutes(*http);
     impl_->giftService.addRoutes(*http);

@@ -1,7 +1,6 @@
 #include "servers/MapStore.h"
 
 #include "platform/core/TextFormat.h"
-#include "servers/Secret.h"
 
 #include <algorithm>
 #include <array>
@@ -132,12 +131,11 @@ MapStore::MapStore(Database& db, std::filesystem::path picturesDir, MapStoreLimi
 {
     std::filesystem::create_directories(picturesDir_);
     auto lock = db_.lock();
-    db_.execute("CREATE TABLE IF NOT EXISTS map_uploaders(id INTEGER PRIMARY KEY, token_hash TEXT NOT NULL UNIQUE);"
-                "CREATE TABLE IF NOT EXISTS maps(seq INTEGER PRIMARY KEY AUTOINCREMENT, id TEXT NOT NULL UNIQUE,"
-                " uploader INTEGER NOT NULL REFERENCES map_uploaders(id), name TEXT NOT NULL,"
-                " search_name TEXT NOT NULL, description TEXT NOT NULL, author TEXT NOT NULL, visible INTEGER NOT NULL,"
-                " rating INTEGER NOT NULL DEFAULT 0, featured INTEGER NOT NULL DEFAULT 0,"
-                " uploaded INTEGER NOT NULL);"
+    migrate();
+    db_.execute("CREATE TABLE IF NOT EXISTS maps(seq INTEGER PRIMARY KEY AUTOINCREMENT, id TEXT NOT NULL UNIQUE,"
+                " owner TEXT, name TEXT NOT NULL, search_name TEXT NOT NULL, description TEXT NOT NULL,"
+                " author TEXT NOT NULL, visible INTEGER NOT NULL, rating INTEGER NOT NULL DEFAULT 0,"
+                " featured INTEGER NOT NULL DEFAULT 0, uploaded INTEGER NOT NULL);"
                 // The texts live apart so that listing and counting maps never reads through them.
                 "CREATE TABLE IF NOT EXISTS map_texts(map INTEGER PRIMARY KEY REFERENCES maps(seq) ON DELETE CASCADE,"
                 " text BLOB NOT NULL);"
@@ -146,11 +144,44 @@ MapStore::MapStore(Database& db, std::filesystem::path picturesDir, MapStoreLimi
                 "CREATE INDEX IF NOT EXISTS maps_by_rating ON maps(rating, seq);"
                 "CREATE INDEX IF NOT EXISTS maps_by_best_rating ON maps(rating DESC, seq);"
                 "CREATE INDEX IF NOT EXISTS maps_by_upload ON maps(uploaded);"
-                "CREATE INDEX IF NOT EXISTS maps_by_uploader ON maps(uploader);"
+                "CREATE INDEX IF NOT EXISTS maps_by_owner ON maps(owner);"
                 "CREATE TABLE IF NOT EXISTS map_votes(map INTEGER NOT NULL REFERENCES maps(seq) ON DELETE CASCADE,"
                 " player TEXT NOT NULL, amount INTEGER NOT NULL, PRIMARY KEY(map, player));");
     lock.unlock();
     refreshFeatured();
+}
+
+// Maps from before owners were backend players kept an uploader's token instead; they are kept with no owner.
+// The table is rebuilt with foreign keys off, so that dropping the old one takes no texts or votes with it.
+void MapStore::migrate()
+{
+    bool tokens = false;
+    {
+        auto columns = db_.query("SELECT name FROM pragma_table_info('maps')");
+        while (columns.next())
+            tokens = tokens || columns.text(0) == "uploader";
+    }
+    if (!tokens)
+        return;
+    db_.execute("PRAGMA foreign_keys=OFF");
+    try {
+        db_.transaction([&] {
+            db_.execute("CREATE TABLE maps_owned(seq INTEGER PRIMARY KEY AUTOINCREMENT, id TEXT NOT NULL UNIQUE,"
+                        " owner TEXT, name TEXT NOT NULL, search_name TEXT NOT NULL, description TEXT NOT NULL,"
+                        " author TEXT NOT NULL, visible INTEGER NOT NULL, rating INTEGER NOT NULL DEFAULT 0,"
+                        " featured INTEGER NOT NULL DEFAULT 0, uploaded INTEGER NOT NULL);"
+                        "INSERT INTO maps_owned(seq, id, owner, name, search_name, description, author, visible,"
+                        " rating, featured, uploaded) SELECT seq, id, NULL, name, search_name, description, author,"
+                        " visible, rating, featured, uploaded FROM maps;"
+                        "DROP TABLE maps;"
+                        "ALTER TABLE maps_owned RENAME TO maps;"
+                        "DROP TABLE IF EXISTS map_uploaders;");
+        });
+    } catch (...) {
+        db_.execute("PRAGMA foreign_keys=ON");
+        throw;
+    }
+    db_.execute("PRAGMA foreign_keys=ON");
 }
 
 MapPage MapStore::page(const MapPageQuery& query)
@@ -186,37 +217,25 @@ std::optional<std::string> MapStore::text(const MapId& id)
     });
 }
 
-std::optional<std::int64_t> MapStore::ownerOf(const std::optional<std::string>& token)
-{
-    if (!token)
-        return std::nullopt;
-    auto row = db_.query("SELECT id FROM map_uploaders WHERE token_hash = ?1");
-    row.bind(1, std::string_view(Secret::hash(*token)));
-    if (!row.next())
-        return std::nullopt;
-    return row.integer(0);
-}
-
-MapChangeResult MapStore::upload(const MapId& id, std::string_view text, const MapEditor& editor)
+MapChange MapStore::upload(const MapId& id, std::string_view text, const MapEditor& editor)
 {
     const auto header = readHeader(text);
     if (!header)
-        return {MapChange::NotAMap, {}};
+        return MapChange::NotAMap;
+    if (!editor.player)
+        return MapChange::NotLoggedIn;
     const bool featured = std::filesystem::exists(picturePath(id));
     auto lock = db_.lock();
-    return db_.transaction([&]() -> MapChangeResult {
-        auto uploader = ownerOf(editor.token);
-        if (editor.token && !uploader && !editor.developer)
-            return {MapChange::Forbidden, {}};
-
+    return db_.transaction([&] {
         std::optional<std::int64_t> seq;
-        std::int64_t mapUploader = 0;
+        std::optional<std::string> owner;
         {
-            auto row = db_.query("SELECT seq, uploader FROM maps WHERE id = ?1");
+            auto row = db_.query("SELECT seq, owner FROM maps WHERE id = ?1");
             row.bind(1, std::string_view(id.text()));
             if (row.next()) {
                 seq = row.integer(0);
-                mapUploader = row.integer(1);
+                if (!row.isNull(1))
+                    owner = row.text(1);
             }
         }
         std::int64_t nextUpload = 0;
@@ -227,8 +246,8 @@ MapChangeResult MapStore::upload(const MapId& id, std::string_view text, const M
         }
 
         if (seq) {
-            if (!editor.developer && uploader != mapUploader)
-                return {MapChange::Forbidden, {}};
+            if (!editor.developer && owner != editor.player)
+                return MapChange::Forbidden;
             db_.query("UPDATE maps SET name = ?2, description = ?3, author = ?4, visible = ?5, uploaded = ?6,"
                       " search_name = ?7 WHERE seq = ?1")
                 .bind(1, *seq)
@@ -240,33 +259,26 @@ MapChangeResult MapStore::upload(const MapId& id, std::string_view text, const M
                 .bind(7, std::string_view(engine::text::toLowerAscii(header->name)))
                 .run();
             db_.query("UPDATE map_texts SET text = ?2 WHERE map = ?1").bind(1, *seq).bindBlob(2, text).run();
-            return {MapChange::Replaced, {}};
+            return MapChange::Replaced;
         }
 
         {
             auto row = db_.query("SELECT COUNT(*) FROM maps");
             row.next();
             if (row.integer(0) >= limits_.maps)
-                return {MapChange::Full, {}};
+                return MapChange::Full;
         }
-        std::string newToken;
-        if (uploader) {
-            auto row = db_.query("SELECT COUNT(*) FROM maps WHERE uploader = ?1");
-            row.bind(1, *uploader);
+        {
+            auto row = db_.query("SELECT COUNT(*) FROM maps WHERE owner = ?1");
+            row.bind(1, std::string_view(*editor.player));
             row.next();
             if (row.integer(0) >= limits_.mapsPerUploader)
-                return {MapChange::Full, {}};
-        } else {
-            newToken = Secret::make();
-            db_.query("INSERT INTO map_uploaders(token_hash) VALUES (?1)")
-                .bind(1, std::string_view(Secret::hash(newToken)))
-                .run();
-            uploader = db_.lastInsertId();
+                return MapChange::Full;
         }
-        db_.query("INSERT INTO maps(id, uploader, name, description, author, visible, featured, uploaded,"
+        db_.query("INSERT INTO maps(id, owner, name, description, author, visible, featured, uploaded,"
                   " search_name) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)")
             .bind(1, std::string_view(id.text()))
-            .bind(2, *uploader)
+            .bind(2, std::string_view(*editor.player))
             .bind(3, std::string_view(header->name))
             .bind(4, std::string_view(header->description))
             .bind(5, std::string_view(header->author))
@@ -279,21 +291,23 @@ MapChangeResult MapStore::upload(const MapId& id, std::string_view text, const M
             .bind(1, db_.lastInsertId())
             .bindBlob(2, text)
             .run();
-        return {MapChange::Created, newToken};
+        return MapChange::Created;
     });
 }
 
 MapChange MapStore::remove(const MapId& id, const MapEditor& editor)
 {
+    if (!editor.player)
+        return MapChange::NotLoggedIn;
     auto lock = db_.lock();
     const auto change = db_.transaction([&] {
-        auto row = db_.query("SELECT seq, uploader FROM maps WHERE id = ?1");
+        auto row = db_.query("SELECT seq, owner FROM maps WHERE id = ?1");
         row.bind(1, std::string_view(id.text()));
         if (!row.next())
             return MapChange::Unknown;
         const auto seq = row.integer(0);
-        const auto mapUploader = row.integer(1);
-        if (!editor.developer && ownerOf(editor.token) != mapUploader)
+        const auto owner = row.isNull(1) ? std::optional<std::string>() : std::optional(row.text(1));
+        if (!editor.developer && owner != editor.player)
             return MapChange::Forbidden;
         db_.query("DELETE FROM maps WHERE seq = ?1").bind(1, seq).run();
         return MapChange::Removed;

@@ -53,11 +53,11 @@ struct MapPage
     std::int64_t total = 0;
 };
 
-// Who asks to change a map: the uploader's token when the game sent one, and whether the backend session that came
-// with the request belongs to a developer.
+// Who asks to change a map: the backend player of the session that came with the request (none without one), and
+// whether that player is a developer.
 struct MapEditor
 {
-    std::optional<std::string> token;
+    std::optional<std::string> player;
     bool developer = false;
 };
 
@@ -67,16 +67,11 @@ enum class MapChange
     Replaced,
     Removed,
     Voted,
-    NotAMap,   // the text lacks the header lines that the map list is built from
-    Forbidden, // the map belongs to another uploader, or the token is unknown
-    Unknown,   // no map with that id
-    Full       // the uploader or the server holds as many maps as allowed
-};
-
-struct MapChangeResult
-{
-    MapChange change;
-    std::string newToken; // set when this upload made the uploader known: the game keeps it for later changes
+    NotAMap,     // the text is not a community-map text
+    NotLoggedIn, // no backend session came with the change
+    Forbidden,   // the map belongs to another player
+    Unknown,     // no map with that id
+    Full         // the uploader or the server holds as many maps as allowed
 };
 
 struct MapStoreLimits
@@ -86,11 +81,13 @@ struct MapStoreLimits
 };
 
 // Community maps: each map's text byte for byte, the list fields taken from its first lines, its rating from the
-// players' votes, and the uploader who may change it. Pictures are files "<id>.jpg" in their own folder; a map with
-// a picture is featured.
+// players' votes, and its owner: the backend player who first uploaded it, the only one (besides developers) who
+// may overwrite or remove it. Pictures are files "<id>.jpg" in their own folder; a map with a picture is featured.
 //
 // Design note: the rating in a map's text is whatever the uploader's editor held, so the server never reads it; the
 // listed rating is the sum of the votes, one per player and map, kept in the same transaction as the vote itself.
+// Maps stored before owners were backend players (when uploaders held a token) have no owner; only developers
+// change those.
 class MapStore
 {
 public:
@@ -99,7 +96,7 @@ public:
 
     MapPage page(const MapPageQuery& query);
     std::optional<std::string> text(const MapId& id);
-    MapChangeResult upload(const MapId& id, std::string_view text, const MapEditor& editor);
+    MapChange upload(const MapId& id, std::string_view text, const MapEditor& editor);
     MapChange remove(const MapId& id, const MapEditor& editor);
     // amount is 1 or -1; a player's later vote on the same map replaces the earlier one.
     MapChange vote(const MapId& id, const std::string& playerId, int amount);
@@ -108,7 +105,7 @@ public:
     void refreshFeatured();
 
 private:
-    std::optional<std::int64_t> ownerOf(const std::optional<std::string>& token);
+    void migrate();
     std::filesystem::path picturePath(const MapId& id) const;
 
     Database& db_;

@@ -77,10 +77,10 @@ void MapWebService::addRoutes(httplib::Server& server)
 MapEditor MapWebService::editorOf(const httplib::Request& request)
 {
     MapEditor editor;
-    if (request.has_header(ServiceHeaders::mapToken))
-        editor.token = request.get_header_value(ServiceHeaders::mapToken);
-    if (const auto player = backend_.playerForTicket(request.get_header_value(ServiceHeaders::sessionTicket)))
+    if (const auto player = backend_.playerForTicket(request.get_header_value(ServiceHeaders::sessionTicket))) {
+        editor.player = player->id;
         editor.developer = player->developer;
+    }
     return editor;
 }
 
@@ -130,19 +130,18 @@ void MapWebService::upload(const httplib::Request& request, httplib::Response& r
     if (file->content.size() > maxMapBytes_)
         return reply(response, 413, "map too large");
 
-    const auto result = maps_.upload(*id, file->content, editorOf(request));
-    switch (result.change) {
+    switch (maps_.upload(*id, file->content, editorOf(request))) {
     case MapChange::Created:
-        return reply(response, 200,
-                     result.newToken.empty() ? success : std::string(success) + "\ntoken=" + result.newToken);
     case MapChange::Replaced:
         return reply(response, 200, success);
     case MapChange::NotAMap:
         return reply(response, 400, "not a map text");
+    case MapChange::NotLoggedIn:
+        return reply(response, 401, "log in to upload maps");
     case MapChange::Full:
         return reply(response, 507, "too many maps");
     default:
-        return reply(response, 403, "map belongs to another uploader");
+        return reply(response, 403, "map belongs to another player");
     }
 }
 
@@ -156,8 +155,10 @@ void MapWebService::remove(const httplib::Request& request, httplib::Response& r
         return reply(response, 200, success);
     case MapChange::Unknown:
         return reply(response, 404, "no such map");
+    case MapChange::NotLoggedIn:
+        return reply(response, 401, "log in to remove maps");
     default:
-        return reply(response, 403, "map belongs to another uploader");
+        return reply(response, 403, "map belongs to another player");
     }
 }
 

@@ -11,9 +11,9 @@ namespace servers {
 // "MapRemover.php", "ChangeMapRating.php" and the pictures under "LevelPics/". Plain-text replies; every refusal is
 // an error status, so the game never mistakes an error page for a map or a page.
 //
-// Beyond what the game's requests carry, changes are checked: an upload that creates a map answers
-// "success\ntoken=<token>" when the uploader was not known yet, and overwriting or removing a map needs that token
-// in the X-Map-Token header or the backend session of a developer; a vote needs the voter's backend session.
+// Changes are checked against the backend session that the game's HTTP client sends with every request: a map
+// belongs to the player who first uploaded it, and only that player or a developer overwrites or removes it; a
+// vote counts once per player. Uploads and removals answer exactly "success" when they succeed.
 class MapWebService
 {
 public:

@@ -2,6 +2,7 @@
 // p99 of the round trip each client sees (the server's latency plus the loopback hop).
 
 #include "servers/LocalServer.h"
+#include "servers/ServiceHeaders.h"
 #include "tests/support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
@@ -47,8 +48,10 @@ struct Fixture
         config.maps.mapsPerUploader = 1000000;
         config.maps.maps = 1000000;
         server = std::make_unique<servers::LocalServer>(config);
+        const auto login = server->backend().login("9B2E", "bench-device", true);
+        ticket = login.sessionTicket;
         servers::MapEditor editor;
-        editor.developer = true;
+        editor.player = login.playerId;
         for (int n = 0; n < storedMaps; ++n)
             server->maps().upload(*servers::MapId::parse(mapId(n)), mapText(n), editor);
         server->start();
@@ -56,6 +59,7 @@ struct Fixture
     // Declared first so that the server is gone before its data folder is removed.
     TempFolder folder{"offroad-bench"};
     std::unique_ptr<servers::LocalServer> server;
+    std::string ticket;
     std::atomic<int> nextUpload = storedMaps;
 };
 
@@ -105,12 +109,12 @@ void BM_MapPage(benchmark::State& state)
 void BM_Upload(benchmark::State& state)
 {
     fixture();
-    const httplib::Headers developer;
+    const httplib::Headers uploader{{servers::ServiceHeaders::sessionTicket, fixture().ticket}};
     measure(state, [&](httplib::Client& client, benchmark::State&) {
         const int n = fixture().nextUpload++;
         const httplib::MultipartFormDataItems form{{"file", "file", "", ""},
                                                    {"file", mapText(n), mapId(n), "text/xml"}};
-        return client.Post("/UploadFile.php", developer, form);
+        return client.Post("/UploadFile.php", uploader, form);
     });
 }
 

@@ -5,6 +5,7 @@
 #include <curl/curl.h>
 
 #include <mutex>
+#include <random>
 
 namespace engine {
 
@@ -47,6 +48,22 @@ void initialiseCurl()
 
 } // namespace
 
+std::string HttpRequest::newRequestId()
+{
+    static std::mutex mutex;
+    static std::mt19937_64 bits{[] {
+        std::random_device device;
+        return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+    }()};
+    static constexpr char digits[] = "0123456789abcdef";
+    std::lock_guard lock(mutex);
+    std::string id;
+    for (int half = 0; half < 2; ++half)
+        for (std::uint64_t value = bits(), i = 0; i < 16; ++i, value >>= 4)
+            id += digits[value & 15];
+    return id;
+}
+
 HttpClient::HttpClient(int workers) : HttpClient(postToMainThread, workers) {}
 
 HttpClient& HttpClient::shared()
@@ -74,12 +91,41 @@ std::shared_ptr<const HttpOperation> HttpClient::send(HttpRequest request,
                                                       std::function<void(const HttpResponse&)> done)
 {
     auto operation = std::make_shared<HttpOperation>();
+    if (!request.requestId.empty())
+        request.headers.emplace_back(ServiceHeader::requestId, request.requestId);
     {
         std::lock_guard lock(mutex_);
+        for (const auto& [base, ticket] : sessions_)
+            if (request.url.compare(0, base.size(), base) == 0)
+                request.headers.emplace_back(ServiceHeader::sessionTicket, ticket);
         jobs_.push_back({std::move(request), operation, std::move(done)});
     }
     wake_.notify_one();
     return operation;
+}
+
+void HttpClient::setServiceSession(std::string baseAddress, std::string ticket)
+{
+    if (baseAddress.empty())
+        return;
+    if (baseAddress.back() != '/')
+        baseAddress += '/';
+    std::lock_guard lock(mutex_);
+    if (ticket.empty())
+        sessions_.erase(baseAddress);
+    else
+        sessions_[baseAddress] = std::move(ticket);
+}
+
+void HttpClient::clearServiceSession(const std::string& baseAddress, const std::string& ticket)
+{
+    std::string base = baseAddress;
+    if (!base.empty() && base.back() != '/')
+        base += '/';
+    std::lock_guard lock(mutex_);
+    const auto found = sessions_.find(base);
+    if (found != sessions_.end() && found->second == ticket)
+        sessions_.erase(found);
 }
 
 std::string HttpClient::escape(std::string_view text)

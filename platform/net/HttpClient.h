@@ -7,8 +7,10 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -53,6 +55,13 @@ public:
 
     std::shared_ptr<const HttpOperation> send(HttpRequest request, std::function<void(const HttpResponse&)> done = {});
 
+    // The one place where requests to the game's own services get the player's backend session: from now on every
+    // request sent to an address under baseAddress (which ends with '/') carries the ticket, whoever sends it. The
+    // backend client sets it at login; no address elsewhere ever sees it.
+    void setServiceSession(std::string baseAddress, std::string ticket);
+    // Forgets the session of that address, if it is still this ticket.
+    void clearServiceSession(const std::string& baseAddress, const std::string& ticket);
+
     // The game's one client, made on first use.
     static HttpClient& shared();
 
@@ -75,6 +84,7 @@ private:
 
     Deliver deliver_;
     std::mutex mutex_;
+    std::map<std::string, std::string> sessions_; // base address -> ticket
     std::condition_variable wake_;
     std::deque<Job> jobs_;
     std::atomic<bool> stopping_ = false;

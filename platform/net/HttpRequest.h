@@ -6,6 +6,14 @@
 
 namespace engine {
 
+// Headers the game's own services read.
+namespace ServiceHeader {
+// The logged-in backend session; HttpClient adds it to every request to the services (setServiceSession).
+inline constexpr const char* sessionTicket = "X-Session-Ticket";
+// HttpRequest::requestId, sent on every try of the request.
+inline constexpr const char* requestId = "X-Request-Id";
+} // namespace ServiceHeader
+
 // One part of a multipart form: a plain field when fileName is empty, a file field otherwise.
 struct HttpFormPart
 {
@@ -28,6 +36,13 @@ struct HttpRequest
     float connectTimeoutSeconds = 10.0f;
     // Tries sent at most, one right after the other, until one gets no error.
     int attempts = 1;
+    // Set on a request that changes balances, statistics or records (newRequestId()): every try carries it, and
+    // the game's services apply one id once, so a retry after a lost answer gets the first answer instead of
+    // paying again.
+    std::string requestId;
+
+    // 128 random bits as hex, new on every call.
+    static std::string newRequestId();
 
     static HttpRequest get(std::string url)
     {

@@ -15,8 +15,6 @@ struct HttpBackendClient::Reply
 
 namespace {
 
-constexpr const char* sessionHeader = "X-Session-Ticket";
-
 BackendError errorOf(const HttpResponse& response, const json& body)
 {
     if (response.status == 0)
@@ -44,10 +42,13 @@ HttpBackendClient::HttpBackendClient(std::string baseAddress, HttpClient& http)
         baseAddress_ += '/';
 }
 
-HttpBackendClient::~HttpBackendClient() = default;
+HttpBackendClient::~HttpBackendClient()
+{
+    http_.clearServiceSession(baseAddress_, sessionTicket_);
+}
 
 void HttpBackendClient::call(const std::string& name, std::string body, bool needsLogin,
-                             std::function<void(const Reply&)> done, Failed failed)
+                             std::function<void(const Reply&)> done, Failed failed, bool changes)
 {
     std::weak_ptr<bool> alive = alive_;
     if (needsLogin && !isLoggedIn()) {
@@ -59,8 +60,9 @@ void HttpBackendClient::call(const std::string& name, std::string body, bool nee
     }
     auto request = HttpRequest::postBody(baseAddress_ + "api/" + name, std::move(body), "application/json");
     request.timeoutSeconds = timeoutSeconds;
-    if (!sessionTicket_.empty())
-        request.headers.emplace_back(sessionHeader, sessionTicket_);
+    // The session ticket goes with it through the HTTP client, as with every request to the game's services.
+    if (changes)
+        request.requestId = HttpRequest::newRequestId();
     http_.send(std::move(request), [alive, done = std::move(done),
                                     failed = std::move(failed)](const HttpResponse& response) {
         if (alive.expired())
@@ -90,6 +92,7 @@ void HttpBackendClient::loginWithDeviceId(const std::string& deviceId, bool crea
             const BackendLoginResult result{reply.body.at("playerId").get<std::string>(),
                                             reply.body.value("newlyCreated", false)};
             sessionTicket_ = reply.body.at("sessionTicket").get<std::string>();
+            http_.setServiceSession(baseAddress_, sessionTicket_);
             if (done)
                 done(result);
         },
@@ -105,7 +108,7 @@ void HttpBackendClient::updateDisplayName(const std::string& displayName, std::f
             if (done)
                 done(reply.body.at("displayName").get<std::string>());
         },
-        std::move(failed));
+        std::move(failed), true);
 }
 
 void HttpBackendClient::getPlayerData(const std::vector<std::string>& keys, std::function<void(const DataFields&)> done,
@@ -135,7 +138,7 @@ void HttpBackendClient::updatePlayerData(const std::map<std::string, std::option
             if (done)
                 done();
         },
-        std::move(failed));
+        std::move(failed), true);
 }
 
 void HttpBackendClient::getVirtualCurrency(std::function<void(const Balances&)> done, Failed failed)
@@ -159,7 +162,7 @@ void HttpBackendClient::changeCurrency(const char* call, const std::string& code
             if (done)
                 done(reply.body.at("balance").get<std::int64_t>());
         },
-        std::move(failed));
+        std::move(failed), true);
 }
 
 void HttpBackendClient::addVirtualCurrency(const std::string& code, std::int64_t amount,
@@ -185,7 +188,7 @@ void HttpBackendClient::updateStatistics(const Statistics& values, Done done, Fa
             if (done)
                 done();
         },
-        std::move(failed));
+        std::move(failed), true);
 }
 
 void HttpBackendClient::getLeaderboard(const std::string& statistic, std::int64_t start, std::int64_t maxCount,

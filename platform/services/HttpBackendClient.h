@@ -8,8 +8,10 @@
 
 namespace engine {
 
-// The hosted backend over its JSON API: each call is a POST of a JSON object to base address + "api/<call>", with
-// the session ticket of the login in the X-Session-Ticket header. Answers come back through the HTTP client on the
+// The hosted backend over its JSON API: each call is a POST of a JSON object to base address + "api/<call>". The
+// login's session ticket is handed to the HTTP client, which adds it to every request to the base address (the
+// backend's calls and the game's other services alike); calls that change data, balances or statistics carry a
+// request id, so the server applies each of them once. Answers come back through the HTTP client on the
 // main thread, so every call answers later, never inside the call; calls that need a login fail with NotLoggedIn
 // (also later) before one has succeeded, and a server that cannot be reached fails them with Unreachable.
 //
@@ -48,9 +50,10 @@ public:
 
 private:
     struct Reply;
-    // Sends one call; `done` gets the reply's JSON text, already checked to be a result and not an error.
+    // Sends one call; `done` gets the reply's JSON text, already checked to be a result and not an error. A call
+    // that `changes` something goes with a request id of its own.
     void call(const std::string& name, std::string body, bool needsLogin, std::function<void(const Reply&)> done,
-              Failed failed);
+              Failed failed, bool changes = false);
     void changeCurrency(const char* call, const std::string& code, std::int64_t amount,
                         std::function<void(std::int64_t)> done, Failed failed);
 

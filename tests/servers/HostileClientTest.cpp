@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -214,6 +215,107 @@ TEST(HostileClientTest, AmountsAndCountsAreWholeNumbersInRange)
     EXPECT_EQ(server.call("leaderboard/get", {{"statistic", "Route"}, {"start", 0}, {"max", 10}},
                           ticket)["entries"][0]["value"],
               5);
+}
+
+TEST(HostileClientTest, RetriesWithTheSameRequestIdAreAppliedOnce)
+{
+    TestServer server;
+    const auto anna = server.login("anna-device");
+    const auto ben = server.login("ben-device");
+    const auto send = [&](const std::string& ticket, const std::string& call, const json& body, const std::string& id) {
+        httplib::Headers headers{{servers::ServiceHeaders::sessionTicket, ticket}};
+        if (!id.empty())
+            headers.emplace(servers::ServiceHeaders::requestId, id);
+        const auto reply = server.client->Post(("/api/" + call).c_str(), headers, body.dump(), "application/json");
+        return reply ? Reply{reply->status, reply->body} : Reply{};
+    };
+    const json credit{{"code", "GC"}, {"amount", 5}};
+    struct Case
+    {
+        const char* what;
+        std::string ticket, call, id;
+        json body;
+        int status;
+        std::string answer; // "" for any
+    };
+    const std::vector<Case> cases{
+        {"first credit", anna, "currency/add", "credit-1", credit, 200, R"({"balance":5,"code":"GC"})"},
+        {"its retry gets the first answer", anna, "currency/add", "credit-1", credit, 200,
+         R"({"balance":5,"code":"GC"})"},
+        {"a new id is a new credit", anna, "currency/add", "credit-2", credit, 200, R"({"balance":10,"code":"GC"})"},
+        {"no id: applied every time", anna, "currency/add", "", credit, 200, R"({"balance":15,"code":"GC"})"},
+        {"the same id from another player is his own", ben, "currency/add", "credit-1", credit, 200,
+         R"({"balance":5,"code":"GC"})"},
+        {"the same id for another call is another request", anna, "currency/subtract", "credit-1", credit, 200,
+         R"({"balance":10,"code":"GC"})"},
+        {"a refused request keeps its refusal",
+         anna,
+         "currency/subtract",
+         "too-much",
+         {{"code", "GC"}, {"amount", 50}},
+         400,
+         ""},
+        {"even once it could be paid", anna, "currency/add", "credit-3", {{"code", "GC"}, {"amount", 100}}, 200, ""},
+        {"the refusal again", anna, "currency/subtract", "too-much", {{"code", "GC"}, {"amount", 50}}, 400, ""},
+        {"an id that is not one", anna, "currency/add", "bad id!", credit, 400, "bad request id"},
+        {"an overlong id", anna, "currency/add", std::string(65, 'a'), credit, 400, "bad request id"},
+    };
+    for (const auto& c : cases) {
+        const auto reply = send(c.ticket, c.call, c.body, c.id);
+        EXPECT_EQ(reply.status, c.status) << c.what;
+        if (!c.answer.empty()) {
+            EXPECT_EQ(reply.body, c.answer) << c.what;
+        }
+    }
+    EXPECT_EQ(server.call("currency/get", json::object(), anna)["balances"]["GC"], 110);
+
+    // Retries that arrive together: one is carried out, the others wait for its answer.
+    std::vector<std::thread> retries;
+    std::vector<Reply> replies(8);
+    for (std::size_t i = 0; i < replies.size(); ++i)
+        retries.emplace_back([&, i] {
+            httplib::Client client("127.0.0.1", server.server->port());
+            const auto reply = client.Post(
+                "/api/currency/add",
+                {{servers::ServiceHeaders::sessionTicket, ben}, {servers::ServiceHeaders::requestId, "together"}},
+                credit.dump(), "application/json");
+            replies[i] = reply ? Reply{reply->status, reply->body} : Reply{};
+        });
+    for (auto& retry : retries)
+        retry.join();
+    for (const auto& reply : replies)
+        EXPECT_EQ(reply.body, R"({"balance":10,"code":"GC"})");
+
+    // The web services keep their answers the same way: a retried removal says "success" again.
+    server.upload("aaaaaaaaaa", mapText("Removed once"));
+    httplib::Headers removal{{servers::ServiceHeaders::sessionTicket, server.uploader},
+                             {servers::ServiceHeaders::requestId, "remove-1"}};
+    for (int attempt = 0; attempt < 2; ++attempt)
+        EXPECT_EQ(server.get("/MapRemover.php?ID=aaaaaaaaaa", removal).body, "success") << attempt;
+}
+
+TEST(HostileClientTest, ChangeAndItsRequestClaimCommitTogether)
+{
+    TempFolder folder;
+    servers::Database db((folder.path() / "claims.db").string());
+    db.execute("CREATE TABLE request_ledger(key TEXT PRIMARY KEY, created INTEGER NOT NULL, status INTEGER,"
+               " type TEXT, body BLOB); CREATE TABLE balance(value INTEGER)");
+    const auto credit = [&](const std::string& key) {
+        servers::RequestClaim claim{key, false};
+        servers::Database::setClaim(&claim);
+        try {
+            db.transaction([&] { db.execute("INSERT INTO balance VALUES (5)"); });
+        } catch (const servers::DatabaseError&) {
+        }
+        servers::Database::setClaim(nullptr);
+    };
+    credit("first");
+    credit("first");
+    credit("second");
+    auto rows = db.query("SELECT COUNT(*), (SELECT COUNT(*) FROM request_ledger) FROM balance");
+    ASSERT_TRUE(rows.next());
+    EXPECT_EQ(rows.integer(0), 2);
+    EXPECT_EQ(rows.integer(1), 2);
 }
 
 TEST(HostileClientTest, OneServerPerPort)

@@ -3,6 +3,7 @@
 #include "platform/core/HeadlessRunner.h"
 #include "platform/core/Runtime.h"
 #include "platform/services/HttpBackendClient.h"
+#include "servers/Database.h"
 #include "servers/LocalServices.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +150,51 @@ TEST_F(HttpBackendClientTest, CarriesDataCurrenciesAndLeaderboards)
     ASSERT_EQ(board.size(), 1u);
     EXPECT_EQ(board[0].value, -12345);
     EXPECT_EQ(board[0].position, 0);
+}
+
+// After the login every request the game sends to its own services speaks for the player, though the requests
+// themselves name no ticket and no token.
+TEST_F(HttpBackendClientTest, RequestsToTheGamesServicesCarryTheLoggedInSession)
+{
+    const auto send = [&](HttpRequest request) {
+        std::optional<HttpResponse> response;
+        http.send(std::move(request), [&](const HttpResponse& r) { response = r; });
+        EXPECT_TRUE(HeadlessRunner().runUntil([&] { return response.has_value(); }, manyFrames));
+        return response ? *response : HttpResponse{};
+    };
+    const auto base = server.server->baseAddress();
+    const auto upload = [&] {
+        return send(HttpRequest::postForm(
+                        base + "UploadFile.php",
+                        {{"file", "file", "", ""}, {"file", mapText("Mine"), "abcdeABCDE", "text/xml"}}))
+            .status;
+    };
+    EXPECT_EQ(upload(), 401);
+
+    login("device-1");
+    EXPECT_FALSE(await([&](auto done, auto failed) {
+        client.updateDisplayName(
+            "Mud Runner", [done](const std::string&) { done(); }, failed);
+    }));
+    EXPECT_EQ(upload(), 200);
+    EXPECT_EQ(upload(), 200); // the author overwrites his own map
+    EXPECT_EQ(send(HttpRequest::get(base + "ChangeMapRating.php?ID=abcdeABCDE&amount=1")).body, "success");
+    EXPECT_EQ(send(HttpRequest::get(base + "RoutesHandlerNew.php?submit&playerID=Mud%20Runner&routeID=routeAAAAA"
+                                           "&time=61.5"))
+                  .status,
+              200);
+    EXPECT_EQ(send(HttpRequest::get(base + "RoutesHandlerNew.php?record&routeID=routeAAAAA")).body, "Mud Runner\n61.5");
+    EXPECT_EQ(send(HttpRequest::get(base + "MapRemover.php?ID=abcdeABCDE")).body, "success");
+
+    // Calls that change balances go with a request id, so the server keeps their answers.
+    EXPECT_FALSE(await([&](auto done, auto failed) {
+        client.addVirtualCurrency(
+            "GC", 5, [done](std::int64_t) { done(); }, failed);
+    }));
+    servers::Database db((server.folder.path() / servers::LocalServer::databaseFile).string());
+    auto kept = db.query("SELECT COUNT(*) FROM request_ledger WHERE CAST(body AS TEXT) LIKE '%\"balance\":5%'");
+    ASSERT_TRUE(kept.next());
+    EXPECT_EQ(kept.integer(0), 1);
 }
 
 TEST_F(HttpBackendClientTest, FailuresAnswerLaterWithTheirCode)

@@ -38,7 +38,7 @@ TEST_F(MapWebServiceTest, UploadedMapIsListedAndServedByteForByte)
     const auto text = mapText("Mud | Pit", true, "Rocky", "Deep mud") + "extra line after the routes\n";
     const auto first = server.upload("abcdeABCDE", text);
     EXPECT_EQ(first.status, 200);
-    EXPECT_EQ(first.body.rfind("success\ntoken=", 0), 0u);
+    EXPECT_EQ(first.body, "success");
 
     const auto page = server.page(pageQuery("None"));
     EXPECT_EQ(page.status, 200);
@@ -158,47 +158,53 @@ TEST_F(MapWebServiceTest, BadRequestsGetErrorStatusesNeverPages)
 TEST_F(MapWebServiceTest, UploadsAreCheckedBeforeAnythingIsStored)
 {
     const std::string big(servers::ServerConfig{}.maxMapBytes + 1, 'x');
-    const std::vector<std::tuple<std::string, std::string, int>> cases{
-        {"", mapText("No id"), 400},
-        {"../../etcpw", mapText("Path"), 400},
-        {"abc", mapText("Short id"), 400},
-        {"aaaaaaaaaa", "only\nthree\nlines\n", 400},
-        {"aaaaaaaaaa", mapText("Huge") + big, 413},
+    const auto player = server.login("player");
+    const std::vector<std::tuple<std::string, std::string, std::string, int>> cases{
+        {"", mapText("No id"), player, 400},
+        {"../../etcpw", mapText("Path"), player, 400},
+        {"abc", mapText("Short id"), player, 400},
+        {"aaaaaaaaaa", "only\nthree\nlines\n", player, 400},
+        {"aaaaaaaaaa", mapText("Huge") + big, player, 413},
+        {"aaaaaaaaaa", mapText("Nobody's"), "", 401},
+        {"aaaaaaaaaa", mapText("Forged session"), std::string(64, 'f'), 401},
     };
-    for (const auto& [id, text, status] : cases) {
-        const auto reply = server.upload(id, text);
+    for (const auto& [id, text, ticket, status] : cases) {
+        const auto reply = server.upload(id, text, ticket);
         EXPECT_EQ(reply.status, status) << id;
         EXPECT_EQ(reply.body.find("success"), std::string::npos) << id;
     }
     EXPECT_EQ(server.page(pageQuery("None", "", "", true)).body, "0");
 }
 
-TEST_F(MapWebServiceTest, OnlyTheUploaderOrADeveloperChangesAMap)
+TEST_F(MapWebServiceTest, OnlyTheUploadingPlayerOrADeveloperChangesAMap)
 {
-    const auto token = server.uploadNew("aaaaaaaaaa", mapText("Original"));
-    ASSERT_EQ(token.size(), 64u);
-    const auto otherToken = server.uploadNew("bbbbbbbbbb", mapText("Other"));
+    const auto owner = server.login("owner-device");
+    const auto other = server.login("other-device");
+    EXPECT_EQ(server.upload("aaaaaaaaaa", mapText("Original"), owner).body, "success");
+    EXPECT_EQ(server.upload("bbbbbbbbbb", mapText("Other"), other).body, "success");
 
-    EXPECT_EQ(server.upload("aaaaaaaaaa", mapText("Stolen")).status, 403);
-    EXPECT_EQ(server.upload("aaaaaaaaaa", mapText("Stolen"), TestServer::token(otherToken)).status, 403);
-    EXPECT_EQ(server.upload("aaaaaaaaaa", mapText("Stolen"), TestServer::token(std::string(64, 'f'))).status, 403);
-    EXPECT_EQ(server.get("/MapRemover.php?ID=aaaaaaaaaa").status, 403);
-    EXPECT_EQ(server.get("/MapRemover.php?ID=aaaaaaaaaa", TestServer::token(otherToken)).status, 403);
+    const auto removal = [&](const std::string& id, const std::string& ticket) {
+        return server.get("/MapRemover.php?ID=" + id,
+                          ticket.empty() ? httplib::Headers{} : TestServer::session(ticket));
+    };
+    EXPECT_EQ(server.upload("aaaaaaaaaa", mapText("Stolen"), "").status, 401);
+    EXPECT_EQ(server.upload("aaaaaaaaaa", mapText("Stolen"), other).status, 403);
+    EXPECT_EQ(removal("aaaaaaaaaa", "").status, 401);
+    EXPECT_EQ(removal("aaaaaaaaaa", other).status, 403);
     EXPECT_EQ(server.get("/GetMaps.php?ID=aaaaaaaaaa").body, mapText("Original"));
 
-    const auto replaced = server.upload("aaaaaaaaaa", mapText("Second version"), TestServer::token(token));
+    // The owner's later session (another login on the same device) still owns the map.
+    const auto ownerAgain = server.login("owner-device");
+    const auto replaced = server.upload("aaaaaaaaaa", mapText("Second version"), ownerAgain);
     EXPECT_EQ(replaced.status, 200);
     EXPECT_EQ(replaced.body, "success");
     EXPECT_EQ(server.get("/GetMaps.php?ID=aaaaaaaaaa").body, mapText("Second version"));
-    // A new map under a known token belongs to the same uploader and hands out no new token.
-    EXPECT_EQ(server.upload("cccccccccc", mapText("Third"), TestServer::token(token)).body, "success");
-    EXPECT_EQ(server.get("/MapRemover.php?ID=cccccccccc", TestServer::token(token)).body, "success");
 
-    const auto removed = server.get("/MapRemover.php?ID=aaaaaaaaaa", TestServer::token(token));
+    const auto removed = removal("aaaaaaaaaa", owner);
     EXPECT_EQ(removed.status, 200);
     EXPECT_EQ(removed.body, "success");
     EXPECT_EQ(server.get("/GetMaps.php?ID=aaaaaaaaaa").status, 404);
-    EXPECT_EQ(server.get("/MapRemover.php?ID=aaaaaaaaaa", TestServer::token(token)).status, 404);
+    EXPECT_EQ(removal("aaaaaaaaaa", owner).status, 404);
 }
 
 TEST(MapWebServiceDeveloperTest, DeveloperSessionMayOverwriteAndRemoveAnyMap)
@@ -210,8 +216,8 @@ TEST(MapWebServiceDeveloperTest, DeveloperSessionMayOverwriteAndRemoveAnyMap)
     const auto player = server.login("player-device");
 
     server.upload("aaaaaaaaaa", mapText("Bad words"));
-    EXPECT_EQ(server.upload("aaaaaaaaaa", mapText("Cleaned"), TestServer::session(player)).status, 403);
-    EXPECT_EQ(server.upload("aaaaaaaaaa", mapText("Cleaned"), TestServer::session(ticket)).status, 200);
+    EXPECT_EQ(server.upload("aaaaaaaaaa", mapText("Cleaned"), player).status, 403);
+    EXPECT_EQ(server.upload("aaaaaaaaaa", mapText("Cleaned"), ticket).status, 200);
     EXPECT_EQ(server.get("/GetMaps.php?ID=aaaaaaaaaa").body, mapText("Cleaned"));
     EXPECT_EQ(server.get("/MapRemover.php?ID=aaaaaaaaaa", TestServer::session(ticket)).body, "success");
 }
@@ -222,11 +228,12 @@ TEST(MapWebServiceLimitTest, UploaderAndServerMapCountsAreCapped)
     config.maps.mapsPerUploader = 2;
     config.maps.maps = 3;
     TestServer server(config);
-    const auto token = server.uploadNew("aaaaaaaaaa", mapText("One"));
-    EXPECT_EQ(server.upload("bbbbbbbbbb", mapText("Two"), TestServer::token(token)).status, 200);
-    EXPECT_EQ(server.upload("cccccccccc", mapText("Three"), TestServer::token(token)).status, 507);
+    const auto player = server.login("busy-uploader");
+    EXPECT_EQ(server.upload("aaaaaaaaaa", mapText("One"), player).status, 200);
+    EXPECT_EQ(server.upload("bbbbbbbbbb", mapText("Two"), player).status, 200);
+    EXPECT_EQ(server.upload("cccccccccc", mapText("Three"), player).status, 507);
     // Replacing a map is not a new one.
-    EXPECT_EQ(server.upload("bbbbbbbbbb", mapText("Two again"), TestServer::token(token)).status, 200);
+    EXPECT_EQ(server.upload("bbbbbbbbbb", mapText("Two again"), player).status, 200);
     EXPECT_EQ(server.upload("cccccccccc", mapText("Other uploader")).status, 200);
     EXPECT_EQ(server.upload("dddddddddd", mapText("Server full")).status, 507);
 }
@@ -260,14 +267,14 @@ TEST_F(MapWebServiceTest, EachPlayerHasOneVotePerMap)
 
 TEST_F(MapWebServiceTest, PicturesAreServedAndGoWithTheirMap)
 {
-    const auto token = server.uploadNew("aaaaaaaaaa", mapText("Pictured"));
+    server.upload("aaaaaaaaaa", mapText("Pictured"));
     const std::string jpeg("\xFF\xD8\xFF\xE0 picture bytes \0 end", 23);
     std::ofstream(server.folder.path() / "LevelPics" / "aaaaaaaaaa.jpg", std::ios::binary) << jpeg;
 
     const auto picture = server.get("/LevelPics/aaaaaaaaaa.jpg");
     EXPECT_EQ(picture.status, 200);
     EXPECT_EQ(picture.body, jpeg);
-    server.get("/MapRemover.php?ID=aaaaaaaaaa", TestServer::token(token));
+    server.get("/MapRemover.php?ID=aaaaaaaaaa", TestServer::session(server.uploader));
     EXPECT_EQ(server.get("/LevelPics/aaaaaaaaaa.jpg").status, 404);
 }
 
@@ -278,6 +285,47 @@ TEST_F(MapWebServiceTest, OversizedBodyIsRefusedWhole)
     const auto result = server.client->Post("/UploadFile.php", headers, body, "multipart/form-data; boundary=x");
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, 413);
+}
+
+} // namespace
+
+namespace {
+
+TEST(MapWebServiceUpgradeTest, MapsFromTheTokenDaysAreKeptAndOnlyDevelopersChangeThem)
+{
+    TempFolder folder;
+    {
+        // The tables as servers that handed out uploader tokens left them.
+        servers::Database db((folder.path() / servers::LocalServer::databaseFile).string());
+        db.execute(
+            "CREATE TABLE map_uploaders(id INTEGER PRIMARY KEY, token_hash TEXT NOT NULL UNIQUE);"
+            "CREATE TABLE maps(seq INTEGER PRIMARY KEY AUTOINCREMENT, id TEXT NOT NULL UNIQUE,"
+            " uploader INTEGER NOT NULL REFERENCES map_uploaders(id), name TEXT NOT NULL,"
+            " search_name TEXT NOT NULL, description TEXT NOT NULL, author TEXT NOT NULL,"
+            " visible INTEGER NOT NULL, rating INTEGER NOT NULL DEFAULT 0, featured INTEGER NOT NULL DEFAULT 0,"
+            " uploaded INTEGER NOT NULL);"
+            "CREATE TABLE map_texts(map INTEGER PRIMARY KEY REFERENCES maps(seq) ON DELETE CASCADE,"
+            " text BLOB NOT NULL);"
+            "CREATE TABLE map_votes(map INTEGER NOT NULL REFERENCES maps(seq) ON DELETE CASCADE,"
+            " player TEXT NOT NULL, amount INTEGER NOT NULL, PRIMARY KEY(map, player));"
+            "INSERT INTO map_uploaders VALUES (1, 'hash');"
+            "INSERT INTO maps VALUES (7, 'oldoldoldo', 1, 'Old Trail', 'old trail', 'Kept', 'Elder', 1, 3, 0, 4);"
+            "INSERT INTO map_votes VALUES (7, 'somebody', 3);");
+        db.query("INSERT INTO map_texts VALUES (7, ?1)").bindBlob(1, mapText("Old Trail", true, "Elder", "Kept")).run();
+    }
+    servers::ServerConfig config;
+    TestServer server(config, folder.path());
+    EXPECT_EQ(server.page(pageQuery("None")).body, "oldoldoldo|Old Trail|Kept|3|True|Elder\n1");
+    EXPECT_EQ(server.get("/GetMaps.php?ID=oldoldoldo").body, mapText("Old Trail", true, "Elder", "Kept"));
+
+    EXPECT_EQ(server.upload("oldoldoldo", mapText("Taken over")).status, 403);
+    const auto developer = server.login("developer-device");
+    server.server->backend().setDeveloper(server.server->backend().playerForTicket(developer)->id, true);
+    EXPECT_EQ(server.upload("oldoldoldo", mapText("Mended"), developer).body, "success");
+    // New maps get the next sequence number and an owner.
+    EXPECT_EQ(server.upload("newnewnewn", mapText("New")).body, "success");
+    EXPECT_EQ(idsOf(server.page(pageQuery("None")).body).first, (std::vector<std::string>{"oldoldoldo", "newnewnewn"}));
+    EXPECT_EQ(server.get("/MapRemover.php?ID=newnewnewn", TestServer::session(server.uploader)).body, "success");
 }
 
 } // namespace

@@ -96,14 +96,14 @@ int connectTo(int port)
     return socket;
 }
 
-std::string uploadRequest(const std::string& id, const std::string& text, const std::string& token)
+std::string uploadRequest(const std::string& id, const std::string& text, const std::string& ticket)
 {
     const std::string body = "--b\r\nContent-Disposition: form-data; name=\"file\"\r\n\r\nfile\r\n"
                              "--b\r\nContent-Disposition: form-data; name=\"file\"; filename=\"" +
                              id + "\"\r\nContent-Type: text/xml\r\n\r\n" + text + "\r\n--b--\r\n";
     return "POST /UploadFile.php HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: multipart/form-data; boundary=b\r\n"
-           "X-Map-Token: " +
-           token + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+           "X-Session-Ticket: " +
+           ticket + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
 std::string version(int n)
@@ -114,16 +114,20 @@ std::string version(int n)
 TEST(ServerCrashTest, KilledServerKeepsEveryMapWholeAndConsistent)
 {
     TempFolder folder;
-    std::string token;
+    std::string ticket;
     {
         ServerProcess process(folder.path());
         ASSERT_GT(process.port(), 0);
         httplib::Client client("127.0.0.1", process.port());
+        const auto login = client.Post("/api/login", R"({"titleId":"9B2E","deviceId":"crash","createAccount":true})",
+                                       "application/json");
+        ASSERT_TRUE(login);
+        ticket = nlohmann::json::parse(login->body)["sessionTicket"].get<std::string>();
         const httplib::MultipartFormDataItems form{{"file", "file", "", ""},
                                                    {"file", version(0), "aaaaaaaaaa", "text/xml"}};
-        const auto first = client.Post("/UploadFile.php", form);
+        const auto first = client.Post("/UploadFile.php", TestServer::session(ticket), form);
         ASSERT_TRUE(first);
-        token = first->body.substr(first->body.find("token=") + 6);
+        ASSERT_EQ(first->body, "success");
 
         // Overwrites go on without pause from another client while the server is killed after the twentieth.
         std::atomic<int> answered = 0;
@@ -134,7 +138,7 @@ TEST(ServerCrashTest, KilledServerKeepsEveryMapWholeAndConsistent)
             for (int n = 1; !stop && n < 10000; ++n) {
                 const httplib::MultipartFormDataItems next{{"file", "file", "", ""},
                                                            {"file", version(n), "aaaaaaaaaa", "text/xml"}};
-                if (!writerClient.Post("/UploadFile.php", TestServer::token(token), next))
+                if (!writerClient.Post("/UploadFile.php", TestServer::session(ticket), next))
                     break;
                 ++answered;
             }
@@ -142,7 +146,7 @@ TEST(ServerCrashTest, KilledServerKeepsEveryMapWholeAndConsistent)
         });
         // A new map whose body never arrives in full.
         const int partial = connectTo(process.port());
-        const auto request = uploadRequest("bbbbbbbbbb", version(0), token);
+        const auto request = uploadRequest("bbbbbbbbbb", version(0), ticket);
         ASSERT_GT(::send(partial, request.data(), request.size() / 2, 0), 0);
         while (answered < 20 && writing)
             std::this_thread::yield();

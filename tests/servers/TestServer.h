@@ -16,6 +16,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 // A map text with the header lines the server reads its list fields from.
@@ -37,9 +38,10 @@ struct Reply
 class TestServer
 {
 public:
-    explicit TestServer(servers::ServerConfig config = {})
+    // In a fresh folder, or in `dataDir` with whatever it holds.
+    explicit TestServer(servers::ServerConfig config = {}, const std::filesystem::path& dataDir = {})
     {
-        config.dataDir = folder.path();
+        config.dataDir = dataDir.empty() ? folder.path() : dataDir;
         config.threads = 2;
         server = std::make_unique<servers::LocalServer>(config);
         server->start();
@@ -52,19 +54,18 @@ public:
         return result ? Reply{result->status, result->body} : Reply{};
     }
 
-    Reply upload(const std::string& id, const std::string& text, const httplib::Headers& headers = {})
+    // Uploads as the player of `ticket`: by default a player of its own ("uploader-device"), with "" without any
+    // session.
+    Reply upload(const std::string& id, const std::string& text, std::optional<std::string> ticket = std::nullopt)
     {
+        if (!ticket) {
+            if (uploader.empty())
+                uploader = login("uploader-device");
+            ticket = uploader;
+        }
         const httplib::MultipartFormDataItems form{{"file", "file", "", ""}, {"file", text, id, "text/xml"}};
-        auto result = client->Post("/UploadFile.php", headers, form);
+        auto result = client->Post("/UploadFile.php", ticket->empty() ? httplib::Headers{} : session(*ticket), form);
         return result ? Reply{result->status, result->body} : Reply{};
-    }
-
-    // Uploads a new map and returns the uploader token the server handed out.
-    std::string uploadNew(const std::string& id, const std::string& text, const httplib::Headers& headers = {})
-    {
-        const auto reply = upload(id, text, headers);
-        const auto at = reply.body.find("token=");
-        return at == std::string::npos ? std::string() : reply.body.substr(at + 6);
     }
 
     Reply page(const std::string& query) { return get("/GetMaps.php?meta&" + query); }
@@ -96,11 +97,12 @@ public:
     {
         return {{servers::ServiceHeaders::sessionTicket, ticket}};
     }
-    static httplib::Headers token(const std::string& token) { return {{servers::ServiceHeaders::mapToken, token}}; }
 
     TempFolder folder;
     std::unique_ptr<servers::LocalServer> server;
     std::unique_ptr<httplib::Client> client;
+    // The session of the default uploader, once it has uploaded.
+    std::string uploader;
 };
 
 // A client that speaks raw bytes, for requests no well-behaved client would send.

@@ -90,6 +90,14 @@ protected:
                                      request.get_header_value("X-Session-Ticket") + " " + request.body,
                                  "text/plain");
         });
+        server.Get("/who", [this](const httplib::Request& request, auto& response) {
+            const std::string seen =
+                request.get_header_value("X-Session-Ticket") + "|" + request.get_header_value("X-Request-Id");
+            std::lock_guard lock(seenMutex);
+            seenHeaders.push_back(seen);
+            response.status = ++whoCalls <= whoFailures ? 503 : 200;
+            response.set_content(seen, "text/plain");
+        });
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
         while (!server.is_running())
@@ -107,6 +115,10 @@ protected:
     int port = 0;
     std::atomic<int> flakyCalls = 0;
     int failuresBeforeSuccess = 2;
+    std::mutex seenMutex;
+    std::vector<std::string> seenHeaders;
+    std::atomic<int> whoCalls = 0;
+    int whoFailures = 0;
     MainQueue main;
 };
 
@@ -190,6 +202,44 @@ TEST_F(HttpClientTest, PostsFormsAndBodiesAsGiven)
     main.runNext();
     EXPECT_EQ(form->response().body, "file=file;;\nfile=line one\nline two\n;abcdeABCDE;text/xml\n");
     EXPECT_EQ(json->response().body, R"(application/json ticket {"keys":["PlayerData"]})");
+}
+
+TEST_F(HttpClientTest, ServiceSessionAndRequestIdsGoOnlyWhereTheyBelong)
+{
+    HttpClient client(main.deliver());
+    const auto who = [&](const std::string& address, const std::string& requestId = "", int attempts = 1) {
+        auto request = HttpRequest::get(address);
+        request.requestId = requestId;
+        request.attempts = attempts;
+        const auto operation = client.send(request);
+        main.runNext();
+        return operation->response().body;
+    };
+    const std::string elsewhere = "http://localhost:" + std::to_string(port) + "/who";
+    EXPECT_EQ(who(url("/who")), "|");
+
+    client.setServiceSession(url(""), "ticket-1");
+    EXPECT_EQ(who(url("/who")), "ticket-1|");
+    // Another address (here the same server under another name) never sees the ticket.
+    EXPECT_EQ(who(elsewhere), "|");
+
+    // Every try of a request carries the same id.
+    whoCalls = 0;
+    whoFailures = 2;
+    seenHeaders.clear();
+    const auto id = HttpRequest::newRequestId();
+    EXPECT_EQ(who(url("/who"), id, 3), "ticket-1|" + id);
+    EXPECT_EQ(seenHeaders, std::vector<std::string>(3, "ticket-1|" + id));
+    whoFailures = 0;
+
+    client.clearServiceSession(url("/"), "another-ticket");
+    EXPECT_EQ(who(url("/who")), "ticket-1|");
+    client.clearServiceSession(url("/"), "ticket-1");
+    EXPECT_EQ(who(url("/who")), "|");
+
+    EXPECT_EQ(id.size(), 32u);
+    EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_NE(HttpRequest::newRequestId(), HttpRequest::newRequestId());
 }
 
 // Waits for a request from a routine, as the game's web handlers do.
