@@ -62,20 +62,22 @@ bool RequestLedger::replay(const httplib::Request& request, httplib::Response& r
     claim = RequestClaim{key, false};
     claimed = true;
 
-    auto lock = db_.lock();
-    auto row = db_.query(std::string("SELECT status, type, body FROM ") + Database::claimsTable + " WHERE key = ?1");
-    row.bind(1, std::string_view(key));
-    if (!row.next()) {
-        Database::setClaim(&claim);
-        return false;
+    {
+        auto lock = db_.lock();
+        auto row =
+            db_.query(std::string("SELECT status, type, body FROM ") + Database::claimsTable + " WHERE key = ?1");
+        row.bind(1, std::string_view(key));
+        if (!row.next()) {
+            Database::setClaim(&claim);
+            return false;
+        }
+        if (row.isNull(0))
+            reply(response, 409, "request already applied; its answer was lost");
+        else {
+            response.status = static_cast<int>(row.integer(0));
+            response.set_content(row.text(2), row.text(1));
+        }
     }
-    if (row.isNull(0))
-        reply(response, 409, "request already applied; its answer was lost");
-    else {
-        response.status = static_cast<int>(row.integer(0));
-        response.set_content(row.text(2), row.text(1));
-    }
-    lock.unlock();
     release();
     return true;
 }
