@@ -247,6 +247,7 @@ std::unique_ptr<GameObject> GameObject::detach()
     std::unique_ptr<GameObject> self = std::move(*it);
     list.erase(it);
     transform_.parent_ = nullptr;
+    transform_.moved();
     scene_ = nullptr;
     return self;
 }
@@ -256,6 +257,7 @@ GameObject* GameObject::attach(std::unique_ptr<GameObject> object, Transform* pa
     GameObject* o = object.get();
     if (parent) {
         o->transform_.parent_ = parent;
+        o->transform_.moved();
         parent->children_.push_back(std::move(object));
         o->setScene(parent->gameObject()->scene_);
     } else {
@@ -314,6 +316,7 @@ GameObject* GameObject::instantiate(const GameObject& original, const Vector3& p
     // Placed before it goes live, so created and enabled callbacks see the final pose.
     result->transform_.localPosition_ = parent ? parent->inverseTransformPoint(position) : position;
     result->transform_.localRotation_ = parent ? parent->rotation().inverse() * rotation : rotation;
+    result->transform_.moved();
     return attach(std::move(copy), parent, &Runtime::current().scenes().creationScene());
 }
 

@@ -24,6 +24,30 @@ Vector3 divide(const Vector3& a, const Vector3& b)
 
 Transform::~Transform() = default;
 
+void Transform::rebuildWorld() const
+{
+    if (parent_) {
+        // The position goes through the parents' local values, as a point would, so it keeps its exact value.
+        world_.position = parent_->transformPoint(localPosition_);
+        world_.rotation = parent_->rotation() * localRotation_;
+        world_.scale = Vector3::scale(parent_->lossyScale(), localScale_);
+    } else {
+        world_ = {localPosition_, localRotation_, localScale_};
+    }
+    poseStale_ = false;
+}
+
+void Transform::moved()
+{
+    // A stale transform has nothing fresh under it: whatever was read below it was read through it.
+    if (poseStale_)
+        return;
+    poseStale_ = true;
+    matrixStale_ = true;
+    for (const auto& child : children_)
+        child->transform()->moved();
+}
+
 std::vector<std::unique_ptr<GameObject>>& Transform::siblings() const
 {
     return parent_ ? parent_->children_ : gameObject_->scene()->roots_;
@@ -56,6 +80,7 @@ void Transform::setParent(Transform* parent, bool keepWorldPose)
         localRotation_ = parent ? parent->rotation().inverse() * worldRotation : worldRotation;
         localScale_ = parent ? divide(worldScale, parent->lossyScale()) : worldScale;
     }
+    moved();
     gameObject_->refreshActive();
 }
 
@@ -126,27 +151,17 @@ Vector3 Transform::localEulerAngles() const
 
 void Transform::setLocalEulerAngles(const Vector3& degrees)
 {
-    localRotation_ = Quaternion::euler(degrees);
-}
-
-Vector3 Transform::position() const
-{
-    return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+    setLocalRotation(Quaternion::euler(degrees));
 }
 
 void Transform::setPosition(const Vector3& p)
 {
-    localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
-}
-
-Quaternion Transform::rotation() const
-{
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p);
 }
 
 void Transform::setRotation(const Quaternion& q)
 {
-    localRotation_ = parent_ ? parent_->rotation().inverse() * q : q;
+    setLocalRotation(parent_ ? parent_->rotation().inverse() * q : q);
 }
 
 Vector3 Transform::eulerAngles() const
@@ -159,36 +174,22 @@ void Transform::setEulerAngles(const Vector3& degrees)
     setRotation(Quaternion::euler(degrees));
 }
 
-Vector3 Transform::lossyScale() const
-{
-    return parent_ ? Vector3::scale(parent_->lossyScale(), localScale_) : localScale_;
-}
-
 void Transform::setPositionAndRotation(const Vector3& p, const Quaternion& q)
 {
     setPosition(p);
     setRotation(q);
 }
 
-Vector3 Transform::forward() const
-{
-    return rotation() * Vector3::forward();
-}
-
-Vector3 Transform::right() const
-{
-    return rotation() * Vector3::right();
-}
-
-Vector3 Transform::up() const
-{
-    return rotation() * Vector3::up();
-}
-
 Matrix4x4 Transform::localToWorldMatrix() const
 {
-    const Matrix4x4 local = Matrix4x4::trs(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    if (poseStale_)
+        rebuildWorld();
+    if (matrixStale_) {
+        const Matrix4x4 local = Matrix4x4::trs(localPosition_, localRotation_, localScale_);
+        matrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        matrixStale_ = false;
+    }
+    return matrix_;
 }
 
 Matrix4x4 Transform::worldToLocalMatrix() const
@@ -247,7 +248,7 @@ void Transform::rotate(const Vector3& eulerDegrees, Space space)
 {
     const Quaternion turn = Quaternion::euler(eulerDegrees);
     if (space == Space::Self)
-        localRotation_ = localRotation_ * turn;
+        setLocalRotation(localRotation_ * turn);
     else
         setRotation(turn * rotation());
 }
@@ -256,7 +257,7 @@ void Transform::rotate(const Vector3& axis, float degrees, Space space)
 {
     const Quaternion turn = Quaternion::angleAxis(degrees, axis);
     if (space == Space::Self)
-        localRotation_ = localRotation_ * turn;
+        setLocalRotation(localRotation_ * turn);
     else
         setRotation(turn * rotation());
 }

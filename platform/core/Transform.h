@@ -20,8 +20,11 @@ enum class Space
 };
 
 // Pose of a game object relative to its parent, and the hierarchy: a transform owns its children's objects.
-// World values are worked out from the parents on every read, so there is no cache to go stale after an edit.
 // The local matrix is translate * rotate * scale; lossy scale is the product of the scales up the chain.
+//
+// Design: world position, rotation, lossy scale and matrix are kept once worked out, and every change of a local
+// value or of the parent marks the transform and everything under it to work them out again on the next read.
+// A kept value is the same number the chain of parents gives, so reading it never differs from reading it fresh.
 class Transform : public Object
 {
 public:
@@ -41,26 +44,38 @@ public:
     bool isChildOf(const Transform* ancestor) const;
 
     const Vector3& localPosition() const { return localPosition_; }
-    void setLocalPosition(const Vector3& p) { localPosition_ = p; }
+    void setLocalPosition(const Vector3& p)
+    {
+        localPosition_ = p;
+        moved();
+    }
     const Quaternion& localRotation() const { return localRotation_; }
-    void setLocalRotation(const Quaternion& q) { localRotation_ = q; }
+    void setLocalRotation(const Quaternion& q)
+    {
+        localRotation_ = q;
+        moved();
+    }
     const Vector3& localScale() const { return localScale_; }
-    void setLocalScale(const Vector3& s) { localScale_ = s; }
+    void setLocalScale(const Vector3& s)
+    {
+        localScale_ = s;
+        moved();
+    }
     Vector3 localEulerAngles() const;
     void setLocalEulerAngles(const Vector3& degrees);
 
-    Vector3 position() const;
+    Vector3 position() const { return world().position; }
     void setPosition(const Vector3& p);
-    Quaternion rotation() const;
+    Quaternion rotation() const { return world().rotation; }
     void setRotation(const Quaternion& q);
     Vector3 eulerAngles() const;
     void setEulerAngles(const Vector3& degrees);
-    Vector3 lossyScale() const;
+    Vector3 lossyScale() const { return world().scale; }
     void setPositionAndRotation(const Vector3& p, const Quaternion& q);
 
-    Vector3 forward() const;
-    Vector3 right() const;
-    Vector3 up() const;
+    Vector3 forward() const { return world().rotation * Vector3::forward(); }
+    Vector3 right() const { return world().rotation * Vector3::right(); }
+    Vector3 up() const { return world().rotation * Vector3::up(); }
 
     // Parent's matrix times translate * rotate * scale of the local values.
     Matrix4x4 localToWorldMatrix() const;
@@ -90,7 +105,23 @@ private:
     ~Transform() override;
     Transform(const Transform&) = delete;
 
+    struct WorldPose
+    {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+
     std::vector<std::unique_ptr<GameObject>>& siblings() const;
+    const WorldPose& world() const
+    {
+        if (poseStale_)
+            rebuildWorld();
+        return world_;
+    }
+    void rebuildWorld() const;
+    // A local value or the parent changed: the world values of this transform and all under it are stale.
+    void moved();
 
     GameObject* gameObject_;
     Transform* parent_ = nullptr;
@@ -98,6 +129,10 @@ private:
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
+    mutable WorldPose world_;
+    mutable Matrix4x4 matrix_;
+    mutable bool poseStale_ = true;
+    mutable bool matrixStale_ = true;
 };
 
 } // namespace engine

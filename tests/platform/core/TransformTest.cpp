@@ -4,6 +4,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -162,4 +164,116 @@ TEST_F(TransformTest, RotateInSelfOrWorldSpaceLookAtAndRotateAround)
     EXPECT_TRUE(near3(t->position(), {0, 0, -3}));
     t->translate({0, 0, 2}, Space::World);
     EXPECT_TRUE(near3(t->position(), {0, 0, -1}));
+}
+
+namespace {
+
+// The world pose worked out from the local values up the chain, without any kept value.
+Vector3 freshPosition(const Transform& t)
+{
+    Vector3 p = t.localPosition();
+    for (const Transform* a = t.parent(); a; a = a->parent())
+        p = a->localPosition() + a->localRotation() * Vector3::scale(a->localScale(), p);
+    return p;
+}
+
+// Bit for bit: kept values must be the very numbers a fresh walk gives.
+testing::AssertionResult same3(const Vector3& a, const Vector3& b)
+{
+    if (a.x == b.x && a.y == b.y && a.z == b.z)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y
+                                       << ", " << b.z << ")";
+}
+
+Quaternion freshRotation(const Transform& t)
+{
+    return t.parent() ? freshRotation(*t.parent()) * t.localRotation() : t.localRotation();
+}
+
+Vector3 freshScale(const Transform& t)
+{
+    return t.parent() ? Vector3::scale(freshScale(*t.parent()), t.localScale()) : t.localScale();
+}
+
+} // namespace
+
+TEST_F(TransformTest, KeptWorldValuesFollowEveryEditAboveThem)
+{
+    Transform* middle = GameObject::create("Middle", parent)->transform();
+    middle->setLocalPosition({0.5f, -1.0f, 2.0f});
+    middle->setLocalRotation(Quaternion::euler(10.0f, 20.0f, 30.0f));
+    Transform* leaf = GameObject::create("Leaf", middle)->transform();
+    leaf->setLocalPosition({1.0f, 0.25f, -0.75f});
+    leaf->setLocalScale({1.0f, 2.0f, 0.5f});
+    Transform* other = GameObject::create("Other")->transform();
+    other->setPosition({-4.0f, 1.0f, 0.0f});
+
+    struct Edit
+    {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Edit edits[] = {
+        {"root local position",
+         [&] {
+             parent->setLocalPosition({7.0f, 0.0f, -2.0f});
+         }},
+        {"root local rotation", [&] { parent->setLocalRotation(Quaternion::euler(0.0f, -35.0f, 5.0f)); }},
+        {"root local scale",
+         [&] {
+             parent->setLocalScale({1.0f, 3.0f, 2.0f});
+         }},
+        {"middle world position",
+         [&] {
+             middle->setPosition({2.0f, 2.0f, 2.0f});
+         }},
+        {"middle world rotation", [&] { middle->setRotation(Quaternion::euler(45.0f, 0.0f, 0.0f)); }},
+        {"middle euler angles",
+         [&] {
+             middle->setLocalEulerAngles({0.0f, 90.0f, 0.0f});
+         }},
+        {"root rotated in place",
+         [&] {
+             parent->rotate({0.0f, 15.0f, 0.0f});
+         }},
+        {"root rotated about a point",
+         [&] {
+             parent->rotateAround({1, 1, 1}, {0, 1, 0}, 30.0f);
+         }},
+        {"root translated",
+         [&] {
+             parent->translate({0.0f, 0.0f, 3.0f});
+         }},
+        {"middle moved under another parent", [&] { middle->setParent(other, false); }},
+        {"middle back under the root, world pose kept", [&] { middle->setParent(parent, true); }},
+        {"middle to the scene root", [&] { middle->setParent(nullptr, false); }},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.what);
+        // Read first, so the edit has kept values to make stale.
+        (void)leaf->position();
+        (void)leaf->localToWorldMatrix();
+        edit.apply();
+        EXPECT_TRUE(same3(leaf->position(), freshPosition(*leaf)));
+        EXPECT_EQ(leaf->rotation(), freshRotation(*leaf));
+        EXPECT_TRUE(same3(leaf->lossyScale(), freshScale(*leaf)));
+        EXPECT_TRUE(near3(leaf->localToWorldMatrix().multiplyPoint3x4(Vector3::zero()), freshPosition(*leaf)));
+        EXPECT_TRUE(near3(leaf->up(), freshRotation(*leaf) * Vector3::up()));
+    }
+}
+
+TEST_F(TransformTest, CopiesPlacedAtInstantiationReadTheirNewPose)
+{
+    Transform* original = GameObject::create("Original", parent)->transform();
+    Transform* inside = GameObject::create("Inside", original)->transform();
+    inside->setLocalPosition({0.0f, 1.0f, 0.0f});
+    (void)inside->position();
+    GameObject* copy = GameObject::instantiate(*original->gameObject(), {10.0f, 0.0f, 0.0f}, Quaternion::identity());
+    const Transform* copied = copy->transform()->child(0);
+    EXPECT_TRUE(near3(copy->transform()->position(), {10.0f, 0.0f, 0.0f}));
+    EXPECT_TRUE(same3(copied->position(), freshPosition(*copied)));
+    EXPECT_TRUE(near3(copied->position(), {10.0f, 1.0f, 0.0f}));
+    GameObject* under = GameObject::instantiate(*original->gameObject(), parent);
+    EXPECT_TRUE(same3(under->transform()->child(0)->position(), inside->position()));
 }
