@@ -247,7 +247,7 @@ std::unique_ptr<GameObject> GameObject::detach()
     std::unique_ptr<GameObject> self = std::move(*it);
     list.erase(it);
     transform_.parent_ = nullptr;
-    transform_.moved();
+    transform_.reparented();
     scene_ = nullptr;
     return self;
 }
@@ -257,7 +257,7 @@ GameObject* GameObject::attach(std::unique_ptr<GameObject> object, Transform* pa
     GameObject* o = object.get();
     if (parent) {
         o->transform_.parent_ = parent;
-        o->transform_.moved();
+        o->transform_.reparented();
         parent->children_.push_back(std::move(object));
         o->setScene(parent->gameObject()->scene_);
     } else {
@@ -303,6 +303,7 @@ std::unique_ptr<GameObject> GameObject::cloneTree(CloneContext& context) const
     for (const auto& child : transform_.children_) {
         std::unique_ptr<GameObject> childCopy = child->cloneTree(context);
         childCopy->transform_.parent_ = &copy->transform_;
+        childCopy->transform_.reparented();
         copy->transform_.children_.push_back(std::move(childCopy));
     }
     return copy;

@@ -80,7 +80,7 @@ void Transform::setParent(Transform* parent, bool keepWorldPose)
         localRotation_ = parent ? parent->rotation().inverse() * worldRotation : worldRotation;
         localScale_ = parent ? divide(worldScale, parent->lossyScale()) : worldScale;
     }
-    moved();
+    reparented();
     gameObject_->refreshActive();
 }
 

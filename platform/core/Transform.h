@@ -5,6 +5,7 @@
 #include "platform/core/Quaternion.h"
 #include "platform/core/Vector3.h"
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,9 @@ public:
     // A direct child by name, or a path of names "a/b/c"; inactive children included.
     Transform* find(std::string_view path) const;
     bool isChildOf(const Transform* ancestor) const;
+    // Counts every change of any transform's parent in the process, so that those who keep what hangs under what
+    // (colliders and their bodies) can tell when to look again.
+    static std::uint64_t hierarchyEdits() { return hierarchyEdits_; }
 
     const Vector3& localPosition() const { return localPosition_; }
     void setLocalPosition(const Vector3& p)
@@ -122,6 +126,14 @@ private:
     void rebuildWorld() const;
     // A local value or the parent changed: the world values of this transform and all under it are stale.
     void moved();
+    // The parent changed.
+    void reparented()
+    {
+        ++hierarchyEdits_;
+        moved();
+    }
+
+    static inline std::uint64_t hierarchyEdits_ = 0;
 
     GameObject* gameObject_;
     Transform* parent_ = nullptr;

@@ -40,6 +40,13 @@ void Collider::setTrigger(bool trigger)
 
 RigidBody* Collider::attachedRigidbody() const
 {
+    if (registered_ && !isTrigger_ && PhysicsWorld::instance().attachmentsCurrent())
+        return compoundOwner_;
+    return findAttachedRigidbody();
+}
+
+RigidBody* Collider::findAttachedRigidbody() const
+{
     for (const Transform* t = transform(); t; t = t->parent())
         if (RigidBody* body = t->gameObject()->getComponent<RigidBody>(); body && body->registered_)
             return body;

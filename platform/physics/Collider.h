@@ -31,8 +31,11 @@ public:
     bool isTrigger() const { return isTrigger_; }
     void setTrigger(bool trigger);
 
-    // The nearest rigid body on this object or above it, or none.
+    // The nearest rigid body on this object or above it, or none. The world's answer while its attachments are
+    // current, else a walk up the hierarchy.
     RigidBody* attachedRigidbody() const;
+    // Always the walk.
+    RigidBody* findAttachedRigidbody() const;
 
     // The shared material (none means the default one). Setting it drops this collider's own copy.
     const std::shared_ptr<PhysicsMaterial>& sharedMaterial() const { return sharedMaterial_; }

@@ -33,11 +33,13 @@ bool insideConvex(const Collider& collider, const Vector3& point)
     return !collider.isConcave() && collider.closestPoint(point) == point;
 }
 
-// Rays: every collider the ray passes into from outside, the nearest hit on each.
+// Rays: every collider the ray passes into from outside, the nearest hit on each; or, given a hit to fill, only the
+// nearest of all, written straight into it.
 struct RayCollector : btCollisionWorld::RayResultCallback
 {
-    RayCollector(const Vector3& origin, float reach, std::uint32_t mask, QueryTriggerInteraction triggers, bool all)
-        : origin(origin), reach(reach), mask(mask), triggers(triggers), all(all)
+    RayCollector(const Vector3& origin, const Vector3& direction, float reach, std::uint32_t mask,
+                 QueryTriggerInteraction triggers, RaycastHit* nearest)
+        : origin(origin), direction(direction), reach(reach), mask(mask), triggers(triggers), nearest(nearest)
     {
         // GJK: the default sub-simplex cast misses the surface of large boxes by millimetres.
         m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
@@ -54,29 +56,37 @@ struct RayCollector : btCollisionWorld::RayResultCallback
         Collider* collider = PhysicsWorld::colliderOf(result.m_collisionObject, part);
         if (!collider || !world().queryAccepts(*collider, mask, triggers) || insideConvex(*collider, origin))
             return m_closestHitFraction;
-        RaycastHit hit;
-        hit.distance = result.m_hitFraction * reach;
-        hit.point = origin + direction * hit.distance;
+        const float distance = result.m_hitFraction * reach;
+        if (nearest) {
+            if (found && !(distance < nearest->distance))
+                return m_closestHitFraction;
+            found = true;
+            fill(*nearest, result, normalInWorldSpace, collider, part, distance);
+            m_closestHitFraction = result.m_hitFraction;
+            m_collisionObject = result.m_collisionObject;
+            return result.m_hitFraction;
+        }
+        auto same = std::find_if(hits.begin(), hits.end(), [&](const RaycastHit& h) { return h.collider == collider; });
+        if (same == hits.end())
+            fill(hits.emplace_back(), result, normalInWorldSpace, collider, part, distance);
+        else if (distance < same->distance)
+            fill(*same, result, normalInWorldSpace, collider, part, distance);
+        return m_closestHitFraction;
+    }
+
+    void fill(RaycastHit& hit, const btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace,
+              Collider* collider, int part, float distance) const
+    {
+        hit.distance = distance;
+        hit.point = origin + direction * distance;
         const btVector3 normal =
             normalInWorldSpace ? result.m_hitNormalLocal
                                : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
         hit.normal = fromBullet(normal.normalized());
         hit.triangleIndex = collider->isConcave() ? part : -1;
-        hit.collider = collider;
-        if (all) {
-            auto same =
-                std::find_if(hits.begin(), hits.end(), [&](const RaycastHit& h) { return h.collider == collider; });
-            if (same == hits.end())
-                hits.push_back(hit);
-            else if (hit.distance < same->distance)
-                *same = hit;
-            return m_closestHitFraction;
-        }
-        if (hits.empty() || hit.distance < hits[0].distance)
-            hits.assign(1, hit);
-        m_closestHitFraction = result.m_hitFraction;
-        m_collisionObject = result.m_collisionObject;
-        return result.m_hitFraction;
+        // Only rewritten when it changes: a wheel's ray meets the same ground step after step.
+        if (hit.collider.get() != collider)
+            hit.collider = collider;
     }
 
     Vector3 origin;
@@ -84,7 +94,8 @@ struct RayCollector : btCollisionWorld::RayResultCallback
     float reach;
     std::uint32_t mask;
     QueryTriggerInteraction triggers;
-    bool all;
+    RaycastHit* nearest;
+    bool found = false;
     std::vector<RaycastHit> hits;
 };
 
@@ -253,19 +264,27 @@ bool validRay(const Vector3& origin, const Vector3& direction, float maxDistance
            !std::isnan(maxDistance);
 }
 
-std::vector<RaycastHit> castRay(const Vector3& origin, const Vector3& direction, float maxDistance, std::uint32_t mask,
-                                QueryTriggerInteraction triggers, bool all)
+// How far a ray is cast: no further than past the bounds of everything in the world, which is never under 2 m.
+float rayReach(const PhysicsWorld& w, const Vector3& origin, float maxDistance)
 {
+    return maxDistance <= 2.0f ? maxDistance : std::min(maxDistance, w.queryReach(origin));
+}
+
+// With nearest, fills it with the nearest hit and gives nothing back; without, gives every hit nearest first.
+std::vector<RaycastHit> castRay(const Vector3& origin, const Vector3& direction, float maxDistance, std::uint32_t mask,
+                                QueryTriggerInteraction triggers, RaycastHit* nearest, bool& found)
+{
+    found = false;
     Vector3 unit;
     if (!validRay(origin, direction, maxDistance, unit))
         return {};
     PhysicsWorld& w = world();
     w.sync(false);
-    const float reach = std::min(maxDistance, w.queryReach(origin));
-    RayCollector collector(origin, reach, mask, triggers, all);
-    collector.direction = unit;
+    const float reach = rayReach(w, origin, maxDistance);
+    RayCollector collector(origin, unit, reach, mask, triggers, nearest);
     w.bullet().rayTest(toBullet(origin), toBullet(origin + unit * reach), collector);
-    if (all)
+    found = collector.found;
+    if (!nearest)
         std::stable_sort(collector.hits.begin(), collector.hits.end(),
                          [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return std::move(collector.hits);
@@ -391,23 +410,25 @@ bool Physics::getIgnoreCollision(const Collider& a, const Collider& b)
 bool Physics::raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                       std::uint32_t layerMask, QueryTriggerInteraction triggers)
 {
-    std::vector<RaycastHit> hits = castRay(origin, direction, maxDistance, layerMask, triggers, false);
-    if (hits.empty())
-        return false;
-    hit = hits[0];
-    return true;
+    // Written in place, and only by a hit that counts, so a miss leaves the caller's hit as it was. The collector
+    // keeps its own copy of the origin, which may be one of the hit's own values.
+    bool found = false;
+    castRay(origin, direction, maxDistance, layerMask, triggers, &hit, found);
+    return found;
 }
 
 bool Physics::raycast(const Vector3& origin, const Vector3& direction, float maxDistance, std::uint32_t layerMask,
                       QueryTriggerInteraction triggers)
 {
-    return !castRay(origin, direction, maxDistance, layerMask, triggers, false).empty();
+    RaycastHit hit;
+    return raycast(origin, direction, hit, maxDistance, layerMask, triggers);
 }
 
 std::vector<RaycastHit> Physics::raycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                                             std::uint32_t layerMask, QueryTriggerInteraction triggers)
 {
-    return castRay(origin, direction, maxDistance, layerMask, triggers, true);
+    bool found = false;
+    return castRay(origin, direction, maxDistance, layerMask, triggers, nullptr, found);
 }
 
 bool Physics::sphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,

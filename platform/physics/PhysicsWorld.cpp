@@ -244,8 +244,19 @@ bool PhysicsWorld::queryAccepts(const Collider& collider, std::uint32_t layerMas
 
 bool PhysicsWorld::queryMayVisit(const btCollisionObject* object, std::uint32_t layerMask) const
 {
-    if (const RigidBody* body = bodyOf(object))
-        return body->detectCollisions();
+    if (const RigidBody* body = bodyOf(object)) {
+        if (!body->detectCollisions() || !body->compound_)
+            return false;
+        // A body none of whose colliders is on a queried layer cannot be reported: skip its shapes untested (a
+        // wheel's ray starts inside its own vehicle's box).
+        const btCompoundShape& compound = *body->compound_;
+        for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+            const auto* c = static_cast<const Collider*>(compound.getChildShape(i)->getUserPointer());
+            if (c && ((layerMask >> c->gameObject()->layer()) & 1u))
+                return true;
+        }
+        return false;
+    }
     const Collider* collider = standaloneOf(object);
     return collider && ((layerMask >> collider->gameObject()->layer()) & 1u);
 }
@@ -423,7 +434,7 @@ void PhysicsWorld::wakeBodiesIn(const Vector3& min, const Vector3& max)
 void PhysicsWorld::resolveAttachments()
 {
     for (Collider* c : colliders_) {
-        RigidBody* owner = c->isTrigger() ? nullptr : c->attachedRigidbody();
+        RigidBody* owner = c->isTrigger() ? nullptr : c->findAttachedRigidbody();
         if (owner == c->compoundOwner_)
             continue;
         takeOutOfCompound(*c);
@@ -667,12 +678,19 @@ void PhysicsWorld::buildJoint(Joint& joint)
     joint.dirty_ = false;
 }
 
+bool PhysicsWorld::attachmentsCurrent() const
+{
+    return !structureDirty_ && Transform::hierarchyEdits() == seenHierarchyEdits_;
+}
+
 void PhysicsWorld::noticeMovedColliders()
 {
-    // Transforms do not tell anyone when they are parented or scaled: once per step each collider checks whether
-    // it now belongs to another body or has another scale.
+    // Transforms do not tell anyone when they are scaled: once per step each collider checks whether it has another
+    // scale, and, when anything was parented since the last look, whether it now belongs to another body.
+    const bool reparented = Transform::hierarchyEdits() != seenHierarchyEdits_;
+    seenHierarchyEdits_ = Transform::hierarchyEdits();
     for (Collider* c : colliders_) {
-        if (!c->isTrigger() && c->attachedRigidbody() != c->compoundOwner_)
+        if (reparented && !c->isTrigger() && c->findAttachedRigidbody() != c->compoundOwner_)
             structureDirty_ = anyDirty_ = true;
         if (!(c->transform()->lossyScale() == c->builtScale_))
             c->shapeDirty_ = anyDirty_ = true;

@@ -75,6 +75,9 @@ public:
     // Whether a query with this mask and trigger policy may report the collider.
     bool queryAccepts(const Collider& collider, std::uint32_t layerMask, QueryTriggerInteraction triggers) const;
     bool queryMayVisit(const btCollisionObject* object, std::uint32_t layerMask) const;
+    // Whether every registered collider's body is still the one it was built into: nothing was parented and no
+    // body or collider came or went since the attachments were last worked out.
+    bool attachmentsCurrent() const;
 
     Vector3 gravity{0.0f, -9.81f, 0.0f};
     int solverIterations = 10;
@@ -128,6 +131,8 @@ private:
     // Shapes replaced during a sync, kept until Bullet no longer points at them.
     std::vector<std::unique_ptr<btCollisionShape>> graveyard_;
     bool structureDirty_ = true;
+    // Transform::hierarchyEdits() when the colliders' bodies were last checked.
+    std::uint64_t seenHierarchyEdits_ = 0;
     bool anyDirty_ = true;
     bool inFrameLoop_ = false;
 };

@@ -62,8 +62,23 @@ void WheelCollider::updateWheel()
     if (!wheel)
         wheel = gameObject();
     const Transform* mount = wheel->transform();
+    // The mount's pose is read once; the wheel's own transform is the mount unless the mount was set elsewhere.
+    pose_.position = mount->position();
+    const Quaternion rotation = mount->rotation();
+    pose_.up = rotation * Vector3::up();
+    pose_.forward = rotation * Vector3::forward();
+    const Transform* own = transform();
+    if (own == mount) {
+        pose_.ownUp = pose_.up;
+        pose_.ownForward = pose_.forward;
+    } else {
+        pose_.ownUp = own->up();
+        pose_.ownForward = own->forward();
+    }
+    pose_.valid = true;
     const float dt = Time::frameTime();
-    wheelForward = Quaternion::angleAxis(currentSteeringAngle, mount->up()) * mount->forward();
+    wheelForward = currentSteeringAngle != 0.0f ? Quaternion::angleAxis(currentSteeringAngle, pose_.up) * pose_.forward
+                                                : pose_.forward;
     const bool wasGrounded = grounded;
     prevSuspensionCompression = correctedSuspensionCompression;
 
@@ -71,7 +86,9 @@ void WheelCollider::updateWheel()
     if (grounded) {
         wF = wheelForward - hitNormal * Vector3::dot(hitNormal, wheelForward);
         wR = Vector3::cross(hitNormal, wF);
-        setLocalVelocity(contactVelocity());
+        // One read of the body's centre of mass serves the contact velocity and both pushes.
+        pose_.centerOfMass = rigidBody ? rigidBody->worldCenterOfMass() : Vector3::zero();
+        setLocalVelocity(contactVelocityAbout(pose_.centerOfMass));
         calcSpring();
         integrateForces();
         if (!wasGrounded && onImpactCallback)
@@ -80,6 +97,7 @@ void WheelCollider::updateWheel()
         integrateUngroundedTorques();
         relaxAirborne(dt);
     }
+    pose_.valid = false;
     coupleDifferentials();
     ClampMaxRPM();
 }
@@ -113,18 +131,17 @@ bool WheelCollider::suspensionSweepRaycast()
     if (!wheel)
         wheel = gameObject();
     const Transform* mount = wheel->transform();
-    RaycastHit hit;
-    grounded =
-        Physics::raycast(mount->position(), -mount->up(), hit, suspensionLength + wheelRadius, currentRaycastMask);
+    const Vector3 origin = pose_.valid ? pose_.position : mount->position();
+    const Vector3 up = pose_.valid ? pose_.up : mount->up();
+    grounded = Physics::raycast(origin, -up, sweepHit_, suspensionLength + wheelRadius, currentRaycastMask);
     if (grounded) {
-        currentSuspensionCompression = suspensionLength + wheelRadius - hit.distance;
+        currentSuspensionCompression = suspensionLength + wheelRadius - sweepHit_.distance;
         correctedSuspensionCompression = currentSuspensionCompression;
-        hitNormal = hit.normal;
-        hitCollider = hit.collider;
-        groundBody = hit.rigidbody();
-        hitPoint = hit.point;
+        hitNormal = sweepHit_.normal;
+        hitPoint = sweepHit_.point;
         // Tyre marks and snow tracks read the swept point whichever sweep found it.
-        realHitPoint = hit.point;
+        realHitPoint = sweepHit_.point;
+        keepGround(sweepHit_);
     }
     return grounded;
 }
@@ -140,7 +157,7 @@ bool WheelCollider::suspensionSweepSpherecast()
 void WheelCollider::calcSpring()
 {
     fakeForce = correctedSuspensionCompression > suspensionLength ? bumpStopForce : 0.0f;
-    const float tilt = Vector3::angle(transform()->up(), hitNormal);
+    const float tilt = Vector3::angle(pose_.valid ? pose_.ownUp : transform()->up(), hitNormal);
     localForce.y = fakeForce + springLoad(tilt, springFadeDegrees, Time::frameTime());
 }
 
@@ -180,11 +197,13 @@ void WheelCollider::integrateForces()
     const float springOnly = localForce.y - fakeForce;
     const Vector3 main = hitNormal * springOnly + calcAG(hitNormal, springOnly) + wF * localForce.z;
     const bool usable = main.isFinite();
-    if (rigidBody && pushBody(*rigidBody, main, hitPoint)) {
+    if (rigidBody) {
         Vector3 lateralPoint = hitPoint;
         if (currentSteeringAngle != 0.0f)
-            lateralPoint += transform()->forward() * bias;
-        pushBody(*rigidBody, wR * localForce.x, lateralPoint);
+            lateralPoint += (pose_.valid ? pose_.ownForward : transform()->forward()) * bias;
+        const Vector3 center = pose_.valid ? pose_.centerOfMass : rigidBody->worldCenterOfMass();
+        if (pushBodyAbout(*rigidBody, center, main, hitPoint))
+            pushBodyAbout(*rigidBody, center, wR * localForce.x, lateralPoint);
     }
     if (usable && groundBody)
         groundBody->addForceAtPosition(-main, hitPoint);

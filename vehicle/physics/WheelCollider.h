@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Vector3.h"
+#include "platform/physics/RaycastHit.h"
 #include "vehicle/physics/CustomWheelFrictionCurve.h"
 #include "vehicle/physics/WheelState.h"
 
@@ -165,7 +166,23 @@ public:
     }
 
 private:
+    // What one step reads of the mount and the body, read once at its start; not valid outside updateWheel().
+    struct StepPose
+    {
+        bool valid = false;
+        engine::Vector3 position;
+        engine::Vector3 up;
+        engine::Vector3 forward;
+        engine::Vector3 ownUp;
+        engine::Vector3 ownForward;
+        engine::Vector3 centerOfMass;
+    };
+
     void coupleDifferentials();
+
+    StepPose pose_;
+    // The ray sweep's hit, kept so its reference to the collider is only rewritten when the ground changes.
+    engine::RaycastHit sweepHit_;
 };
 
 } // namespace CustomVP

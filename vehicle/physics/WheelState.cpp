@@ -117,9 +117,17 @@ bool WheelState::sweepSphere(const Transform& origin, const Transform& own, floa
     currentSuspensionCompression = suspensionLength + wheelRadius - (hit.distance + sink);
     alignCompression(Vector3::angle(ownUp, hit.normal), dt);
     hitNormal = hit.normal;
-    hitCollider = hit.collider;
-    groundBody = hit.rigidbody();
+    keepGround(hit);
     return true;
+}
+
+void WheelState::keepGround(const RaycastHit& hit)
+{
+    if (hitCollider.get() != hit.collider.get())
+        hitCollider = hit.collider;
+    RigidBody* body = hit.rigidbody();
+    if (groundBody.get() != body)
+        groundBody = body;
 }
 
 Vector3 WheelState::contactVelocity() const
@@ -130,6 +138,27 @@ Vector3 WheelState::contactVelocity() const
     if (groundBody)
         v -= groundBody->getPointVelocity(hitPoint);
     return v;
+}
+
+Vector3 WheelState::contactVelocityAbout(const Vector3& centerOfMass) const
+{
+    if (!rigidBody)
+        return Vector3::zero();
+    Vector3 v = rigidBody->velocity() + Vector3::cross(rigidBody->angularVelocity(), hitPoint - centerOfMass);
+    if (groundBody)
+        v -= groundBody->getPointVelocity(hitPoint);
+    return v;
+}
+
+bool WheelState::pushBodyAbout(RigidBody& body, const Vector3& centerOfMass, const Vector3& force, const Vector3& point)
+{
+    if (!force.isFinite() || !point.isFinite()) {
+        Log::error("Wheel force is not finite and was skipped");
+        return false;
+    }
+    body.addForce(force);
+    body.addTorque(Vector3::cross(point - centerOfMass, force));
+    return true;
 }
 
 bool WheelState::pushBody(RigidBody& body, const Vector3& force, const Vector3& point)

@@ -10,6 +10,7 @@
 
 namespace engine {
 class Collider;
+struct RaycastHit;
 class RigidBody;
 class Transform;
 } // namespace engine
@@ -144,9 +145,16 @@ struct WheelState
                      float dt);
     // The body's velocity at the contact, less that of the body the wheel stands on; zero without a body.
     engine::Vector3 contactVelocity() const;
+    // The same, with the body's world centre of mass already read.
+    engine::Vector3 contactVelocityAbout(const engine::Vector3& centerOfMass) const;
+    // Takes the hit's collider and rigid body as the ground, rewriting the references only when they change.
+    void keepGround(const engine::RaycastHit& hit);
     // Adds a force at a world point unless one of its components is not finite, which is reported and skipped so
     // that a bad step never reaches the solver. False when skipped.
     static bool pushBody(engine::RigidBody& body, const engine::Vector3& force, const engine::Vector3& point);
+    // The same push with the body's world centre of mass already read: the force and its turning part about it.
+    static bool pushBodyAbout(engine::RigidBody& body, const engine::Vector3& centerOfMass,
+                              const engine::Vector3& force, const engine::Vector3& point);
 
     // Airborne spin: drive, then drag that cannot reverse the spin, then the brake.
     void spinInAir(float motorTorque, float rotationalResistance, float dt);
