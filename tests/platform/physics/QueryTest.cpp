@@ -188,3 +188,82 @@ TEST_F(QueryTest, TriangleMeshesAreHitFromTheirFrontOnly)
     EXPECT_FALSE(Physics::sphereCast({1.0f, 0.3f, 1.0f}, 0.5f, Vector3::down(), hit)) << "starts touching";
     EXPECT_FALSE(Physics::sphereCast({1.0f, -2.0f, 1.0f}, 0.5f, Vector3::up(), hit));
 }
+
+TEST_F(QueryTest, ABodyIsSkippedOnlyWhenNoneOfItsCollidersIsOnAQueriedLayer)
+{
+    floor();
+    // A vehicle: its box on the vehicles' layer, and a roof rack under it on the default layer.
+    GameObject* car = box("Car", {0.0f, 1.0f, 0.0f}, {2.0f, 1.0f, 4.0f}, VehicleLayer);
+    body(car, 1000.0f);
+    GameObject* rack = box("Rack", {0.0f, 0.0f, 0.0f}, {1.0f, 0.2f, 1.0f});
+    rack->transform()->setParent(car->transform(), false);
+    rack->transform()->setLocalPosition({0.0f, 1.0f, 0.0f});
+
+    struct Case
+    {
+        int rackLayer;
+        std::uint32_t mask;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0, AllButVehicles, "Rack"},
+        {0, 1u << VehicleLayer, "Car"},
+        {VehicleLayer, AllButVehicles, "Floor"},
+        {VehicleLayer, 1u << VehicleLayer, "Rack"},
+        {VehicleLayer, 0u, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        rack->setLayer(c.rackLayer);
+        RaycastHit hit;
+        const bool found = Physics::raycast({0.0f, 5.0f, 0.0f}, Vector3::down(), hit, 10.0f, c.mask);
+        EXPECT_EQ(found ? hit.gameObject()->name() : std::string(), c.expected);
+        if (found && std::string(c.expected) != "Floor")
+            EXPECT_EQ(hit.rigidbody(), car->getComponent<RigidBody>());
+        const bool swept = Physics::sphereCast({0.0f, 5.0f, 0.0f}, 0.1f, Vector3::down(), hit, 10.0f, c.mask);
+        EXPECT_EQ(swept ? hit.gameObject()->name() : std::string(), c.expected);
+    }
+}
+
+TEST_F(QueryTest, AHitKnowsTheBodyItsColliderHangsUnderAfterEveryChange)
+{
+    GameObject* a = box("A", {-5.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f});
+    RigidBody* bodyA = body(a);
+    bodyA->setKinematic(true);
+    GameObject* b = box("B", {5.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f});
+    RigidBody* bodyB = body(b);
+    bodyB->setKinematic(true);
+    GameObject* plate = box("Plate", {0.0f, 0.0f, 0.0f}, {1.0f, 0.1f, 1.0f});
+    auto* plateCollider = plate->getComponent<BoxCollider>();
+    auto bodyOfPlate = [&] {
+        RaycastHit hit;
+        return Physics::raycast({0.0f, 3.0f, 0.0f}, Vector3::down(), hit, 10.0f) && hit.collider == plateCollider
+                   ? hit.rigidbody()
+                   : nullptr;
+    };
+    EXPECT_EQ(bodyOfPlate(), nullptr);
+    EXPECT_EQ(plateCollider->attachedRigidbody(), nullptr);
+
+    plate->transform()->setParent(a->transform(), true);
+    // Before any step, the plate already answers with its new body.
+    EXPECT_EQ(plateCollider->attachedRigidbody(), bodyA);
+    steps(1);
+    EXPECT_EQ(bodyOfPlate(), bodyA);
+
+    plate->transform()->setParent(b->transform(), true);
+    EXPECT_EQ(plateCollider->attachedRigidbody(), bodyB);
+    steps(1);
+    EXPECT_EQ(bodyOfPlate(), bodyB);
+
+    GameObject::destroyImmediate(bodyB);
+    EXPECT_EQ(plateCollider->attachedRigidbody(), nullptr);
+    steps(1);
+    EXPECT_EQ(bodyOfPlate(), nullptr);
+
+    // A body added above it takes it in at once.
+    RigidBody* again = body(b);
+    again->setKinematic(true);
+    EXPECT_EQ(plateCollider->attachedRigidbody(), again);
+    steps(1);
+    EXPECT_EQ(bodyOfPlate(), again);
+}
