@@ -40,7 +40,7 @@ void Collider::setTrigger(bool trigger)
 
 RigidBody* Collider::attachedRigidbody() const
 {
-    if (registered_ && !isTrigger_ && PhysicsWorld::instance().attachmentsCurrent())
+    if (registered_ && !isTrigger_ && Runtime::current().state<PhysicsWorld>().attachmentsCurrent())
         return compoundOwner_;
     return findAttachedRigidbody();
 }

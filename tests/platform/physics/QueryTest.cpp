@@ -218,8 +218,9 @@ TEST_F(QueryTest, ABodyIsSkippedOnlyWhenNoneOfItsCollidersIsOnAQueriedLayer)
         RaycastHit hit;
         const bool found = Physics::raycast({0.0f, 5.0f, 0.0f}, Vector3::down(), hit, 10.0f, c.mask);
         EXPECT_EQ(found ? hit.gameObject()->name() : std::string(), c.expected);
-        if (found && std::string(c.expected) != "Floor")
+        if (found && std::string(c.expected) != "Floor") {
             EXPECT_EQ(hit.rigidbody(), car->getComponent<RigidBody>());
+        }
         const bool swept = Physics::sphereCast({0.0f, 5.0f, 0.0f}, 0.1f, Vector3::down(), hit, 10.0f, c.mask);
         EXPECT_EQ(swept ? hit.gameObject()->name() : std::string(), c.expected);
     }
