@@ -37,9 +37,10 @@ bool insideConvex(const Collider& collider, const Vector3& point)
 // nearest of all, written straight into it.
 struct RayCollector : btCollisionWorld::RayResultCallback
 {
-    RayCollector(const Vector3& origin, const Vector3& direction, float reach, std::uint32_t mask,
+    RayCollector(PhysicsWorld& world, const Vector3& origin, const Vector3& direction, float reach, std::uint32_t mask,
                  QueryTriggerInteraction triggers, RaycastHit* nearest)
-        : origin(origin), direction(direction), reach(reach), mask(mask), triggers(triggers), nearest(nearest)
+        : world(world), origin(origin), direction(direction), reach(reach), mask(mask), triggers(triggers),
+          nearest(nearest)
     {
         // GJK: the default sub-simplex cast misses the surface of large boxes by millimetres.
         m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
@@ -47,14 +48,14 @@ struct RayCollector : btCollisionWorld::RayResultCallback
 
     bool needsCollision(btBroadphaseProxy* proxy) const override
     {
-        return world().queryMayVisit(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask);
+        return world.queryMayVisit(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override
     {
         const int part = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
         Collider* collider = PhysicsWorld::colliderOf(result.m_collisionObject, part);
-        if (!collider || !world().queryAccepts(*collider, mask, triggers) || insideConvex(*collider, origin))
+        if (!collider || !world.queryAccepts(*collider, mask, triggers) || insideConvex(*collider, origin))
             return m_closestHitFraction;
         const float distance = result.m_hitFraction * reach;
         if (nearest) {
@@ -89,6 +90,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback
             hit.collider = collider;
     }
 
+    PhysicsWorld& world;
     Vector3 origin;
     Vector3 direction;
     float reach;
@@ -281,7 +283,7 @@ std::vector<RaycastHit> castRay(const Vector3& origin, const Vector3& direction,
     PhysicsWorld& w = world();
     w.sync(false);
     const float reach = rayReach(w, origin, maxDistance);
-    RayCollector collector(origin, unit, reach, mask, triggers, nearest);
+    RayCollector collector(w, origin, unit, reach, mask, triggers, nearest);
     w.bullet().rayTest(toBullet(origin), toBullet(origin + unit * reach), collector);
     found = collector.found;
     if (!nearest)
