@@ -332,6 +332,10 @@ std::string endDocument(TextWriter& out, std::string_view rootName)
                            std::to_string(text.size()) + " bytes is longer than a record may be");
         return std::string();
     }
+    if (!isSoundUtf8(engine::text::stripUtf8Bom(text))) {
+        engine::Log::error("Record " + std::string(rootName) + " not written: it holds text that is not UTF-8");
+        return std::string();
+    }
     return text;
 }
 

@@ -305,8 +305,9 @@ namespace XmlSerialization {
 inline constexpr std::size_t kMaxTextBytes = 16 * 1024 * 1024;
 inline constexpr int kMaxDepth = 64;
 
-// The empty text, and an error line, for a record whose text would be longer than kMaxTextBytes: no reader would
-// take it back. Callers that store records leave the stored one in place rather than store an empty text.
+// The empty text, and an error line, for a record whose text would be longer than kMaxTextBytes or holds a string
+// that is not UTF-8 (or holds a NUL): no reader would take it back. Callers that store records leave the stored one
+// in place rather than store an empty text.
 template <xml_detail::Record T> std::string SerializeData(const T& record)
 {
     xml_detail::TextWriter out;

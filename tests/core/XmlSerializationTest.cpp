@@ -256,7 +256,8 @@ TEST(XmlSerializationTest, NumbersThatAreNotFiniteReadAsMissing)
     EXPECT_EQ(lines[0].text, "Record Rig held 7 numbers that are not finite; they keep their defaults");
 }
 
-// A record the reader takes can be written back and read again: the writer refuses past the same cap.
+// A record the reader takes can be written back and read again: the writer refuses past the same cap, and what
+// the reader would refuse.
 TEST(XmlSerializationTest, WriterKeepsToTheReadersLengthCap)
 {
     const std::size_t overhead = XmlSerialization::SerializeData(Wheel{0.5f, std::string()}).size();
@@ -275,6 +276,13 @@ TEST(XmlSerializationTest, WriterKeepsToTheReadersLengthCap)
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].level, engine::LogLevel::Error);
     EXPECT_NE(lines[0].text.find("Record Wheel not written"), std::string::npos);
+
+    // Nor does the writer write text the reader refuses.
+    for (const std::string& tyre : {std::string("Mud\xFF"), std::string("A\0B", 3)}) {
+        log.clear();
+        EXPECT_EQ(XmlSerialization::SerializeData(Wheel{0.5f, tyre}), "");
+        EXPECT_TRUE(log.contains("Record Wheel not written: it holds text that is not UTF-8"));
+    }
 }
 
 TEST(XmlSerializationTest, DamagedAndHostileTextsGiveNoRecordAndOneLogLine)
