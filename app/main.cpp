@@ -7,6 +7,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/InputSystem.h"
+#include "platform/net/HttpClient.h"
 #include "platform/render/FrameLoop.h"
 #include "platform/render/Graphics.h"
 #include "platform/services/HttpBackendClient.h"
@@ -16,11 +17,22 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <future>
+#include <iostream>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace {
+
+constexpr const char* usage = "usage: offroad [--headless] [--frames N] [--screenshot FILE] [--data-dir DIR] "
+                              "[--services URL]\n"
+                              "  --headless         no window, no sound: a fixed frame time and scripted input\n"
+                              "  --frames N         stop after N frames\n"
+                              "  --screenshot FILE  save the picture of the last of --frames N as a PNG\n"
+                              "  --data-dir DIR     keep the saved game, settings and game.log in DIR\n"
+                              "  --services URL     use the online services hosted at URL\n";
 
 struct Options
 {
@@ -32,25 +44,64 @@ struct Options
     std::string services;
 };
 
-bool parse(int argc, char** argv, Options& options)
+enum class Parsed
+{
+    Run,
+    // --help: the usage on stdout, exit 2.
+    Help,
+    // An option it does not know or that lacks its value: the usage on stderr, exit 2.
+    Usage,
+    // A value it cannot use, with its own error line: exit 2.
+    Refused
+};
+
+Parsed parse(int argc, char** argv, Options& options)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--headless")
-            options.headless = true;
-        else if (arg == "--frames" && i + 1 < argc) {
-            const std::string_view value = argv[++i];
-            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), options.frames);
-            if (error != std::errc() || end != value.data() + value.size() || options.frames < 1) {
-                engine::Log::error("--frames needs a whole number of at least 1, not " + std::string(value));
+        const auto missing = [&] {
+            std::cerr << "offroad: " << arg << " needs a value\n";
+            return Parsed::Usage;
+        };
+        // An option's value never starts with "--": that is the next option, and this one lacks its value.
+        const auto value = [&](std::string& into) {
+            if (i + 1 >= argc || std::string_view(argv[i + 1]).starts_with("--"))
                 return false;
+            into = argv[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--frames") {
+            if (!value(text))
+                return missing();
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), options.frames);
+            if (error == std::errc::result_out_of_range && !text.starts_with('-')) {
+                engine::Log::error("--frames " + text + " is too large: at most " +
+                                   std::to_string(std::numeric_limits<int>::max()));
+                return Parsed::Refused;
             }
-        } else if (arg == "--screenshot" && i + 1 < argc)
-            options.screenshot = argv[++i];
-        else if (arg == "--services" && i + 1 < argc)
-            options.services = argv[++i];
-        else if (arg == "--data-dir" && i + 1 < argc)
-            ++i; // the data folder has read it already
+            if (error != std::errc() || end != text.data() + text.size() || options.frames < 1) {
+                engine::Log::error("--frames needs a whole number of at least 1, not " + text);
+                return Parsed::Refused;
+            }
+        } else if (arg == "--screenshot") {
+            if (!value(options.screenshot))
+                return missing();
+        } else if (arg == "--services") {
+            if (!value(options.services))
+                return missing();
+        } else if (arg == "--data-dir") {
+            // The data folder has read it already.
+            if (!value(text))
+                return missing();
+        } else if (arg == "--help") {
+            return Parsed::Help;
+        } else if (!arg.starts_with("--data-dir=")) {
+            std::cerr << "offroad: unknown option " << arg << "\n";
+            return Parsed::Usage;
+        }
     }
     if (options.services.empty())
         if (const char* fromEnvironment = std::getenv("MUDROCK_SERVICES"))
@@ -58,20 +109,39 @@ bool parse(int argc, char** argv, Options& options)
     if (!options.services.empty() && options.services.rfind("http://", 0) != 0 &&
         options.services.rfind("https://", 0) != 0) {
         engine::Log::error("--services needs an http:// or https:// address, not " + options.services);
-        return false;
+        return Parsed::Refused;
     }
-    return true;
+    return Parsed::Run;
 }
 
-// A hosted server when one is named, else the services started here; none when they could not start (the game then
-// plays offline with the backend stand-in).
-std::unique_ptr<servers::LocalServer> connectServices(const std::string& address)
+// Whether anything answers at the address, a moment's wait at most; any HTTP answer counts.
+bool answers(const std::string& address)
+{
+    engine::HttpRequest request = engine::HttpRequest::get(address);
+    request.connectTimeoutSeconds = 3.0f;
+    request.timeoutSeconds = 5.0f;
+    std::promise<long> status;
+    engine::HttpClient client([](std::function<void()> result) { result(); }, 1);
+    client.send(request, [&](const engine::HttpResponse& response) { status.set_value(response.status); });
+    return status.get_future().get() != 0;
+}
+
+// A hosted server when one is named and answers, else the services started here when saves can be kept; none when
+// they could not start or cannot be reached (the game then plays offline with the backend stand-in).
+std::unique_ptr<servers::LocalServer> connectServices(const std::string& address, bool savesKept)
 {
     if (!address.empty()) {
         engine::ServiceAddress::setBase(address);
+        if (!answers(engine::ServiceAddress::base())) {
+            engine::Log::warning("The online services at " + address + " do not answer: playing offline");
+            engine::ServiceAddress::setBase("");
+            return nullptr;
+        }
         engine::GameBackend::setCurrent(std::make_unique<engine::HttpBackendClient>(engine::ServiceAddress::base()));
         return nullptr;
     }
+    if (!savesKept)
+        return nullptr;
     auto local = servers::startLocalServices(engine::DataFolder::file("services"));
     if (local)
         engine::ServiceAddress::setBase(local->baseAddress());
@@ -82,12 +152,22 @@ std::unique_ptr<servers::LocalServer> connectServices(const std::string& address
 
 int main(int argc, char** argv)
 {
-    engine::DataFolder::setUp(argc, argv);
     Options options;
-    if (!parse(argc, argv, options))
+    switch (parse(argc, argv, options)) {
+    case Parsed::Help:
+        std::cout << usage;
         return 2;
+    case Parsed::Usage:
+        std::cerr << usage;
+        return 2;
+    case Parsed::Refused:
+        return 2;
+    case Parsed::Run:
+        break;
+    }
+    const bool savesKept = engine::DataFolder::setUp(argc, argv);
 
-    const auto localServices = connectServices(options.services);
+    const auto localServices = connectServices(options.services, savesKept);
     registerGameContent();
     engine::Runtime runtime;
     std::unique_ptr<engine::Graphics> graphics;

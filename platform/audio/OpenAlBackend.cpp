@@ -34,7 +34,9 @@ ALCdevice* device(void* p)
 
 std::unique_ptr<OpenAlBackend> OpenAlBackend::open()
 {
-    ALCdevice* dev = alcOpenDevice(nullptr);
+    // Without a sound card the sound libraries print several lines of their own; the warning below says it all.
+    ALCdevice* dev = nullptr;
+    Log::holdBackLibraryOutput([&] { dev = alcOpenDevice(nullptr); });
     if (!dev) {
         Log::warning("No audio device: the game runs silent");
         return nullptr;

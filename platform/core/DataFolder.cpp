@@ -2,8 +2,10 @@
 
 #include "platform/core/Log.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <pwd.h>
 #include <string_view>
@@ -77,8 +79,18 @@ bool setUp(int argc, const char* const* argv)
             chosen = std::string(arg.substr(kOption.size() + 1));
     }
     setPath(chosen.empty() ? defaultFolder() : chosen);
-    if (!ensureExists())
+    // Writing the log file shows whether anything can be saved at all; one line says so rather than one per save.
+    const std::string folder = path();
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (!error && !std::filesystem::is_directory(folder, error) && !error)
+        error = std::make_error_code(std::errc::not_a_directory);
+    if (!error && !std::ofstream(file(kLogFileName), std::ios::app))
+        error = std::error_code(errno ? errno : EACCES, std::generic_category());
+    if (error) {
+        Log::error("Saves are off: the data folder " + folder + " cannot be written (" + error.message() + ")");
         return false;
+    }
     Log::setFile(file(kLogFileName));
     return true;
 }

@@ -14,7 +14,8 @@ namespace DataFolder {
 std::string path();
 void setPath(const std::string& folder);
 // Picks the folder from the command line or the environment, creates it and starts the log file "game.log" in it.
-// Returns false (with a log line) when the folder cannot be created; the game then runs without a log file.
+// Returns false, with one error line that saves are off, when the folder cannot be created or written; the game then
+// runs without a log file.
 bool setUp(int argc, const char* const* argv);
 // Creates the folder (and its parents) when missing; false when that fails.
 bool ensureExists();

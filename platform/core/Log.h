@@ -20,7 +20,8 @@ struct LogLine
     std::string text;
 };
 
-// The game's debug log: every line goes to stderr and, once a file is set, to the log file. Thread-safe.
+// The game's debug log: every line goes to stderr and, once a file is set, to the log file with the time it was
+// written. Thread-safe.
 namespace Log {
 
 void info(std::string_view text);
@@ -32,6 +33,10 @@ void write(LogLevel level, std::string_view text);
 void setFile(const std::string& path);
 // Lines below this level are not printed to stderr (they still reach the file and captures).
 void setConsoleLevel(LogLevel level);
+
+// Runs call with what the libraries it reaches print to stderr held back (device probes of sound and display
+// libraries print lines the player cannot act on); the log's own lines still show. Gives back what was held back.
+std::string holdBackLibraryOutput(const std::function<void()>& call);
 
 } // namespace Log
 

@@ -12,15 +12,19 @@ namespace engine {
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options)
 {
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // Probing for a display, the display libraries print their own lines (no Wayland runtime folder, say); what
+    // the player needs is ours below.
+    int initialised = 0;
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        Log::holdBackLibraryOutput([&] { initialised = SDL_InitSubSystem(SDL_INIT_VIDEO); });
+    if (initialised != 0) {
         Log::error(std::string("No display for the game window: ") + SDL_GetError());
         return nullptr;
     }
     // Without a display SDL falls back to drawing off screen, where a player sees nothing and the window can never
-    // be closed; that counts as no display unless someone asked for it by name.
+    // be closed; that counts as no display unless someone asked for it by name. The caller says what it does then.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if ((driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
-        Log::warning("No display for the game window (SDL offers only its " + driver + " driver)");
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }

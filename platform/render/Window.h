@@ -26,7 +26,8 @@ struct WindowOptions
 class Window
 {
 public:
-    // None, with the reason logged, when there is no display or no GL 3.3.
+    // None when there is no display (SDL offers only drawing off screen; the caller says what it does then), or,
+    // with the reason logged, when the display cannot be used or has no GL 3.3.
     static std::unique_ptr<Window> open(const WindowOptions& options);
     ~Window();
     Window(const Window&) = delete;

@@ -19,16 +19,23 @@ namespace {
 class OffroadRun : public ::testing::Test
 {
 protected:
-    // Runs the game with these options (plus its own data folder) and gives its exit code.
+    // Runs the game with these options (plus its own data folder unless they name one) and gives its exit code;
+    // what it printed, stdout and stderr together, is in log.txt.
     int run(const std::string& prefix, const std::string& options) const
     {
-        const std::string command = prefix + " '" OFFROAD_PATH "' " + options + " --data-dir '" +
-                                    (folder_.path() / "data").string() + "' > '" +
-                                    (folder_.path() / "log.txt").string() + "' 2>&1";
+        const std::string dataDir =
+            options.find("--data-dir") == std::string::npos ? " --data-dir '" + file("data") + "'" : "";
+        const std::string command =
+            prefix + " '" OFFROAD_PATH "' " + options + dataDir + " > '" + file("log.txt") + "' 2>&1";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     std::string file(const char* name) const { return (folder_.path() / name).string(); }
+    std::string printed() const
+    {
+        std::ifstream log(file("log.txt"));
+        return std::string((std::istreambuf_iterator<char>(log)), {});
+    }
 
     TempFolder folder_{"offroad-run"};
 };
@@ -72,6 +79,50 @@ TEST_F(OffroadRun, HeadlessNeedsNoDisplayAndRefusesBadOptions)
     }
 }
 
+// Mistakes on the command line and a machine that cannot do everything each give one clear line of the game's own,
+// and everything printed ends with a newline.
+TEST_F(OffroadRun, OptionsAndTroublesGiveOneClearLine)
+{
+    struct Case
+    {
+        std::string options;
+        int exitCode;
+        std::string says;
+    };
+    // Under the file the output goes to, so no folder can be made there.
+    const std::string unwritable = file("log.txt") + "/data";
+    const Case cases[] = {
+        {"--help", 2, "usage: offroad"},
+        {"--headless --bogus", 2, "unknown option --bogus\nusage: offroad"},
+        {"--headless --frames", 2, "--frames needs a value\nusage: offroad"},
+        {"--screenshot --headless", 2, "--screenshot needs a value\nusage: offroad"},
+        {"--headless --frames 99999999999", 2, "--frames 99999999999 is too large"},
+        {"--headless --frames 2 --services http://127.0.0.1:9", 0,
+         "warning: The online services at http://127.0.0.1:9 do not answer: playing offline\n"
+         "Mud & Rock: ran 2 frames headless\n"},
+        {"--headless --frames 2 --data-dir '" + unwritable + "'", 0,
+         "error: Saves are off: the data folder " + unwritable +
+             " cannot be written (Not a directory)\n"
+             "Mud & Rock: ran 2 frames headless\n"},
+        // No display: no library's own lines about it, only the game's.
+        {"--frames 2", 0, "running headless\nMud & Rock: ran 2 frames headless\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        EXPECT_EQ(run("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR", c.options),
+                  c.exitCode);
+        const std::string text = printed();
+        EXPECT_NE(text.find(c.says), std::string::npos) << text;
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(text.back(), '\n');
+        EXPECT_EQ(text.find("XDG_RUNTIME_DIR"), std::string::npos) << text;
+        int troubles = 0;
+        for (size_t at = 0; at < text.size(); at = text.find('\n', at) + 1)
+            troubles += text.compare(at, 9, "warning: ") == 0 || text.compare(at, 7, "error: ") == 0;
+        EXPECT_LE(troubles, 1) << text;
+    }
+}
+
 // Without a display the game plays headless and says so, rather than drawing off screen where nobody sees it and
 // the window can never be closed.
 TEST_F(OffroadRun, WithoutADisplayTheGamePlaysHeadless)
@@ -89,12 +140,17 @@ TEST_F(OffroadRun, ScreenshotOfTheViewSceneShowsSkyTerrainAndPanel)
 {
     const std::string shot = file("view.png");
     // Several test runs may start virtual displays at once: begin the search for a free one at a number of our
-    // own so they rarely race for the same. Sound goes to OpenAL's null driver.
+    // own so they rarely race for the same. Sound goes through ALSA, which on a machine without a sound card prints
+    // lines of its own: the game holds them back and says it runs silent.
     const std::string display = std::to_string(100 + ::getpid() % 5000);
     ASSERT_EQ(
-        run("xvfb-run -a -n " + display + " -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null",
+        run("xvfb-run -a -n " + display + " -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=alsa",
             "--frames 8 --screenshot '" + shot + "'"),
         0);
+    const std::string text = printed();
+    EXPECT_EQ(text.find("ALSA lib"), std::string::npos) << text;
+    EXPECT_EQ(text.find("AL lib"), std::string::npos) << text;
+    EXPECT_EQ(text.back(), '\n');
     Texture2D picture;
     ASSERT_TRUE(picture.loadFile(shot));
     ASSERT_EQ(picture.width(), 1280);
