@@ -24,6 +24,7 @@ struct FolderState
 {
     std::mutex mutex;
     std::string path;
+    bool savesOff = false;
 };
 
 FolderState& folderState()
@@ -66,6 +67,7 @@ void setPath(const std::string& folder)
     auto& s = folderState();
     std::lock_guard lock(s.mutex);
     s.path = folder;
+    s.savesOff = false;
 }
 
 bool setUp(int argc, const char* const* argv)
@@ -87,12 +89,22 @@ bool setUp(int argc, const char* const* argv)
         error = std::make_error_code(std::errc::not_a_directory);
     if (!error && !std::ofstream(file(kLogFileName), std::ios::app))
         error = std::error_code(errno ? errno : EACCES, std::generic_category());
+    {
+        const std::lock_guard lock(folderState().mutex);
+        folderState().savesOff = static_cast<bool>(error);
+    }
     if (error) {
         Log::error("Saves are off: the data folder " + folder + " cannot be written (" + error.message() + ")");
         return false;
     }
     Log::setFile(file(kLogFileName));
     return true;
+}
+
+bool savesOff()
+{
+    const std::lock_guard lock(folderState().mutex);
+    return folderState().savesOff;
 }
 
 bool ensureExists()

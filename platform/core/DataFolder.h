@@ -17,6 +17,8 @@ void setPath(const std::string& folder);
 // Returns false, with one error line that saves are off, when the folder cannot be created or written; the game then
 // runs without a log file.
 bool setUp(int argc, const char* const* argv);
+// Whether setUp found the folder unusable: nothing is saved this session, and that has been said.
+bool savesOff();
 // Creates the folder (and its parents) when missing; false when that fails.
 bool ensureExists();
 // A file name inside the folder.

@@ -106,6 +106,12 @@ StoredSettings& StoredSettings::current()
 {
     static StoredSettings settings;
     std::lock_guard lock(settings.mutex_);
+    if (!settings.open_ && DataFolder::savesOff()) {
+        // The data folder has said in its one line that saves are off: memory only, without a line of our own.
+        settings.open_ = true;
+        settings.generation_ = ++openings;
+        settings.path_ = DataFolder::file(kFileName);
+    }
     if (!settings.open_)
         settings.open(DataFolder::path());
     return settings;
