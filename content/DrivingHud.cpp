@@ -81,6 +81,27 @@ std::shared_ptr<Sprite> rounded(int width, int height, int radius)
     return sprite = Sprite::create(texture);
 }
 
+// An arrow head pointing up, for the checkpoint and player arrows.
+std::shared_ptr<Sprite> arrowHead()
+{
+    static std::shared_ptr<Sprite> sprite;
+    if (sprite)
+        return sprite;
+    constexpr int size = 64;
+    auto texture = std::make_shared<Texture2D>(size, size, Color::clear());
+    texture->wrap = TextureWrap::Clamp;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float u = (x + 0.5f) / size - 0.5f, v = (y + 0.5f) / size;
+            // A chevron: inside the outer triangle, outside a smaller one cut from its base.
+            const float outer = v < 0.95f && std::abs(u) < 0.5f * (0.95f - v) / 0.95f + 0.0f ? 1.0f : 0.0f;
+            const float notch = v < 0.45f && std::abs(u) < 0.5f * (0.45f - v) / 0.45f * 0.6f ? 1.0f : 0.0f;
+            texture->setPixel(x, y, Color(1, 1, 1, outer * (1.0f - notch)));
+        }
+    texture->apply();
+    return sprite = Sprite::create(texture);
+}
+
 // The tachometer's scale: a 240 degree band from green through yellow to red, open at the bottom.
 std::shared_ptr<Sprite> revBand()
 {
@@ -345,11 +366,10 @@ void buildGauge(Builder& b, CarUIControl& hud, Transform* root)
     Builder::paint(gauge, Color(0.05f, 0.06f, 0.08f, 0.82f), disc());
     Builder::paint(Builder::centred("Band", gauge->transform(), 0, 0, 236, 236), white, revBand());
 
-    RectTransform* needle = Builder::centred("RevsPointer", gauge->transform(), 0, 0, 8, 104);
-    needle->setPivot({0.5f, 0.0f});
-    needle->setAnchoredPosition({0, 0});
-    Builder::paint(needle, accent);
-    Builder::paint(Builder::centred("Pin", gauge->transform(), 0, 0, 26, 26), Color(0.2f, 0.2f, 0.24f), disc());
+    // The needle turns about the dial's centre and is drawn only near the rim, clear of the speed.
+    RectTransform* needle = Builder::centred("RevsPointer", gauge->transform(), 0, 0, 2, 2);
+    RectTransform* tip = Builder::centred("Tip", needle->transform(), 0, 84, 8, 44);
+    Builder::paint(tip, accent, rounded(8, 44, 4));
     hud.RevsPointer = needle;
     hud.TachoMinAngle = 120.0f;
     hud.TachoMaxAngle = -120.0f;
@@ -395,7 +415,7 @@ void buildGauge(Builder& b, CarUIControl& hud, Transform* root)
     hud.InclinometerBG = horizon;
 
     hud.MainGauge = gauge->gameObject();
-    Button* handle = b.button("GaugeHandle", root, 0.5f, 0, 150, 14, 44, 44, "v", 20, buttonColor, "ToggleGauge");
+    Button* handle = b.button("GaugeHandle", root, 0.5f, 0, 0, 268, 56, 30, "v", 18, buttonColor, "ToggleGauge");
     hud.HideGaugeImage = handle->gameObject()->transform()->find("Label")->gameObject();
 }
 
@@ -409,22 +429,19 @@ void buildTopBar(Builder& b, CarUIControl& hud, Transform* root)
             h->SwitchCamera();
     });
     b.button("Map", top, 1, 1, -200, -20, 76, 76, "MAP", 18, buttonColor, "ToggleMap");
+    hud.enterDroneModeButton = b.button("Drone", top, 1, 1, -288, -20, 76, 76, "DRONE", 15, buttonColor, "LaunchDrone");
+    hud.returnToVehicleButton = b.button("BackToCar", top, 1, 1, -288, -20, 76, 76, "CAR", 16, accent, "LandDrone");
+    // Only in a room of players; it sits last so the others keep their places.
     hud.MultiplayerLabelsButton =
-        b.button("Labels", top, 1, 1, -288, -20, 76, 76, "TAGS", 16, buttonColor, "ToggleMultiplayerLabels")
+        b.button("Labels", top, 1, 1, -376, -20, 76, 76, "TAGS", 16, buttonColor, "ToggleMultiplayerLabels")
             ->gameObject();
-    hud.enterDroneModeButton = b.button("Drone", top, 1, 1, -376, -20, 76, 76, "DRONE", 15, buttonColor, "LaunchDrone");
-    hud.returnToVehicleButton = b.button("BackToCar", top, 1, 1, -376, -20, 76, 76, "CAR", 16, accent, "LandDrone");
 
     RectTransform* note = Builder::node("Notification", root, 0.5f, 1, 0, -28, 720, 48);
     hud.NotificationText = Builder::label(note->transform(), "", 28, Color(1.0f, 0.85f, 0.3f));
 
-    RectTransform* arrow = Builder::node("CheckpointArrow", root, 0.5f, 1, 0, -84, 64, 64);
-    arrow->setPivot({0.5f, 0.5f});
-    arrow->setAnchoredPosition({0, -116});
-    hud.CheckpointArrow = Builder::paint(arrow, Color(1.0f, 0.85f, 0.2f, 0.9f), rounded(64, 64, 10));
-    RectTransform* directional = Builder::node("DirectionalArrow", root, 0.5f, 0.5f, 0, 180, 40, 40);
+    RectTransform* directional = Builder::node("DirectionalArrow", root, 0.5f, 0.5f, 0, 180, 44, 44);
     directional->setPivot({0.5f, 0.5f});
-    hud.DirectionalArrow = Builder::paint(directional, Color(0, 1, 0, 0.8f), rounded(40, 40, 8));
+    hud.DirectionalArrow = Builder::paint(directional, Color(0, 1, 0, 0.8f), arrowHead());
     directional->gameObject()->setActive(false);
 
     RectTransform* map = Builder::node("MapPanel", root, 1, 1, -24, -110, 300, 300);
@@ -524,6 +541,10 @@ void buildRace(Builder& b, CarUIControl& hud, Transform* root)
                                  dim, TextAnchor::MiddleLeft);
     hud.WinchUsedText = Builder::label(Builder::node("Winch", race->transform(), 1, 0, -14, 8, 180, 40)->transform(),
                                        "", 18, dim, TextAnchor::MiddleRight);
+    // The arrow to the next checkpoint shows with the race panel, under it.
+    RectTransform* arrow = Builder::node("CheckpointArrow", race->transform(), 0.5f, 0, 0, -44, 72, 72);
+    arrow->setPivot({0.5f, 0.5f});
+    hud.CheckpointArrow = Builder::paint(arrow, Color(1.0f, 0.85f, 0.2f, 0.95f), arrowHead());
     hud.InRaceUI = race->gameObject();
     hud.RaceCancelButton =
         b.button("CancelRace", root, 0.5f, 1, 240, -150, 100, 50, "QUIT", 18, brakeColor, "CancelRace")->gameObject();
