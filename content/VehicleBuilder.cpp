@@ -182,6 +182,11 @@ CustomVP::CarController1& buildVehicle(GameObject& root, const VehicleSpec& spec
         car->monsterTruckCOM = marker->transform();
     }
 
+    // The engine's air intake sits about the middle of the body: water above it floods the engine.
+    GameObject* waterline = GameObject::create("DamageWaterline", root.transform());
+    waterline->transform()->setLocalPosition(spec.bodyCenter);
+    car->DamageWaterline = waterline->transform();
+
     auto* suspensions = root.addComponent<SuspensionController>();
     suspensions->carController = car;
     for (const RigSpec& rig : spec.frontRigs)

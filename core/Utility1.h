@@ -8,6 +8,10 @@
 #include <string_view>
 #include <vector>
 
+namespace engine {
+class Transform;
+}
+
 // Static helpers that every part of the game calls: random digits and player handles, MD5 text, the money-to-gold
 // rate, queries over the owned-vehicle records, the word filter for player text, the shortening of record XML for
 // the network and the search for components in every loaded scene.
@@ -45,6 +49,14 @@ public:
     static std::string CompressXMLData(std::string_view rawXMLData);
     static std::string DecompressXMLData(std::string_view compressedData);
     static bool IsXMLDataCompressed(std::string_view xmlData);
+
+    // Stands a vehicle (its root transform) on the highest ground under it, wheels at their mean radius and travel
+    // just touching; trailers count as ground, other vehicles and trigger volumes do not. A player-made map starts
+    // the 50 m ray 10 m up instead of 2. Moves, never turns; nothing under it or no wheels leave it where it is.
+    // Defined beside the wheels it reads, in the vehicle physics library.
+    static void AlignVehicleByGround(engine::Transform* vehicle, bool customMap);
+    // The same along the vehicle's own up axis onto a trailer's deck, seeing only trailers.
+    static void AlignHeightOnTrailer(engine::Transform* vehicle, engine::Transform* trailer);
 
     // Every component of type T in the loaded scenes, inactive ones included: scenes in load order, each scene's
     // roots in order, each root's tree depth-first. Scenes still loading are skipped.

@@ -4,9 +4,14 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 
+#include <vector>
+
 class EngineController;
 namespace CustomVP {
 class CarController1;
+}
+namespace engine {
+class Transform;
 }
 
 // The driving scene's vehicle loader, reached through Instance; none in scenes without one. While the player flies
@@ -25,6 +30,15 @@ public:
 
     // Whether the player flies the drone; false without a loader.
     static bool InDroneMode();
+
+    // Where vehicles start and respawn.
+    std::vector<engine::Ref<engine::Transform>> SpawnPoints;
+    // A player-made map is loaded; the map editor's test drive.
+    bool customMap = false;
+    bool levelEditor = false;
+
+    // A random spawn point with no player's vehicle within 10 m, else a random one of all; none without points.
+    engine::Transform* GetAvailableSpawnPoint() const;
 
     void onCreate() override;
     void onDestroy() override;

@@ -1,0 +1,253 @@
+// The car controller's physics step (slide hold, air forces and flip reports, anti-roll, acceleration), its
+// contacts, and the two recoveries the HUD offers: flipping the vehicle back on its wheels and respawning it.
+
+#include "vehicle/physics/CarController1.h"
+
+#include "core/Utility1.h"
+#include "platform/core/CallRegistry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/MathUtil.h"
+#include "platform/core/Quaternion.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/RigidBody.h"
+#include "scenes/CarUIControl.h"
+#include "vehicle/catalogue/VehicleLoader.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace engine;
+using namespace engine::math;
+
+namespace CustomVP {
+
+ENGINE_CALLABLE(CarController1, "UnfreezeCar", &CarController1::UnfreezeCar);
+
+namespace {
+
+// Below this speed (m/s) a released, fully grounded vehicle is held against sliding.
+constexpr float slideHoldSpeed = 0.5f;
+constexpr float slideHoldGain = 100000.0f;
+constexpr float slideHoldKeep = 0.25f;
+// The kept hold never pulls harder than the vehicle's weight; no slope it can stand on needs more.
+constexpr float slideHoldMaxPull = 9.81f;
+// Within this many degrees of upside down a flip counts as passing the vertical.
+constexpr float verticalStateDegrees = 5.0f;
+// Heading turned in the air, in degrees, that counts as a roll-over.
+constexpr float rollOverDegrees = 320.0f;
+constexpr float unfreezeDelay = 0.5f;
+
+} // namespace
+
+void CarController1::onFixedUpdate()
+{
+    if (!vehicleIsActive || !m_Rigidbody)
+        return;
+    if (PreventFromSideSliding)
+        PreventFromSideSlide();
+    if (!VehicleLoader::InDroneMode())
+        DoAirForces();
+    DoAntiroll();
+
+    const float dt = Time::fixedStep();
+    const Vector3 velocity = m_Rigidbody->velocity();
+    if (dt > 0.0f)
+        acceleration = transform()->inverseTransformDirection((velocity - lastVelocity) / dt);
+    lastVelocity = velocity;
+}
+
+void CarController1::onCollisionEnter(const Collision&)
+{
+    TouchingGround = true;
+}
+
+void CarController1::onCollisionStay(const Collision&)
+{
+    TouchingGround = true;
+}
+
+void CarController1::onCollisionExit(const Collision&)
+{
+    TouchingGround = false;
+}
+
+void CarController1::PreventFromSideSlide()
+{
+    const Vector3 v = m_Rigidbody ? m_Rigidbody->velocity() : Vector3::zero();
+    if (DontPreventFromSliding || !m_Rigidbody || v.magnitude() >= slideHoldSpeed || Throttle != 0.0f ||
+        WheelsOffTheGround != 0 || TouchingGround) {
+        slideHoldForce_ = Vector3::zero();
+        return;
+    }
+    // No stronger than what stops the body in one step: more would throw a light vehicle the other way.
+    const float dt = Time::fixedStep();
+    const float mass = m_Rigidbody->mass();
+    const float gain = dt > 0.0f ? std::min(slideHoldGain, mass / dt) : slideHoldGain;
+    const Vector3 push(-gain * v.x, 0.0f, -gain * v.z);
+    // The slope pushes again in every step, so a hold of the velocity alone creeps at g sin(slope) x dt. A share of
+    // each push is kept and grows until it carries the slope's pull; a quarter settles without overshoot.
+    m_Rigidbody->addForce(slideHoldForce_ + push);
+    slideHoldForce_ = Vector3::clampMagnitude(slideHoldForce_ + push * slideHoldKeep, mass * slideHoldMaxPull);
+}
+
+void CarController1::clearFlipTracking()
+{
+    PassedVerticalState = false;
+    Passed90Degrees = false;
+    BackFlip = false;
+    AngleCounter = 0.0f;
+    prevForward = Vector3::zero();
+}
+
+void CarController1::DoAirForces()
+{
+    const float dt = Time::fixedStep();
+    const Transform* body = transform();
+    const Vector3 spin = m_Rigidbody->angularVelocity();
+    const Vector3 localSpin = body->inverseTransformDirection(spin);
+    if (Grounded) {
+        StartAngularVelocity = localSpin;
+        FlyingTime = 0.0f;
+    } else {
+        FlyingTime += dt;
+    }
+    if (TouchingGround)
+        StartAngularVelocity = Vector3::zero();
+
+    const Vector3 forward = body->forward();
+    const Vector3 up = body->up();
+    const Vector3 heading = Vector3::projectOnPlane(forward, Vector3::up());
+    LongTilt = forward.y;
+    LatTilt = up.y < 0.0f ? -body->right().y : body->right().y;
+
+    const float f = Grounded ? 0.0f : AirForceCurve.evaluate(FlyingTime);
+    const float control = f * AirControlForce * airControlPower;
+    float x = StartAngularVelocity.x;
+    float y = StartAngularVelocity.y;
+    float z = StartAngularVelocity.z;
+    if (!TouchingGround && AirControlForce != 0.0f && airControlPower > 0.0f)
+        y = control * xInput / 10.0f;
+    if (TouchingGround && yInput == 0.0f) {
+        // Lying on something: the roll is turned back against itself, the pitch left as it is.
+        x = localSpin.x;
+        z = -localSpin.z;
+    }
+    // A forward pedal spins the vehicle backwards.
+    x += control * yInput / -10.0f;
+
+    const bool aligning = SelfAlignForceX > 0.0f || SelfAlignForceZ > 0.0f || AirControlForce * airControlPower > 0.0f;
+    if (aligning && !Grounded) {
+        const Vector3 target = body->transformDirection(Vector3(x, y, z));
+        m_Rigidbody->setAngularVelocity(Vector3::moveTowards(spin, target, AlignSpeed * dt));
+    }
+
+    if (Grounded) {
+        clearFlipTracking();
+        return;
+    }
+    if (up.y < 0.0f)
+        Passed90Degrees = true;
+    BackFlip = x < 0.0f;
+    if (Vector3::angle(Vector3::up(), -up) < verticalStateDegrees)
+        PassedVerticalState = true;
+    if (Passed90Degrees && PassedVerticalState && up.y > 0.0f) {
+        Passed90Degrees = false;
+        PassedVerticalState = false;
+        if (carUIControl)
+            carUIControl->ShowNotification(BackFlip ? "Backflip!" : "Frontflip!", false);
+        BackFlip = false;
+        AngleCounter = 0.0f;
+        prevForward = Vector3::zero();
+    }
+    if (Passed90Degrees || PassedVerticalState)
+        AngleCounter = 0.0f;
+    countHeading(heading, y);
+}
+
+void CarController1::countHeading(const Vector3& heading, float yaw)
+{
+    if (prevForward.sqrMagnitude() < 1e-10f)
+        prevForward = heading;
+    const float turned = Vector3::angle(heading, prevForward);
+    AngleCounter += yaw >= 0.0f ? turned : -turned;
+    prevForward = heading;
+    if (AngleCounter > rollOverDegrees || AngleCounter < -rollOverDegrees) {
+        AngleCounter = 0.0f;
+        if (carUIControl)
+            carUIControl->ShowNotification("Roll over!", false);
+    }
+}
+
+void CarController1::DoAntiroll()
+{
+    if (WheelsCount() < 4 || !allWheelModels())
+        return;
+    auto wc = [this](int i) { return wheels[static_cast<size_t>(i)].wc.get(); };
+    auto lateral = [&](int left, int right) {
+        const float d = (wc(left)->Compression - wc(right)->Compression) * LateralAntiroll;
+        m_Rigidbody->addForceAtPosition(wc(left)->transform()->up() * d, wc(left)->transform()->position());
+        m_Rigidbody->addForceAtPosition(wc(right)->transform()->up() * -d, wc(right)->transform()->position());
+    };
+    lateral(0, 1);
+    lateral(2, 3);
+
+    // Pitch: nothing upright, full from about 41 degrees of tilt on.
+    const Vector3 up = transform()->up();
+    const float share = clamp(4.0f * (1.0f - up.y), 0.0f, 1.0f);
+    const float a = (wc(0)->Compression + wc(1)->Compression) / 2.0f - (wc(2)->Compression + wc(3)->Compression) / 2.0f;
+    const Vector3 frontMid = (wc(0)->transform()->position() + wc(1)->transform()->position()) / 2.0f;
+    const Vector3 rearMid = (wc(2)->transform()->position() + wc(3)->transform()->position()) / 2.0f;
+    const float pitch = share * LongitudinalAntiroll * a;
+    m_Rigidbody->addForceAtPosition(up * pitch, frontMid);
+    m_Rigidbody->addForceAtPosition(up * -pitch, rearMid);
+}
+
+void CarController1::freeze()
+{
+    if (!m_Rigidbody)
+        return;
+    m_Rigidbody->setVelocity(Vector3::zero());
+    m_Rigidbody->setAngularVelocity(Vector3::zero());
+    m_Rigidbody->setKinematic(true);
+}
+
+void CarController1::FlipCar()
+{
+    if (loadedOnOtherPlayerTrailer)
+        return;
+    Transform* body = transform();
+    // Heading and pitch stay; the roll goes.
+    body->setRotation(Quaternion::lookRotation(body->forward(), Vector3::up()));
+    Utility1::AlignVehicleByGround(body, false);
+    freeze();
+    invoke("UnfreezeCar", unfreezeDelay);
+    if (carUIControl)
+        carUIControl->SwitchFlipButton(false);
+}
+
+void CarController1::RespawnCar()
+{
+    if (DontPreventFromSliding || loadedOnOtherPlayerTrailer)
+        return;
+    const VehicleLoader* loader = VehicleLoader::Instance.get();
+    const Transform* point = loader ? loader->GetAvailableSpawnPoint() : nullptr;
+    if (!point)
+        return;
+    Transform* body = transform();
+    body->setPosition(point->position());
+    body->setRotation(point->rotation());
+    Utility1::AlignVehicleByGround(body, loader->customMap || loader->levelEditor);
+    if (carUIControl)
+        carUIControl->SwitchFlipButton(false);
+    freeze();
+    invoke("UnfreezeCar", unfreezeDelay);
+}
+
+void CarController1::UnfreezeCar()
+{
+    if (m_Rigidbody)
+        m_Rigidbody->setKinematic(false);
+}
+
+} // namespace CustomVP
