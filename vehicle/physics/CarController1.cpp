@@ -21,6 +21,7 @@
 #include "vehicle/catalogue/VehicleDataManager.h"
 #include "vehicle/catalogue/VehicleLoader.h"
 #include "vehicle/physics/EngineController.h"
+#include "vehicle/physics/SurfaceManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,11 +53,6 @@ bool isFront(int index)
     return index < 2;
 }
 
-float tuningTerm(float perfect, float current)
-{
-    return 5.0f - 20.0f * std::min(std::fabs(perfect - current) / 10.0f, 1.0f);
-}
-
 } // namespace
 
 std::shared_ptr<AnimationCurve> CarController1::defaultSpringCurve()
@@ -73,6 +69,7 @@ void CarController1::onStart()
     engine = self->getComponent<EngineController>();
     vehicleDataManager = self->getComponent<VehicleDataManager>();
     myTransformView = self->getComponent<VehicleNetView>();
+    surfaceManager = SurfaceManager::Instance;
 
     findLowestPoint();
     SetCalculatedCOM();
@@ -246,17 +243,7 @@ void CarController1::SetupFrictionValues()
         WheelComponent* wc = wheels[static_cast<size_t>(i)].wc.get();
         if (!wc)
             continue;
-        const FrictionSettings& s = isFront(i) ? FrontFriction : RearFriction;
-        wc->f_extSlip = s.f_ExtremumSlip;
-        wc->f_extVal = s.f_ExtremumValue;
-        wc->f_asSlip = s.f_AsymptoteSlip;
-        wc->f_asVal = s.f_AsymptoteValue;
-        wc->f_tailVal = s.f_TailValue;
-        wc->s_extSlip = s.s_ExtremumSlip;
-        wc->s_extVal = s.s_ExtremumValue;
-        wc->s_asSlip = s.s_AsymptoteSlip;
-        wc->s_asVal = s.s_AsymptoteValue;
-        wc->s_tailVal = s.s_TailValue;
+        wc->setFrictionSettings(isFront(i) ? FrontFriction : RearFriction);
         wc->SpringCurve = isFront(i) ? frontSpringCurve : rearSpringCurve;
     }
 }
@@ -317,34 +304,6 @@ void CarController1::SetCalculatedCOM()
     if (!m_Rigidbody)
         m_Rigidbody = gameObject()->getComponent<RigidBody>();
     SetCOM(CalculateCOMPosition());
-}
-
-void CarController1::UpdateMotorPower()
-{
-    if (!vehicleDataManager)
-        return;
-    const VehicleType type = vehicleDataManager->vehicleType;
-    const std::pair<PowerPartType, int> stages[] = {{PowerPartType::EngineBlock, EngineBlockStage},
-                                                    {PowerPartType::Head, HeadStage},
-                                                    {PowerPartType::Valvetrain, ValvetrainStage},
-                                                    {PowerPartType::Weight, WeightStage},
-                                                    {PowerPartType::Turbo, TurboStage},
-                                                    {PowerPartType::Blower, BlowerStage}};
-    float percentage = 0.0f;
-    for (const auto& [partType, stage] : stages)
-        if (const PowerPart* part = PowerParts::GetPart(type, partType, stage))
-            percentage += part->IncrementPercantage;
-    percentage += tuningTerm(PerfectFuelRatio, FuelRatio) + tuningTerm(PerfectTimingRatio, TimingRatio);
-    FinalTorquePercentage = percentage;
-
-    const float health = CarHealth < 0.0f ? 0.5f : 0.5f + 0.5f * std::min(CarHealth / 100.0f, 1.0f);
-    const bool upgraded = percentage >= 0.0f;
-    const float boost = upgraded ? percentage * ModsAdditionalBoost : percentage;
-    const float speedShare = upgraded ? ModsMaxSpeedBoost : 1.0f;
-    LeveledMaxTorque = BaseTorque * health / 100.0f * (boost + 100.0f);
-    LeveledMaxSpeed = BaseMaxSpeed * health / 100.0f * (speedShare * boost + 100.0f);
-    if (engine)
-        engine->TopGear = 9.0f - 4.0f * (BaseTorque * (100.0f + percentage) / 100.0f - 80.0f) / 280.0f;
 }
 
 void CarController1::setFriction(float coefficient)
@@ -443,10 +402,13 @@ void CarController1::onUpdate()
     }
 
     DoInput();
-    if (vehicleIsActive && !VehicleLoader::InDroneMode())
+    if (vehicleIsActive && !VehicleLoader::InDroneMode()) {
+        if (Time::gameTime() >= nextSurfaceManagerDataUpdateTime)
+            GetDataFromSurfaceManager();
         DoCarHandling();
-    else
+    } else {
         park();
+    }
 }
 
 void CarController1::DoInput()

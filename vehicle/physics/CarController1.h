@@ -11,7 +11,12 @@
 #include "vehicle/physics/GearsManager.h"
 #include "vehicle/physics/WheelComponent.h"
 
+#include "core/SharedTypes.h"
+
+#include <initializer_list>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 class BodyPartsSwitcher;
@@ -21,6 +26,9 @@ class VehicleDataManager;
 class VehicleNetView;
 
 namespace CustomVP {
+
+class SurfaceManager;
+struct CarControllerData;
 
 enum class TransmissionType
 {
@@ -65,6 +73,7 @@ public:
     engine::Ref<EngineController> engine;
     engine::Ref<VehicleDataManager> vehicleDataManager;
     engine::Ref<VehicleNetView> myTransformView;
+    engine::Ref<SurfaceManager> surfaceManager;
 
     std::vector<_Wheel> wheels;
     std::vector<engine::Ref<engine::Collider>> BodyColliders;
@@ -182,6 +191,25 @@ public:
     float nextSurfaceManagerDataUpdateTime = 0.0f;
     float airControlPower = 0.0f;
 
+    // Flight: the spin at the last grounded step (body frame, kept while flying) and the time since.
+    engine::Vector3 StartAngularVelocity;
+    float FlyingTime = 0.0f;
+    // Sine of the pitch; sine of the roll, negated while upside down.
+    float LongTilt = 0.0f;
+    float LatTilt = 0.0f;
+    // Degrees the heading turned while airborne, signed by the yaw the player asked for.
+    float AngleCounter = 0.0f;
+    // Horizontal forward direction at the previous step; zero for none yet.
+    engine::Vector3 prevForward;
+    bool PassedVerticalState = false;
+    bool Passed90Degrees = false;
+    bool BackFlip = false;
+    engine::Vector3 lastVelocity;
+    // Body frame, m/s².
+    engine::Vector3 acceleration;
+    // Carried on another player's trailer; flipping and respawning wait until it is unloaded.
+    bool loadedOnOtherPlayerTrailer = false;
+
     static std::shared_ptr<engine::AnimationCurve> defaultSpringCurve();
 
     void ApplySettings();
@@ -194,6 +222,33 @@ public:
     engine::Vector3 CalculateCOMPosition() const;
     void SetCOM(const engine::Vector3& comPos);
     void UpdateMotorPower();
+    // The torque the dyno shows: engine parts and tuning, without weight savings and health.
+    float GetMaxTorque() const;
+    // The once-a-second refresh: flip button, motor power, heat, water damage and grip.
+    void GetDataFromSurfaceManager();
+    void CheckOverheating();
+    void CheckWaterDamage();
+    // Grip of each wheel from the ground under it, the installed tyre and the grip upgrade.
+    void UpdateFriction();
+    void DoWaterDamage(float Value);
+    void DoOverheatDamage(float Value);
+
+    // Physics-step assists.
+    void PreventFromSideSlide();
+    void DoAirForces();
+    void DoAntiroll();
+    // Puts the vehicle back on its wheels where it is; ignored while carried on another player's trailer.
+    void FlipCar();
+    // Moves the vehicle to a free spawn point on the ground; ignored while winched or carried.
+    void RespawnCar();
+    void UnfreezeCar();
+
+    // The saved record: drivetrain stages, purchases, gear ratios, tuning and health.
+    CarControllerData GetCarControllerData() const;
+    std::string ExportData() const;
+    // A text that cannot be read leaves the controller as it is.
+    void ImportData(const std::string& XMLString);
+    void SetCarControllerData(const CarControllerData& cData);
     void SetZeroFriction();
     void SetDefaultFriction();
     void RepairVehicle() { CarHealth = 100.0f; }
@@ -214,7 +269,11 @@ public:
 
     void onStart() override;
     void onUpdate() override;
+    void onFixedUpdate() override;
     void onDisable() override;
+    void onCollisionEnter(const engine::Collision& collision) override;
+    void onCollisionStay(const engine::Collision& collision) override;
+    void onCollisionExit(const engine::Collision& collision) override;
 
 private:
     void findLowestPoint();
@@ -224,10 +283,18 @@ private:
     void park();
     void setFriction(float coefficient);
     bool allWheelModels() const;
+    void freeze();
+    void clearFlipTracking();
+    void countHeading(const engine::Vector3& heading, float yaw);
+    // Power parts' percentage for the vehicle's type at the given stages; missing parts count as 0 %.
+    float partsPercentage(std::initializer_list<std::pair<PowerPartType, int>> stages) const;
+    float tuningPercentage() const;
 
     // The wheel components make their models in their own first frame, which may come after this one's; the
     // drivetrain settings then reach the models on the first frame that has them all.
     bool settingsPending_ = false;
+    // The part of the slide hold carried from step to step while the vehicle stands, N.
+    engine::Vector3 slideHoldForce_;
 };
 
 } // namespace CustomVP
