@@ -532,13 +532,16 @@ void CarUIControl::ExtrasChanged(const std::string& TextToDisplay)
 
 void CarUIControl::FlipCar()
 {
-    // The vehicle's own flip comes with its flip and respawn rules.
+    if (CustomVP::CarController1* car = carController())
+        car->FlipCar();
 }
 
 void CarUIControl::RespawnCar()
 {
     if (GameState::GameType == GameType::TrailRace)
         return;
+    if (CustomVP::CarController1* car = carController())
+        car->RespawnCar();
 }
 
 void CarUIControl::SwitchCamera() {}

@@ -1,6 +1,7 @@
 #include "vehicle/physics/SurfaceManager.h"
 
 #include "platform/core/Vector2.h"
+#include "vehicle/catalogue/VehicleLoader.h"
 
 namespace CustomVP {
 
@@ -17,9 +18,11 @@ void SurfaceManager::onDestroy()
 
 int SurfaceManager::WhatWaterMeshIsCarOn() const
 {
-    if (!playerVehicle)
+    const VehicleLoader* loader = VehicleLoader::Instance.get();
+    const engine::GameObject* vehicle = loader ? loader->playerVehicle.get() : nullptr;
+    if (!vehicle)
         return NoWater;
-    const engine::Vector3 p = playerVehicle->position();
+    const engine::Vector3 p = vehicle->transform()->position();
     for (size_t i = 0; i < WaterMeshesRects.size(); ++i)
         if (WaterMeshesRects[i].contains(engine::Vector2(p.x, p.z)))
             return static_cast<int>(i);

@@ -11,7 +11,8 @@
 namespace CustomVP {
 
 // The scene's surface manager, as far as the player's car controller reads it: the water bodies the vehicle can
-// stand in and the tyre grip of the ground under each wheel. One per driving scene, reached through Instance.
+// stand in and the tyre grip of the ground under each wheel. One per driving scene, reached through Instance. It
+// serves only the local player's vehicle, the one the vehicle loader spawned.
 class SurfaceManager : public engine::Component
 {
 public:
@@ -20,8 +21,6 @@ public:
 
     static inline engine::Ref<SurfaceManager> Instance;
 
-    // The local player's vehicle, the only one the manager serves.
-    engine::Ref<engine::Transform> playerVehicle;
     // Water bodies and their ground rectangles (x, z), index for index; a body's height is its object's y.
     std::vector<engine::Ref<engine::GameObject>> WaterMeshes;
     std::vector<engine::Rect> WaterMeshesRects;

@@ -4,6 +4,7 @@
 #include "platform/core/AnimationCurve.h"
 #include "platform/core/MathUtil.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/ui/Text.h"
 #include "scenes/CarUIControl.h"
 #include "vehicle/catalogue/VehicleLoader.h"
 
@@ -23,6 +24,7 @@ protected:
     {
         CarScene::SetUp();
         hud = engine::GameObject::create("HUD")->addComponent<CarUIControl>();
+        hud->NotificationText = engine::GameObject::create("Notification")->addComponent<engine::Text>();
     }
 
     static float along(const CarController1& car, const Vector3& start)
@@ -176,7 +178,7 @@ TEST_F(CarControllerAssistsTest, FlipsAndRollOversInTheAirAreReported)
     for (const Case& c :
          {Case{"back", {-5.0f, 0.0f, 0.0f}, 1.0f, "Backflip!"}, Case{"front", {5.0f, 0.0f, 0.0f}, 0.0f, "Frontflip!"},
           Case{"yaw", {0.0f, 6.0f, 0.0f}, 0.0f, "Roll over!"}}) {
-        hud->NotificationText.clear();
+        hud->NotificationText->text.clear();
         CarController1& car = spawn("Truck", {0.0f, 500.0f, 0.0f});
         car.AlignSpeed = 0.0f;
         car.AirForceCurve = engine::AnimationCurve{{0.0f, 1.0f, 0.0f, 0.0f}, {10.0f, 1.0f, 0.0f, 0.0f}};
@@ -184,9 +186,9 @@ TEST_F(CarControllerAssistsTest, FlipsAndRollOversInTheAirAreReported)
         car.m_Rigidbody->setAngularVelocity(c.spin);
         pedal(c.pedal);
         seconds(0.5f);
-        EXPECT_EQ(hud->NotificationText, "") << c.name << " not yet";
+        EXPECT_EQ(hud->NotificationText->text, "") << c.name << " not yet";
         seconds(1.5f);
-        EXPECT_EQ(hud->NotificationText, c.message) << c.name;
+        EXPECT_EQ(hud->NotificationText->text, c.message) << c.name;
         pedal(0.0f);
         engine::GameObject::destroyImmediate(car.gameObject());
     }
