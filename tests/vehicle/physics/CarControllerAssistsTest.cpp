@@ -156,7 +156,9 @@ TEST_F(CarControllerAssistsTest, RespawnStandsTheTruckOnTheGroundBesideNeverOnAT
     car.RespawnCar();
     const Vector3 placed = car.transform()->position();
     EXPECT_NEAR(placed.x, 12.0f, 0.01f);
-    EXPECT_NEAR(placed.y, 0.8f, 0.01f) << "wheels just touching the ground, radius 0.45 + travel 0.35";
+    for (const CustomVP::_Wheel& w : car.wheels)
+        EXPECT_NEAR(w.wc->transform()->position().y - w.wc->travel - w.wc->wheelRadius, 0.0f, 0.01f)
+            << "wheels just touching the ground";
     EXPECT_GT(car.transform()->up().y, 0.999f);
     EXPECT_NEAR(car.transform()->forward().x, 1.0f, 1e-3f) << "faces the way the point does";
     seconds(2.0f);

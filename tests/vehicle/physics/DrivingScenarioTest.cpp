@@ -218,7 +218,7 @@ TEST_F(DrivingScenarioTest, TruckCrawlsOverARidgeOnItsWheels)
         EXPECT_LT(engine::Vector3::distance(protector, w.wc->transform()->position()), 0.5f)
             << "each wheel's protector sits at its own wheel";
     }
-    pedal(0.2f);
+    pedal(0.15f);
     float fastest = 0.0f;
     ASSERT_TRUE(driveUntil(
         [&] {
