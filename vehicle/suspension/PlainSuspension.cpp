@@ -53,8 +53,13 @@ float PlainSuspension::hubSteer(const RigPose& pose) const
 
 void PlainSuspension::Pose(const RigPose& pose)
 {
-    const Vector3 rigForward = transform()->forward();
+    // Worked out in the rig's own space: one conversion per wheel centre instead of a walk up the hierarchy for
+    // every bone. Hubs, shock tops and link starts hang from the rig; shock bottoms and link ends from the hub.
+    const Transform& rig = *transform();
     const Quaternion steer = Quaternion::euler(0.0f, hubSteer(pose), 0.0f);
+    const Quaternion unsteer = steer.inverse();
+    const Vector3 rigForward = Vector3::forward();
+    const Vector3 hubRight = Vector3::right();
     const size_t count = std::min(Wheels.size(), static_cast<size_t>(pose.count));
     for (size_t i = 0; i < count; ++i) {
         const PlainWheel& wheel = Wheels[i];
@@ -62,19 +67,27 @@ void PlainSuspension::Pose(const RigPose& pose)
         if (!wheel.Hub)
             continue;
         Transform& hub = *wheel.Hub;
-        RigKit::placeHub(hub, at.centre, RigKit::HubMode::World);
+        const Vector3 centre = rig.inverseTransformPoint(at.centre);
+        hub.setLocalPosition(centre);
         hub.setLocalRotation(steer);
         if (wheel.BrakeDisk)
-            RigKit::spin(*wheel.BrakeDisk, hub.right(), at.spin);
+            RigKit::spinLocal(*wheel.BrakeDisk, hubRight, at.spin);
         // Without wheel physics nobody else moves and spins the wheel itself.
         if (pose.remote && i < WheelHolders.size())
             if (Transform* holder = WheelHolders[i].get()) {
-                holder->setPosition(at.centre);
-                RigKit::spin(*holder, hub.right(), at.spin);
+                holder->setLocalPosition(Vector3::zero());
+                RigKit::spinLocal(*holder, hubRight, at.spin);
             }
-        if (wheel.ShockUps && wheel.ShockDowns)
-            RigKit::linkPair(*wheel.ShockUps, *wheel.ShockDowns, rigForward);
-        if (wheel.ArmStart && wheel.ArmEnd)
-            RigKit::linkPair(*wheel.ArmStart, *wheel.ArmEnd, rigForward);
+        // A strut from a rig bone to a hub bone: each end aims at the other in its own parent's space.
+        const auto strut = [&](Transform* top, Transform* bottom) {
+            if (!top || !bottom)
+                return;
+            const Vector3 bottomInRig = centre + steer * bottom->localPosition();
+            const Vector3 topInHub = unsteer * (top->localPosition() - centre);
+            RigKit::aimLocal(*bottom, topInHub, unsteer * rigForward);
+            RigKit::aimLocal(*top, bottomInRig, rigForward);
+        };
+        strut(wheel.ShockUps.get(), wheel.ShockDowns.get());
+        strut(wheel.ArmStart.get(), wheel.ArmEnd.get());
     }
 }

@@ -2,8 +2,8 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/physics/Physics.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
 #include "vehicle/physics/WheelCollider.h"
 
@@ -28,6 +28,19 @@ void linkPair(Transform& start, Transform& end, const Vector3& up)
 {
     aim(end, start, up);
     aim(start, end, up);
+}
+
+void aimLocal(Transform& bone, const Vector3& target, const Vector3& up)
+{
+    const Vector3 forward = target - bone.localPosition();
+    if (forward.sqrMagnitude() == 0.0f)
+        return;
+    bone.setLocalRotation(lookRotation(forward, up));
+}
+
+void spinLocal(Transform& bone, const Vector3& parentAxis, float degrees)
+{
+    bone.setLocalRotation(Quaternion::angleAxis(degrees, parentAxis) * bone.localRotation());
 }
 
 void spin(Transform& bone, const Vector3& worldAxis, float degrees)

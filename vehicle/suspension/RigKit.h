@@ -23,6 +23,11 @@ void aim(engine::Transform& bone, const engine::Transform& target, const engine:
 // The end aims at the start, then the start at the end, with one up hint: a strut between two joints.
 void linkPair(engine::Transform& start, engine::Transform& end, const engine::Vector3& up);
 
+// The same two in the bone's parent space, for rigs that work out a whole pose in their own space: no trip up the
+// hierarchy per bone. The target, the up hint and the axis are given in the parent's space.
+void aimLocal(engine::Transform& bone, const engine::Vector3& target, const engine::Vector3& up);
+void spinLocal(engine::Transform& bone, const engine::Vector3& parentAxis, float degrees);
+
 // Turns the bone by degrees about an axis given in world space (its own right, up or forward for a wheel's spin).
 void spin(engine::Transform& bone, const engine::Vector3& worldAxis, float degrees);
 

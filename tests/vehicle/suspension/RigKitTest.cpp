@@ -58,6 +58,24 @@ TEST_F(RigKitTest, LinkPairAimsBothEndsAtEachOther)
     expectNear(end->up(), {0.0f, 0.0f, 1.0f}, "end up");
 }
 
+TEST_F(RigKitTest, AimingAndSpinningInTheParentsSpaceMatchTheWorldForms)
+{
+    Transform* parent = bone("Parent", nullptr, {2.0f, 1.0f, -1.0f});
+    parent->setRotation(Quaternion::euler(10.0f, 70.0f, -20.0f));
+    Transform* world = bone("World", parent, {0.3f, -0.2f, 0.5f});
+    Transform* local = bone("Local", parent, {0.3f, -0.2f, 0.5f});
+    const Vector3 target(4.0f, 0.0f, 2.0f);
+    const Vector3 up(0.0f, 0.0f, 1.0f);
+    RigKit::aim(*world, target, up);
+    RigKit::aimLocal(*local, parent->inverseTransformPoint(target), parent->inverseTransformDirection(up));
+    expectNear(local->forward(), world->forward(), "forward");
+    expectNear(local->up(), world->up(), "up");
+    RigKit::spin(*world, parent->right(), 33.0f);
+    RigKit::spinLocal(*local, Vector3::right(), 33.0f);
+    expectNear(local->forward(), world->forward(), "forward after the spin");
+    expectNear(local->up(), world->up(), "up after the spin");
+}
+
 TEST_F(RigKitTest, SpinTurnsAboutAWorldAxisWhateverTheParent)
 {
     Transform* parent = bone("Parent");
