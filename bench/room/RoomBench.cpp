@@ -1,0 +1,137 @@
+// CPU cost of one frame of a driving room: 1, 5, 20 or 50 vehicles from the shipped templates (Truck, SixWheeler,
+// ATV and DirtBike in turn) 25 m apart on one 513 x 513 terrain of rolling hills, all driven in circles at 0.4
+// throttle and full lock, with the driving HUD over the first one and a camera drawing through the null back end.
+// The whole frame loop at 60 frames a second counts: physics steps, wheels, controllers, per-frame updates, the
+// HUD and draw collection. The figure is this thread's CPU time per frame.
+
+#include "bench/support/RollingHills.h"
+#include "content/ContentCatalog.h"
+#include "content/DrivingHud.h"
+#include "platform/core/Content.h"
+#include "platform/core/Device.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/HeadlessRunner.h"
+#include "platform/core/Quaternion.h"
+#include "platform/core/Runtime.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/VirtualInput.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Graphics.h"
+#include "platform/store/StoredSettings.h"
+#include "platform/terrain/Terrain.h"
+#include "platform/ui/UiSystem.h"
+#include "tests/support/TempFolder.h"
+#include "vehicle/catalogue/VehicleLoader.h"
+#include "vehicle/physics/CarController1.h"
+#include "vehicle/physics/EngineController.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+constexpr float FrameTime = 1.0f / 60.0f;
+constexpr float Spacing = 25.0f;
+const char* const Templates[] = {"Truck", "SixWheeler", "ATV", "DirtBike"};
+
+// Milliseconds of CPU per frame by vehicle count, for the closing table.
+std::map<int, double> results;
+
+double threadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+void Room(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    const TempFolder folder("room-bench");
+    StoredSettings::current().open(folder.path().string());
+    Device::setScreenSize(1280, 720);
+    registerGameContent();
+    Runtime runtime;
+    InputSystem input;
+    input.attach();
+    UiSystem ui;
+    ui.attach();
+    auto graphics = Graphics::headless();
+    graphics->attach();
+    VirtualInput::clear();
+    input.touchDown(0, {100.0f, 100.0f});
+
+    const Terrain* terrain =
+        RollingHills{.height = 30.0f, .amplitude = 0.1f, .xWave = 0.02f, .zWave = 0.015f}.create();
+    const int perRow = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
+    std::vector<GameObject*> vehicles;
+    for (int i = 0; i < count; ++i) {
+        const float x = (static_cast<float>(i % perRow) - 0.5f * static_cast<float>(perRow - 1)) * Spacing;
+        const float z = (static_cast<float>(i / perRow) - 0.5f * static_cast<float>(perRow - 1)) * Spacing;
+        const float y = terrain->getPosition().y + terrain->sampleHeight({x, 0.0f, z}) + 1.5f;
+        GameObject* original = Content::load(std::string("Vehicles/") + Templates[i % 4]);
+        GameObject* car = GameObject::instantiate(*original, {x, y, z}, Quaternion::identity());
+        car->getComponent<CustomVP::CarController1>()->vehicleIsActive = true;
+        vehicles.push_back(car);
+    }
+    // The HUD reads the player's vehicle from the loader.
+    auto* loader = GameObject::create("VehicleLoader")->addComponent<VehicleLoader>();
+    loader->playerVehicle = vehicles.front();
+    loader->playerCarController = vehicles.front()->getComponent<CustomVP::CarController1>();
+    loader->playerEngine = vehicles.front()->getComponent<EngineController>();
+    DrivingHud::create();
+
+    GameObject* eye = GameObject::create("Camera");
+    eye->setTag(Camera::mainCameraTag);
+    eye->addComponent<Camera>();
+    eye->transform()->setPosition({0.0f, terrain->getPosition().y + 60.0f, -Spacing * static_cast<float>(perRow)});
+    eye->transform()->lookAt(Vector3::zero());
+
+    VirtualInput::setAxis("Vertical", 0.4f);
+    VirtualInput::setAxis("Horizontal", 1.0f);
+    HeadlessRunner runner(FrameTime);
+    runner.runFrames(120);
+
+    double cpu = 0.0;
+    for (auto _ : state) {
+        const double begin = threadSeconds();
+        runner.runFrames(1);
+        cpu += threadSeconds() - begin;
+    }
+    const double ms = cpu * 1e3 / static_cast<double>(state.iterations());
+    state.counters["ms_cpu_per_frame"] = ms;
+    results[count] = ms;
+    int moving = 0;
+    for (GameObject* car : vehicles)
+        if (auto* body = car->getComponent<RigidBody>(); body && body->velocity().magnitude() > 1.0f)
+            ++moving;
+    state.counters["vehicles_moving"] = moving;
+    StoredSettings::current().close();
+}
+
+} // namespace
+
+BENCHMARK(Room)->Arg(1)->Arg(5)->Arg(20)->Arg(50)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (!results.empty()) {
+        std::printf("ms of CPU per frame at 60 frames a second:");
+        for (const auto& [count, ms] : results)
+            std::printf(" %d vehicles %.3f,", count, ms);
+        std::printf("\n");
+    }
+    return 0;
+}
