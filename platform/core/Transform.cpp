@@ -39,8 +39,9 @@ void Transform::rebuildWorld() const
 
 void Transform::moved()
 {
-    // A stale transform has nothing fresh under it: whatever was read below it was read through it.
-    if (poseStale_)
+    // Pose and matrix are kept apart (drawing reads only matrices), and each is only ever worked out through the
+    // parent's: with both stale here, nothing under this transform holds a fresh one.
+    if (poseStale_ && matrixStale_)
         return;
     poseStale_ = true;
     matrixStale_ = true;
@@ -182,8 +183,6 @@ void Transform::setPositionAndRotation(const Vector3& p, const Quaternion& q)
 
 Matrix4x4 Transform::localToWorldMatrix() const
 {
-    if (poseStale_)
-        rebuildWorld();
     if (matrixStale_) {
         const Matrix4x4 local = Matrix4x4::trs(localPosition_, localRotation_, localScale_);
         matrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;

@@ -12,18 +12,17 @@ namespace engine {
 
 Camera* Camera::main()
 {
-    for (GameObject* o : GameObject::findGameObjectsWithTag(mainCameraTag))
-        for (Camera* c : o->getComponents<Camera>())
-            if (c->isActiveAndEnabled())
-                return c;
+    for (Camera* c : DrawLists::current().cameras)
+        if (DrawLists::live(*c) && c->gameObject()->tag() == mainCameraTag)
+            return c;
     return nullptr;
 }
 
 std::vector<Camera*> Camera::allCameras()
 {
     std::vector<Camera*> cameras;
-    for (Camera* c : GameObject::findObjectsOfType<Camera>())
-        if (c->isActiveAndEnabled())
+    for (Camera* c : DrawLists::current().cameras)
+        if (DrawLists::live(*c))
             cameras.push_back(c);
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
@@ -60,6 +59,16 @@ void Camera::render()
 {
     if (Graphics* graphics = Graphics::current())
         graphics->renderCamera(*this);
+}
+
+void Camera::onEnable()
+{
+    listed_.join(&DrawLists::cameras, this);
+}
+
+void Camera::onDisable()
+{
+    listed_.leave();
 }
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/render/CameraView.h"
+#include "platform/render/DrawLists.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/RenderTarget.h"
 
@@ -49,6 +50,12 @@ public:
     // Draws this camera now (into its target when it has one), outside the frame's own drawing; nothing happens
     // without a running graphics layer.
     void render();
+
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    DrawListed<Camera> listed_;
 };
 
 } // namespace engine

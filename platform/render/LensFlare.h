@@ -2,6 +2,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
+#include "platform/render/DrawLists.h"
 
 namespace engine {
 
@@ -12,6 +13,12 @@ public:
     float brightness = 1.0f;
     float fadeSpeed = 3.0f;
     Color color = Color::white();
+
+    void onEnable() override { listed_.join(&DrawLists::lensFlares, this); }
+    void onDisable() override { listed_.leave(); }
+
+private:
+    DrawListed<LensFlare> listed_;
 };
 
 } // namespace engine

@@ -20,4 +20,14 @@ LightData Light::data() const
     return d;
 }
 
+void Light::onEnable()
+{
+    listed_.join(&DrawLists::lights, this);
+}
+
+void Light::onDisable()
+{
+    listed_.leave();
+}
+
 } // namespace engine

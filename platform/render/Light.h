@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/render/DrawLists.h"
 #include "platform/render/RenderFrame.h"
 
 namespace engine {
@@ -19,6 +20,12 @@ public:
     float shadowStrength = 1.0f;
 
     LightData data() const;
+
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    DrawListed<Light> listed_;
 };
 
 } // namespace engine

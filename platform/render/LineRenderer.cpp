@@ -71,4 +71,14 @@ void LineRenderer::buildMesh(Mesh& mesh, const Vector3& eye) const
     mesh.markChanged();
 }
 
+void LineRenderer::onEnable()
+{
+    listed_.join(&DrawLists::lineRenderers, this);
+}
+
+void LineRenderer::onDisable()
+{
+    listed_.leave();
+}
+
 } // namespace engine

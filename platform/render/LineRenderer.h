@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/render/DrawLists.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 
@@ -51,6 +52,12 @@ public:
 
     // The strip as seen from a camera at `eye`, in world space.
     void buildMesh(Mesh& mesh, const Vector3& eye) const;
+
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    DrawListed<LineRenderer> listed_;
 };
 
 } // namespace engine

@@ -31,4 +31,14 @@ int LodGroup::currentLod(const CameraView& view, float lodBias) const
     return -1;
 }
 
+void LodGroup::onEnable()
+{
+    listed_.join(&DrawLists::lodGroups, this);
+}
+
+void LodGroup::onDisable()
+{
+    listed_.leave();
+}
+
 } // namespace engine

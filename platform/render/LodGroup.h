@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/render/DrawLists.h"
 
 #include <vector>
 
@@ -30,7 +31,11 @@ public:
     // The level drawn for this camera, -1 for none.
     int currentLod(const CameraView& view, float lodBias) const;
 
+    void onEnable() override;
+    void onDisable() override;
+
 private:
+    DrawListed<LodGroup> listed_;
     int forced_ = -1;
 };
 

@@ -42,7 +42,9 @@ std::vector<std::shared_ptr<Material>> MeshRenderer::materials()
 
 const Mesh* MeshRenderer::mesh() const
 {
-    const MeshFilter* filter = gameObject() ? gameObject()->getComponent<MeshFilter>() : nullptr;
+    if (!filter_ && gameObject())
+        filter_ = gameObject()->getComponent<MeshFilter>();
+    const MeshFilter* filter = filter_.get();
     return filter ? filter->mesh.get() : nullptr;
 }
 
@@ -60,6 +62,16 @@ Bounds MeshRenderer::bounds() const
         world.encapsulate(m.multiplyPoint3x4(local.center + offset));
     }
     return world;
+}
+
+void MeshRenderer::onEnable()
+{
+    listed_.join(&DrawLists::meshRenderers, this);
+}
+
+void MeshRenderer::onDisable()
+{
+    listed_.leave();
 }
 
 } // namespace engine

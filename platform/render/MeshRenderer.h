@@ -2,6 +2,7 @@
 
 #include "platform/core/Bounds.h"
 #include "platform/core/Component.h"
+#include "platform/render/DrawLists.h"
 #include "platform/render/Material.h"
 
 #include <memory>
@@ -10,6 +11,7 @@
 namespace engine {
 
 class Mesh;
+class MeshFilter;
 
 // Draws the object's MeshFilter mesh once per material. Materials are shared (a template's copies all point at the
 // same ones) until game code asks for material(): that gives this renderer its own copy, made on first access and
@@ -46,7 +48,13 @@ public:
     // The world box around the mesh's bounds; zero-size at the object's position without a mesh.
     Bounds bounds() const;
 
+    void onEnable() override;
+    void onDisable() override;
+
 private:
+    DrawListed<MeshRenderer> listed_;
+    // The object's mesh filter once found; looked for again while there is none (a copy looks for its own).
+    mutable Ref<MeshFilter> filter_;
     // The copies this renderer made, by slot; a slot holding anything else is shared.
     std::vector<const Material*> own_;
     MaterialPropertyBlock block_;

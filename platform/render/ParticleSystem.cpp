@@ -90,4 +90,14 @@ void ParticleSystem::buildMesh(Mesh& mesh, const Vector3& cameraRight, const Vec
     mesh.markChanged();
 }
 
+void ParticleSystem::onEnable()
+{
+    listed_.join(&DrawLists::particleSystems, this);
+}
+
+void ParticleSystem::onDisable()
+{
+    listed_.leave();
+}
+
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Random.h"
+#include "platform/render/DrawLists.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 
@@ -60,7 +61,11 @@ public:
     void onCreate() override;
     void onUpdate() override;
 
+    void onEnable() override;
+    void onDisable() override;
+
 private:
+    DrawListed<ParticleSystem> listed_;
     std::vector<Particle> particles_;
     float emitDebt_ = 0.0f;
     bool playing_ = false;

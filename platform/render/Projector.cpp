@@ -23,4 +23,14 @@ ProjectorDraw Projector::draw() const
     return {view.projectionMatrix() * view.viewMatrix(), transform()->forward(), material.get()};
 }
 
+void Projector::onEnable()
+{
+    listed_.join(&DrawLists::projectors, this);
+}
+
+void Projector::onDisable()
+{
+    listed_.leave();
+}
+
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/render/DrawLists.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderFrame.h"
 
@@ -22,6 +23,12 @@ public:
     std::shared_ptr<Material> material;
 
     ProjectorDraw draw() const;
+
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    DrawListed<Projector> listed_;
 };
 
 } // namespace engine

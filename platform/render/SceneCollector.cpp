@@ -7,6 +7,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/CameraBlur.h"
 #include "platform/render/ColorGrading.h"
+#include "platform/render/DrawLists.h"
 #include "platform/render/LensFlare.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
@@ -125,28 +126,22 @@ void SceneCollector::collect(const Camera& camera, RenderFrame& frame)
     scratchUsed_ = 0;
     forgetGoneTerrains();
 
-    std::vector<GameObject*> objects;
-    GameObject::visitLoaded(false, [&](GameObject& o) {
-        objects.push_back(&o);
-        return true;
-    });
-
+    const DrawLists& lists = DrawLists::current();
     std::unordered_set<const MeshRenderer*> hidden;
-    for (GameObject* o : objects)
-        for (LodGroup* group : o->getComponents<LodGroup>()) {
-            if (!group->isActiveAndEnabled())
-                continue;
-            const int shown = group->currentLod(frame.view, frame.quality.lodBias);
-            for (int i = 0; i < static_cast<int>(group->levels.size()); ++i)
-                if (i != shown)
-                    for (const Ref<MeshRenderer>& r : group->levels[static_cast<std::size_t>(i)].renderers)
-                        if (r)
-                            hidden.insert(r.get());
-        }
+    for (LodGroup* group : lists.lodGroups) {
+        if (!DrawLists::live(*group))
+            continue;
+        const int shown = group->currentLod(frame.view, frame.quality.lodBias);
+        for (int i = 0; i < static_cast<int>(group->levels.size()); ++i)
+            if (i != shown)
+                for (const Ref<MeshRenderer>& r : group->levels[static_cast<std::size_t>(i)].renderers)
+                    if (r)
+                        hidden.insert(r.get());
+    }
     // A renderer listed in the shown level stays visible even if another level lists it too.
-    for (GameObject* o : objects)
-        for (LodGroup* group : o->getComponents<LodGroup>()) {
-            const int shown = group->isActiveAndEnabled() ? group->currentLod(frame.view, frame.quality.lodBias) : -1;
+    if (!hidden.empty())
+        for (LodGroup* group : lists.lodGroups) {
+            const int shown = DrawLists::live(*group) ? group->currentLod(frame.view, frame.quality.lodBias) : -1;
             if (shown >= 0)
                 for (const Ref<MeshRenderer>& r : group->levels[static_cast<std::size_t>(shown)].renderers)
                     hidden.erase(r.get());
@@ -154,43 +149,40 @@ void SceneCollector::collect(const Camera& camera, RenderFrame& frame)
 
     const Transform& eyeTransform = *camera.transform();
     const Vector3 eye = eyeTransform.position();
-    for (GameObject* o : objects) {
-        if (!(camera.cullingMask & (1u << o->layer())))
+    auto seen = [&](const Component& c) { return (camera.cullingMask & (1u << c.gameObject()->layer())) != 0; };
+    for (MeshRenderer* r : lists.meshRenderers) {
+        const Mesh* mesh = r->mesh();
+        if (!DrawLists::live(*r) || !seen(*r) || !mesh || (!hidden.empty() && hidden.count(r)))
             continue;
-        for (MeshRenderer* r : o->getComponents<MeshRenderer>()) {
-            const Mesh* mesh = r->mesh();
-            if (!r->isActiveAndEnabled() || !mesh || hidden.count(r))
-                continue;
-            const Matrix4x4 model = o->transform()->localToWorldMatrix();
-            for (const auto& material : r->sharedMaterials)
-                if (material)
-                    frame.meshes.push_back(
-                        {mesh, material.get(), r->propertyBlock(), model, r->castShadows, r->receiveShadows});
-        }
-        for (Terrain* t : o->getComponents<Terrain>())
-            if (t->isActiveAndEnabled() && t->terrainData())
-                frame.meshes.push_back(terrainDrawing(*t).draw(Matrix4x4::translate(t->getPosition())));
-        for (LineRenderer* line : o->getComponents<LineRenderer>())
-            if (line->isActiveAndEnabled() && line->positionCount() >= 2) {
-                Mesh& mesh = scratchMesh();
-                line->buildMesh(mesh, eye);
-                const Material* m = line->material ? line->material.get() : &fallback(ShaderKind::Lines);
-                frame.meshes.push_back({&mesh, m, nullptr, Matrix4x4::identity(), false, false});
-            }
-        for (ParticleSystem* p : o->getComponents<ParticleSystem>())
-            if (p->isActiveAndEnabled() && p->particleCount() > 0) {
-                Mesh& mesh = scratchMesh();
-                p->buildMesh(mesh, eyeTransform.right(), eyeTransform.up());
-                const Material* m = p->material ? p->material.get() : &fallback(ShaderKind::Particles);
-                frame.meshes.push_back({&mesh, m, nullptr, Matrix4x4::identity(), false, false});
-            }
-        for (Projector* projector : o->getComponents<Projector>())
-            if (projector->isActiveAndEnabled() && projector->material)
-                frame.projectors.push_back(projector->draw());
-        for (Light* l : o->getComponents<Light>())
-            if (l->isActiveAndEnabled())
-                frame.lights.push_back(l->data());
+        const Matrix4x4 model = r->transform()->localToWorldMatrix();
+        for (const auto& material : r->sharedMaterials)
+            if (material)
+                frame.meshes.push_back(
+                    {mesh, material.get(), r->propertyBlock(), model, r->castShadows, r->receiveShadows});
     }
+    for (Terrain* t : Terrain::activeTerrains())
+        if (DrawLists::live(*t) && seen(*t) && t->terrainData())
+            frame.meshes.push_back(terrainDrawing(*t).draw(Matrix4x4::translate(t->getPosition())));
+    for (LineRenderer* line : lists.lineRenderers)
+        if (DrawLists::live(*line) && seen(*line) && line->positionCount() >= 2) {
+            Mesh& mesh = scratchMesh();
+            line->buildMesh(mesh, eye);
+            const Material* m = line->material ? line->material.get() : &fallback(ShaderKind::Lines);
+            frame.meshes.push_back({&mesh, m, nullptr, Matrix4x4::identity(), false, false});
+        }
+    for (ParticleSystem* p : lists.particleSystems)
+        if (DrawLists::live(*p) && seen(*p) && p->particleCount() > 0) {
+            Mesh& mesh = scratchMesh();
+            p->buildMesh(mesh, eyeTransform.right(), eyeTransform.up());
+            const Material* m = p->material ? p->material.get() : &fallback(ShaderKind::Particles);
+            frame.meshes.push_back({&mesh, m, nullptr, Matrix4x4::identity(), false, false});
+        }
+    for (Projector* projector : lists.projectors)
+        if (DrawLists::live(*projector) && seen(*projector) && projector->material)
+            frame.projectors.push_back(projector->draw());
+    for (Light* l : lists.lights)
+        if (DrawLists::live(*l) && seen(*l))
+            frame.lights.push_back(l->data());
     // The back ends give the first light the shadow map: put the strongest shadowed directional light there.
     std::stable_sort(frame.lights.begin(), frame.lights.end(), [](const LightData& a, const LightData& b) {
         auto rank = [](const LightData& l) {
@@ -206,8 +198,8 @@ std::vector<SceneCollector::Flare> SceneCollector::flares(const Camera& camera) 
 {
     std::vector<Flare> out;
     const CameraView view = camera.view();
-    for (LensFlare* f : GameObject::findObjectsOfType<LensFlare>()) {
-        if (!f->isActiveAndEnabled() || f->brightness <= 0.0f)
+    for (LensFlare* f : DrawLists::current().lensFlares) {
+        if (!DrawLists::live(*f) || f->brightness <= 0.0f)
             continue;
         const Vector3 s = view.worldToScreenPoint(f->transform()->position());
         if (s.z <= 0.0f || s.x < 0.0f || s.y < 0.0f || s.x > view.pixelWidth() || s.y > view.pixelHeight())

@@ -390,3 +390,47 @@ TEST(Graphics, HeadlessDrawsEveryCameraWithTheNullBackEndEachFrame)
     EXPECT_EQ(Graphics::current(), nullptr);
     HeadlessRunner().runFrames(1);
 }
+
+TEST(SceneDrawingLists, CopiesReenablingAndDestroysAreDrawnOnceEachWhileTheyLive)
+{
+    Runtime runtime;
+    Device::setScreenSize(200, 100);
+    GameObject* eye = GameObject::create("Main Camera");
+    eye->setTag(Camera::mainCameraTag);
+    auto* camera = eye->addComponent<Camera>();
+    GameObject* spare = GameObject::create("Spare Camera");
+    spare->addComponent<Camera>()->setEnabled(false);
+    auto paint = std::make_shared<Material>("Paint");
+    GameObject* original = GameObject::create("Cube");
+    original->transform()->setPosition({0, 0, 5});
+    original->addComponent<MeshFilter>()->mesh = PrimitiveMeshes::cube();
+    original->addComponent<MeshRenderer>(paint);
+    original->addComponent<Light>();
+    SceneCollector collector;
+    auto count = [&] {
+        RenderFrame frame;
+        collector.collect(*camera, frame);
+        EXPECT_EQ(frame.lights.size(), frame.meshes.size()) << "one light on each cube";
+        return frame.meshes.size();
+    };
+
+    GameObject* copy = GameObject::instantiate(*original, {1, 0, 5}, Quaternion::identity());
+    EXPECT_EQ(count(), 2u);
+    copy->getComponent<MeshRenderer>()->setEnabled(false);
+    copy->getComponent<Light>()->setEnabled(false);
+    EXPECT_EQ(count(), 1u);
+    copy->getComponent<MeshRenderer>()->setEnabled(true);
+    copy->getComponent<Light>()->setEnabled(true);
+    original->setActive(false);
+    original->setActive(true);
+    EXPECT_EQ(count(), 2u) << "switched off and on, each is still drawn once";
+    GameObject::destroyImmediate(copy);
+    EXPECT_EQ(count(), 1u);
+
+    EXPECT_EQ(Camera::main(), camera);
+    EXPECT_EQ(Camera::allCameras().size(), 1u);
+    spare->getComponent<Camera>()->setEnabled(true);
+    EXPECT_EQ(Camera::allCameras().size(), 2u);
+    eye->setActive(false);
+    EXPECT_EQ(Camera::main(), nullptr) << "the spare camera is not tagged main";
+}
