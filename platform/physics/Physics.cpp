@@ -8,6 +8,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/SphereSweep.h"
 
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -266,6 +267,73 @@ bool validRay(const Vector3& origin, const Vector3& direction, float maxDistance
            !std::isnan(maxDistance);
 }
 
+// Whether the box around a ray meets exactly one object the query may visit, a heightfield, and which.
+struct TerrainOnly : btBroadphaseAabbCallback
+{
+    TerrainOnly(const PhysicsWorld& world, std::uint32_t mask) : world(world), mask(mask) {}
+
+    bool process(const btBroadphaseProxy* proxy) override
+    {
+        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (others || !world.queryMayVisit(object, mask))
+            return true;
+        if (!terrain && object->getCollisionShape()->getShapeType() == TERRAIN_SHAPE_PROXYTYPE)
+            terrain = object;
+        else
+            others = true;
+        return true;
+    }
+
+    const PhysicsWorld& world;
+    std::uint32_t mask;
+    const btCollisionObject* terrain = nullptr;
+    bool others = false;
+};
+
+// The heightfield's own triangle test, reporting to the ray collector as the world's ray test would.
+struct HeightfieldRay : btTriangleRaycastCallback
+{
+    HeightfieldRay(const btVector3& from, const btVector3& to, RayCollector& collector, const btCollisionObject& object)
+        : btTriangleRaycastCallback(from, to, collector.m_flags), collector(collector), object(object)
+    {
+        m_hitFraction = collector.m_closestHitFraction;
+    }
+
+    btScalar reportHit(const btVector3& normalLocal, btScalar fraction, int part, int triangle) override
+    {
+        btCollisionWorld::LocalShapeInfo info;
+        info.m_shapePart = part;
+        info.m_triangleIndex = triangle;
+        const btVector3 normalWorld = object.getWorldTransform().getBasis() * normalLocal;
+        btCollisionWorld::LocalRayResult result(&object, &info, normalWorld, fraction);
+        return collector.addSingleResult(result, true);
+    }
+
+    RayCollector& collector;
+    const btCollisionObject& object;
+};
+
+// A ray that can only meet a terrain samples its heightfield directly, without the world's ray dispatch; the hit
+// is the very one the world's ray test gives. False when something else may be met.
+bool rayOnTerrainOnly(PhysicsWorld& w, const btVector3& from, const btVector3& to, RayCollector& collector)
+{
+    btVector3 low = from;
+    btVector3 high = from;
+    low.setMin(to);
+    high.setMax(to);
+    TerrainOnly candidates(w, collector.mask);
+    w.bullet().getBroadphase()->aabbTest(low, high, candidates);
+    if (candidates.others || !candidates.terrain)
+        return false;
+    const btCollisionObject& object = *candidates.terrain;
+    const btTransform toLocal = object.getWorldTransform().inverse();
+    const btVector3 localFrom = toLocal * from;
+    const btVector3 localTo = toLocal * to;
+    HeightfieldRay ray(localFrom, localTo, collector, object);
+    static_cast<const btHeightfieldTerrainShape*>(object.getCollisionShape())->performRaycast(&ray, localFrom, localTo);
+    return true;
+}
+
 // How far a ray is cast: no further than past the bounds of everything in the world, which is never under 2 m.
 float rayReach(const PhysicsWorld& w, const Vector3& origin, float maxDistance)
 {
@@ -284,7 +352,10 @@ std::vector<RaycastHit> castRay(const Vector3& origin, const Vector3& direction,
     w.sync(false);
     const float reach = rayReach(w, origin, maxDistance);
     RayCollector collector(w, origin, unit, reach, mask, triggers, nearest);
-    w.bullet().rayTest(toBullet(origin), toBullet(origin + unit * reach), collector);
+    const btVector3 from = toBullet(origin);
+    const btVector3 to = toBullet(origin + unit * reach);
+    if (!nearest || !rayOnTerrainOnly(w, from, to, collector))
+        w.bullet().rayTest(from, to, collector);
     found = collector.found;
     if (!nearest)
         std::stable_sort(collector.hits.begin(), collector.hits.end(),

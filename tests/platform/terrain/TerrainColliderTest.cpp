@@ -4,10 +4,15 @@
 #include "platform/core/Runtime.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/terrain/Terrain.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace engine;
 
@@ -127,4 +132,57 @@ TEST_F(TerrainColliderTest, NeighboursAndTheActiveTerrains)
     GameObject::destroyImmediate(east);
     EXPECT_EQ(terrain()->rightNeighbor(), nullptr);
     EXPECT_EQ(Terrain::activeTerrains().size(), 1u);
+}
+
+TEST_F(TerrainColliderTest, RaysMeetingOnlyTheTerrainHitExactlyWhatTheWorldsRayTestHits)
+{
+    // Bumps of a few metres, so rays cross cell edges and slopes of every sign.
+    Array2D<float> heights(65, 65);
+    for (int z = 0; z < 65; ++z)
+        for (int x = 0; x < 65; ++x)
+            heights[z][x] =
+                0.2f + 0.1f * std::sin(static_cast<float>(x) * 0.7f) * std::cos(static_cast<float>(z) * 0.5f);
+    data->setHeights(0, 0, heights);
+    // A crate on the terrain: rays whose box meets it go through the world's ray test.
+    GameObject* crate = GameObject::create("Crate");
+    crate->transform()->setPosition({3.0f, 9.0f, 3.0f});
+    crate->addComponent<BoxCollider>()->setSize({2.0f, 2.0f, 2.0f});
+    btCollisionWorld& world = Runtime::current().state<PhysicsWorld>().bullet();
+
+    const Vector3 directions[] = {Vector3::down(), Vector3(0.3f, -1.0f, 0.1f), Vector3(-1.0f, -0.4f, 0.7f)};
+    int hits = 0;
+    for (float x = -20.0f; x <= 20.0f; x += 1.37f)
+        for (float z = -20.0f; z <= 20.0f; z += 1.91f)
+            for (const Vector3& direction : directions)
+                for (const float reach : {0.7f, 1.5f, 6.0f}) {
+                    const Vector3 origin{x, 5.0f + terrain()->sampleHeight({x, 0.0f, z}) + 0.5f, z};
+                    RaycastHit hit;
+                    const bool found = Physics::raycast(origin, direction, hit, reach);
+                    const Vector3 unit = direction.normalized();
+                    const btVector3 from(origin.x, origin.y, origin.z);
+                    const Vector3 end = origin + unit * reach;
+                    const btVector3 to(end.x, end.y, end.z);
+                    btCollisionWorld::ClosestRayResultCallback expected(from, to);
+                    expected.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces |
+                                       btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+                    world.rayTest(from, to, expected);
+                    ASSERT_EQ(found, expected.hasHit()) << x << " " << z << " " << reach;
+                    if (!found)
+                        continue;
+                    ++hits;
+                    const btVector3 normal = expected.m_hitNormalWorld.normalized();
+                    EXPECT_EQ(hit.distance, expected.m_closestHitFraction * reach) << x << " " << z << " " << reach;
+                    // On an edge two triangles are met at once, and either may be the one named.
+                    const float cellX = hit.point.x + 32.0f - std::floor(hit.point.x + 32.0f);
+                    const float cellZ = hit.point.z + 32.0f - std::floor(hit.point.z + 32.0f);
+                    const bool onEdge = std::fabs(cellX + cellZ - 1.0f) < 1e-4f || std::fabs(cellX - cellZ) < 1e-4f ||
+                                        std::fmin(cellX, 1.0f - cellX) < 1e-4f ||
+                                        std::fmin(cellZ, 1.0f - cellZ) < 1e-4f;
+                    if (!onEdge) {
+                        EXPECT_EQ(hit.normal.x, normal.x()) << x << " " << z << " " << reach;
+                        EXPECT_EQ(hit.normal.y, normal.y());
+                        EXPECT_EQ(hit.normal.z, normal.z());
+                    }
+                }
+    EXPECT_GT(hits, 300);
 }
