@@ -6,6 +6,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/SceneRegistry.h"
+#include "platform/input/InputScript.h"
 #include "platform/input/InputSystem.h"
 #include "platform/net/HttpClient.h"
 #include "platform/render/FrameLoop.h"
@@ -26,13 +28,16 @@
 
 namespace {
 
-constexpr const char* usage = "usage: offroad [--headless] [--frames N] [--screenshot FILE] [--data-dir DIR] "
-                              "[--services URL]\n"
-                              "  --headless         no window, no sound: a fixed frame time and scripted input\n"
-                              "  --frames N         stop after N frames\n"
-                              "  --screenshot FILE  save the picture of the last of --frames N as a PNG\n"
-                              "  --data-dir DIR     keep the saved game, settings and game.log in DIR\n"
-                              "  --services URL     use the online services hosted at URL\n";
+constexpr const char* usage =
+    "usage: offroad [--headless] [--frames N] [--screenshot FILE] [--data-dir DIR] "
+    "[--services URL] [--scene NAME] [--input-script FILE]\n"
+    "  --headless         no window, no sound: a fixed frame time and scripted input\n"
+    "  --frames N         stop after N frames\n"
+    "  --screenshot FILE  save the picture of the last of --frames N as a PNG\n"
+    "  --data-dir DIR     keep the saved game, settings and game.log in DIR\n"
+    "  --services URL     use the online services hosted at URL\n"
+    "  --scene NAME       start in the scene NAME, for example \"Freemode Jungle\"\n"
+    "  --input-script FILE  play the keys and touches written in FILE, at a fixed frame time\n";
 
 struct Options
 {
@@ -42,6 +47,9 @@ struct Options
     std::string screenshot;
     // The online services of a hosted server; empty: the game runs its own on loopback.
     std::string services;
+    // The scene to start in; empty: the view scene.
+    std::string scene;
+    std::string inputScript;
 };
 
 enum class Parsed
@@ -91,6 +99,12 @@ Parsed parse(int argc, char** argv, Options& options)
                 return missing();
         } else if (arg == "--services") {
             if (!value(options.services))
+                return missing();
+        } else if (arg == "--scene") {
+            if (!value(options.scene))
+                return missing();
+        } else if (arg == "--input-script") {
+            if (!value(options.inputScript))
                 return missing();
         } else if (arg == "--data-dir") {
             // The data folder has read it already.
@@ -169,6 +183,15 @@ int main(int argc, char** argv)
 
     const auto localServices = connectServices(options.services, savesKept);
     registerGameContent();
+    if (!options.scene.empty() && !engine::SceneRegistry::has(options.scene)) {
+        engine::Log::error("--scene names no scene of the game: " + options.scene);
+        return 2;
+    }
+    engine::InputScript script;
+    if (std::string problem; !options.inputScript.empty() && !script.load(options.inputScript, problem)) {
+        engine::Log::error("--input-script: " + problem);
+        return 2;
+    }
     engine::Runtime runtime;
     std::unique_ptr<engine::Graphics> graphics;
     if (!options.headless) {
@@ -200,20 +223,23 @@ int main(int argc, char** argv)
     engine::UiSystem ui;
     ui.attach();
     AdOverlay::create();
-    engine::SceneManager::load(ViewScene::name);
+    engine::SceneManager::load(options.scene.empty() ? ViewScene::name : options.scene);
 
     engine::FrameLoopOptions loop;
     loop.maxFrames = options.frames;
-    loop.fixedFrameTime = options.headless;
-    if (!options.screenshot.empty()) {
-        if (options.frames == 0)
-            engine::Log::warning("--screenshot is taken after the last of --frames N: none will be taken");
-        loop.beforeFrame = [&](int frame) {
-            if (frame == options.frames)
-                graphics->requestScreenshot(options.screenshot);
-        };
-    }
+    // A scripted run steps a fixed frame time too, so the same script drives the same way however fast it draws.
+    loop.fixedFrameTime = options.headless || !options.inputScript.empty();
+    if (!options.screenshot.empty() && options.frames == 0)
+        engine::Log::warning("--screenshot is taken after the last of --frames N: none will be taken");
+    loop.beforeFrame = [&](int frame) {
+        script.play(frame, input);
+        if (!options.screenshot.empty() && frame == options.frames)
+            graphics->requestScreenshot(options.screenshot);
+    };
     const int ran = engine::runFrameLoop(*graphics, loop);
+    // A run that ends on its frame count quits as a closed window does: every component hears it.
+    if (!runtime.quitRequested())
+        runtime.applicationQuit();
     engine::Log::info("Mud & Rock: ran " + std::to_string(ran) + " frames" + (options.headless ? " headless" : ""));
     // A screenshot that was asked for and not written is a failed run, so scripts and tests notice.
     if (!options.screenshot.empty() && !graphics->lastScreenshotWritten())

@@ -2,6 +2,7 @@
 
 #include "content/AtvVehicle.h"
 #include "content/DirtBikeVehicle.h"
+#include "content/FreeRoamScene.h"
 #include "content/DrivingHud.h"
 #include "content/SixWheelerVehicle.h"
 #include "content/StoryGrounds.h"
@@ -15,6 +16,7 @@ void registerGameContent()
 {
     TerrainTextures::add();
     ViewScene::add();
+    FreeRoamScene::add();
     registerVehicleMaterials();
     WheelModels::add();
     TruckVehicle::add();

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/core/Vector3.h"
+#include "platform/terrain/TerrainData.h"
+
+#include <memory>
+#include <string>
+
+// The two free-roam maps, "Freemode Jungle" and "FreeMode": a square kilometre of hills walled in by ridges, a river
+// running north to south with two shallow fords, a loop of trails through mud pits, a rock garden of boulders to
+// crawl over, and woods wherever the trails leave room. The player's vehicle (a template until the garage exists)
+// starts on a flat pad at the south end of the first trail, facing north up a clear straight, with the chase camera
+// behind it and the driving HUD over it.
+namespace FreeRoamScene {
+
+inline constexpr const char* JungleName = "Freemode Jungle";
+inline constexpr const char* OpenName = "FreeMode";
+// The template the free-roam maps start the player in.
+inline constexpr const char* StartVehicle = "Vehicles/Truck";
+inline constexpr float MapSize = 1000.0f;
+
+void add();
+
+// What a map is made of; each scene has its own.
+struct Layout
+{
+    int seed = 0;
+    int trees = 0;
+    // Water surface height, metres.
+    float waterLevel = 10.0f;
+};
+const Layout& layoutOf(const std::string& scene);
+
+// The map's terrain, built the same way every time from the layout.
+std::shared_ptr<engine::TerrainData> makeTerrain(const Layout& layout);
+
+// Where the player's vehicle starts, on the ground of the map's terrain, facing +z.
+engine::Vector3 startPoint(const engine::TerrainData& terrain);
+
+} // namespace FreeRoamScene
