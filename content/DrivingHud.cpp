@@ -16,6 +16,7 @@
 #include "platform/ui/VirtualAxisControl.h"
 #include "platform/ui/VirtualButtonControl.h"
 #include "scenes/CarUIControl.h"
+#include "scenes/OnScreenSteeringWheelController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -315,8 +316,7 @@ void buildControls(Builder& b, CarUIControl& hud, Transform* root)
     reader->mode = AxisControlMode::Tilt;
     reader->sensitivity = 2.0f;
     hud.TiltControls = tilt->gameObject();
-    // Controls of one axis name share it, and hiding one takes the name from all: only one panel starts shown,
-    // and the HUD's first frame shows the chosen one last.
+    // Only one panel starts shown, and the HUD's first frame shows the chosen one last.
     tilt->gameObject()->setActive(false);
 
     // Steering wheel: a large rim with spokes and a top mark, turned by the finger.
@@ -333,6 +333,7 @@ void buildControls(Builder& b, CarUIControl& hud, Transform* root)
     }
     Builder::paint(Builder::centred("Hub", wheel->transform(), 0, 0, 70, 70), Color(0.2f, 0.2f, 0.24f, 0.95f), disc());
     Builder::paint(Builder::centred("Mark", wheel->transform(), 0, 118, 16, 30), accent);
+    wheel->gameObject()->addComponent<OnScreenSteeringWheelController>();
     hud.SteeringWheelControls = wheelPanel->gameObject();
     wheelPanel->gameObject()->setActive(false);
 

@@ -38,7 +38,7 @@ using namespace engine;
 
 namespace {
 
-constexpr int kResolution = 513;
+constexpr int kResolution = 257;
 constexpr float kHeightRange = 80.0f;
 constexpr float kCell = FreeRoamScene::MapSize / (kResolution - 1);
 

@@ -21,6 +21,7 @@
 #include "vehicle/suspension/RigKit.h"
 #include "vehicle/suspension/SuspensionController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -176,6 +177,13 @@ CustomVP::CarController1& buildVehicle(GameObject& root, const VehicleSpec& spec
     root.addComponent<EngineController>();
     root.addComponent<VehicleNetView>();
     car->BodyColliders.push_back(collider);
+    // The chase camera stands back by about one and a half body lengths; the first-person view sits where the
+    // driver's eyes would be, a little left of centre and above the body.
+    car->FollowDistance = std::max(5.0f, spec.bodySize.z * 1.6f + 1.0f);
+    GameObject* eyes = GameObject::create("FirstPersonPoint", root.transform());
+    eyes->transform()->setLocalPosition(spec.bodyCenter +
+                                        Vector3(-0.22f * spec.bodySize.x, 0.5f * spec.bodySize.y + 0.45f, 0.0f));
+    car->FirstPersonPoint = eyes->transform();
     if (spec.centreOfMass) {
         GameObject* marker = GameObject::create("COM", root.transform());
         marker->transform()->setLocalPosition(*spec.centreOfMass);

@@ -415,10 +415,9 @@ void CarController1::DoInput()
 {
     // Keyboard or gamepad and the screen's steering control together would give twice the lock.
     xInput = clamp(Input::getAxis(kHorizontal) + VirtualInput::getAxis(kHorizontal), -1.0f, 1.0f);
-    yInput = Input::getAxis(kVertical) + VirtualInput::getAxis(kVertical);
-    // The pedals are touch controls: the device's pedal axis only counts while the screen is touched.
-    if (Input::touchCount() == 0)
-        yInput = 0.0f;
+    // The on-screen pedals count only while a finger is on the screen, so a pedal the finger slid off cannot stick.
+    // A keyboard or gamepad needs no finger: a desktop player drives with the keys alone.
+    yInput = Input::getAxis(kVertical) + (Input::touchCount() > 0 ? VirtualInput::getAxis(kVertical) : 0.0f);
 
     for (int code = 0; code < 3; ++code)
         if (VirtualInput::getButtonDown(kSetDiffLock[code])) {
