@@ -1,0 +1,173 @@
+#include "content/FreeRoamScene.h"
+#include "content/ContentCatalog.h"
+#include "content/DrivingHud.h"
+#include "core/DataStore.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/HeadlessRunner.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneManager.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/VirtualInput.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Graphics.h"
+#include "platform/store/StoredSettings.h"
+#include "platform/terrain/Terrain.h"
+#include "platform/ui/UiDriver.h"
+#include "platform/ui/UiSystem.h"
+#include "scenes/CameraController.h"
+#include "scenes/CarUIControl.h"
+#include "tests/support/TempFolder.h"
+#include "vehicle/catalogue/VehicleLoader.h"
+#include "vehicle/physics/CarController1.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+using namespace engine;
+
+namespace {
+
+// A free-roam map started the way the game starts a scene: content registered, a headless screen, input and UI
+// systems, the scene loaded by name and run at 60 frames a second.
+class FreeRoamSceneTest : public ::testing::Test
+{
+protected:
+    FreeRoamSceneTest()
+    {
+        StoredSettings::current().open(folder.path().string());
+        registerGameContent();
+        graphics->attach();
+        input.attach();
+        ui.attach();
+    }
+    ~FreeRoamSceneTest() override { StoredSettings::current().close(); }
+
+    void start(const std::string& scene)
+    {
+        SceneManager::load(scene);
+        runner.runSeconds(2.0f);
+    }
+    static CustomVP::CarController1* car()
+    {
+        return VehicleLoader::Instance ? VehicleLoader::Instance->playerCarController.get() : nullptr;
+    }
+    static Vector3 carPosition() { return car()->transform()->position(); }
+    static Vector3 cameraPosition() { return CameraController::Instance->transform()->position(); }
+
+    TempFolder folder{"free-roam"};
+    Runtime runtime;
+    std::unique_ptr<Graphics> graphics = Graphics::headless();
+    InputSystem input;
+    UiSystem ui;
+    HeadlessRunner runner;
+    UiDriver driver{input, runner};
+};
+
+TEST_F(FreeRoamSceneTest, EachMapIsASquareKilometreOfHillsWithARiverMudRocksAndWoods)
+{
+    for (const char* scene : {FreeRoamScene::JungleName, FreeRoamScene::OpenName}) {
+        SCOPED_TRACE(scene);
+        start(scene);
+        const auto& layout = FreeRoamScene::layoutOf(scene);
+        Terrain* terrain = Terrain::activeTerrain();
+        ASSERT_NE(terrain, nullptr);
+        const TerrainData& ground = *terrain->terrainData();
+        EXPECT_EQ(ground.size().x, 1000.0f);
+        EXPECT_EQ(ground.size().z, 1000.0f);
+        auto height = [&](float x, float z) { return ground.getInterpolatedHeight(x / 1000.0f, z / 1000.0f); };
+
+        // The river crosses the whole map under the water surface; nowhere else is the ground that low.
+        for (float z = 80.0f; z <= 920.0f; z += 40.0f) {
+            float lowest = 1e9f, lowestX = 0.0f;
+            for (float x = 0.0f; x <= 1000.0f; x += 2.0f)
+                if (height(x, z) < lowest) {
+                    lowest = height(x, z);
+                    lowestX = x;
+                }
+            EXPECT_LT(lowest, layout.waterLevel - 0.3f) << "no river at z " << z;
+            EXPECT_GT(lowestX, 560.0f);
+            EXPECT_LT(lowestX, 740.0f);
+        }
+
+        float low = 1e9f, high = -1e9f;
+        for (float z = 100.0f; z <= 900.0f; z += 10.0f)
+            for (float x = 100.0f; x <= 900.0f; x += 10.0f) {
+                low = std::min(low, height(x, z));
+                high = std::max(high, height(x, z));
+            }
+        EXPECT_GT(high - low, 25.0f) << "no hills";
+        // Ridges wall the map in.
+        EXPECT_GT(height(500.0f, 5.0f), height(500.0f, 110.0f) + 10.0f);
+
+        // Mud in the pits: the first one sits on the trail north of the start, a hollow painted with mud.
+        const Array3D<float> paint =
+            ground.getAlphamaps(0, 0, ground.alphamapResolution(), ground.alphamapResolution());
+        const int cell = static_cast<int>(380.0f / 1000.0f * static_cast<float>(ground.alphamapResolution()));
+        const int column = static_cast<int>(430.0f / 1000.0f * static_cast<float>(ground.alphamapResolution()));
+        EXPECT_GT(paint(cell, column, 1), 0.9f) << "no mud in the pit";
+        EXPECT_LT(height(430.0f, 380.0f), height(430.0f, 400.0f) - 0.5f) << "the pit is no hollow";
+
+        const auto trees = GameObject::findObjectsOfType<CapsuleCollider>();
+        EXPECT_GE(static_cast<int>(trees.size()), layout.trees * 9 / 10);
+        EXPECT_GE(GameObject::findObjectsOfType<SphereCollider>().size(), 80u) << "no rock garden";
+    }
+}
+
+// The template starts on the pad facing north, and the chase camera settles behind and above it at the vehicle's
+// follow distance.
+TEST_F(FreeRoamSceneTest, TruckStartsOnThePadWithTheChaseCameraBehindIt)
+{
+    start(FreeRoamScene::JungleName);
+    ASSERT_NE(car(), nullptr);
+    EXPECT_TRUE(car()->vehicleIsActive);
+    ASSERT_NE(CarUIControl::Instance.get(), nullptr);
+    const Vector3 at = carPosition();
+    EXPECT_NEAR(at.x, 500.0f, 0.5f);
+    EXPECT_NEAR(at.z, 110.0f, 0.5f);
+    const Vector3 eye = cameraPosition();
+    EXPECT_LT(eye.z, at.z - 5.0f);
+    EXPECT_GT(eye.y, at.y + 1.5f);
+    EXPECT_NEAR(Vector3::distance(eye, at), car()->FollowDistance, 1.0f);
+}
+
+TEST_F(FreeRoamSceneTest, TheKeyboardAloneDrivesAndTheCameraFollows)
+{
+    start(FreeRoamScene::JungleName);
+    const Vector3 before = carPosition();
+    input.pressKey(KeyCode::W);
+    runner.runSeconds(4.0f);
+    input.releaseKey(KeyCode::W);
+    const Vector3 after = carPosition();
+    EXPECT_GT(after.z - before.z, 10.0f) << "the truck did not drive north";
+    EXPECT_NEAR(after.x, before.x, 1.5f);
+    EXPECT_LT(cameraPosition().z, after.z - 4.0f);
+}
+
+// The steering-wheel scheme: a finger on the gas pedal and another turning the wheel clockwise turn the truck right.
+TEST_F(FreeRoamSceneTest, TheOnScreenWheelAndPedalTurnTheTruck)
+{
+    DataStore::SetInt(CarUIControl::ControlsTypeKey, static_cast<int>(CarUIControl::ControlType::SteeringWheel));
+    start(FreeRoamScene::JungleName);
+    Vector2 gas, wheel;
+    ASSERT_TRUE(UiDriver::centerOf(DrivingHud::Gas, gas));
+    ASSERT_TRUE(UiDriver::centerOf(DrivingHud::Wheel, wheel));
+    ASSERT_TRUE(UiDriver::isActive(DrivingHud::Wheel));
+
+    driver.press(gas, 1);
+    driver.press(wheel + Vector2(0.0f, 100.0f), 0);
+    driver.drag(wheel + Vector2(100.0f, 0.0f), 0);
+    EXPECT_NEAR(VirtualInput::getAxis("Horizontal"), 90.0f / 200.0f, 1e-3f);
+    const float heading = car()->transform()->eulerAngles().y;
+    runner.runSeconds(3.0f);
+    EXPECT_GT(car()->Steering, 1.0f);
+    const float turned = car()->transform()->eulerAngles().y - heading;
+    EXPECT_GT(turned, 5.0f) << "the truck did not turn right";
+    EXPECT_LT(turned, 180.0f);
+    driver.release(wheel + Vector2(100.0f, 0.0f), 0);
+    driver.release(gas, 1);
+}
+
+} // namespace
