@@ -181,3 +181,96 @@ TEST_F(OffroadRun, ScreenshotOfTheViewSceneShowsSkyTerrainAndPanel)
     EXPECT_GT(button.g, 0.6f);
     EXPECT_LT(button.b, 0.3f);
 }
+
+namespace {
+
+// The gas pedal of the driving HUD at 1280 x 720, in pixels from the bottom-left corner as touches give them.
+constexpr int gasX = 1192, gasY = 133;
+
+// Metres the free-roam log says the vehicle ended from its start; -1 when it does not say.
+float drivenMetres(const std::string& log)
+{
+    const std::size_t ends = log.find("Free roam: ");
+    const std::size_t at = log.find(" ends at ", ends);
+    const std::size_t comma = log.find("), ", at);
+    if (ends == std::string::npos || at == std::string::npos || comma == std::string::npos)
+        return -1.0f;
+    return std::stof(log.substr(comma + 3));
+}
+
+} // namespace
+
+// --scene starts the free-roam map headless too, and the mouse as a finger on the gas pedal drives the truck north.
+TEST_F(OffroadRun, HeadlessFreeRoamDrivesOnTheGasPedal)
+{
+    {
+        std::ofstream script(file("drive.txt"));
+        script << "5 touch 0 down " << gasX << " " << gasY << "\n";
+    }
+    const std::string headless = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ALSOFT_DRIVERS=null";
+    ASSERT_EQ(
+        run(headless, "--headless --scene 'Freemode Jungle' --frames 240 --input-script '" + file("drive.txt") + "'"),
+        0)
+        << printed();
+    EXPECT_GT(drivenMetres(printed()), 10.0f) << printed();
+
+    EXPECT_EQ(run(headless, "--headless --scene Nowhere --frames 2"), 2);
+    EXPECT_NE(printed().find("--scene names no scene of the game: Nowhere"), std::string::npos) << printed();
+    {
+        std::ofstream script(file("bad.txt"));
+        script << "5 touch 0 press 1 2\n";
+    }
+    EXPECT_EQ(run(headless, "--headless --frames 2 --input-script '" + file("bad.txt") + "'"), 2);
+    EXPECT_NE(printed().find("--input-script: line 1: a touch goes down, moves or goes up, not 'press'"),
+              std::string::npos)
+        << printed();
+}
+
+// The driving picture under a virtual display: a finger holds the gas for a few seconds. The picture shows the HUD
+// (gas and brake pedals, the dark gauge), the red truck ahead of the camera on grass under a blue sky, the log says
+// the truck moved, and the picture after the drive differs from the one at its start.
+TEST_F(OffroadRun, ScreenshotOfTheFreeRoamDriveShowsTheHudAndTheTruckMoving)
+{
+    {
+        std::ofstream script(file("drive.txt"));
+        script << "5 touch 0 down " << gasX << " " << gasY << "\n";
+    }
+    const std::string display = std::to_string(100 + (::getpid() + 2500) % 5000);
+    const std::string prefix =
+        "xvfb-run -a -n " + display + " -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null";
+    const std::string drive = "--scene 'Freemode Jungle' --input-script '" + file("drive.txt") + "'";
+    ASSERT_EQ(run(prefix, drive + " --frames 10 --screenshot '" + file("start.png") + "'"), 0) << printed();
+    ASSERT_EQ(run(prefix, drive + " --frames 200 --screenshot '" + file("drive.png") + "'"), 0) << printed();
+    EXPECT_GT(drivenMetres(printed()), 8.0f) << printed();
+
+    Texture2D start, driven;
+    ASSERT_TRUE(start.loadFile(file("start.png")));
+    ASSERT_TRUE(driven.loadFile(file("drive.png")));
+    ASSERT_EQ(driven.width(), 1280);
+    ASSERT_EQ(driven.height(), 720);
+
+    // Above the pedal's label.
+    const Color gas = meanAround(driven, gasX, 720 - gasY - 70);
+    EXPECT_GT(gas.g, gas.r + 0.2f) << "no green gas pedal";
+    EXPECT_GT(gas.g, gas.b + 0.2f);
+    const Color brake = meanAround(driven, 1052, 640);
+    EXPECT_GT(brake.r, brake.g + 0.3f) << "no red brake pedal";
+    const Color gauge = meanAround(driven, 560, 660, 2);
+    EXPECT_LT(gauge.r + gauge.g + gauge.b, 0.6f) << "no dark gauge";
+    const Color sky = meanAround(driven, 640, 30);
+    EXPECT_GT(sky.b, sky.r + 0.1f) << "no blue sky";
+    const Color grass = meanAround(driven, 900, 300);
+    EXPECT_GT(grass.g, grass.r + 0.1f) << "no grass";
+    const Color truck = meanAround(driven, 640, 400);
+    EXPECT_GT(truck.r, truck.g + 0.25f) << "no red truck ahead of the camera";
+
+    // The world moves past between the two pictures; the HUD around it stays.
+    int changed = 0, sampled = 0;
+    for (int y = 240; y < 720; y += 6)
+        for (int x = 0; x < 1280; x += 6) {
+            const Color a = start.getPixel(x, y), b = driven.getPixel(x, y);
+            changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 0.15f;
+            ++sampled;
+        }
+    EXPECT_GT(changed, sampled / 20) << "the picture did not change while driving";
+}
