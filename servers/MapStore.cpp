@@ -22,7 +22,8 @@ constexpr std::array<std::pair<std::string_view, MapSort>, 9> sortNames{{
 }};
 
 // "seq" is the upload order of a map's first upload, "uploaded" the order of its latest one; both break ties so
-// that paging never shows a map twice or skips one.
+// that paging never shows a map twice or skips one. Each order is the order of one of the page indexes below (read
+// backwards for the descending ones), so a page is read off an index instead of sorting every map.
 const char* orderBy(MapSort sort)
 {
     switch (sort) {
@@ -31,7 +32,7 @@ const char* orderBy(MapSort sort)
     case MapSort::NameAsc:
         return "name COLLATE NOCASE, seq";
     case MapSort::NameDesc:
-        return "name COLLATE NOCASE DESC, seq";
+        return "name COLLATE NOCASE DESC, seq DESC";
     case MapSort::RatingAsc:
         return "rating, seq";
     case MapSort::RatingDesc:
@@ -40,17 +41,49 @@ const char* orderBy(MapSort sort)
     case MapSort::AuthorAsc:
         return "author COLLATE NOCASE, seq";
     case MapSort::AuthorDesc:
-        return "author COLLATE NOCASE DESC, seq";
+        return "author COLLATE NOCASE DESC, seq DESC";
     case MapSort::Newest:
         return "uploaded DESC, seq DESC";
     }
     return "seq";
 }
 
-// search_name is the name in lower case (ASCII), so that the search ignores case without lowering every row.
-constexpr const char* pageFilter =
-    " FROM maps WHERE (?1 OR visible = 1) AND (?2 = '' OR instr(search_name, ?2) > 0)"
-    " AND (?3 IS NULL OR id IN (SELECT value FROM json_each(?3))) AND (?4 = 0 OR featured = 1)";
+// One index per order, led by the visibility that every public page filters on and holding the search name, so that
+// neither skipping to a page nor searching reads a map's row; only the maps on the page are read.
+constexpr const char* pageIndexes =
+    "DROP INDEX IF EXISTS maps_by_name; DROP INDEX IF EXISTS maps_by_author; DROP INDEX IF EXISTS maps_by_rating;"
+    "DROP INDEX IF EXISTS maps_by_best_rating;"
+    "CREATE INDEX IF NOT EXISTS maps_page_seq ON maps(visible, seq, search_name);"
+    "CREATE INDEX IF NOT EXISTS maps_page_name ON maps(visible, name COLLATE NOCASE, seq, search_name);"
+    "CREATE INDEX IF NOT EXISTS maps_page_author ON maps(visible, author COLLATE NOCASE, seq, search_name);"
+    "CREATE INDEX IF NOT EXISTS maps_page_rating ON maps(visible, rating, seq, search_name);"
+    "CREATE INDEX IF NOT EXISTS maps_page_best ON maps(visible, rating DESC, seq, search_name);"
+    "CREATE INDEX IF NOT EXISTS maps_page_newest ON maps(visible, uploaded, seq, search_name);"
+    "CREATE INDEX IF NOT EXISTS maps_page_featured ON maps(visible, rating DESC, seq, search_name)"
+    " WHERE featured = 1;";
+
+// The filter of a page query with only the conditions it needs, so that the planner sees plain equalities and takes
+// the order's index. search_name is the name in lower case (ASCII), so that the search ignores case without
+// lowering every row. Parameters: ?1 the search, ?2 the id list (JSON), ?3 the count, ?4 the first map.
+std::string pageFilter(const MapPageQuery& query)
+{
+    std::string sql = query.includeHidden ? " FROM maps WHERE visible IN (0, 1)" : " FROM maps WHERE visible = 1";
+    if (query.sort == MapSort::Featured)
+        sql += " AND featured = 1";
+    if (!query.search.empty())
+        sql += " AND instr(search_name, ?1) > 0";
+    if (query.ids)
+        sql += " AND id IN (SELECT value FROM json_each(?2))";
+    return sql;
+}
+
+void bindFilter(Statement& statement, const MapPageQuery& query, const std::optional<std::string>& ids)
+{
+    if (!query.search.empty())
+        statement.bind(1, std::string_view(engine::text::toLowerAscii(query.search)));
+    if (ids)
+        statement.bind(2, std::string_view(*ids));
+}
 
 // The list fields of a map come from the first lines of its text: name, description, rating (not used), visible
 // and author. A "|" or a line end in them would break the page reply's lines, so they are replaced.
@@ -108,14 +141,6 @@ std::optional<std::string> idsJson(const std::optional<std::vector<MapId>>& ids)
     return json + "]";
 }
 
-void bindFilter(Statement& statement, const MapPageQuery& query, const std::optional<std::string>& ids)
-{
-    statement.bind(1, std::int64_t{query.includeHidden})
-        .bind(2, std::string_view(engine::text::toLowerAscii(query.search)))
-        .bind(3, ids)
-        .bind(4, std::int64_t{query.sort == MapSort::Featured});
-}
-
 } // namespace
 
 std::optional<MapSort> parseMapSort(std::string_view name)
@@ -139,14 +164,11 @@ MapStore::MapStore(Database& db, std::filesystem::path picturesDir, MapStoreLimi
                 // The texts live apart so that listing and counting maps never reads through them.
                 "CREATE TABLE IF NOT EXISTS map_texts(map INTEGER PRIMARY KEY REFERENCES maps(seq) ON DELETE CASCADE,"
                 " text BLOB NOT NULL);"
-                "CREATE INDEX IF NOT EXISTS maps_by_name ON maps(name COLLATE NOCASE, seq);"
-                "CREATE INDEX IF NOT EXISTS maps_by_author ON maps(author COLLATE NOCASE, seq);"
-                "CREATE INDEX IF NOT EXISTS maps_by_rating ON maps(rating, seq);"
-                "CREATE INDEX IF NOT EXISTS maps_by_best_rating ON maps(rating DESC, seq);"
                 "CREATE INDEX IF NOT EXISTS maps_by_upload ON maps(uploaded);"
                 "CREATE INDEX IF NOT EXISTS maps_by_owner ON maps(owner);"
                 "CREATE TABLE IF NOT EXISTS map_votes(map INTEGER NOT NULL REFERENCES maps(seq) ON DELETE CASCADE,"
                 " player TEXT NOT NULL, amount INTEGER NOT NULL, PRIMARY KEY(map, player));");
+    db_.execute(pageIndexes);
     lock.unlock();
     refreshFeatured();
 }
@@ -187,21 +209,57 @@ void MapStore::migrate()
 MapPage MapStore::page(const MapPageQuery& query)
 {
     const auto ids = idsJson(query.ids);
-    return readers_.read([&](Database& db) {
-        MapPage page;
-        {
-            auto count = db.query(std::string("SELECT COUNT(*)") + pageFilter);
-            bindFilter(count, query, ids);
-            count.next();
-            page.total = count.integer(0);
+    const auto filter = pageFilter(query);
+    const auto orderKey = filter + " ORDER BY " + orderBy(query.sort) + '\n' + query.search + '\n' + ids.value_or("");
+    const auto version = version_.load();
+    std::shared_ptr<const std::vector<std::int64_t>> order;
+    {
+        std::lock_guard lock(ordersMutex_);
+        if (ordersVersion_ == version) {
+            const auto found = orders_.find(orderKey);
+            if (found != orders_.end())
+                order = found->second;
         }
-        auto rows = db.query(std::string("SELECT id, name, description, rating, visible, author") + pageFilter +
-                             " ORDER BY " + orderBy(query.sort) + " LIMIT ?5 OFFSET ?6");
-        bindFilter(rows, query, ids);
-        rows.bind(5, query.count).bind(6, query.from);
+    }
+    return readers_.read([&](Database& db) {
+        if (!order) {
+            auto seqs = std::make_shared<std::vector<std::int64_t>>();
+            auto rows = db.query("SELECT seq" + filter + " ORDER BY " + orderBy(query.sort));
+            bindFilter(rows, query, ids);
+            while (rows.next())
+                seqs->push_back(rows.integer(0));
+            order = seqs;
+            std::lock_guard lock(ordersMutex_);
+            if (ordersVersion_ != version || orders_.size() >= maxKeptOrders) {
+                orders_.clear();
+                ordersVersion_ = version;
+            }
+            orders_[orderKey] = order;
+        }
+        MapPage page;
+        page.total = static_cast<std::int64_t>(order->size());
+        const auto first = static_cast<std::size_t>(std::min(query.from, page.total));
+        const auto last = static_cast<std::size_t>(std::min(page.total, query.from + query.count));
+        if (first >= last)
+            return page;
+        // The page's maps in one query, then put in the page's order.
+        std::string wanted = "[";
+        std::map<std::int64_t, std::size_t> position;
+        for (auto i = first; i < last; ++i) {
+            wanted += (i == first ? "" : ",") + std::to_string((*order)[i]);
+            position.emplace((*order)[i], i - first);
+        }
+        wanted += ']';
+        std::vector<std::optional<MapSummary>> found(last - first);
+        auto rows = db.query("SELECT seq, id, name, description, rating, visible, author FROM maps"
+                             " WHERE seq IN (SELECT value FROM json_each(?1))");
+        rows.bind(1, std::string_view(wanted));
         while (rows.next())
-            page.maps.push_back(
-                {rows.text(0), rows.text(1), rows.text(2), rows.integer(3), rows.integer(4) != 0, rows.text(5)});
+            found[position.at(rows.integer(0))] = MapSummary{rows.text(1),    rows.text(2),         rows.text(3),
+                                                             rows.integer(4), rows.integer(5) != 0, rows.text(6)};
+        for (auto& map : found)
+            if (map)
+                page.maps.push_back(std::move(*map));
         return page;
     });
 }
@@ -226,7 +284,7 @@ MapChange MapStore::upload(const MapId& id, std::string_view text, const MapEdit
         return MapChange::NotLoggedIn;
     const bool featured = std::filesystem::exists(picturePath(id));
     auto lock = db_.lock();
-    return db_.transaction([&] {
+    const auto change = db_.transaction([&] {
         std::optional<std::int64_t> seq;
         std::optional<std::string> owner;
         {
@@ -293,6 +351,9 @@ MapChange MapStore::upload(const MapId& id, std::string_view text, const MapEdit
             .run();
         return MapChange::Created;
     });
+    if (change == MapChange::Created || change == MapChange::Replaced)
+        ++version_;
+    return change;
 }
 
 MapChange MapStore::remove(const MapId& id, const MapEditor& editor)
@@ -313,6 +374,7 @@ MapChange MapStore::remove(const MapId& id, const MapEditor& editor)
         return MapChange::Removed;
     });
     if (change == MapChange::Removed) {
+        ++version_;
         std::error_code ignored;
         std::filesystem::remove(picturePath(id), ignored);
     }
@@ -322,7 +384,7 @@ MapChange MapStore::remove(const MapId& id, const MapEditor& editor)
 MapChange MapStore::vote(const MapId& id, const std::string& playerId, int amount)
 {
     auto lock = db_.lock();
-    return db_.transaction([&] {
+    const auto change = db_.transaction([&] {
         auto row = db_.query("SELECT seq FROM maps WHERE id = ?1");
         row.bind(1, std::string_view(id.text()));
         if (!row.next())
@@ -340,6 +402,9 @@ MapChange MapStore::vote(const MapId& id, const std::string& playerId, int amoun
             .run();
         return MapChange::Voted;
     });
+    if (change == MapChange::Voted)
+        ++version_;
+    return change;
 }
 
 std::filesystem::path MapStore::picturePath(const MapId& id) const
@@ -369,6 +434,7 @@ void MapStore::refreshFeatured()
         for (const auto& id : pictured)
             db_.query("UPDATE maps SET featured = 1 WHERE id = ?1").bind(1, std::string_view(id)).run();
     });
+    ++version_;
 }
 
 } // namespace servers

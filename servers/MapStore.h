@@ -3,8 +3,12 @@
 #include "servers/Database.h"
 #include "servers/MapId.h"
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -84,7 +88,11 @@ struct MapStoreLimits
 // players' votes, and its owner: the backend player who first uploaded it, the only one (besides developers) who
 // may overwrite or remove it. Pictures are files "<id>.jpg" in their own folder; a map with a picture is featured.
 //
-// Design note: the rating in a map's text is whatever the uploader's editor held, so the server never reads it; the
+// Design note: a page is asked for by position ("from"), and skipping thousands of maps in an index costs more
+// than the page itself, so the order of each filter is read once into memory (sequence numbers only) and kept
+// until a map changes; a page is then its slice of that order, each map read by its key.
+//
+// The rating in a map's text is whatever the uploader's editor held, so the server never reads it; the
 // listed rating is the sum of the votes, one per player and map, kept in the same transaction as the vote itself.
 // Maps stored before owners were backend players (when uploaders held a token) have no owner; only developers
 // change those.
@@ -112,6 +120,13 @@ private:
     std::filesystem::path picturesDir_;
     MapStoreLimits limits_;
     DatabaseReaders readers_;
+    // Bumped after every change that can change a page: an upload, a removal, a vote, new pictures. The orders
+    // kept are those of one version: for each filter and order asked for, the maps' sequence numbers in page order.
+    std::atomic<std::uint64_t> version_ = 0;
+    std::mutex ordersMutex_;
+    std::map<std::string, std::shared_ptr<const std::vector<std::int64_t>>> orders_;
+    std::uint64_t ordersVersion_ = 0;
+    static constexpr std::size_t maxKeptOrders = 64;
 };
 
 } // namespace servers

@@ -1,6 +1,8 @@
 // Map-server throughput with 10,000 maps stored: map pages and uploads per second from loopback clients, with the
-// p99 of the round trip each client sees (the server's latency plus the loopback hop).
+// p99 of the round trip each client sees (the server's latency plus the loopback hop) and the CPU time the server's
+// threads spent per request (server_cpu_us).
 
+#include "platform/core/Log.h"
 #include "servers/LocalServer.h"
 #include "servers/ServiceHeaders.h"
 #include "tests/support/TempFolder.h"
@@ -47,6 +49,8 @@ struct Fixture
         config.threads = 4;
         config.maps.mapsPerUploader = 1000000;
         config.maps.maps = 1000000;
+        // One log line per request would measure the terminal.
+        engine::Log::setConsoleLevel(engine::LogLevel::Warning);
         server = std::make_unique<servers::LocalServer>(config);
         const auto login = server->backend().login("9B2E", "bench-device", true);
         ticket = login.sessionTicket;
@@ -77,6 +81,9 @@ template <class Request> void measure(benchmark::State& state, Request request)
     client.set_keep_alive(true);
     client.set_tcp_nodelay(true);
     std::vector<double> mine;
+    auto& server = *fixture().server;
+    const double cpuBefore = server.cpuSeconds();
+    const auto requestsBefore = server.requestsServed();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const auto result = request(client, state);
@@ -88,6 +95,10 @@ template <class Request> void measure(benchmark::State& state, Request request)
     std::sort(mine.begin(), mine.end());
     const double p99 = mine.empty() ? 0.0 : mine[std::min(mine.size() - 1, mine.size() * 99 / 100)];
     state.counters["p99_ms"] = benchmark::Counter(p99, benchmark::Counter::kAvgThreads);
+    // Counted once, by the first client: the server's figures cover every client.
+    const auto requests = server.requestsServed() - requestsBefore;
+    if (state.thread_index() == 0 && requests > 0)
+        state.counters["server_cpu_us"] = (server.cpuSeconds() - cpuBefore) * 1e6 / static_cast<double>(requests);
 }
 
 void BM_MapPage(benchmark::State& state)
