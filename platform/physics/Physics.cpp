@@ -4,6 +4,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Heightfield.h"
 #include "platform/physics/OverlapCollector.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/SphereSweep.h"
@@ -313,8 +314,10 @@ struct HeightfieldRay : btTriangleRaycastCallback
     const btCollisionObject& object;
 };
 
-// A ray that can only meet a terrain samples its heightfield directly, without the world's ray dispatch; the hit
-// is the very one the world's ray test gives. False when something else may be met.
+// A ray that can only meet a terrain samples its heightfield directly, without the world's ray dispatch: the game's
+// own heightfields test only the cells under the ray, others go through their own triangle walk. The hit is the
+// one the world's ray test gives (on an edge shared by two triangles, either may be named). False when something
+// else may be met.
 bool rayOnTerrainOnly(PhysicsWorld& w, const btVector3& from, const btVector3& to, RayCollector& collector)
 {
     btVector3 low = from;
@@ -329,6 +332,18 @@ bool rayOnTerrainOnly(PhysicsWorld& w, const btVector3& from, const btVector3& t
     const btTransform toLocal = object.getWorldTransform().inverse();
     const btVector3 localFrom = toLocal * from;
     const btVector3 localTo = toLocal * to;
+    if (Heightfield::is(*object.getCollisionShape())) {
+        btScalar fraction = collector.m_closestHitFraction;
+        btVector3 normal;
+        btCollisionWorld::LocalShapeInfo info;
+        if (static_cast<const Heightfield*>(object.getCollisionShape())
+                ->nearestRayHit(localFrom, localTo, fraction, normal, info.m_shapePart, info.m_triangleIndex)) {
+            btCollisionWorld::LocalRayResult result(&object, &info, object.getWorldTransform().getBasis() * normal,
+                                                    fraction);
+            collector.addSingleResult(result, true);
+        }
+        return true;
+    }
     HeightfieldRay ray(localFrom, localTo, collector, object);
     static_cast<const btHeightfieldTerrainShape*>(object.getCollisionShape())->performRaycast(&ray, localFrom, localTo);
     return true;

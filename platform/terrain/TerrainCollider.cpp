@@ -2,9 +2,8 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
+#include "platform/physics/Heightfield.h"
 #include "platform/physics/PhysicsWorld.h"
-
-#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
 #include <algorithm>
 
@@ -61,8 +60,7 @@ std::unique_ptr<btCollisionShape> TerrainCollider::buildShape(const Vector3&, bo
         return nullptr;
     const int resolution = data_->heightmapResolution();
     // The samples are normalised, so the shape spans 0..1 and its scaling makes metres of it.
-    auto shape = std::make_unique<btHeightfieldTerrainShape>(resolution, resolution, data_->heightSamples(), 0.0f, 1.0f,
-                                                             1, false);
+    auto shape = std::make_unique<Heightfield>(resolution, data_->heightSamples());
     const Vector3 spacing = data_->heightmapScale();
     shape->setLocalScaling(btVector3(spacing.x, std::max(spacing.y, MinimumHeight), spacing.z));
     return shape;
