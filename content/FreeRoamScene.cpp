@@ -448,15 +448,7 @@ std::shared_ptr<TerrainData> makeTerrain(const Layout& layout)
             heights(z, x) = math::clamp01(metres(z, x) / kHeightRange);
     terrain->setHeights(0, 0, heights);
 
-    auto layer = [](const char* name, const char* texture, float tile) {
-        auto l = std::make_shared<TerrainLayer>();
-        l->name = name;
-        l->diffuseTexture = texture;
-        l->tileSize = {tile, tile};
-        return l;
-    };
-    terrain->setTerrainLayers({layer("Grass", TerrainTextures::grass, 10.0f), layer("Mud", TerrainTextures::mud, 8.0f),
-                               layer("Rock", TerrainTextures::rock, 12.0f)});
+    terrain->setTerrainLayers(TerrainTextures::grassMudRock());
     paint(*terrain, layout, metres);
     return terrain;
 }

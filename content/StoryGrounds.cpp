@@ -69,15 +69,9 @@ std::shared_ptr<TerrainData> makeGround(const Shape& shape, const Paint& paint)
             heights(z, x) = std::clamp(shape(x * step, z * step), 0.0f, 1.0f);
     terrain->setHeights(0, 0, heights);
 
-    auto layer = [](const char* name, const char* texture, float tile) {
-        auto l = std::make_shared<TerrainLayer>();
-        l->name = name;
-        l->diffuseTexture = texture;
-        l->tileSize = {tile, tile};
-        return l;
-    };
-    terrain->setTerrainLayers({layer("Grass", TerrainTextures::grass, 10.0f), layer("Mud", TerrainTextures::mud, 8.0f),
-                               layer("Rock", TerrainTextures::rock, 12.0f), layer("Sand", sandTexture, 9.0f)});
+    auto layers = TerrainTextures::grassMudRock();
+    layers.push_back(TerrainTextures::layer("Sand", sandTexture, 9.0f));
+    terrain->setTerrainLayers(std::move(layers));
     const int cells = resolution - 1;
     terrain->setAlphamapResolution(cells);
     Array3D<float> weights(cells, cells, 4);

@@ -38,4 +38,18 @@ void add()
     Content::registerAsset<Texture2D>(rock, [] { return speckled(rock, Color(0.56f, 0.54f, 0.5f), 0.25f, 13); });
 }
 
+std::shared_ptr<TerrainLayer> layer(const char* name, const char* texture, float tile)
+{
+    auto l = std::make_shared<TerrainLayer>();
+    l->name = name;
+    l->diffuseTexture = texture;
+    l->tileSize = {tile, tile};
+    return l;
+}
+
+std::vector<std::shared_ptr<TerrainLayer>> grassMudRock()
+{
+    return {layer("Grass", grass, 10.0f), layer("Mud", mud, 8.0f), layer("Rock", rock, 12.0f)};
+}
+
 } // namespace TerrainTextures

@@ -211,15 +211,7 @@ std::shared_ptr<TerrainData> makeTerrain()
             heights(z, x) = hill(x, z);
     terrain->setHeights(0, 0, heights);
 
-    auto layer = [](const char* name, const char* texture, float tile) {
-        auto l = std::make_shared<TerrainLayer>();
-        l->name = name;
-        l->diffuseTexture = texture;
-        l->tileSize = {tile, tile};
-        return l;
-    };
-    terrain->setTerrainLayers({layer("Grass", TerrainTextures::grass, 10.0f), layer("Mud", TerrainTextures::mud, 8.0f),
-                               layer("Rock", TerrainTextures::rock, 12.0f)});
+    terrain->setTerrainLayers(TerrainTextures::grassMudRock());
     // Mud in the hollows, rock on the tops, grass between; one weight cell per height cell.
     const int cells = resolution - 1;
     terrain->setAlphamapResolution(cells);
