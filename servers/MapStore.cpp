@@ -1,6 +1,7 @@
 #include "servers/MapStore.h"
 
 #include "platform/core/TextFormat.h"
+#include "servers/MapTextCheck.h"
 
 #include <algorithm>
 #include <array>
@@ -116,6 +117,8 @@ bool visible(std::string_view line)
 
 std::optional<MapHeader> readHeader(std::string_view text)
 {
+    if (mapTextProblem(text))
+        return std::nullopt;
     constexpr std::size_t headerLines = 5;
     std::array<std::string_view, headerLines> lines;
     for (auto& line : lines) {

@@ -1,6 +1,7 @@
 #include "servers/MapWebService.h"
 
 #include "platform/core/TextFormat.h"
+#include "servers/MapTextCheck.h"
 #include "servers/ServiceHeaders.h"
 #include "servers/ServiceReply.h"
 
@@ -129,6 +130,8 @@ void MapWebService::upload(const httplib::Request& request, httplib::Response& r
         return reply(response, 400, "bad map id");
     if (file->content.size() > maxMapBytes_)
         return reply(response, 413, "map too large");
+    if (const auto problem = mapTextProblem(file->content))
+        return reply(response, 400, "not a map text: " + *problem);
 
     switch (maps_.upload(*id, file->content, editorOf(request))) {
     case MapChange::Created:

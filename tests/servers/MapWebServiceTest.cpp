@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/TextFormat.h"
+
 #include <fstream>
 #include <vector>
 
@@ -176,6 +178,55 @@ TEST_F(MapWebServiceTest, UploadsAreCheckedBeforeAnythingIsStored)
     EXPECT_EQ(server.page(pageQuery("None", "", "", true)).body, "0");
 }
 
+TEST_F(MapWebServiceTest, MapTextsAreCheckedWhole)
+{
+    const auto full = mapText("Whole");
+    // Line n of the full text replaced.
+    const auto withLine = [&](int n, const std::string& line) {
+        auto lines = engine::text::split(full, '\n');
+        lines[static_cast<std::size_t>(n)] = line;
+        std::string text;
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+            text += lines[i] + '\n';
+        return text;
+    };
+    const auto withProps = [&](int count, int written) {
+        auto text = full.substr(0, full.size() - 4) + std::to_string(count) + "\n";
+        for (int i = 0; i < written; ++i)
+            text += "12|1.5|3.25|0|0|90|0|1|1|1\n";
+        return text + "0\n";
+    };
+    const std::vector<std::tuple<const char*, std::string, bool>> cases{
+        {"the whole text", full, true},
+        {"readers' number forms", withLine(7, " 0,5 "), true},
+        {"a bool in any case", withLine(8, "true"), true},
+        {"ignored ids", withLine(18, "3|17|"), true},
+        {"props counted and written", withProps(2, 2), true},
+        {"cut in its last line", full.substr(0, full.size() - 1), false},
+        {"cut after a header line", full.substr(0, full.find("0.5\n")), false},
+        {"cut inside the header", full.substr(0, 20), false},
+        {"fewer prop lines than counted", withProps(3, 2), false},
+        {"a count that is not one", withLine(19, "many"), false},
+        {"a negative count", withLine(21, "-1"), false},
+        {"a seed that is not an int", withLine(5, "seven"), false},
+        {"a size beyond an int", withLine(6, "99999999999"), false},
+        {"visibility that is not a bool", withLine(3, "yes"), false},
+        {"a float that is not one", withLine(9, "0.3.1"), false},
+        {"a slot with two items", withLine(15, "-1|0"), false},
+        {"a slot with a bad bool", withLine(16, "-1|0|maybe"), false},
+        {"an ignored id that is not an int", withLine(18, "3|x|"), false},
+        {"a name that is not UTF-8", withLine(0, "Mud \xC0\xAF"), false},
+    };
+    for (const auto& [what, text, stored] : cases) {
+        const auto reply = server.upload("aaaaaaaaaa", text);
+        EXPECT_EQ(reply.status, stored ? 200 : 400) << what << ": " << reply.body;
+        if (stored)
+            EXPECT_EQ(server.get("/GetMaps.php?ID=aaaaaaaaaa").body, text) << what;
+        else
+            EXPECT_EQ(reply.body.rfind("not a map text: ", 0), 0u) << what;
+    }
+}
+
 TEST_F(MapWebServiceTest, OnlyTheUploadingPlayerOrADeveloperChangesAMap)
 {
     const auto owner = server.login("owner-device");
@@ -261,7 +312,9 @@ TEST_F(MapWebServiceTest, EachPlayerHasOneVotePerMap)
         EXPECT_EQ(rating(), expected);
     }
     // The map's own rating line is the uploader's and never changes the listed rating.
-    server.upload("bbbbbbbbbb", "Rated\nDesc\n999\nTrue\nMe\n");
+    auto rated = mapText("Rated", true, "Me", "Desc");
+    rated.replace(rated.find("\n0\n"), 3, "\n999\n");
+    EXPECT_EQ(server.upload("bbbbbbbbbb", rated).body, "success");
     EXPECT_NE(server.page(pageQuery("ratingDesc")).body.find("bbbbbbbbbb|Rated|Desc|0|"), std::string::npos);
 }
 
