@@ -4,6 +4,8 @@
 #include "content/DirtBikeVehicle.h"
 #include "content/FreeRoamScene.h"
 #include "content/DrivingHud.h"
+#include "content/RigTemplates.h"
+#include "content/RigVehicles.h"
 #include "content/SixWheelerVehicle.h"
 #include "content/StoryGrounds.h"
 #include "content/TerrainTextures.h"
@@ -19,10 +21,12 @@ void registerGameContent()
     FreeRoamScene::add();
     registerVehicleMaterials();
     WheelModels::add();
+    RigTemplates::add();
     TruckVehicle::add();
     SixWheelerVehicle::add();
     AtvVehicle::add();
     DirtBikeVehicle::add();
+    RigVehicles::add();
     DrivingHud::add();
     StoryGrounds::add();
 }

@@ -1,5 +1,6 @@
 #include "content/VehicleBuilder.h"
 
+#include "content/RigTemplates.h"
 #include "content/WheelModels.h"
 
 #include "multiplayer/VehicleNetView.h"
@@ -139,9 +140,12 @@ void addRigWheel(PlainSuspension& rig, const VehicleSpec& spec, int mountIndex, 
     rig.Wheels.push_back(std::move(bones));
 }
 
-PlainSuspension& addRig(GameObject& root, const VehicleSpec& spec, const RigSpec& rigSpec, Side side)
+Suspension& addRig(GameObject& root, const VehicleSpec& spec, const RigSpec& rigSpec, Side side)
 {
     GameObject* object = GameObject::create(rigSpec.name, root.transform());
+    // Rigs with a family of their own draw their axle; the rest wear the plain rig.
+    if (RigBuilder build = spec.familyRigs ? rigBuilderFor(rigSpec.name) : nullptr)
+        return build(*object, spec, rigSpec);
     auto* rig = object->addComponent<PlainSuspension>();
     rig->SuspensionName = rigSpec.name;
     rig->SuspensionSide = side;

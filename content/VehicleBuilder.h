@@ -53,6 +53,8 @@ struct VehicleSpec
     float travel = 0.3f;
     float spring = 35000.0f;
     float damper = 3500.0f;
+    // Whether the rigs draw their family's own axle, arms and shafts (by their object names) instead of the plain rig.
+    bool familyRigs = false;
     // A fixed centre of mass in the root's space, for vehicles that would roll over on the computed one.
     std::optional<engine::Vector3> centreOfMass;
 };

@@ -1,0 +1,55 @@
+#include "content/RigTemplates.h"
+
+#include "content/SolidAxleRigs.h"
+#include "content/VehicleBuilder.h"
+#include "platform/core/Content.h"
+#include "platform/core/GameObject.h"
+
+#include <string>
+
+namespace {
+
+struct RigEntry
+{
+    std::string_view name;
+    RigBuilder build;
+    std::vector<int> wheels;
+    bool steers;
+};
+
+const std::vector<RigEntry>& rigs()
+{
+    static const std::vector<RigEntry> table{
+        {"SolidAxleFrontSuspension", &SolidAxleRigs::front, {0, 1}, true},
+        {"SolidAxleRearSuspension", &SolidAxleRigs::rear, {2, 3}, false},
+    };
+    return table;
+}
+
+// The stock pick-up the rig templates are built on.
+VehicleSpec stockSpec()
+{
+    VehicleSpec spec;
+    spec.mounts = {{-0.85f, 0.0f, 1.45f}, {0.85f, 0.0f, 1.45f},  {-0.85f, 0.0f, -1.45f},
+                   {0.85f, 0.0f, -1.45f}, {-0.85f, 0.0f, -2.6f}, {0.85f, 0.0f, -2.6f}};
+    return spec;
+}
+
+} // namespace
+
+RigBuilder rigBuilderFor(std::string_view name)
+{
+    for (const RigEntry& entry : rigs())
+        if (entry.name == name)
+            return entry.build;
+    return nullptr;
+}
+
+void RigTemplates::add()
+{
+    for (const RigEntry& entry : rigs())
+        engine::Content::registerTemplate("Suspensions/" + std::string(entry.name), [&entry](engine::GameObject& root) {
+            const RigSpec rig{std::string(entry.name), entry.wheels, entry.steers};
+            entry.build(root, stockSpec(), rig);
+        });
+}

@@ -1,0 +1,62 @@
+#include "content/RigVehicles.h"
+
+#include "content/VehicleBuilder.h"
+#include "platform/core/Content.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/PrimitiveMeshes.h"
+#include "vehicle/physics/CarController1.h"
+
+#include <memory>
+#include <string>
+
+using namespace engine;
+
+namespace {
+
+// A box of the body's paint on the root, for cabs, beds and bonnets over the body's collider.
+void bodyPart(GameObject& root, const std::string& name, const Vector3& size, const Vector3& at, const Color& color)
+{
+    GameObject* part = GameObject::create(name, root.transform());
+    part->transform()->setLocalPosition(at);
+    part->addComponent<MeshFilter>()->mesh = PrimitiveMeshes::cube(size);
+    auto paint = std::make_shared<Material>(name + " Paint");
+    paint->setColor(color);
+    part->addComponent<MeshRenderer>(paint);
+}
+
+void pickup(GameObject& root)
+{
+    VehicleSpec spec;
+    spec.type = CustomVP::VehicleType::Truck;
+    spec.familyRigs = true;
+    spec.mass = 2300.0f;
+    // The collider is the frame and bed floor; the cab stands on it as a mesh.
+    spec.bodySize = {1.95f, 0.55f, 5.6f};
+    spec.bodyCenter = {0.0f, 0.4f, 0.0f};
+    spec.paint = {0.12f, 0.25f, 0.5f};
+    spec.mounts = {{-0.88f, 0.0f, 1.75f}, {0.88f, 0.0f, 1.75f}, {-0.88f, 0.0f, -1.75f}, {0.88f, 0.0f, -1.75f}};
+    spec.frontRigs = {{"SolidAxleFrontSuspension", {0, 1}, true}};
+    spec.rearRigs = {{"SolidAxleRearSuspension", {2, 3}, false}};
+    spec.wheelRadius = 0.46f;
+    spec.wheelWidth = 0.32f;
+    spec.travel = 0.3f;
+    spec.spring = 33000.0f;
+    spec.damper = 4000.0f;
+    CustomVP::CarController1& car = buildVehicle(root, spec);
+    bodyPart(root, "Cab", {1.85f, 0.75f, 1.7f}, {0.0f, 1.02f, 0.2f}, spec.paint);
+    bodyPart(root, "Windscreen", {1.7f, 0.45f, 0.05f}, {0.0f, 1.1f, 1.06f}, {0.15f, 0.2f, 0.25f});
+    car.RWD = true;
+    car.BrakeTorque = 2000.0f;
+    car.GearRatios = {3.0f, 2.0f, 1.4f, 1.0f, 0.75f};
+}
+
+} // namespace
+
+void RigVehicles::add()
+{
+    Content::registerTemplate("Vehicles/Pickup", pickup);
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+// The vehicles that show the rig families: each drives on its family's own axles, arms and shafts.
+//   "Vehicles/Pickup"      a full-size pick-up on leaf-spring axles
+struct RigVehicles
+{
+    static void add();
+};

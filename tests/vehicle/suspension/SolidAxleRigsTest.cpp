@@ -1,0 +1,287 @@
+#include "content/ContentCatalog.h"
+#include "platform/core/Content.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/HeadlessRunner.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/store/StoredSettings.h"
+#include "tests/support/TempFolder.h"
+#include "vehicle/physics/CarController1.h"
+#include "vehicle/physics/WheelComponent.h"
+#include "vehicle/suspension/SolidAxleFrontSuspension.h"
+#include "vehicle/suspension/SolidAxleRearSuspension.h"
+#include "vehicle/suspension/SolidAxleSuspension.h"
+#include "vehicle/suspension/SuspensionController.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+using namespace engine;
+
+namespace {
+
+constexpr float Tol = 1e-3f;
+
+void expectNear(const Vector3& actual, const Vector3& expected, const std::string& what, float tol = Tol)
+{
+    EXPECT_NEAR(actual.x, expected.x, tol) << what;
+    EXPECT_NEAR(actual.y, expected.y, tol) << what;
+    EXPECT_NEAR(actual.z, expected.z, tol) << what;
+}
+
+// How far a point lies off the line through a and b.
+float offLine(const Vector3& p, const Vector3& a, const Vector3& b)
+{
+    const Vector3 d = (b - a).normalized();
+    const Vector3 v = p - a;
+    return (v - d * Vector3::dot(v, d)).magnitude();
+}
+
+class SolidAxleAppliers : public ::testing::Test
+{
+protected:
+    Runtime runtime;
+};
+
+TEST_F(SolidAxleAppliers, TiltIsTheSignedAngleFromTheHubToTheWheelLine)
+{
+    struct Case
+    {
+        Vector3 r, d, n;
+        float degrees;
+    };
+    const Case cases[] = {
+        {{1, 0, 0}, {1, 0, 0}, {0, 0, 1}, 0.0f},
+        {{1, 0, 0}, {1, 0.1f, 0}, {0, 0, 1}, 5.7106f},
+        {{1, 0, 0}, {1, 0.1f, 0}, {0, 0, -1}, -5.7106f},
+        {{1, 0, 0}, {1, -0.1f, 0}, {0, 0, 1}, -5.7106f},
+        // A zero reference or wheel line gives no tilt rather than a NaN.
+        {{0, 0, 0}, {1, 0.1f, 0}, {0, 0, 1}, 0.0f},
+        {{1, 0, 0}, {0, 0, 0}, {0, 0, 1}, 0.0f},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(SolidAxle::tiltAngle(c.r, c.d, c.n), c.degrees, 1e-3f) << c.d.y << " " << c.n.z;
+
+    // Axis width 0.07 lifts the left hub by (0.07 + 0.03) x tan(5.71) = 0.01 in its parent, or drops it.
+    Transform* parent = GameObject::create("Axle")->transform();
+    Transform* hub = GameObject::create("Hub", parent)->transform();
+    SolidAxle::placeTiltedHub(*hub, {0.5f, 0.2f, 0.3f}, RigKit::HubMode::Plane, 5.7106f, 0.07f);
+    expectNear(hub->localPosition(), {0.5f, 0.0f, 0.31f}, "lifted");
+    SolidAxle::placeTiltedHub(*hub, {0.5f, 0.2f, 0.3f}, RigKit::HubMode::Plane, -5.7106f, 0.07f);
+    expectNear(hub->localPosition(), {0.5f, 0.0f, 0.29f}, "dropped");
+}
+
+TEST_F(SolidAxleAppliers, ShocksBracketsHoldersAndRack)
+{
+    SolidAxle::Models left, right;
+    for (int i = 0; i < 3; ++i) {
+        left.emplace_back(GameObject::create("L" + std::to_string(i)));
+        right.emplace_back(GameObject::create("R" + std::to_string(i)));
+    }
+    SolidAxle::showShocks({&left, &right}, left.size(), 1);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(left[static_cast<size_t>(i)]->activeSelf(), i == 1);
+        EXPECT_EQ(right[static_cast<size_t>(i)]->activeSelf(), i == 1);
+    }
+    SolidAxle::showShocks({&left, &right}, left.size(), -1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(left[static_cast<size_t>(i)]->activeSelf() || right[static_cast<size_t>(i)]->activeSelf());
+
+    Transform* bracket = GameObject::create("Bracket")->transform();
+    SolidAxle::flipBracket(bracket, 1);
+    EXPECT_LT(Quaternion::angle(bracket->localRotation(), Quaternion::euler(180.0f, 0.0f, 0.0f)), 0.01f);
+    for (int mount : {0, -1}) {
+        SolidAxle::flipBracket(bracket, mount);
+        EXPECT_LT(Quaternion::angle(bracket->localRotation(), Quaternion::identity()), 0.01f) << mount;
+    }
+
+    // The holders move by the width times the rig's scale; the rig's own bones by the width.
+    Transform* rig = GameObject::create("Rig")->transform();
+    rig->setLocalScale({2.0f, 1.0f, 1.0f});
+    Transform* l = GameObject::create("HL", rig)->transform();
+    Transform* r = GameObject::create("HR", rig)->transform();
+    SolidAxle::placeHolders(*rig, l, r, 0.1f);
+    expectNear(l->localPosition(), {-0.2f, 0.0f, 0.0f}, "left holder");
+    expectNear(r->localPosition(), {0.2f, 0.0f, 0.0f}, "right holder");
+
+    EXPECT_FLOAT_EQ(SolidAxle::rackShare(-30.0f, 30.0f), 0.0f);
+    EXPECT_FLOAT_EQ(SolidAxle::rackShare(0.0f, 30.0f), 0.5f);
+    EXPECT_FLOAT_EQ(SolidAxle::rackShare(30.0f, 30.0f), 1.0f);
+    EXPECT_FLOAT_EQ(SolidAxle::rackShare(45.0f, 30.0f), 1.0f) << "clamped beyond the lock";
+}
+
+// A fresh runtime with the game's content and a floor, a vehicle on its family's rigs dropped onto it.
+class SolidAxleRigs : public ::testing::Test
+{
+protected:
+    Runtime runtime;
+    HeadlessRunner runner{0.02f};
+    TempFolder folder{"solid-axle"};
+    GameObject* vehicle = nullptr;
+
+    void SetUp() override
+    {
+        StoredSettings::current().open(folder.path().string());
+        registerGameContent();
+        GameObject* ground = GameObject::create("Floor");
+        ground->transform()->setPosition({0.0f, -5.0f, 0.0f});
+        ground->addComponent<BoxCollider>()->setSize({400.0f, 10.0f, 400.0f});
+    }
+    void TearDown() override { StoredSettings::current().close(); }
+
+    template <class Rig> Rig& spawn(const std::string& name, bool front)
+    {
+        vehicle =
+            GameObject::instantiate(*Content::load("Vehicles/" + name), {0.0f, 1.0f, 0.0f}, Quaternion::identity());
+        auto& s = *vehicle->getComponent<SuspensionController>();
+        auto* rig = dynamic_cast<Rig*>((front ? s.CurrentFrontSuspension : s.CurrentRearSuspension).get());
+        EXPECT_NE(rig, nullptr) << name;
+        return *rig;
+    }
+    CustomVP::CarController1& car() { return *vehicle->getComponent<CustomVP::CarController1>(); }
+
+    // Wheel centres of an axle at rest, one of them raised.
+    static RigPose axlePose(const Suspension& rig, float leftUp, float rightUp, float steer, bool remote)
+    {
+        RigPose pose;
+        pose.remote = remote;
+        pose.steer = steer;
+        pose.count = 2;
+        for (int i = 0; i < 2; ++i) {
+            const Vector3 mount = rig.wheelColliders[static_cast<size_t>(i)]->transform()->position();
+            pose.wheels[static_cast<size_t>(i)].centre =
+                mount + Vector3(0.0f, -0.35f + (i == 0 ? leftUp : rightUp), 0.0f);
+        }
+        return pose;
+    }
+};
+
+TEST_F(SolidAxleRigs, FrontAxleStaysOneRigidLineAndSteersItsKnuckles)
+{
+    auto& rig = spawn<SolidAxleFrontSuspension>("Pickup", true);
+    runner.runFrames(2);
+    struct Case
+    {
+        float leftUp, rightUp, steer;
+        bool remote;
+    };
+    const Case cases[] = {{0.0f, 0.0f, 0.0f, false},
+                          {0.0f, 0.15f, 10.0f, false},
+                          {0.15f, 0.0f, -20.0f, false},
+                          {0.0f, 0.15f, 10.0f, true},
+                          {-0.1f, 0.1f, 30.0f, true}};
+    for (const Case& c : cases) {
+        const std::string what =
+            std::to_string(c.leftUp) + "/" + std::to_string(c.rightUp) + (c.remote ? " remote" : " local");
+        const RigPose pose = axlePose(rig, c.leftUp, c.rightUp, c.steer, c.remote);
+        rig.Pose(pose);
+        const Vector3 l = rig.FLWheel.Dummy->position();
+        const Vector3 r = rig.FRWheel.Dummy->position();
+        EXPECT_NEAR(r.y - l.y, c.rightUp - c.leftUp, 0.01f) << what;
+        // The beam runs through both hubs, so the leaf springs and perches on it tilt with the axle.
+        const Transform& beam = *rig.FrontAxleDummy;
+        EXPECT_LT(offLine(r, beam.position(), beam.position() + beam.forward()), 1e-3f) << what;
+        const float rise = rig.FRWheel.LeafSpringBone->position().y - rig.FLWheel.LeafSpringBone->position().y;
+        EXPECT_NEAR(rise, (c.rightUp - c.leftUp) * (1.76f - 0.6f) / 1.76f, 0.01f) << what;
+        EXPECT_NEAR(beam.forward().y, (c.rightUp - c.leftUp) / 1.76f, 0.01f) << what;
+        // In the axle's own frame the lower wheel's hub is below the higher one's.
+        const Vector3 leftInBeam = beam.inverseTransformPoint(l);
+        const Vector3 rightInBeam = beam.inverseTransformPoint(r);
+        EXPECT_NEAR(leftInBeam.y, rightInBeam.y, 1e-3f) << what;
+        expectNear(rig.FLWheel.Knuckle->localEulerAngles(), {std::fmod(360.0f - c.steer, 360.0f), 90.0f, 90.0f}, what,
+                   0.05f);
+        expectNear(rig.FRWheel.Knuckle->localEulerAngles(), rig.FLWheel.Knuckle->localEulerAngles(), what, 0.05f);
+    }
+}
+
+TEST_F(SolidAxleRigs, FrontRackSlidesAcrossWithinItsLock)
+{
+    auto& rig = spawn<SolidAxleFrontSuspension>("Pickup", true);
+    runner.runFrames(2);
+    const float lock = car().maxSteeringAngle;
+    const float cases[][2] = {{lock, -0.02f}, {-lock, 0.02f}, {0.0f, 0.0f}, {2.0f * lock, -0.02f}};
+    for (const auto& c : cases) {
+        rig.Pose(axlePose(rig, 0.0f, 0.0f, c[0], false));
+        EXPECT_NEAR(rig.SteeringRack->localPosition().z, c[1], 1e-4f) << c[0];
+    }
+    // Posed from a copy's rays the rack keeps its place.
+    rig.Pose(axlePose(rig, 0.0f, 0.0f, lock, true));
+    EXPECT_NEAR(rig.SteeringRack->localPosition().z, -0.02f, 1e-4f);
+
+    rig.Controls.PerchWidth.FloatValue = 0.05f;
+    rig.Controls.PerchHeight.FloatValue = -0.02f;
+    rig.ApplySettings();
+    expectNear(rig.FLWheel.Perch->localPosition(), {0.05f, 0.0f, -0.02f}, "left perch");
+    expectNear(rig.FRWheel.Perch->localPosition(), {-0.05f, 0.0f, -0.02f}, "right perch");
+}
+
+TEST_F(SolidAxleRigs, RearAxleSteersByItsShareAndHandsItToTheCar)
+{
+    auto& rig = spawn<SolidAxleRearSuspension>("Pickup", false);
+    runner.runFrames(2);
+    rig.Controls.RearSteering.FloatValue = 0.5f;
+    rig.Controls.ShocksOffset.FloatValue = 0.1f;
+    rig.Controls.ShocksHeight.FloatValue = 0.05f;
+    rig.Controls.FrontFrameOffset.FloatValue = 0.05f;
+    rig.Controls.RearFrameOffset.FloatValue = 0.05f;
+    rig.ApplySettings();
+    EXPECT_FLOAT_EQ(car().InverseSteerMultiplier, 0.5f);
+    for (const SolidAxleRearWheel* w : {&rig.RLWheel, &rig.RRWheel}) {
+        expectNear(w->ShockUps->localPosition(), {0.1f, 0.0f, -0.05f}, "shock mount, same on both sides");
+        expectNear(w->FrontFrame->localPosition(), {0.0f, -0.05f, 0.0f}, "front frame end");
+        expectNear(w->RearFrame->localPosition(), {0.0f, 0.05f, 0.0f}, "rear frame end");
+    }
+    for (bool remote : {false, true}) {
+        rig.Pose(axlePose(rig, 0.1f, 0.0f, 20.0f, remote));
+        expectNear(rig.RLWheel.SteeringAxle->localEulerAngles(), {0.0f, 0.0f, 350.0f}, "left carrier", 0.05f);
+        expectNear(rig.RRWheel.SteeringAxle->localEulerAngles(), {0.0f, 0.0f, 350.0f}, "right carrier", 0.05f);
+        const Transform& beam = *rig.RearAxleDummy;
+        EXPECT_LT(offLine(rig.RRWheel.Dummy->position(), beam.position(), beam.position() + beam.forward()), 1e-3f);
+        EXPECT_NEAR(beam.forward().y, -0.1f / 1.76f, 0.01f) << "the left wheel up tilts the axle down to the right";
+    }
+    // Without a track bar everything else still poses.
+    rig.TrackBarStart = nullptr;
+    rig.Pose(axlePose(rig, 0.0f, 0.1f, 0.0f, false));
+    EXPECT_NEAR(rig.RearAxleDummy->forward().y, 0.1f / 1.76f, 0.01f);
+}
+
+// A copy posed from rays stands its axles where the wheel physics put them.
+TEST_F(SolidAxleRigs, RemotePosingMatchesTheWheelPhysicsPose)
+{
+    spawn<SolidAxleFrontSuspension>("Pickup", true);
+    auto& s = *vehicle->getComponent<SuspensionController>();
+    // One front wheel on a ramp step, so the axle is tilted when it settles.
+    GameObject* block = GameObject::create("Block");
+    block->transform()->setPosition({0.9f, 0.05f, 1.75f});
+    block->addComponent<BoxCollider>()->setSize({0.5f, 0.2f, 0.8f});
+    runner.runFrames(150);
+    vehicle->getComponent<RigidBody>()->setKinematic(true);
+    runner.runFrames(1);
+    std::vector<Suspension*> rigs{s.CurrentFrontSuspension.get(), s.CurrentRearSuspension.get()};
+    auto hubs = [&] {
+        auto* f = static_cast<SolidAxleFrontSuspension*>(rigs[0]);
+        auto* r = static_cast<SolidAxleRearSuspension*>(rigs[1]);
+        return std::vector<Vector3>{f->FLWheel.Dummy->position(), f->FRWheel.Dummy->position(),
+                                    r->RLWheel.Dummy->position(), r->RRWheel.Dummy->position(),
+                                    f->FrontAxleDummy->forward(), r->RearAxleDummy->forward()};
+    };
+    const std::vector<Vector3> local = hubs();
+    EXPECT_GT(local[1].y - local[0].y, 0.05f) << "the right front wheel stands on the block";
+    for (Suspension* rig : rigs)
+        rig->UpdateSuspension(0.0f, rig->wheelColliders[0]->wheelRadius, 0.0f);
+    const std::vector<Vector3> remote = hubs();
+    // Heights and the axles' lines agree; across and along, a ray from the leaning body lands its wheel a little
+    // off, since a copy raises the hit point along the world's vertical.
+    for (size_t i = 0; i < local.size(); ++i) {
+        EXPECT_NEAR(remote[i].y, local[i].y, 0.01f) << "bone " << i;
+        EXPECT_NEAR(remote[i].x, local[i].x, 0.03f) << "bone " << i;
+        EXPECT_NEAR(remote[i].z, local[i].z, 0.03f) << "bone " << i;
+    }
+}
+
+} // namespace
