@@ -9,6 +9,7 @@
 #include "platform/render/Texture2D.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"
@@ -16,6 +17,8 @@
 #include "platform/ui/VirtualAxisControl.h"
 #include "platform/ui/VirtualButtonControl.h"
 #include "scenes/CarUIControl.h"
+#include "scenes/DroneInfoUI.h"
+#include "scenes/DroneJoystick.h"
 #include "scenes/OnScreenSteeringWheelController.h"
 
 #include <algorithm>
@@ -740,7 +743,15 @@ void buildWindows(Builder& b, CarUIControl& hud, Transform* root)
     Transform* droneExtras = Builder::fill("DroneExtras", root)->transform();
     b.button("DroneCamera", droneExtras, 1, 1, -112, -110, 76, 76, "VIEW", 16, buttonColor, "SwitchDroneCamera");
     hud.droneExtras = droneExtras->gameObject();
+    // The drone stick at the lower left, climb and descend at the lower right.
     Transform* droneControls = Builder::fill("DroneControls", root)->transform();
+    RectTransform* base = Builder::node("StickBase", droneControls, 0, 0, 40, 40, 240, 240);
+    Builder::paint(base, Color(1, 1, 1, 0.18f), disc(0.08f));
+    RectTransform* stick = Builder::centred("Stick", base->transform(), 0, 0, 110, 110);
+    Builder::paint(stick, Color(1, 1, 1, 0.55f), disc());
+    stick->gameObject()->addComponent<DroneJoystick>();
+    b.axisPad("Up", droneControls, 1, 0, -28, 150, 120, 110, "DroneHeight", 1.0f, buttonColor, "UP", 24, false);
+    b.axisPad("Down", droneControls, 1, 0, -28, 28, 120, 110, "DroneHeight", -1.0f, buttonColor, "DOWN", 22, false);
     hud.droneControls = droneControls->gameObject();
 }
 
@@ -763,10 +774,14 @@ void nameTag(GameObject& root, bool drone)
     auto* r = root.addComponent<RectTransform>();
     r->setSizeDelta({drone ? 180.0f : 240.0f, 44.0f});
     Builder::panel(r, Color(0.05f, 0.06f, 0.08f, 0.7f), 20);
+    Text* name = Builder::label(root.transform(), "", 24, drone ? dim : white);
+    name->richText = false;
+    if (drone) {
+        root.addComponent<DroneInfoUI>()->myCanvasGroup = root.addComponent<CanvasGroup>();
+        return;
+    }
     auto* tag = root.addComponent<PlayerInfoUI>();
-    tag->nameText = Builder::label(root.transform(), "", 24, drone ? dim : white);
-    tag->nameText->richText = false;
-    tag->drone = drone;
+    tag->nameText = name;
 }
 
 } // namespace

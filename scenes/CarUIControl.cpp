@@ -21,6 +21,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "scenes/CameraController.h"
+#include "scenes/DroneController.h"
+#include "scenes/DroneInfoUI.h"
 #include "scenes/GameManager.h"
 #include "scenes/HudText.h"
 #include "scenes/SceneNames.h"
@@ -249,8 +252,8 @@ void CarUIControl::onUpdate()
         updateGauges();
     updateCheckpointArrow();
     if (multiplayer()) {
-        placeTags(playerInfoBoxes, false);
-        placeTags(droneInfoBoxes, true);
+        DoPlayerInfoBoxes();
+        DoDroneInfoBoxes();
     }
 }
 
@@ -311,28 +314,51 @@ CarUIControl::TagPlacement CarUIControl::PlaceTag(float distance, bool behindCam
     return {std::sqrt(k), 0.1f + 0.4f * s};
 }
 
-void CarUIControl::placeTags(std::vector<Ref<PlayerInfoUI>>& tags, bool drone)
+bool CarUIControl::placeTag(Component& tag, Transform& target, bool drone)
 {
     Camera* camera = Camera::main();
-    for (size_t i = 0; i < tags.size(); ++i) {
-        PlayerInfoUI* tag = tags[i].get();
+    if (!carController() || !camera)
+        return false;
+    const Vector3 anchor = target.position() + Vector3(0.0f, drone ? 0.5f : 1.3f, 0.0f);
+    const Vector3 screen = camera->worldToScreenPoint(anchor);
+    // Distance from the camera rig, which may stand away from the drawing camera in the drone views.
+    const Transform* eye = CameraController::Instance ? CameraController::Instance->transform() : camera->transform();
+    const float dist = (eye->position() - target.position()).magnitude();
+    const TagPlacement p = PlaceTag(dist, screen.z < 0.0f, ShowMultiplayerLabels, drone);
+    if (auto* droneTag = dynamic_cast<DroneInfoUI*>(&tag))
+        droneTag->alpha = p.alpha;
+    else
+        for (Graphic* g : tag.gameObject()->getComponentsInChildren<Graphic>(true))
+            g->color.a = p.alpha;
+    tag.transform()->setPosition({screen.x, screen.y, 0.0f});
+    tag.transform()->setLocalScale({p.scale, p.scale, p.scale});
+    return true;
+}
+
+void CarUIControl::DoPlayerInfoBoxes()
+{
+    for (size_t i = 0; i < playerInfoBoxes.size(); ++i) {
+        PlayerInfoUI* tag = playerInfoBoxes[i].get();
+        // A tag gone with its player leaves the list, and the pass ends for this frame.
         if (!tag) {
-            tags.erase(tags.begin() + static_cast<std::ptrdiff_t>(i));
+            playerInfoBoxes.erase(playerInfoBoxes.begin() + static_cast<std::ptrdiff_t>(i));
             return;
         }
-        Transform* target = tag->target.get();
-        if (!target)
-            continue;
-        if (!carController() || !camera)
+        if (Transform* target = tag->target.get(); target && !placeTag(*tag, *target, false))
             return;
-        const Vector3 anchor = target->position() + Vector3(0.0f, drone ? 0.5f : 1.3f, 0.0f);
-        const Vector3 screen = camera->worldToScreenPoint(anchor);
-        const float dist = (camera->transform()->position() - target->position()).magnitude();
-        const TagPlacement p = PlaceTag(dist, screen.z < 0.0f, ShowMultiplayerLabels, drone);
-        for (Graphic* g : tag->gameObject()->getComponentsInChildren<Graphic>(true))
-            g->color.a = p.alpha;
-        tag->transform()->setPosition({screen.x, screen.y, 0.0f});
-        tag->transform()->setLocalScale({p.scale, p.scale, p.scale});
+    }
+}
+
+void CarUIControl::DoDroneInfoBoxes()
+{
+    for (size_t i = 0; i < droneInfoBoxes.size(); ++i) {
+        DroneInfoUI* tag = droneInfoBoxes[i].get();
+        if (!tag) {
+            droneInfoBoxes.erase(droneInfoBoxes.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+        if (DroneController* drone = tag->myDrone.get(); drone && !placeTag(*tag, *drone->transform(), true))
+            return;
     }
 }
 
@@ -488,39 +514,48 @@ void CarUIControl::HideMessage()
     show(MessageBox, false);
 }
 
-PlayerInfoUI* CarUIControl::createTag(const Ref<GameObject>& tagTemplate, std::vector<Ref<PlayerInfoUI>>& list,
-                                      const std::string& name, Transform* followed, bool drone)
+GameObject* CarUIControl::makeTag(const Ref<GameObject>& tagTemplate)
 {
-    GameObject* made = tagTemplate ? GameObject::instantiate(*tagTemplate, transform()) : nullptr;
-    if (!made)
-        return nullptr;
-    PlayerInfoUI* tag = made->getComponent<PlayerInfoUI>();
-    if (!tag)
-        tag = made->addComponent<PlayerInfoUI>();
-    if (!tag->nameText)
-        tag->nameText = made->getComponentInChildren<Text>(true);
-    tag->drone = drone;
-    tag->Populate(name, followed);
-    list.push_back(tag);
-    placeTags(list, drone);
-    return tag;
+    return tagTemplate ? GameObject::instantiate(*tagTemplate, transform()) : nullptr;
 }
 
 PlayerInfoUI* CarUIControl::CreatePlayerInfoBox(VehicleNetView& view)
 {
+    GameObject* made = makeTag(PlayerInformationTemplate);
+    if (!made)
+        return nullptr;
+    auto* tag = made->getComponent<PlayerInfoUI>();
+    if (!tag)
+        tag = made->addComponent<PlayerInfoUI>();
+    if (!tag->nameText)
+        tag->nameText = made->getComponentInChildren<Text>(true);
     // The owner's shown name reaches the HUD with the multiplayer room; until then the tag reads as unnamed.
-    return createTag(PlayerInformationTemplate, playerInfoBoxes, kNoName, view.transform(), false);
+    tag->Populate(kNoName, view.transform());
+    playerInfoBoxes.push_back(tag);
+    DoPlayerInfoBoxes();
+    return tag;
 }
 
-PlayerInfoUI* CarUIControl::CreateDroneInfoBox(GameObject& drone, VehicleNetView&)
+DroneInfoUI* CarUIControl::CreateDroneInfoBox(DroneController& drone, VehicleNetView&)
 {
-    return createTag(droneInfoTemplate, droneInfoBoxes, kNoName, drone.transform(), true);
+    GameObject* made = makeTag(droneInfoTemplate);
+    if (!made)
+        return nullptr;
+    auto* tag = made->getComponent<DroneInfoUI>();
+    if (!tag)
+        tag = made->addComponent<DroneInfoUI>();
+    tag->Populate(kNoName, &drone);
+    droneInfoBoxes.push_back(tag);
+    DoDroneInfoBoxes();
+    return tag;
 }
 
 // --- button actions -------------------------------------------------------------------------------------------------
 
 void CarUIControl::ExtrasChanged(const std::string& TextToDisplay)
 {
+    if (CameraController* camera = CameraController::Instance.get())
+        camera->Shake();
     if (AudioSource* click = ToggleSound.get())
         click->playOneShot(click->clip(), ToggleSoundVolume);
     if (GameConstant::gameModes == GameModes::Storymode && TextToDisplay == "4WD" &&
@@ -544,13 +579,29 @@ void CarUIControl::RespawnCar()
         car->RespawnCar();
 }
 
-void CarUIControl::SwitchCamera() {}
+void CarUIControl::SwitchCamera()
+{
+    if (CameraController* camera = CameraController::Instance.get())
+        ShowNotification(camera->SwitchCamera(), false);
+}
 
-void CarUIControl::SwitchCamera1() {}
+void CarUIControl::SwitchCamera1()
+{
+    if (CameraController* camera = CameraController::Instance.get())
+        ShowNotification(camera->SwitchCameraCarrier(), false);
+}
 
-void CarUIControl::ToggleRearView() {}
+void CarUIControl::ToggleRearView()
+{
+    if (CameraController* camera = CameraController::Instance.get())
+        camera->ForceRearView = !camera->ForceRearView;
+}
 
-void CarUIControl::SwitchDroneCamera() {}
+void CarUIControl::SwitchDroneCamera()
+{
+    if (CameraController* camera = CameraController::Instance.get())
+        camera->SwitchDroneCamera();
+}
 
 void CarUIControl::LaunchDrone()
 {

@@ -21,6 +21,8 @@ class Text;
 namespace CustomVP {
 class CarController1;
 }
+class DroneController;
+class DroneInfoUI;
 class EngineController;
 class VehicleNetView;
 
@@ -30,7 +32,6 @@ class PlayerInfoUI : public engine::Component
 public:
     engine::Ref<engine::Text> nameText;
     engine::Ref<engine::Transform> target;
-    bool drone = false;
 
     // The name is shown as typed: markup in another player's name is never read.
     void Populate(const std::string& displayName, engine::Transform* followed);
@@ -201,7 +202,7 @@ public:
     engine::Ref<engine::GameObject> PlayerInformationTemplate;
     engine::Ref<engine::GameObject> droneInfoTemplate;
     std::vector<engine::Ref<PlayerInfoUI>> playerInfoBoxes;
-    std::vector<engine::Ref<PlayerInfoUI>> droneInfoBoxes;
+    std::vector<engine::Ref<DroneInfoUI>> droneInfoBoxes;
     bool ShowMultiplayerLabels = true;
     // What every gear label shows, kept for readers without labels.
     std::string CurrentGearText;
@@ -243,7 +244,7 @@ public:
 
     // Name tags over other players' vehicles and drones; placed at once.
     PlayerInfoUI* CreatePlayerInfoBox(VehicleNetView& view);
-    PlayerInfoUI* CreateDroneInfoBox(engine::GameObject& drone, VehicleNetView& ownerView);
+    DroneInfoUI* CreateDroneInfoBox(DroneController& drone, VehicleNetView& ownerView);
 
     // Button actions.
     void ExtrasChanged(const std::string& TextToDisplay);
@@ -362,10 +363,11 @@ private:
     void updateNotification();
     void updateGauges();
     void updateCheckpointArrow();
-    void placeTags(std::vector<engine::Ref<PlayerInfoUI>>& tags, bool drone);
+    void DoPlayerInfoBoxes();
+    void DoDroneInfoBoxes();
+    // Places one tag over its target; false ends the pass (no car controller or camera).
+    bool placeTag(engine::Component& tag, engine::Transform& target, bool drone);
     void showControlPanel();
     void setSound(bool on);
-    PlayerInfoUI* createTag(const engine::Ref<engine::GameObject>& tagTemplate,
-                            std::vector<engine::Ref<PlayerInfoUI>>& list, const std::string& name,
-                            engine::Transform* followed, bool drone);
+    engine::GameObject* makeTag(const engine::Ref<engine::GameObject>& tagTemplate);
 };

@@ -5,6 +5,7 @@
 #include "core/DataStore.h"
 #include "core/GameConstant.h"
 #include "core/GameState.h"
+#include "multiplayer/VehicleNetView.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Device.h"
 #include "platform/core/HeadlessRunner.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/ui/UiSystem.h"
+#include "scenes/CameraController.h"
 #include "scenes/GameManager.h"
 #include "tests/support/TempFolder.h"
 #include "vehicle/catalogue/VehicleLoader.h"
@@ -402,4 +404,51 @@ TEST_F(CarUIControlTest, FlagResultFreezesTheGameUntilUnpauseBringsTheSoundBack)
 
     hud->ShowTeam(1, 3);
     EXPECT_EQ(hud->NotificationText->text, "You are on team RED(3)");
+}
+
+TEST_F(CarUIControlTest, CameraButtonSwitchesTheViewAndNamesIt)
+{
+    start();
+    // Without a camera rig the button does nothing.
+    ASSERT_TRUE(driver.tap(DrivingHud::CameraButton));
+    EXPECT_EQ(hud->NotificationText->text, "");
+    GameObject* rig = GameObject::create("CameraRig");
+    auto* camera = rig->addComponent<CameraController>();
+    camera->setEnabled(false);
+    camera->cameraMode = CameraController::CameraMode::Follow;
+    ASSERT_TRUE(driver.tap(DrivingHud::CameraButton));
+    EXPECT_EQ(camera->cameraMode, CameraController::CameraMode::Free);
+    EXPECT_EQ(hud->NotificationText->text, CameraController::FreeCameraText);
+    EXPECT_GT(hud->NotificationText->color.a, 0.9f);
+}
+
+TEST_F(CarUIControlTest, NameTagsFollowOtherPlayersAndLeaveWithThem)
+{
+    GameState::GameMode = GameMode::Multiplayer;
+    start();
+    GameObject* eye = GameObject::create("Main Camera");
+    eye->setTag(Camera::mainCameraTag);
+    eye->addComponent<Camera>();
+    GameObject* other = GameObject::create("OtherTruck");
+    other->transform()->setPosition({0.0f, 0.0f, 25.0f});
+    PlayerInfoUI* tag = hud->CreatePlayerInfoBox(*other->addComponent<VehicleNetView>());
+    ASSERT_NE(tag, nullptr);
+    // Placed at once: 25 m away, half faded and at 0.3 of its size, over the vehicle on the screen.
+    EXPECT_EQ(tag->nameText->text, "-------");
+    EXPECT_FALSE(tag->nameText->richText);
+    EXPECT_NEAR(tag->nameText->color.a, std::sqrt(0.5f), 1e-3f);
+    EXPECT_NEAR(tag->transform()->localScale().x, 0.3f, 1e-3f);
+    EXPECT_NEAR(tag->transform()->position().x, 640.0f, 1.0f);
+    EXPECT_GT(tag->transform()->position().y, 360.0f);
+
+    // Behind the camera it is transparent and small.
+    other->transform()->setPosition({0.0f, 0.0f, -10.0f});
+    runner.runFrames(1);
+    EXPECT_EQ(tag->nameText->color.a, 0.0f);
+    EXPECT_NEAR(tag->transform()->localScale().x, 0.1f, 1e-3f);
+
+    // The tag goes with its player: destroyed, it leaves the list.
+    GameObject::destroyImmediate(tag->gameObject());
+    runner.runFrames(1);
+    EXPECT_TRUE(hud->playerInfoBoxes.empty());
 }
