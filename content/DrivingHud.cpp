@@ -6,6 +6,7 @@
 #include "platform/core/CallRegistry.h"
 #include "platform/core/Content.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
 #include "platform/render/Texture2D.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -20,6 +21,7 @@
 #include "scenes/DroneInfoUI.h"
 #include "scenes/DroneJoystick.h"
 #include "scenes/OnScreenSteeringWheelController.h"
+#include "scenes/SceneNames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -562,7 +564,7 @@ void buildRace(Builder& b, CarUIControl& hud, Transform* root)
     hud.Countdown = countdown->gameObject();
 }
 
-void buildWindows(Builder& b, CarUIControl& hud, Transform* root)
+void buildWindows(Builder& b, CarUIControl& hud, Transform* root, bool storyScene)
 {
     Transform* windows = Builder::fill("Windows", root)->transform();
     auto yesNo = [&](RectTransform* w, const std::string& yes, const std::string& no) {
@@ -794,7 +796,7 @@ void add()
     Content::registerTemplate(CarUIControl::DroneTagTemplate, [](GameObject& root) { nameTag(root, true); });
 }
 
-CarUIControl* create()
+CarUIControl* create(bool storyScene)
 {
     GameObject* root = GameObject::create(Root);
     // Everything is bound before the HUD wakes, as a scene loads it.
@@ -812,7 +814,7 @@ CarUIControl* create()
     buildExtras(b, *hud, root->transform());
     buildRace(b, *hud, root->transform());
     buildTopBar(b, *hud, root->transform());
-    buildWindows(b, *hud, root->transform());
+    buildWindows(b, *hud, root->transform(), storyScene);
     buildSounds(*hud, *root);
     root->setActive(true);
     return hud;

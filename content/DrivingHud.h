@@ -31,8 +31,9 @@ inline constexpr const char* SteerRight = "HUD/Controls/ArrowControls/Right";
 inline constexpr const char* Wheel = "HUD/Controls/SteeringWheelControls/Wheel";
 inline constexpr const char* DriveButton0 = "HUD/CarExtras/Drive/RWD";
 
-// Builds the HUD into the scene being built (or the active scene) and returns its controller, already awake.
-CarUIControl* create();
+// Builds the HUD into the scene being built (or the active scene) and returns its controller, already awake. A story
+// scene's pause panel has no restart: the story days restart through their own screens.
+CarUIControl* create(bool storyScene = false);
 
 // Registers the name-tag templates "UI/PlayerInfoPanel" and "UI/DroneInfoPanel".
 void add();

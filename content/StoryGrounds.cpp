@@ -254,7 +254,7 @@ void buildStory(const StoryScene& story)
         completion->setActive(true);
     }
 
-    DrivingHud::create();
+    DrivingHud::create(true);
 }
 
 std::shared_ptr<Texture2D> sandTextureImage()
