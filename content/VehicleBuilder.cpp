@@ -215,6 +215,15 @@ CustomVP::CarController1& buildVehicle(GameObject& root, const VehicleSpec& spec
         spare->transform()->setLocalScale(Vector3::one() * (spec.wheelRadius / WheelModels::Radius));
         suspensions->SpareWheelHolders.emplace_back(spare);
     }
+    // The garage lists the models this vehicle's rigs take, by number.
+    const std::string kind = spec.atvWheels ? "ATV" : spec.bikeWheels ? "Bike" : "";
+    const int models = spec.atvWheels ? WheelModels::ATVCount : spec.bikeWheels ? WheelModels::BikeCount : 0;
+    for (int i = 0; i < std::max(models, WheelModels::RimCount); ++i)
+        if (GameObject* rim = Content::load(SuspensionController::RimsPath + kind + "Rim" + std::to_string(i)))
+            suspensions->Rims.emplace_back(rim);
+    for (int i = 0; i < std::max(models, WheelModels::TireCount); ++i)
+        if (GameObject* tire = Content::load(SuspensionController::TiresPath + kind + "Tire" + std::to_string(i)))
+            suspensions->Tires.emplace_back(tire);
     // The stock rigs are fitted in the template: their wheels go into the car's wheel list and the stock rims and
     // tyres onto their holders, so a fresh copy drives before any saved record reaches it.
     suspensions->SetFrontSuspension(0);

@@ -9,6 +9,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/Material.h"
 #include "platform/store/StoredSettings.h"
 #include "tests/support/TempFolder.h"
 #include "vehicle/catalogue/SuspensionControlLimits.h"
@@ -80,6 +81,8 @@ TEST_F(SuspensionControllerTest, EveryTemplateDrivesOnItsStockRigsWithWheelsOnIt
         EXPECT_EQ(s.RearTires.size(), c.rearTires) << c.vehicle;
         for (const auto& tire : s.FrontTires)
             EXPECT_TRUE(tire) << c.vehicle;
+        EXPECT_GE(s.Rims.size(), 3u) << c.vehicle;
+        EXPECT_GE(s.Tires.size(), 3u) << c.vehicle;
         // The selected rigs' wheels are the car's, and each protector sphere sits at its own wheel.
         runner.runFrames(5);
         for (const CustomVP::_Wheel& w : car->wheels) {
@@ -172,8 +175,15 @@ TEST_F(SuspensionControllerTest, DuallyTracksAndSpareWheelsLoadOnTheHolders)
     EXPECT_EQ(unit->MasterWheel->parent(), s.CurrentRearSuspension->WheelHolders[0].get());
     EXPECT_NEAR(s.CurrentRearSuspension->wheelColliders[0]->wheelRadius, 0.45f * 1.4f, 1e-5f);
     runner.runFrames(20);
-    // The body follows the master wheel every physics step (the wheel itself is drawn once a frame).
+    // The body follows the master wheel every physics step (the wheel itself is drawn once a frame); a standing
+    // wheel leaves the tread where it was.
     EXPECT_LT(Vector3::distance(unit->Body->position(), unit->MasterWheel->position()), 0.1f);
+    ASSERT_FALSE(unit->tracksMats.empty());
+    EXPECT_EQ(unit->tracksMats[0]->getTextureOffset("_Texture").y, 0.0f);
+    unit->wc->FakeRPM = 100.0f;
+    runner.runFrames(2);
+    EXPECT_GT(unit->tracksMats[0]->getTextureOffset("_Texture").y, 0.0f);
+    EXPECT_EQ(unit->tracksMats[0]->getTextureOffset("_Dirt").y, unit->tracksMats[0]->getTextureOffset("_Texture").y);
 
     // Back on wheels, nothing of the tracks is left under the holders.
     s.RearWheelsControls.TankTracks = false;
