@@ -1,5 +1,6 @@
 #include "vehicle/suspension/SuspensionController.h"
 #include "content/ContentCatalog.h"
+#include "core/Utility1.h"
 #include "core/XmlSerialization.h"
 #include "platform/core/Content.h"
 #include "platform/core/GameObject.h"
@@ -239,6 +240,24 @@ TEST_F(SuspensionControllerTest, ExportChangeImportComesBackWithinTheLimits)
     const auto* wheel = s.CurrentFrontSuspension->wheelColliders[0].get();
     EXPECT_FLOAT_EQ(wheel->spring, 33000.0f);
     EXPECT_FLOAT_EQ(wheel->travel, 0.41f + 0.2f);
+}
+
+TEST_F(SuspensionControllerTest, ARecordSentWithShortTagsArrivesWhole)
+{
+    GameObject& sender = spawn("Truck");
+    SuspensionController& s = controllerOf(sender);
+    s.RearWheelsControls.Tire.IntValue = 3;
+    s.RearWheelsControls.WheelsWidth.FloatValue = 0.8f;
+    auto* rear = static_cast<PlainSuspension*>(s.CurrentRearSuspension.get());
+    rear->Controls.Damping.FloatValue = 2500.0f;
+    const std::string sent = Utility1::CompressXMLData(s.ExportData());
+    ASSERT_LT(sent.size(), s.ExportData().size());
+
+    GameObject& copy = spawn("Truck", {12.0f, 1.2f, 0.0f});
+    SuspensionController& received = controllerOf(copy);
+    received.ImportData(Utility1::DecompressXMLData(sent));
+    EXPECT_EQ(received.ExportData(), s.ExportData());
+    EXPECT_EQ(received.RearTires.size(), 2u);
 }
 
 TEST_F(SuspensionControllerTest, TemplateStocksAboveTheirMaximumSurviveARoundTrip)
