@@ -142,9 +142,9 @@ TEST_F(CarControllerAssistsTest, RespawnStandsTheTruckOnTheGroundBesideNeverOnAT
     loader->SpawnPoints.push_back(point->transform());
     // A checkpoint volume over the spawn point.
     engine::GameObject* checkpoint = engine::GameObject::create("Checkpoint");
-    checkpoint->transform()->setPosition({12.0f, 1.5f, 0.0f});
+    checkpoint->transform()->setPosition({12.0f, 1.0f, 0.0f});
     auto* volume = checkpoint->addComponent<engine::BoxCollider>();
-    volume->setSize({6.0f, 3.0f, 6.0f});
+    volume->setSize({6.0f, 2.0f, 6.0f});
     volume->setTrigger(true);
 
     CarController1& car = truckOnItsRoof();
