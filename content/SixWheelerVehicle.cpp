@@ -31,5 +31,6 @@ void SixWheelerVehicle::add()
         car.BaseTorque = 520.0f;
         car.BrakeTorque = 2500.0f;
         car.maxSteeringAngle = 28.0f;
+        car.DynoCurve = truckEngineCurve();
     });
 }

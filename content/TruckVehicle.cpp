@@ -27,5 +27,6 @@ void TruckVehicle::add()
         car.BrakeTorque = 1800.0f;
         // Closer first and second gears than stock, so a full-throttle upshift lands above the kick-down speed.
         car.GearRatios = {3.0f, 2.0f, 1.4f, 1.0f, 0.75f};
+        car.DynoCurve = truckEngineCurve();
     });
 }

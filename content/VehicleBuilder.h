@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/SharedTypes.h"
+#include "platform/core/AnimationCurve.h"
 #include "platform/core/Color.h"
 #include "platform/core/Vector3.h"
 
@@ -63,6 +64,10 @@ struct VehicleSpec
 // stock rims and tyres, the car controller, the engine, the network view and the vehicle's kind onto a template
 // root; returns the car controller so the template sets its driving values.
 CustomVP::CarController1& buildVehicle(engine::GameObject& root, const VehicleSpec& spec);
+
+// The torque share by engine speed of a truck engine: it pulls from idle with two fifths of its peak, which comes at
+// mid revs, so a truck starts up a steep slope without stalling in its torque hole.
+engine::AnimationCurve truckEngineCurve();
 
 // The shared body material every vehicle's colliders get on their first frame.
 void registerVehicleMaterials();

@@ -1,3 +1,4 @@
+#include "app/drivelab/ClimbTest.h"
 #include "app/drivelab/DriveLab.h"
 #include "app/drivelab/DriveScript.h"
 #include "content/ContentCatalog.h"
@@ -18,6 +19,7 @@ namespace {
 constexpr const char* usage =
     "usage: drivelab [--vehicle NAME] [--slope DEGREES] [--script FILE | --steps \"T THROTTLE BRAKE STEER HANDBRAKE; "
     "...\"] [--trace] [--data-dir DIR]\n"
+    "       drivelab --climb [--vehicle NAME]\n"
     "       drivelab --list\n";
 
 template <class T> nlohmann::json orNull(const std::optional<T>& value)
@@ -46,6 +48,7 @@ int main(int argc, char** argv)
     std::optional<std::string> scriptText;
     bool trace = false;
     bool list = false;
+    bool climb = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -75,6 +78,8 @@ int main(int argc, char** argv)
             scriptText = text;
         } else if (arg == "--trace") {
             trace = true;
+        } else if (arg == "--climb") {
+            climb = true;
         } else if (arg == "--list") {
             list = true;
         } else if (arg == "--data-dir" && hasValue) {
@@ -100,6 +105,25 @@ int main(int argc, char** argv)
     if (list) {
         for (const std::string& name : DriveLab::vehicles())
             std::cout << name << "\n";
+        return 0;
+    }
+    if (climb) {
+        ClimbFigures climbed;
+        std::string error;
+        if (!ClimbTest::run(vehicle, climbed, error)) {
+            std::cerr << error << "\n";
+            return 1;
+        }
+        nlohmann::json notes = nlohmann::json::array();
+        for (const auto& [range, stoppedBy] :
+             {std::pair{"low range", climbed.lowRangeStoppedBy}, std::pair{"high range", climbed.highRangeStoppedBy}})
+            notes.push_back(std::string(range) + ": " +
+                            (stoppedBy.empty() ? "climbed every slope tried, up to 45 degrees" : stoppedBy));
+        const nlohmann::json out = {{"vehicle", vehicle},
+                                    {"climbLowRangeDegrees", orNull(climbed.lowRangeDegrees)},
+                                    {"climbHighRangeDegrees", orNull(climbed.highRangeDegrees)},
+                                    {"notes", notes}};
+        std::cout << out.dump(2) << "\n";
         return 0;
     }
     DriveFigures figures;

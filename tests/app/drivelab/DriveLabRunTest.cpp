@@ -82,11 +82,11 @@ TEST_F(DriveLabRun, RollingOverSlidingBackAndNeverMovingAreReportedNotMeasured)
         const char* note;
     };
     const Case cases[] = {
-        {"--vehicle Truck --slope 20 --steps '0 1 0 0 0'", false, true, false, "slid backwards"},
+        {"--vehicle Truck --slope 30 --steps '0 1 0 0 0'", false, true, false, "slid backwards"},
         // Without a rider's balance the bike pulls away for a second on its long-travel forks, then falls.
         {"--vehicle DirtBike --steps '0 1 0 0 0'", true, false, true, "rolled over"},
         {"--vehicle Truck --steps '0 0 0 0 0'", false, false, false, "never moved forwards"},
-        {"--vehicle Truck --slope 5 --steps '0 0.4 0 1 0'", false, false, false, "never turned a full circle"},
+        {"--vehicle Truck --slope 5 --steps '0 0.4 0 1 0'", false, false, true, "never turned a full circle"},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(run(c.options), 0) << c.options;
@@ -133,6 +133,34 @@ TEST_F(DriveLabRun, ListsEveryVehicleItCanDriveAndTakesTheSteepestSlope)
     EXPECT_EQ(output, "ATV\nDirtBike\nPickup\nSixWheeler\nTruck\n");
     EXPECT_EQ(run("--slope 45 --steps '0 0 0 0 0'"), 0) << errors;
     EXPECT_EQ(run("--slope -45 --steps '0 0 0 0 0'"), 0) << errors;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DriveLabRun, TrucksClimbThirtyDegreesInLowRangeAndFifteenInHigh)
+{
+    for (const char* truck : {"Truck", "SixWheeler"}) {
+        ASSERT_EQ(run(std::string("--climb --vehicle ") + truck), 0) << output << errors;
+        const nlohmann::json figures = nlohmann::json::parse(output);
+        EXPECT_EQ(figures["vehicle"], truck);
+        ASSERT_TRUE(figures["climbLowRangeDegrees"].is_number()) << output;
+        ASSERT_TRUE(figures["climbHighRangeDegrees"].is_number()) << output;
+        EXPECT_GE(figures["climbLowRangeDegrees"].get<float>(), 30.0f) << truck;
+        EXPECT_GE(figures["climbHighRangeDegrees"].get<float>(), 15.0f) << truck;
+        EXPECT_EQ(figures["notes"].size(), 2u) << "what stopped each range one degree steeper";
+    }
+}
+
+TEST_F(DriveLabRun, ClimbOfAVehicleThatCannotStandSaysWhatHappened)
+{
+    ASSERT_EQ(run("--climb --vehicle DirtBike"), 0) << output << errors;
+    const nlohmann::json figures = nlohmann::json::parse(output);
+    EXPECT_TRUE(figures["climbLowRangeDegrees"].is_null());
+    EXPECT_TRUE(figures["climbHighRangeDegrees"].is_null());
+    EXPECT_NE(figures["notes"].dump().find("rolled over"), std::string::npos) << output;
+    EXPECT_EQ(run("--climb --vehicle NoSuchThing"), 1);
 }
 
 } // namespace

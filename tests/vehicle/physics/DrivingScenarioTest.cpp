@@ -218,15 +218,16 @@ TEST_F(DrivingScenarioTest, TruckCrawlsOverARidgeOnItsWheels)
         EXPECT_LT(engine::Vector3::distance(protector, w.wc->transform()->position()), 0.5f)
             << "each wheel's protector sits at its own wheel";
     }
-    pedal(0.15f);
+    // A driver holding about 3 mph: the truck has no run-up to carry it over.
     float fastest = 0.0f;
     ASSERT_TRUE(driveUntil(
         [&] {
+            pedal(car.Speed < 3.0f ? 0.5f : 0.0f);
             fastest = std::max(fastest, car.Speed);
             return car.transform()->position().z > 16.0f;
         },
-        40.0f))
+        60.0f))
         << "crosses the ridge; stuck at z " << car.transform()->position().z;
-    EXPECT_LT(fastest, 12.0f) << "at a crawl";
+    EXPECT_LT(fastest, 6.0f) << "at a crawl";
     EXPECT_GT(car.transform()->up().y, 0.9f);
 }
