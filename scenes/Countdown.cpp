@@ -10,6 +10,11 @@ void Countdown::onEnable()
     startRoutine(tick());
 }
 
+void Countdown::onDisable()
+{
+    x = 3;
+}
+
 Routine Countdown::tick()
 {
     co_await waitSeconds(1.0f);
@@ -20,5 +25,4 @@ Routine Countdown::tick()
     }
     co_await waitSeconds(1.0f);
     gameObject()->setActive(false);
-    x = 3;
 }

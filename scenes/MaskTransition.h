@@ -17,7 +17,7 @@ public:
     static constexpr float Rate = 0.6f;
 
     std::shared_ptr<engine::Material> material;
-    float maskAmount = 0.0f;
+    float maskAmount = 1.0f;
     float targetValue = 1.0f;
     bool playAnim = false;
 
