@@ -328,8 +328,10 @@ private:
     {
         for (std::size_t i = 0; i < count; ++i) {
             const char c = buffer_[pos_ + i];
-            if (++headBytes_ > limits_.headBytes)
-                return refuse(431, "Request Header Fields Too Large", "request head too large"), i;
+            if (++headBytes_ > limits_.headBytes) {
+                refuse(431, "Request Header Fields Too Large", "request head too large");
+                return i;
+            }
             if (c == '\r')
                 continue;
             if (c != '\n') {
@@ -341,8 +343,10 @@ private:
                 inHead_ = false;
                 return i + 1;
             }
-            if (++headLines_ > limits_.headLines)
-                return refuse(431, "Request Header Fields Too Large", "too many header lines"), i;
+            if (++headLines_ > limits_.headLines) {
+                refuse(431, "Request Header Fields Too Large", "too many header lines");
+                return i;
+            }
             if (headLines_ == 1)
                 exchangeLog.requestLine = line_;
             else
