@@ -63,10 +63,11 @@ void Room(benchmark::State& state)
     Runtime runtime;
     InputSystem input;
     input.attach();
-    UiSystem ui;
-    ui.attach();
+    // Drawing first: the UI hands its draw lists to the drawing it finds when it attaches.
     auto graphics = Graphics::headless();
     graphics->attach();
+    UiSystem ui;
+    ui.attach();
     VirtualInput::clear();
     input.touchDown(0, {100.0f, 100.0f});
 
