@@ -107,6 +107,13 @@ public:
     void addTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
     void addRelativeTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
     void addForceAtPosition(const Vector3& force, const Vector3& worldPoint, ForceMode mode = ForceMode::Force);
+    // A force and its turning part worked out by the caller, who has checked both are finite: what
+    // addForceAtPosition adds, for callers that read the centre of mass once for several pushes.
+    void addCheckedForceAndTorque(const Vector3& force, const Vector3& torque)
+    {
+        pendingForce_ += force;
+        pendingTorque_ += torque;
+    }
 
     void sleep();
     void wakeUp();

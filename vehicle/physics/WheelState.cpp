@@ -156,8 +156,7 @@ bool WheelState::pushBodyAbout(RigidBody& body, const Vector3& centerOfMass, con
         Log::error("Wheel force is not finite and was skipped");
         return false;
     }
-    body.addForce(force);
-    body.addTorque(Vector3::cross(point - centerOfMass, force));
+    body.addCheckedForceAndTorque(force, Vector3::cross(point - centerOfMass, force));
     return true;
 }
 
