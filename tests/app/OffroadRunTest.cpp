@@ -180,6 +180,16 @@ TEST_F(OffroadRun, ScreenshotOfTheViewSceneShowsSkyTerrainAndPanel)
     EXPECT_GT(button.r, 0.8f) << "no yellow button in the panel";
     EXPECT_GT(button.g, 0.6f);
     EXPECT_LT(button.b, 0.3f);
+
+    // The vehicles parked along the bottom of the view stand on rubber: the near-black of tyres and tracks is found
+    // nowhere else on the grass, water or props.
+    int tyre = 0;
+    for (int y = 440; y < 640; y += 2)
+        for (int x = 60; x < 1120; x += 2) {
+            const Color c = picture.getPixel(x, picture.height() - 1 - y);
+            tyre += c.r < 0.15f && c.g < 0.15f && c.b < 0.15f ? 1 : 0;
+        }
+    EXPECT_GT(tyre, 400) << "no wheels on the parked vehicles";
 }
 
 namespace {
