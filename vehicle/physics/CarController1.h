@@ -289,6 +289,8 @@ private:
     // Power parts' percentage for the vehicle's type at the given stages; missing parts count as 0 %.
     float partsPercentage(std::initializer_list<std::pair<PowerPartType, int>> stages) const;
     float tuningPercentage() const;
+    // Health points off, the player told why, the camera shaken.
+    void takeDamage(float value, const char* message);
 
     // The wheel components make their models in their own first frame, which may come after this one's; the
     // drivetrain settings then reach the models on the first frame that has them all.

@@ -5,6 +5,7 @@
 
 #include "platform/core/MathUtil.h"
 #include "platform/core/Time.h"
+#include "scenes/CameraController.h"
 #include "scenes/CarUIControl.h"
 #include "vehicle/catalogue/PowerParts.h"
 #include "vehicle/catalogue/VehicleDataManager.h"
@@ -151,18 +152,23 @@ void CarController1::UpdateFriction()
     }
 }
 
+void CarController1::takeDamage(float value, const char* message)
+{
+    CarHealth = clamp(CarHealth - value, 0.0f, 100.0f);
+    if (carUIControl)
+        carUIControl->ShowNotification(message, false);
+    if (CameraController* camera = CameraController::Instance.get())
+        camera->Shake();
+}
+
 void CarController1::DoWaterDamage(float Value)
 {
-    CarHealth = clamp(CarHealth - Value, 0.0f, 100.0f);
-    if (carUIControl)
-        carUIControl->ShowNotification("Water damage!", false);
+    takeDamage(Value, "Water damage!");
 }
 
 void CarController1::DoOverheatDamage(float Value)
 {
-    CarHealth = clamp(CarHealth - Value, 0.0f, 100.0f);
-    if (carUIControl)
-        carUIControl->ShowNotification("Overheating!", false);
+    takeDamage(Value, "Overheating!");
 }
 
 } // namespace CustomVP
