@@ -254,6 +254,7 @@ void CarUIControl::onUpdate()
     if (multiplayer()) {
         DoPlayerInfoBoxes();
         DoDroneInfoBoxes();
+        pointAtOtherPlayers();
     }
 }
 
@@ -280,14 +281,10 @@ void CarUIControl::updateGauges()
     if (Image* bar = HPBar.get())
         bar->setFillAmount(car->CarHealth / 100.0f);
 
-    // Pitch and roll as the sines the car controller's flight state holds.
-    const Transform* body = car->transform();
-    const float longTilt = body->forward().y;
-    const float latTilt = body->up().y < 0.0f ? -body->right().y : body->right().y;
     if (RectTransform* scale = InclinometerBG.get())
-        scale->setLocalPosition({0.0f, (longTilt + 1.0f) * 30.0f - 30.0f, 0.0f});
+        scale->setLocalPosition({0.0f, (car->LongTilt + 1.0f) * 30.0f - 30.0f, 0.0f});
     if (RectTransform* ring = InclinometerHolder.get())
-        turnZ(ring->transform(), (latTilt + 1.0f) * 90.0f - 90.0f);
+        turnZ(ring->transform(), (car->LatTilt + 1.0f) * 90.0f - 90.0f);
 }
 
 float CarUIControl::ArrowAngle(const Vector3& d)
@@ -312,6 +309,44 @@ CarUIControl::TagPlacement CarUIControl::PlaceTag(float distance, bool behindCam
     const float k = behindCamera || !labelsShown ? 0.0f : 1.0f - std::min(1.0f, distance / 50.0f);
     const float s = drone ? std::min(1.0f, k * k) : k;
     return {std::sqrt(k), 0.1f + 0.4f * s};
+}
+
+void CarUIControl::pointAtOtherPlayers()
+{
+    // The other players are the vehicles of the network views this player does not own.
+    std::vector<Transform*> players;
+    for (VehicleNetView* view : GameObject::findObjectsOfType<VehicleNetView>())
+        if (!view->IsMine())
+            players.push_back(view->transform());
+    Camera* camera = Camera::main();
+    if (players.empty() || !camera) {
+        if (Image* arrow = DirectionalArrow.get())
+            arrow->gameObject()->setActive(false);
+        for (const auto& arrow : DirectionalArrows)
+            if (arrow)
+                arrow->gameObject()->setActive(false);
+        return;
+    }
+    const size_t wanted = std::min(players.size(), DirectionalArrowsPool.size());
+    if (DirectionalArrows.size() != wanted) {
+        for (const auto& arrow : DirectionalArrows)
+            if (arrow)
+                arrow->gameObject()->setActive(false);
+        DirectionalArrows.assign(DirectionalArrowsPool.begin(),
+                                 DirectionalArrowsPool.begin() + static_cast<std::ptrdiff_t>(wanted));
+        for (const auto& arrow : DirectionalArrows)
+            if (arrow) {
+                arrow->gameObject()->setActive(true);
+                arrow->color = Color(0.0f, 1.0f, 0.0f, 0.8f);
+            }
+    }
+    const Transform* eye = camera->transform();
+    for (size_t i = 0; i < DirectionalArrows.size(); ++i)
+        if (Image* arrow = DirectionalArrows[i].get()) {
+            const Vector3 d = eye->inverseTransformDirection(players[i]->position() - eye->position());
+            turnZ(arrow->transform(), ArrowAngle(d));
+            arrow->gameObject()->setActive(true);
+        }
 }
 
 bool CarUIControl::placeTag(Component& tag, Transform& target, bool drone)

@@ -364,6 +364,8 @@ private:
     void updateGauges();
     void updateCheckpointArrow();
     void DoPlayerInfoBoxes();
+    // The green arrows toward the other players' vehicles, one pool arrow each.
+    void pointAtOtherPlayers();
     void DoDroneInfoBoxes();
     // Places one tag over its target; false ends the pass (no car controller or camera).
     bool placeTag(engine::Component& tag, engine::Transform& target, bool drone);

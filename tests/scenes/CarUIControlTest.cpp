@@ -248,13 +248,15 @@ TEST_F(CarUIControlTest, GaugesFollowThePlayersVehicle)
     car->Speed = -42.7f;
     car->CarHealth = 50.0f;
     motor->RPM = 3000.0f;
-    car->transform()->setRotation(Quaternion::euler(0.0f, 0.0f, 30.0f));
+    car->LatTilt = 0.5f;
+    car->LongTilt = -0.5f;
     runner.runFrames(1);
     EXPECT_EQ(hud->SpeedText->text, "42");
     EXPECT_NEAR(zAngle(hud->RevsPointer), 0.0f, 1e-3f);
     EXPECT_FLOAT_EQ(hud->HPBar->fillAmount(), 0.5f);
-    // Rolled 30 degrees: the ring turns by (sin 30 + 1) x 90 - 90 = 45 degrees.
+    // Rolled by a sine of 0.5: the ring turns (0.5 + 1) x 90 - 90 = 45 degrees; nosed down, the scale drops 15.
     EXPECT_NEAR(zAngle(hud->InclinometerHolder), 45.0f, 0.05f);
+    EXPECT_NEAR(hud->InclinometerBG->localPosition().y, -15.0f, 1e-3f);
     hud->UpdateThermometer(2.0f);
     EXPECT_NEAR(zAngle(hud->TemperatureArrow), hud->ThermometerMaxAngle, 1e-3f);
     hud->SetCurrentGear(-2);
@@ -451,4 +453,40 @@ TEST_F(CarUIControlTest, NameTagsFollowOtherPlayersAndLeaveWithThem)
     GameObject::destroyImmediate(tag->gameObject());
     runner.runFrames(1);
     EXPECT_TRUE(hud->playerInfoBoxes.empty());
+}
+
+TEST_F(CarUIControlTest, GreenArrowsPointAtEachOtherPlayer)
+{
+    GameState::GameMode = GameMode::Multiplayer;
+    start();
+    GameObject* eye = GameObject::create("Main Camera");
+    eye->setTag(Camera::mainCameraTag);
+    eye->addComponent<Camera>();
+    auto otherPlayer = [](const char* name, Vector3 at) {
+        GameObject* o = GameObject::create(name);
+        o->transform()->setPosition(at);
+        o->addComponent<VehicleNetView>()->isMine = false;
+        return o;
+    };
+    runner.runFrames(1);
+    EXPECT_TRUE(hud->DirectionalArrows.empty());
+    otherPlayer("Ahead", {0, 0, 30});
+    GameObject* left = otherPlayer("Left", {-30, 0, 0});
+    runner.runFrames(1);
+    ASSERT_EQ(hud->DirectionalArrows.size(), 2u);
+    std::vector<float> angles;
+    for (const auto& arrow : hud->DirectionalArrows) {
+        EXPECT_TRUE(arrow->gameObject()->activeSelf());
+        EXPECT_EQ(arrow->color, Color(0.0f, 1.0f, 0.0f, 0.8f));
+        float z = arrow->transform()->localEulerAngles().z;
+        angles.push_back(z > 180.0f ? z - 360.0f : z);
+    }
+    EXPECT_NEAR(angles[0], 0.0f, 0.01f);
+    EXPECT_NEAR(angles[1], 90.0f, 0.01f);
+
+    // One leaves: its arrow goes back to the pool.
+    GameObject::destroyImmediate(left);
+    runner.runFrames(1);
+    ASSERT_EQ(hud->DirectionalArrows.size(), 1u);
+    EXPECT_FALSE(hud->DirectionalArrowsPool[1]->gameObject()->activeSelf());
 }
