@@ -6,6 +6,7 @@
 #include "platform/core/CallRegistry.h"
 #include "platform/core/Content.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/MathUtil.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/Texture2D.h"
 #include "platform/ui/Button.h"
@@ -44,94 +45,75 @@ constexpr Color brakeColor(0.9f, 0.22f, 0.2f, 0.95f);
 constexpr Color white(1.0f, 1.0f, 1.0f);
 constexpr Color dim(0.75f, 0.78f, 0.85f);
 
-// A filled disc (ring = 0) or a ring of that width as a fraction of the radius, with a soft edge.
-std::shared_ptr<Sprite> disc(float ring = 0.0f)
+// A sprite of the size whose pixels the function paints, from the pixel's centre in -1..1 across (x right, y up);
+// made once for each key and kept.
+template <class Key>
+std::shared_ptr<Sprite> painted(const Key& key, int width, int height, const std::function<Color(float, float)>& pixel)
 {
-    static std::map<float, std::shared_ptr<Sprite>> made;
-    auto& sprite = made[ring];
-    if (sprite)
-        return sprite;
-    constexpr int size = 128;
-    auto texture = std::make_shared<Texture2D>(size, size, Color::clear());
-    texture->wrap = TextureWrap::Clamp;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const float dx = (x + 0.5f) / size * 2.0f - 1.0f, dy = (y + 0.5f) / size * 2.0f - 1.0f;
-            const float r = std::sqrt(dx * dx + dy * dy);
-            float a = std::clamp((1.0f - r) * size * 0.5f, 0.0f, 1.0f);
-            if (ring > 0.0f)
-                a = std::min(a, std::clamp((r - (1.0f - ring)) * size * 0.5f, 0.0f, 1.0f));
-            texture->setPixel(x, y, Color(1, 1, 1, a));
-        }
-    texture->apply();
-    return sprite = Sprite::create(texture);
-}
-
-// A rounded rectangle drawn at the pixel size it is shown at, so its corners stay round.
-std::shared_ptr<Sprite> rounded(int width, int height, int radius)
-{
-    static std::map<std::tuple<int, int, int>, std::shared_ptr<Sprite>> made;
-    auto& sprite = made[{width, height, radius}];
+    static std::map<Key, std::shared_ptr<Sprite>> made;
+    auto& sprite = made[key];
     if (sprite)
         return sprite;
     auto texture = std::make_shared<Texture2D>(width, height, Color::clear());
     texture->wrap = TextureWrap::Clamp;
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const float cx = std::clamp(x + 0.5f, float(radius), float(width - radius));
-            const float cy = std::clamp(y + 0.5f, float(radius), float(height - radius));
-            const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
-            texture->setPixel(x, y, Color(1, 1, 1, std::clamp(radius - d + 0.5f, 0.0f, 1.0f)));
-        }
+        for (int x = 0; x < width; ++x)
+            texture->setPixel(x, y, pixel((x + 0.5f) / width * 2.0f - 1.0f, (y + 0.5f) / height * 2.0f - 1.0f));
     texture->apply();
     return sprite = Sprite::create(texture);
 }
 
-// An arrow head pointing up, for the checkpoint and player arrows.
+// A filled disc (ring = 0) or a ring of that width as a fraction of the radius, with a soft edge.
+std::shared_ptr<Sprite> disc(float ring = 0.0f)
+{
+    constexpr int size = 128;
+    return painted(ring, size, size, [ring](float dx, float dy) {
+        const float r = std::sqrt(dx * dx + dy * dy);
+        float a = std::clamp((1.0f - r) * size * 0.5f, 0.0f, 1.0f);
+        if (ring > 0.0f)
+            a = std::min(a, std::clamp((r - (1.0f - ring)) * size * 0.5f, 0.0f, 1.0f));
+        return Color(1, 1, 1, a);
+    });
+}
+
+// A rounded rectangle drawn at the pixel size it is shown at, so its corners stay round.
+std::shared_ptr<Sprite> rounded(int width, int height, int radius)
+{
+    return painted(std::tuple{width, height, radius}, width, height, [=](float u, float v) {
+        const float x = (u + 1.0f) * 0.5f * width, y = (v + 1.0f) * 0.5f * height;
+        const float cx = std::clamp(x, float(radius), float(width - radius));
+        const float cy = std::clamp(y, float(radius), float(height - radius));
+        return Color(1, 1, 1, std::clamp(radius - std::hypot(x - cx, y - cy) + 0.5f, 0.0f, 1.0f));
+    });
+}
+
+// An arrow head pointing up, for the checkpoint and player arrows: a chevron, the outer triangle less a smaller one
+// cut from its base.
 std::shared_ptr<Sprite> arrowHead()
 {
-    static std::shared_ptr<Sprite> sprite;
-    if (sprite)
-        return sprite;
-    constexpr int size = 64;
-    auto texture = std::make_shared<Texture2D>(size, size, Color::clear());
-    texture->wrap = TextureWrap::Clamp;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const float u = (x + 0.5f) / size - 0.5f, v = (y + 0.5f) / size;
-            // A chevron: inside the outer triangle, outside a smaller one cut from its base.
-            const float outer = v < 0.95f && std::abs(u) < 0.5f * (0.95f - v) / 0.95f + 0.0f ? 1.0f : 0.0f;
-            const float notch = v < 0.45f && std::abs(u) < 0.5f * (0.45f - v) / 0.45f * 0.6f ? 1.0f : 0.0f;
-            texture->setPixel(x, y, Color(1, 1, 1, outer * (1.0f - notch)));
-        }
-    texture->apply();
-    return sprite = Sprite::create(texture);
+    return painted(std::string("arrow"), 64, 64, [](float u, float v) {
+        u *= 0.5f;
+        v = (v + 1.0f) * 0.5f;
+        const bool outer = v < 0.95f && std::abs(u) < 0.5f * (0.95f - v) / 0.95f;
+        const bool notch = v < 0.45f && std::abs(u) < 0.3f * (0.45f - v) / 0.45f;
+        return Color(1, 1, 1, outer && !notch ? 1.0f : 0.0f);
+    });
 }
 
-// The tachometer's scale: a 240 degree band from green through yellow to red, open at the bottom.
+// The tachometer's scale: a 240 degree band from green through yellow to red, open at the bottom, with a tick every
+// twelfth of it.
 std::shared_ptr<Sprite> revBand()
 {
-    static std::shared_ptr<Sprite> sprite;
-    if (sprite)
-        return sprite;
-    constexpr int size = 192;
-    auto texture = std::make_shared<Texture2D>(size, size, Color::clear());
-    texture->wrap = TextureWrap::Clamp;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const float dx = (x + 0.5f) / size * 2.0f - 1.0f, dy = (y + 0.5f) / size * 2.0f - 1.0f;
-            const float r = std::sqrt(dx * dx + dy * dy);
-            // 0 at the lower left end of the band, 1 at the lower right; the needle sweeps the same way.
-            const float angle = std::atan2(dx, dy) * 57.29578f; // 0 at the top, positive to the right
-            const float t = (angle + 120.0f) / 240.0f;
-            if (t < 0.0f || t > 1.0f || r > 0.98f || r < 0.84f)
-                continue;
-            const Color c = t < 0.6f ? Color(0.3f, 0.85f, 0.35f) : t < 0.82f ? Color(1.0f, 0.8f, 0.15f) : brakeColor;
-            const bool tick = std::fmod(t * 12.0f + 0.04f, 1.0f) < 0.08f;
-            texture->setPixel(x, y, tick ? white : Color(c.r, c.g, c.b, 0.95f));
-        }
-    texture->apply();
-    return sprite = Sprite::create(texture);
+    return painted(std::string("revs"), 192, 192, [](float dx, float dy) {
+        const float r = std::sqrt(dx * dx + dy * dy);
+        // 0 at the lower left end of the band, 1 at the lower right; the needle sweeps the same way.
+        const float t = (std::atan2(dx, dy) * math::rad2Deg + 120.0f) / 240.0f;
+        if (t < 0.0f || t > 1.0f || r > 0.98f || r < 0.84f)
+            return Color::clear();
+        const Color c = t < 0.6f ? Color(0.3f, 0.85f, 0.35f) : t < 0.82f ? Color(1.0f, 0.8f, 0.15f) : brakeColor;
+        const bool tick = std::fmod(t * 12.0f + 0.04f, 1.0f) < 0.08f;
+        return tick ? white : Color(c.r, c.g, c.b, 0.95f);
+    });
 }
 
 class Builder

@@ -27,6 +27,7 @@
 #include "scenes/GameManager.h"
 #include "scenes/HudText.h"
 #include "scenes/SceneNames.h"
+#include "scenes/Shown.h"
 #include "vehicle/catalogue/VehicleLoader.h"
 #include "vehicle/physics/CarController1.h"
 #include "vehicle/physics/EngineController.h"
@@ -75,12 +76,6 @@ constexpr const char* kNotEnoughMoney = "Not enough money!";
 constexpr const char* kNoName = "-------";
 constexpr const char* kNoRecord = "----";
 constexpr const char* kLoading = "--Loading--";
-
-void show(const Ref<GameObject>& object, bool visible)
-{
-    if (GameObject* o = object.get())
-        o->setActive(visible);
-}
 
 void showAll(const std::vector<Ref<GameObject>>& objects, bool visible)
 {

@@ -11,6 +11,7 @@
 #include "scenes/GameManager.h"
 #include "scenes/HudText.h"
 #include "scenes/SceneNames.h"
+#include "scenes/Shown.h"
 #include "vehicle/catalogue/VehicleLoader.h"
 
 using namespace engine;
@@ -28,12 +29,6 @@ struct TeleportLevel
 
 // Clock in seconds and points needed, by stored teleport level.
 constexpr TeleportLevel teleportLevels[] = {{40.0f, 10}, {60.0f, 15}, {70.0f, 20}, {80.0f, 25}};
-
-void show(const Ref<GameObject>& object, bool visible)
-{
-    if (GameObject* o = object.get())
-        o->setActive(visible);
-}
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "platform/core/SceneManager.h"
 #include "scenes/GameManager.h"
 #include "scenes/SceneNames.h"
+#include "scenes/Shown.h"
 
 using namespace engine;
 
@@ -13,16 +14,6 @@ ENGINE_CALLABLE(RestartLoadRiver, "RestartScene", &RestartLoadRiver::RestartScen
 ENGINE_CALLABLE(RestartLoadRiver, "LoadRierScene", &RestartLoadRiver::LoadRierScene);
 ENGINE_CALLABLE(RestartLoadRiver, "diaableLoading", &RestartLoadRiver::diaableLoading);
 ENGINE_CALLABLE(RestartLoadRiver, "LoadingPanel", &RestartLoadRiver::LoadingPanel);
-
-namespace {
-
-void show(const Ref<GameObject>& object, bool visible)
-{
-    if (GameObject* o = object.get())
-        o->setActive(visible);
-}
-
-} // namespace
 
 std::string Restart::TargetScene()
 {
