@@ -21,6 +21,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "scenes/CameraController.h"
 #include "scenes/ContentLoaders.h"
 #include "scenes/GameManager.h"
 #include "scenes/SceneNames.h"
@@ -222,6 +223,7 @@ void buildStory(const StoryScene& story)
     eye->transform()->setPosition({groundSize * 0.5f, groundHeight * 0.75f, 40.0f});
     eye->transform()->setRotation(Quaternion::euler(14.0f, 0.0f, 0.0f));
     eye->addComponent<Camera>()->farClipPlane = 900.0f;
+    eye->addComponent<CameraController>()->YStart = 20.0f;
 
     GameObject* spawn = GameObject::create("SpawnPoint");
     spawn->transform()->setPosition({groundSize * 0.5f, groundHeight, 60.0f});

@@ -170,4 +170,27 @@ TEST_F(FreeRoamSceneTest, TheOnScreenWheelAndPedalTurnTheTruck)
     driver.release(gas, 1);
 }
 
+// The HUD's camera button leaves the chase camera for the free one, where a finger on the open screen (no control
+// under it) swipes the view round.
+TEST_F(FreeRoamSceneTest, CameraButtonAndASwipeTurnTheFreeCamera)
+{
+    start(FreeRoamScene::JungleName);
+    ASSERT_TRUE(driver.tap(DrivingHud::CameraButton));
+    CameraController* rig = CameraController::Instance.get();
+    EXPECT_EQ(rig->cameraMode, CameraController::CameraMode::Free);
+    EXPECT_EQ(UiDriver::text("HUD/Notification"), "Free camera");
+    runner.runFrames(5);
+
+    const float yaw = rig->AngleX;
+    const Vector2 open{640.0f, 400.0f};
+    driver.press(open);
+    driver.drag(open + Vector2(10.0f, 0.0f));
+    driver.drag(open + Vector2(110.0f, 0.0f));
+    EXPECT_TRUE(rig->Swiping);
+    EXPECT_NEAR(rig->AngleX, yaw + 11.0f, 1e-3f);
+    driver.release(open + Vector2(110.0f, 0.0f));
+    runner.runFrames(2);
+    EXPECT_FALSE(rig->Swiping);
+}
+
 } // namespace
