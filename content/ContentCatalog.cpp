@@ -2,8 +2,8 @@
 
 #include "content/AtvVehicle.h"
 #include "content/DirtBikeVehicle.h"
-#include "content/FreeRoamScene.h"
 #include "content/DrivingHud.h"
+#include "content/FreeRoamScene.h"
 #include "content/RigTemplates.h"
 #include "content/RigVehicles.h"
 #include "content/SixWheelerVehicle.h"

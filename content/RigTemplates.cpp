@@ -22,6 +22,7 @@ const std::vector<RigEntry>& rigs()
     static const std::vector<RigEntry> table{
         {"SolidAxleFrontSuspension", &SolidAxleRigs::front, {0, 1}, true},
         {"SolidAxleRearSuspension", &SolidAxleRigs::rear, {2, 3}, false},
+        {"DoubleSolidAxleRearSuspension", &SolidAxleRigs::doubleRear, {2, 3, 4, 5}, false},
     };
     return table;
 }

@@ -54,9 +54,41 @@ void pickup(GameObject& root)
     car.GearRatios = {3.0f, 2.0f, 1.4f, 1.0f, 0.75f};
 }
 
+void tandemTruck(GameObject& root)
+{
+    VehicleSpec spec;
+    spec.type = CustomVP::VehicleType::Truck;
+    spec.familyRigs = true;
+    spec.mass = 3800.0f;
+    spec.bodySize = {2.1f, 0.6f, 6.6f};
+    spec.bodyCenter = {0.0f, 0.45f, -0.1f};
+    spec.paint = {0.75f, 0.55f, 0.1f};
+    spec.mounts = {{-0.95f, 0.0f, 2.3f},  {0.95f, 0.0f, 2.3f},   {-0.95f, 0.0f, -0.85f},
+                   {0.95f, 0.0f, -0.85f}, {-0.95f, 0.0f, -2.3f}, {0.95f, 0.0f, -2.3f}};
+    spec.frontRigs = {{"SolidAxleFrontSuspension", {0, 1}, true}};
+    spec.rearRigs = {{"DoubleSolidAxleRearSuspension", {2, 3, 4, 5}, false}};
+    // Twin tyres on both rear axles carry the load.
+    spec.rearDually = true;
+    spec.wheelRadius = 0.55f;
+    spec.wheelWidth = 0.4f;
+    spec.wheelMass = 40.0f;
+    spec.travel = 0.3f;
+    spec.spring = 33000.0f;
+    spec.damper = 5000.0f;
+    CustomVP::CarController1& car = buildVehicle(root, spec);
+    bodyPart(root, "Cab", {2.0f, 0.9f, 1.6f}, {0.0f, 1.2f, 2.1f}, spec.paint);
+    bodyPart(root, "Windscreen", {1.8f, 0.5f, 0.05f}, {0.0f, 1.3f, 2.91f}, {0.15f, 0.2f, 0.25f});
+    bodyPart(root, "Bed", {2.05f, 0.7f, 3.8f}, {0.0f, 1.1f, -1.2f}, {0.35f, 0.35f, 0.33f});
+    car.RWD = true;
+    car.BaseTorque = 680.0f;
+    car.BrakeTorque = 2600.0f;
+    car.maxSteeringAngle = 28.0f;
+}
+
 } // namespace
 
 void RigVehicles::add()
 {
     Content::registerTemplate("Vehicles/Pickup", pickup);
+    Content::registerTemplate("Vehicles/TandemTruck", tandemTruck);
 }

@@ -8,6 +8,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/render/PrimitiveMeshes.h"
 #include "vehicle/physics/WheelComponent.h"
+#include "vehicle/suspension/SolidAxleDoubleRearSuspension.h"
 #include "vehicle/suspension/SolidAxleFrontSuspension.h"
 #include "vehicle/suspension/SolidAxleRearSuspension.h"
 
@@ -128,6 +129,58 @@ template <class Rig> Rig& start(GameObject& object, const VehicleSpec& spec, con
     return *rig;
 }
 
+// One leaf-spring rear axle: the beam, hubs with rear-steering carriers and brake disks, leaf springs on markers of
+// the beam, frame rails with their mounts, and shocks from the frame down to the beam.
+struct RearAxle
+{
+    Transform* beam = nullptr;
+    Transform* carriers[2] = {};
+};
+
+RearAxle rearAxle(Transform* frame, const AxleLayout& a, const std::string& beamName, const std::string& axle,
+                  SolidAxleRearWheel* const* sides)
+{
+    RearAxle parts;
+    const float inset = a.wheelWidth * 0.5f + 0.06f;
+    parts.beam = beam(frame, beamName, a, 0.16f);
+    for (int s = 0; s < 2; ++s) {
+        SolidAxleRearWheel& w = *sides[s];
+        const std::string n = (s == 0 ? "L" : "R") + axle;
+        const float in = s == 0 ? 1.0f : -1.0f;
+        const Vector3 c = s == 0 ? a.left : a.right;
+        w.Dummy = hub(frame, "Dummy" + n, c, false);
+        // The hub carrier turns about the vertical of a z-up mount for rear steering.
+        Transform* mount = upFrame(w.Dummy.get(), "SteeringMount" + n, c);
+        w.SteeringAxle = upFrame(mount, "SteeringAxle" + n, c);
+        parts.carriers[s] = w.SteeringAxle.get();
+        w.BrakeDisk = bone(w.SteeringAxle.get(), "BrakeDisk" + n, c + Vector3(in * inset, 0.0f, 0.0f));
+        disk(w.BrakeDisk.get(), a.radius * 0.45f, 0, Steel);
+        w.Axle = bone(w.Dummy.get(), "Axle" + n, c + Vector3(in * inset, 0.0f, 0.0f));
+        mesh(w.Axle.get(), PrimitiveMeshes::cylinder(0.08f, 0.06f, 10), Dark, {}, {0.0f, 0.0f, 90.0f});
+        w.LeafSpringPos = bone(parts.beam, "LeafSpringPos" + n, c + Vector3(in * 0.3f, 0.08f, 0.0f));
+        w.LeafSpringBone = leafSpring(frame, "LeafSpring" + n, w.LeafSpringPos->position());
+        const Rail r = rail(frame, n, {c.x + in * 0.3f, c.y + 0.28f, c.z});
+        w.Frame = r.frame;
+        w.SpringBracket = r.bracket;
+        w.FrontFrame = r.frontEnd;
+        w.RearFrame = r.rearEnd;
+        w.FrontLeafMount = r.frontMount;
+        w.RearLeafMount = r.rearMount;
+        w.LeafMount = r.frontMount;
+        // The upper shock mount sits in a z-up frame so "Shocks height" lifts it.
+        Transform* shockAnchor = upFrame(frame, "ShockAnchor" + n, c + Vector3(in * 0.45f, 0.42f, -0.14f));
+        const Shock shock =
+            addShock(shockAnchor, parts.beam, shockAnchor->position(), c + Vector3(in * 0.45f, 0.0f, -0.1f), n);
+        shock.ups->setLocalPosition({});
+        w.ShockUps = shock.ups;
+        w.ShockDowns = shock.downs;
+        for (GameObject* model : shock.models)
+            w.Shocks.emplace_back(model);
+        SolidAxle::showShocks({&w.Shocks}, w.Shocks.size(), 0);
+    }
+    return parts;
+}
+
 } // namespace
 
 namespace SolidAxleRigs {
@@ -213,62 +266,64 @@ Suspension& front(GameObject& object, const VehicleSpec& spec, const RigSpec& ri
 Suspension& rear(GameObject& object, const VehicleSpec& spec, const RigSpec& rigSpec)
 {
     auto& rig = start<SolidAxleRearSuspension>(object, spec, rigSpec, Side::Rear);
-    Transform* root = object.transform();
     const AxleLayout a = layout(spec, rigSpec, 0);
-    Transform* frame = upFrame(root, "Armature", a.centre());
-    const float inset = a.wheelWidth * 0.5f + 0.06f;
-
-    rig.RearAxleDummy = beam(frame, "RearAxleDummy", a, 0.16f);
+    Transform* frame = upFrame(object.transform(), "Armature", a.centre());
     SolidAxleRearWheel* sides[] = {&rig.RLWheel, &rig.RRWheel};
-    Transform* carriers[2] = {};
-    for (int s = 0; s < 2; ++s) {
-        SolidAxleRearWheel& w = *sides[s];
-        const std::string n = s == 0 ? "L" : "R";
-        const float in = s == 0 ? 1.0f : -1.0f;
-        const Vector3 c = s == 0 ? a.left : a.right;
-        w.Dummy = hub(frame, "Dummy" + n, c, false);
-        // The hub carrier turns about the vertical of a z-up mount for rear steering.
-        Transform* mount = upFrame(w.Dummy.get(), "SteeringMount" + n, c);
-        w.SteeringAxle = upFrame(mount, "SteeringAxle" + n, c);
-        carriers[s] = w.SteeringAxle.get();
-        w.BrakeDisk = bone(w.SteeringAxle.get(), "BrakeDisk" + n, c + Vector3(in * inset, 0.0f, 0.0f));
-        disk(w.BrakeDisk.get(), a.radius * 0.45f, 0, Steel);
-        w.Axle = bone(w.Dummy.get(), "Axle" + n, c + Vector3(in * inset, 0.0f, 0.0f));
-        mesh(w.Axle.get(), PrimitiveMeshes::cylinder(0.08f, 0.06f, 10), Dark, {}, {0.0f, 0.0f, 90.0f});
-        w.LeafSpringPos = bone(rig.RearAxleDummy.get(), "LeafSpringPos" + n, c + Vector3(in * 0.3f, 0.08f, 0.0f));
-        w.LeafSpringBone = leafSpring(frame, "LeafSpring" + n, w.LeafSpringPos->position());
-        const Rail r = rail(frame, n, {c.x + in * 0.3f, c.y + 0.28f, c.z});
-        w.Frame = r.frame;
-        w.SpringBracket = r.bracket;
-        w.FrontFrame = r.frontEnd;
-        w.RearFrame = r.rearEnd;
-        w.FrontLeafMount = r.frontMount;
-        w.RearLeafMount = r.rearMount;
-        // The upper shock mount sits in a z-up frame so "Shocks height" lifts it.
-        Transform* shockAnchor = upFrame(frame, "ShockAnchor" + n, c + Vector3(in * 0.45f, 0.42f, -0.14f));
-        const Shock shock = addShock(shockAnchor, rig.RearAxleDummy.get(), shockAnchor->position(),
-                                     c + Vector3(in * 0.45f, 0.0f, -0.1f), n);
-        shock.ups->setLocalPosition({});
-        w.ShockUps = shock.ups;
-        w.ShockDowns = shock.downs;
-        for (GameObject* model : shock.models)
-            w.Shocks.emplace_back(model);
-    }
+    const RearAxle axle = rearAxle(frame, a, "RearAxleDummy", "", sides);
+    rig.RearAxleDummy = axle.beam;
     Transform* holders[2] = {};
-    fillWheels(rig, spec, rigSpec, carriers, holders);
+    fillWheels(rig, spec, rigSpec, axle.carriers, holders);
     rig.RLWheel.WheelColliderHolder = holders[0];
     rig.RRWheel.WheelColliderHolder = holders[1];
 
     rig.TrackBarStart = bone(frame, "TrackBarStart", a.at(0.35f, 0.22f, 0.14f));
-    rig.TrackBarEnd = bone(rig.RearAxleDummy.get(), "TrackBarEnd", a.at(a.track - 0.35f, 0.0f, 0.14f));
+    rig.TrackBarEnd = bone(axle.beam, "TrackBarEnd", a.at(a.track - 0.35f, 0.0f, 0.14f));
     rodTo(rig.TrackBarStart.get(), *rig.TrackBarEnd, 0.025f, Red);
-    rig.DriveshaftTarget = bone(rig.RearAxleDummy.get(), "DriveshaftTarget", a.at(a.track * 0.42f, 0.0f, 0.15f));
+    rig.DriveshaftTarget = bone(axle.beam, "DriveshaftTarget", a.at(a.track * 0.42f, 0.0f, 0.15f));
     rig.DriveshaftStart = bone(frame, "DriveshaftStart", a.at(a.track * 0.45f, 0.15f, 1.4f), Vector3::back());
     rig.DriveshaftEnd = bone(rig.DriveshaftStart.get(), "DriveshaftEnd", rig.DriveshaftStart->position());
     rodTo(rig.DriveshaftEnd.get(), *rig.DriveshaftTarget, 0.04f, Steel);
     mesh(rig.DriveshaftEnd.get(), PrimitiveMeshes::cube({0.1f, 0.02f, 0.02f}), Red, {0.0f, 0.0f, 0.4f});
-    for (SolidAxleRearWheel* w : sides)
-        SolidAxle::showShocks({&w->Shocks}, w->Shocks.size(), rig.Controls.ShocksGroup.IntValue);
+    return rig;
+}
+
+Suspension& doubleRear(GameObject& object, const VehicleSpec& spec, const RigSpec& rigSpec)
+{
+    auto& rig = start<SolidAxleDoubleRearSuspension>(object, spec, rigSpec, Side::Rear);
+    const AxleLayout first = layout(spec, rigSpec, 0);
+    const AxleLayout second = layout(spec, rigSpec, 2);
+    Transform* frame = upFrame(object.transform(), "Armature", (first.centre() + second.centre()) * 0.5f);
+    SolidAxleRearWheel* firstSides[] = {&rig.RLWheel, &rig.RRWheel};
+    SolidAxleRearWheel* secondSides[] = {&rig.RRLWheel, &rig.RRRWheel};
+    const RearAxle one = rearAxle(frame, first, "RearAxleDummy", "", firstSides);
+    const RearAxle two = rearAxle(frame, second, "RearRearAxleDummy", "2", secondSides);
+    rig.RearAxleDummy = one.beam;
+    rig.RearRearAxleDummy = two.beam;
+    Transform* drawnUnder[] = {one.carriers[0], one.carriers[1], two.carriers[0], two.carriers[1]};
+    Transform* holders[4] = {};
+    fillWheels(rig, spec, rigSpec, drawnUnder, holders);
+    SolidAxleRearWheel* all[] = {&rig.RLWheel, &rig.RRWheel, &rig.RRLWheel, &rig.RRRWheel};
+    for (size_t i = 0; i < 4; ++i)
+        all[i]->WheelColliderHolder = holders[i];
+
+    // The driveshaft runs back to the first axle, then a shaft in two halves joins it to the second.
+    const float mid = first.track * 0.42f;
+    rig.DriveshaftTarget = bone(one.beam, "DriveshaftTarget", first.at(mid, 0.0f, 0.15f));
+    rig.DriveshaftStart = bone(frame, "DriveshaftStart", first.at(first.track * 0.45f, 0.15f, 1.4f), Vector3::back());
+    rig.DriveshaftEnd = bone(rig.DriveshaftStart.get(), "DriveshaftEnd", rig.DriveshaftStart->position());
+    rodTo(rig.DriveshaftEnd.get(), *rig.DriveshaftTarget, 0.04f, Steel);
+    rig.Driveshaft3rdStart = bone(one.beam, "Driveshaft3rdStart", first.at(mid, 0.0f, -0.15f), Vector3::back());
+    rig.Driveshaft3rdEnd = bone(rig.Driveshaft3rdStart.get(), "Driveshaft3rdEnd", rig.Driveshaft3rdStart->position());
+    rig.DriveshaftConnectingStart =
+        bone(two.beam, "DriveshaftConnectingStart", second.at(mid, 0.0f, 0.15f), Vector3::forward());
+    rig.DriveshaftConnectingEnd =
+        bone(rig.DriveshaftConnectingStart.get(), "DriveshaftConnectingEnd", rig.DriveshaftConnectingStart->position());
+    const float half =
+        Vector3::distance(rig.Driveshaft3rdEnd->position(), rig.DriveshaftConnectingEnd->position()) * 0.5f;
+    for (Transform* end : {rig.Driveshaft3rdEnd.get(), rig.DriveshaftConnectingEnd.get()})
+        rod(end, half, 0.035f, Steel);
+    SolidAxle::aimAt(rig.Driveshaft3rdEnd.get(), rig.DriveshaftConnectingEnd.get(), Vector3::up());
+    SolidAxle::aimAt(rig.DriveshaftConnectingEnd.get(), rig.Driveshaft3rdEnd.get(), Vector3::up());
     return rig;
 }
 

@@ -14,5 +14,6 @@ namespace SolidAxleRigs {
 
 Suspension& front(engine::GameObject& object, const VehicleSpec& spec, const RigSpec& rig);
 Suspension& rear(engine::GameObject& object, const VehicleSpec& spec, const RigSpec& rig);
+Suspension& doubleRear(engine::GameObject& object, const VehicleSpec& spec, const RigSpec& rig);
 
 } // namespace SolidAxleRigs

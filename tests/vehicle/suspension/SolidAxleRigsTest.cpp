@@ -11,6 +11,7 @@
 #include "tests/support/TempFolder.h"
 #include "vehicle/physics/CarController1.h"
 #include "vehicle/physics/WheelComponent.h"
+#include "vehicle/suspension/SolidAxleDoubleRearSuspension.h"
 #include "vehicle/suspension/SolidAxleFrontSuspension.h"
 #include "vehicle/suspension/SolidAxleRearSuspension.h"
 #include "vehicle/suspension/SolidAxleSuspension.h"
@@ -282,6 +283,49 @@ TEST_F(SolidAxleRigs, RemotePosingMatchesTheWheelPhysicsPose)
         EXPECT_NEAR(remote[i].x, local[i].x, 0.03f) << "bone " << i;
         EXPECT_NEAR(remote[i].z, local[i].z, 0.03f) << "bone " << i;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SolidAxleRigs, TandemPosesTwoRigidAxlesAndNeedsAllFourWheels)
+{
+    auto& rig = spawn<SolidAxleDoubleRearSuspension>("TandemTruck", false);
+    runner.runFrames(2);
+    rig.Controls.RearSteering.FloatValue = 1.0f;
+    rig.ApplySettings();
+    RigPose pose;
+    pose.steer = 15.0f;
+    pose.count = 4;
+    const float up[] = {0.0f, 0.1f, 0.1f, 0.0f};
+    for (size_t i = 0; i < 4; ++i)
+        pose.wheels[i].centre = rig.wheelColliders[i]->transform()->position() + Vector3(0.0f, up[i] - 0.35f, 0.0f);
+    rig.Pose(pose);
+    for (const SolidAxleRearWheel* w : {&rig.RLWheel, &rig.RRWheel, &rig.RRLWheel, &rig.RRRWheel})
+        expectNear(w->SteeringAxle->localEulerAngles(), {0.0f, 0.0f, 345.0f}, "carrier", 0.05f);
+    // Each axle is its own rigid line: the first tilts up to the right, the second down.
+    EXPECT_GT(rig.RearAxleDummy->forward().y, 0.04f);
+    EXPECT_LT(rig.RearRearAxleDummy->forward().y, -0.04f);
+    EXPECT_LT(offLine(rig.RRRWheel.Dummy->position(), rig.RearRearAxleDummy->position(),
+                      rig.RearRearAxleDummy->position() + rig.RearRearAxleDummy->forward()),
+              1e-3f);
+
+    // A copy with no ground in reach hangs its second axle 0.2 m higher under its raycasters than the first.
+    vehicle->transform()->setPosition({0.0f, 50.0f, 0.0f});
+    rig.UpdateSuspension(0.0f, 0.55f, 3.0f);
+    const float firstDrop = rig.Raycasters[0]->position().y - rig.RLWheel.Dummy->position().y;
+    const float secondDrop = rig.Raycasters[2]->position().y - rig.RRLWheel.Dummy->position().y;
+    EXPECT_NEAR(firstDrop - secondDrop, 0.2f, 0.01f);
+
+    // Three bound wheels: nothing is applied to the wheels and the physics step poses nothing.
+    const float travel = rig.wheelColliders[0]->suspensionLength();
+    rig.wheelColliders.pop_back();
+    rig.Controls.Travel.FloatValue = 0.15f;
+    rig.ApplySettings();
+    EXPECT_FLOAT_EQ(rig.wheelColliders[0]->suspensionLength(), travel);
+    runner.runFrames(1);
+    EXPECT_TRUE(rig.NoWheelColliders);
 }
 
 } // namespace
