@@ -80,7 +80,7 @@ void tandemTruck(GameObject& root)
     bodyPart(root, "Windscreen", {1.8f, 0.5f, 0.05f}, {0.0f, 1.3f, 2.91f}, {0.15f, 0.2f, 0.25f});
     bodyPart(root, "Bed", {2.05f, 0.7f, 3.8f}, {0.0f, 1.1f, -1.2f}, {0.35f, 0.35f, 0.33f});
     car.RWD = true;
-    car.BaseTorque = 680.0f;
+    car.BaseTorque = 560.0f;
     car.BrakeTorque = 2600.0f;
     car.maxSteeringAngle = 28.0f;
 }
