@@ -74,19 +74,24 @@ bool Heightfield::nearestRayHit(const btVector3& from, const btVector3& to, btSc
     const int x1 = std::min(last, static_cast<int>(std::floor(std::max(fromX, toX))));
     const int z0 = std::max(0, static_cast<int>(std::floor(std::min(fromZ, toZ))));
     const int z1 = std::min(last, static_cast<int>(std::floor(std::max(fromZ, toZ))));
+    // A ray that stays clear of a cell's diagonal, seen from above, can only meet the triangle on its side (the
+    // margin is wider than the edge tolerance of the triangle test).
+    constexpr btScalar margin = 1e-3f;
     bool found = false;
     for (int z = z0; z <= z1; ++z)
         for (int x = x0; x <= x1; ++x) {
-            const btVector3 a = vertex(x, z);
+            const btScalar startSide = fromX - static_cast<btScalar>(x) + fromZ - static_cast<btScalar>(z) - 1.0f;
+            const btScalar endSide = toX - static_cast<btScalar>(x) + toZ - static_cast<btScalar>(z) - 1.0f;
+            const bool nearSide = startSide < margin || endSide < margin;
+            const bool farSide = startSide > -margin || endSide > -margin;
             const btVector3 b = vertex(x, z + 1);
             const btVector3 c = vertex(x + 1, z);
-            const btVector3 d = vertex(x + 1, z + 1);
-            if (crossTriangle(a, b, c, from, to, fraction, normal)) {
+            if (nearSide && crossTriangle(vertex(x, z), b, c, from, to, fraction, normal)) {
                 part = 2 * x;
                 triangle = z;
                 found = true;
             }
-            if (crossTriangle(c, b, d, from, to, fraction, normal)) {
+            if (farSide && crossTriangle(c, b, vertex(x + 1, z + 1), from, to, fraction, normal)) {
                 part = 2 * x + 1;
                 triangle = z;
                 found = true;
