@@ -32,5 +32,8 @@ void SixWheelerVehicle::add()
         car.BrakeTorque = 2500.0f;
         car.maxSteeringAngle = 28.0f;
         car.DynoCurve = truckEngineCurve();
+        // Geared lower than the pickup for its weight, each step close enough that an upshift lands above the
+        // kick-down speed.
+        car.GearRatios = {3.4f, 2.3f, 1.55f, 1.1f, 0.8f};
     });
 }

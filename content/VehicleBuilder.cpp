@@ -43,7 +43,7 @@ void addMesh(GameObject& object, std::shared_ptr<Mesh> mesh, const Color& color,
 
 engine::AnimationCurve truckEngineCurve()
 {
-    return AnimationCurve{{0.0f, 0.4f, 0.0f, 0.0f}, {0.5f, 1.0f, 0.0f, 0.0f}, {1.0f, 0.85f, 0.0f, 0.0f}};
+    return AnimationCurve{{0.0f, 0.4f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}};
 }
 
 void registerVehicleMaterials()

@@ -65,8 +65,8 @@ struct VehicleSpec
 // root; returns the car controller so the template sets its driving values.
 CustomVP::CarController1& buildVehicle(engine::GameObject& root, const VehicleSpec& spec);
 
-// The torque share by engine speed of a truck engine: it pulls from idle with two fifths of its peak, which comes at
-// mid revs, so a truck starts up a steep slope without stalling in its torque hole.
+// The torque share by engine speed of a truck engine: it pulls from idle with two fifths of its peak, so a truck
+// starts up a steep slope without sinking into a torque hole.
 engine::AnimationCurve truckEngineCurve();
 
 // The shared body material every vehicle's colliders get on their first frame.
