@@ -8,7 +8,12 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/MathUtil.h"
 #include "platform/core/SceneManager.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/PrimitiveMeshes.h"
 #include "platform/render/Texture2D.h"
+#include "platform/terrain/TerrainData.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -21,6 +26,8 @@
 #include "scenes/CarUIControl.h"
 #include "scenes/DroneInfoUI.h"
 #include "scenes/DroneJoystick.h"
+#include "scenes/FreeModeScript.h"
+#include "scenes/GameManager.h"
 #include "scenes/OnScreenSteeringWheelController.h"
 #include "scenes/SceneNames.h"
 
@@ -768,9 +775,101 @@ void nameTag(GameObject& root, bool drone)
     tag->nameText = name;
 }
 
+// A tall glowing post over the ground where a teleport point waits.
+GameObject* teleportPoint(Transform* parent, const Vector3& at, int index)
+{
+    GameObject* point = GameObject::create("TeleportPoint" + std::to_string(index), parent);
+    point->transform()->setPosition(at);
+    GameObject* post = GameObject::create("Post", point->transform());
+    post->transform()->setLocalPosition({0.0f, 3.0f, 0.0f});
+    post->addComponent<MeshFilter>()->mesh = PrimitiveMeshes::cylinder(0.6f, 6.0f, 12);
+    auto material = std::make_shared<Material>("Teleport Point", ShaderKind::Transparent);
+    material->setColor(Color(0.2f, 0.9f, 1.0f, 0.6f));
+    post->addComponent<MeshRenderer>(material)->castShadows = false;
+    point->setActive(false);
+    return point;
+}
+
 } // namespace
 
 namespace DrivingHud {
+
+freeMode_Script* createTeleportMission(const TerrainData& terrain)
+{
+    // The run's end reaches the hook through the hub; without a loader object the loader runs as placed.
+    if (!GameManager::Instance)
+        GameObject::create("GameManager")->addComponent<GameManager>();
+
+    GameObject* root = GameObject::create("TeleportMission");
+    root->setActive(false);
+    root->addComponent<RectTransform>();
+    auto* canvas = root->addComponent<Canvas>();
+    canvas->sortingOrder = 12;
+    canvas->scaleMode = CanvasScaleMode::ScaleWithScreenSize;
+    canvas->referenceResolution = {1280.0f, 720.0f};
+    canvas->matchWidthOrHeight = 1.0f;
+    auto* hook = root->addComponent<freeMode_Script>();
+    Builder b(*CarUIControl::Instance.get());
+    Transform* ui = root->transform();
+
+    Button* start = b.button("Start", ui, 0.5f, 1, -250, -20, 190, 60, "TELEPORT RUN", 17, accent);
+    start->bindCall(*hook, "TeleportStartMission");
+
+    RectTransform* run = Builder::node("Run", ui, 0.5f, 1, 0, -84, 360, 64);
+    Builder::panel(run);
+    GameObject* clock = Builder::node("Timer", run->transform(), 0, 0.5f, 14, 0, 200, 50)->gameObject();
+    Text* clockText = Builder::label(clock->transform(), "Timer: 0.00", 24, white, TextAnchor::MiddleLeft, "Text");
+    // The clock reads the text on its own object.
+    auto* timer = clockText->gameObject()->addComponent<Timer>();
+    hook->timerTeleportScript = timer;
+    hook->totalTeleportpointsText =
+        Builder::label(Builder::node("Points", run->transform(), 1, 0.5f, -14, 0, 120, 50)->transform(), "", 24, accent,
+                       TextAnchor::MiddleRight);
+    hook->allUIObjectsTeleportmission = run->gameObject();
+    run->gameObject()->setActive(false);
+
+    auto result = [&](const std::string& name, const std::string& title, const std::string& text) {
+        RectTransform* w = b.window(name, ui, 460, 220, title);
+        b.windowText(w, "Text", -80, 50, 22, text);
+        Button* ok = b.button("Ok", w->transform(), 0.5f, 0, 0, 24, 200, 58, "OK", 24, accent);
+        Ref<GameObject> window(w->gameObject());
+        ok->onClick.addListener([window] {
+            if (GameObject* o = window.get())
+                o->setActive(false);
+        });
+        w->gameObject()->setActive(false);
+        return w->gameObject();
+    };
+    hook->levelComplete = result("LevelComplete", "RUN COMPLETE", "Every point reached in time!");
+    hook->levelfail = result("LevelFail", "TIME IS UP", "The clock ran out. Try again!");
+
+    RectTransform* pick = Builder::node("PickImage", ui, 0.5f, 0.5f, 0, 120, 280, 50);
+    Builder::panel(pick, panelColor, 14);
+    Builder::label(pick->transform(), "TELEPORT POINT", 20, Color(0.2f, 0.9f, 1.0f));
+    hook->teleportMissionPickImage = pick->gameObject()->getComponent<Image>();
+    pick->gameObject()->setActive(false);
+    hook->loadingIamge = Builder::fill("Loading", ui)->gameObject();
+    Builder::paint(hook->loadingIamge->getComponent<RectTransform>(), Color(0.04f, 0.05f, 0.07f, 1.0f));
+    hook->loadingIamge->setActive(false);
+
+    // The points stand on a ring around the middle of the map; the run picks them one after another.
+    GameObject* points = GameObject::create("TeleportPoints");
+    hook->missionParent = points;
+    GameObject* markers = GameObject::create("Markers", points->transform());
+    GameObject::create("PickUp", markers->transform())->setActive(false);
+    GameObject::create("DropOff", markers->transform())->setActive(false);
+    hook->missionChild = markers;
+    const Vector3 size = terrain.size();
+    for (int i = 0; i < 25; ++i) {
+        const float angle = i * 2.0f * math::pi / 25.0f;
+        const float radius = 120.0f + 60.0f * (i % 3);
+        const float x = size.x * 0.5f + radius * std::cos(angle), z = size.z * 0.5f + radius * std::sin(angle);
+        const float y = terrain.getInterpolatedHeight(x / size.x, z / size.z);
+        hook->trailerprobes.push_back(teleportPoint(points->transform(), {x, y, z}, i));
+    }
+    root->setActive(true);
+    return hook;
+}
 
 void add()
 {

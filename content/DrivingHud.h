@@ -1,6 +1,10 @@
 #pragma once
 
 class CarUIControl;
+class freeMode_Script;
+namespace engine {
+class TerrainData;
+}
 
 // The in-drive HUD screen every driving scene places: the control panels of the three schemes (arrows, tilt, the
 // steering wheel) with the pedals, the gauge cluster (speed, gear, tachometer, health, temperature, tilt), the
@@ -34,6 +38,17 @@ inline constexpr const char* DriveButton0 = "HUD/CarExtras/Drive/RWD";
 // Builds the HUD into the scene being built (or the active scene) and returns its controller, already awake. A story
 // scene's pause panel has no restart: the story days restart through their own screens.
 CarUIControl* create(bool storyScene = false);
+
+// The free-mode map's teleport runs: the story event hub the run's end goes through, the free-mode hook with its
+// clock, a start button, the run's timer and points, the two result panels and the teleport points, spread over
+// the middle of the terrain on its ground. Placed into the scene being built.
+freeMode_Script* createTeleportMission(const engine::TerrainData& terrain);
+
+inline constexpr const char* TeleportStart = "TeleportMission/Start";
+inline constexpr const char* TeleportRun = "TeleportMission/Run";
+inline constexpr const char* TeleportFail = "TeleportMission/LevelFail";
+inline constexpr const char* TeleportFailOk = "TeleportMission/LevelFail/Ok";
+inline constexpr const char* TeleportComplete = "TeleportMission/LevelComplete";
 
 // Registers the name-tag templates "UI/PlayerInfoPanel" and "UI/DroneInfoPanel".
 void add();

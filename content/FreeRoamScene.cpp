@@ -424,6 +424,8 @@ void build(const FreeRoamScene::Layout& layout, bool lush)
     loader->addComponent<StartVehicleSpawner>()->at = start;
 
     DrivingHud::create();
+    if (!lush)
+        DrivingHud::createTeleportMission(*terrain);
     addSwipeArea();
 }
 

@@ -1,15 +1,21 @@
 #include "content/ContentCatalog.h"
+#include "content/DrivingHud.h"
 #include "content/StoryGrounds.h"
 #include "core/GameConstant.h"
+#include "platform/core/Device.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessRunner.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/input/InputSystem.h"
 #include "platform/store/StoredSettings.h"
 #include "platform/terrain/Terrain.h"
+#include "platform/ui/UiDriver.h"
+#include "platform/ui/UiSystem.h"
 #include "scenes/CarUIControl.h"
 #include "scenes/ContentLoaders.h"
+#include "scenes/FreeModeScript.h"
 #include "scenes/GameManager.h"
 #include "tests/support/TempFolder.h"
 #include "vehicle/catalogue/VehicleLoader.h"
@@ -128,4 +134,42 @@ TEST_F(StoryScenesTest, JungleRiverSwapHandsOverTheNewTerrain)
     EXPECT_NE(river, jungle);
     EXPECT_EQ(environments->BaseTerrain.get(), river->getComponent<Terrain>());
     EXPECT_NE(river->transform()->find("Water"), nullptr);
+}
+
+// The free-mode map's teleport run: started by its button, its clock counts down from the stored level's time and
+// the run fails when it runs out; a completed run moves the stored level up.
+TEST_F(StoryScenesTest, FreeModeMapRunsTeleportMissions)
+{
+    Device::setScreenSize(1280, 720);
+    InputSystem input;
+    input.attach();
+    UiSystem ui;
+    ui.attach();
+    UiDriver driver(input, runner);
+    ASSERT_TRUE(SceneManager::load("FreeMode"));
+    runner.runFrames(2);
+    freeMode_Script* hook = freeMode_Script::instance.get();
+    ASSERT_NE(hook, nullptr);
+    EXPECT_EQ(GameConstant::gameModes, GameModes::FreeMode);
+    EXPECT_FALSE(UiDriver::isActive(DrivingHud::TeleportRun));
+
+    ASSERT_TRUE(driver.tap(DrivingHud::TeleportStart));
+    EXPECT_TRUE(UiDriver::isActive(DrivingHud::TeleportRun));
+    EXPECT_EQ(UiDriver::text("TeleportMission/Run/Points"), "0/ 10");
+    EXPECT_EQ(hook->trailerprobes.size(), 25u);
+    runner.runSeconds(10.0f);
+    EXPECT_NEAR(hook->timerTeleportScript->time, 30.0f, 0.5f);
+    runner.runSeconds(31.0f);
+    EXPECT_TRUE(UiDriver::isActive(DrivingHud::TeleportFail));
+    EXPECT_FALSE(UiDriver::isActive(DrivingHud::TeleportRun));
+    EXPECT_EQ(StoredSettings::current().getInt(freeMode_Script::TeleportMissionKey), 0);
+    ASSERT_TRUE(driver.tap(DrivingHud::TeleportFailOk));
+    EXPECT_FALSE(UiDriver::isActive(DrivingHud::TeleportFail));
+
+    ASSERT_TRUE(driver.tap(DrivingHud::TeleportStart));
+    GameManager::hub()->LevelCompleteMethod();
+    EXPECT_TRUE(UiDriver::isActive(DrivingHud::TeleportComplete));
+    EXPECT_EQ(StoredSettings::current().getInt(freeMode_Script::TeleportMissionKey), 1);
+    ASSERT_TRUE(driver.tap(DrivingHud::TeleportStart));
+    EXPECT_EQ(UiDriver::text("TeleportMission/Run/Points"), "0/ 15");
 }
