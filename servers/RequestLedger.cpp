@@ -52,8 +52,8 @@ bool RequestLedger::replay(const httplib::Request& request, httplib::Response& r
     }
     // Ids are the client's: the same id from another player, or for another call, is another request.
     const auto player = backend_.playerForTicket(request.get_header_value(ServiceHeaders::sessionTicket));
-    const auto key =
-        Secret::hash((player ? player->id : std::string("-")) + '\n' + request.method + ' ' + request.path + '\n' + id);
+    const auto key = Secret::hash((player ? player->id : std::string("-")) + '\n' + request.method + ' ' +
+                                  request.target + '\n' + id);
     {
         std::unique_lock lock(mutex_);
         finished_.wait(lock, [&] { return !inProgress_.contains(key); });

@@ -14,9 +14,9 @@ namespace servers {
 
 // Applies each client request id once. A request that changes balances, statistics or records carries an id of
 // the client's making (X-Request-Id), the same on every retry; the first request with an id is carried out and
-// its answer kept, and any later one with the same id, from the same player and for the same call, gets that
-// answer back without the call running again. So a client whose answer was lost on the way, and who sends again,
-// never pays or is paid twice.
+// its answer kept, and any later one with the same id, from the same player and to the same address (path and
+// query), gets that answer back without the call running again. So a client whose answer was lost on the way, and who
+// sends again, never pays or is paid twice.
 //
 // Design note: the key is noted in the same commit as the change (Database's request claim), and the answer right
 // after it. Should the server stop between the two, a retry finds the change applied without an answer and gets

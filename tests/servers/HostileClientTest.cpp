@@ -288,10 +288,14 @@ TEST(HostileClientTest, RetriesWithTheSameRequestIdAreAppliedOnce)
 
     // The web services keep their answers the same way: a retried removal says "success" again.
     server.upload("aaaaaaaaaa", mapText("Removed once"));
+    server.upload("bbbbbbbbbb", mapText("Another map"));
     httplib::Headers removal{{servers::ServiceHeaders::sessionTicket, server.uploader},
                              {servers::ServiceHeaders::requestId, "remove-1"}};
     for (int attempt = 0; attempt < 2; ++attempt)
         EXPECT_EQ(server.get("/MapRemover.php?ID=aaaaaaaaaa", removal).body, "success") << attempt;
+    // The same id sent to another address (another map) is another request.
+    EXPECT_EQ(server.get("/MapRemover.php?ID=bbbbbbbbbb", removal).body, "success");
+    EXPECT_EQ(server.get("/GetMaps.php?ID=bbbbbbbbbb").status, 404);
 }
 
 TEST(HostileClientTest, ChangeAndItsRequestClaimCommitTogether)
