@@ -63,8 +63,12 @@ const Vector2 kRockGarden{335.0f, 300.0f};
 constexpr float kRockGardenRadius = 38.0f;
 constexpr float kStartPadRadius = 22.0f;
 // The river: a channel under the water surface, shallow where the trail fords it.
-constexpr float kRiverHalfWidth = 9.0f;
+constexpr float kRiverHalfWidth = 11.0f;
+// The banks fall from the ground to the water over at least this far, and over more where the ground stands high,
+// so they stay drivable slopes rather than cliffs.
 constexpr float kRiverBank = 22.0f;
+constexpr float kRiverBankRun = 3.5f;
+constexpr float kRiverBankMax = 90.0f;
 constexpr float kRiverDepth = 2.4f;
 constexpr float kFordDepth = 0.5f;
 constexpr float kTrailHalfWidth = 4.5f;
@@ -175,8 +179,11 @@ Array2D<float> shapeGround(const FreeRoamScene::Layout& layout)
             if (d < kRiverHalfWidth) {
                 const float across = d / kRiverHalfWidth;
                 h = layout.waterLevel - depth * (1.0f - across * across) - 0.05f;
-            } else if (d < kRiverHalfWidth + kRiverBank)
-                h = math::lerp(bankTop, h, smoothstep((d - kRiverHalfWidth) / kRiverBank));
+            } else {
+                const float bank = std::clamp((h - bankTop) * kRiverBankRun, kRiverBank, kRiverBankMax);
+                if (d < kRiverHalfWidth + bank)
+                    h = math::lerp(bankTop, h, smoothstep((d - kRiverHalfWidth) / bank));
+            }
 
             for (const Bump& pit : kMudPits) {
                 const float r = Vector2::distance(p, pit.at) / pit.radius;
@@ -393,7 +400,7 @@ void build(const FreeRoamScene::Layout& layout, bool lush)
 
     // One water surface over the whole map: the ground stands above it everywhere but in the river's channel.
     auto water = std::make_shared<Material>("River Water", ShaderKind::Water);
-    water->setColor(lush ? Color(0.22f, 0.3f, 0.22f, 0.8f) : Color(0.2f, 0.34f, 0.42f, 0.78f));
+    water->setColor(lush ? Color(0.16f, 0.3f, 0.3f, 0.8f) : Color(0.2f, 0.34f, 0.42f, 0.78f));
     GameObject* river =
         drawnMesh("River", PrimitiveMeshes::plane(FreeRoamScene::MapSize, FreeRoamScene::MapSize, 32), water);
     river->transform()->setPosition({FreeRoamScene::MapSize * 0.5f, layout.waterLevel, FreeRoamScene::MapSize * 0.5f});
