@@ -23,6 +23,10 @@ const std::vector<RigEntry>& rigs()
         {"SolidAxleFrontSuspension", &SolidAxleRigs::front, {0, 1}, true},
         {"SolidAxleRearSuspension", &SolidAxleRigs::rear, {2, 3}, false},
         {"DoubleSolidAxleRearSuspension", &SolidAxleRigs::doubleRear, {2, 3, 4, 5}, false},
+        {"AssetFrontSuspension", &SolidAxleRigs::linkedFront, {0, 1}, true},
+        {"AssetRearSuspension", &SolidAxleRigs::linkedRear, {2, 3}, false},
+        {"CrawlerSolidAxleFrontSuspension", &SolidAxleRigs::crawler, {0, 1}, true},
+        {"CrawlerSolidAxleRearSuspension", &SolidAxleRigs::crawler, {2, 3}, false},
     };
     return table;
 }

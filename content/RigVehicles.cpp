@@ -9,6 +9,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PrimitiveMeshes.h"
 #include "vehicle/physics/CarController1.h"
+#include "vehicle/suspension/CrawlerSolidAxleSuspension.h"
+#include "vehicle/suspension/SuspensionController.h"
 
 #include <memory>
 #include <string>
@@ -85,10 +87,70 @@ void tandemTruck(GameObject& root)
     car.maxSteeringAngle = 28.0f;
 }
 
+void linkedTruck(GameObject& root)
+{
+    VehicleSpec spec;
+    spec.type = CustomVP::VehicleType::Truck;
+    spec.familyRigs = true;
+    spec.mass = 2100.0f;
+    spec.bodySize = {1.85f, 0.6f, 4.6f};
+    spec.bodyCenter = {0.0f, 0.55f, 0.0f};
+    spec.paint = {0.2f, 0.45f, 0.2f};
+    spec.mounts = {{-0.9f, 0.1f, 1.5f}, {0.9f, 0.1f, 1.5f}, {-0.9f, 0.1f, -1.5f}, {0.9f, 0.1f, -1.5f}};
+    spec.frontRigs = {{"AssetFrontSuspension", {0, 1}, true}};
+    spec.rearRigs = {{"AssetRearSuspension", {2, 3}, false}};
+    spec.wheelRadius = 0.5f;
+    spec.wheelWidth = 0.36f;
+    spec.travel = 0.35f;
+    spec.spring = 30000.0f;
+    spec.damper = 3500.0f;
+    CustomVP::CarController1& car = buildVehicle(root, spec);
+    bodyPart(root, "Cab", {1.75f, 0.75f, 1.8f}, {0.0f, 1.2f, -0.2f}, spec.paint);
+    bodyPart(root, "Windscreen", {1.6f, 0.45f, 0.05f}, {0.0f, 1.3f, 0.71f}, {0.15f, 0.2f, 0.25f});
+    car.RWD = true;
+    car.BrakeTorque = 1900.0f;
+    car.GearRatios = {3.0f, 2.0f, 1.4f, 1.0f, 0.75f};
+}
+
+void rockCrawler(GameObject& root)
+{
+    VehicleSpec spec;
+    spec.type = CustomVP::VehicleType::Crawler;
+    spec.familyRigs = true;
+    spec.mass = 1500.0f;
+    spec.bodySize = {1.5f, 0.5f, 3.2f};
+    spec.bodyCenter = {0.0f, 0.65f, 0.0f};
+    spec.paint = {0.85f, 0.35f, 0.05f};
+    spec.mounts = {{-0.85f, 0.25f, 1.25f}, {0.85f, 0.25f, 1.25f}, {-0.85f, 0.25f, -1.25f}, {0.85f, 0.25f, -1.25f}};
+    spec.frontRigs = {{"CrawlerSolidAxleFrontSuspension", {0, 1}, true}};
+    spec.rearRigs = {{"CrawlerSolidAxleRearSuspension", {2, 3}, false}};
+    spec.wheelRadius = 0.55f;
+    spec.wheelWidth = 0.42f;
+    spec.wheelMass = 30.0f;
+    spec.travel = 0.4f;
+    spec.spring = 24000.0f;
+    spec.damper = 2500.0f;
+    spec.centreOfMass = Vector3(0.0f, 0.35f, 0.0f);
+    CustomVP::CarController1& car = buildVehicle(root, spec);
+    // A tube cage over the tub.
+    bodyPart(root, "Cage", {1.3f, 0.7f, 1.4f}, {0.0f, 1.25f, -0.1f}, {0.1f, 0.1f, 0.1f});
+    car.RWD = true;
+    car.BrakeTorque = 1600.0f;
+    car.maxSteeringAngle = 35.0f;
+    // The rear axle steers against the front by half its angle.
+    for (const auto& rig : root.getComponent<SuspensionController>()->RearSuspensions)
+        if (auto* crawler = dynamic_cast<CrawlerSolidAxleSuspension*>(rig.get())) {
+            crawler->Controls.RearSteering.FloatValue = 0.5f;
+            crawler->ApplySettings();
+        }
+}
+
 } // namespace
 
 void RigVehicles::add()
 {
     Content::registerTemplate("Vehicles/Pickup", pickup);
     Content::registerTemplate("Vehicles/TandemTruck", tandemTruck);
+    Content::registerTemplate("Vehicles/LinkedTruck", linkedTruck);
+    Content::registerTemplate("Vehicles/RockCrawler", rockCrawler);
 }

@@ -3,6 +3,8 @@
 // The vehicles that show the rig families: each drives on its family's own axles, arms and shafts.
 //   "Vehicles/Pickup"       a full-size pick-up on leaf-spring axles
 //   "Vehicles/TandemTruck"  a six-wheeled truck on two leaf-spring rear axles
+//   "Vehicles/LinkedTruck"  a truck on link-located axles with swappable axle and brake models
+//   "Vehicles/RockCrawler"  a rock crawler on crawler axles, the rear one steering against the front
 struct RigVehicles
 {
     static void add();

@@ -15,5 +15,10 @@ namespace SolidAxleRigs {
 Suspension& front(engine::GameObject& object, const VehicleSpec& spec, const RigSpec& rig);
 Suspension& rear(engine::GameObject& object, const VehicleSpec& spec, const RigSpec& rig);
 Suspension& doubleRear(engine::GameObject& object, const VehicleSpec& spec, const RigSpec& rig);
+// Link-located axles with swappable axle and brake models (in LinkedAxleRigs.cpp), and the crawler axle, a front
+// one when the rig steers.
+Suspension& linkedFront(engine::GameObject& object, const VehicleSpec& spec, const RigSpec& rig);
+Suspension& linkedRear(engine::GameObject& object, const VehicleSpec& spec, const RigSpec& rig);
+Suspension& crawler(engine::GameObject& object, const VehicleSpec& spec, const RigSpec& rig);
 
 } // namespace SolidAxleRigs

@@ -118,6 +118,22 @@ void aimAt(Transform* bone, const Transform* target, const Vector3& up)
         RigKit::aim(*bone, *target, up);
 }
 
+void switchAxleModels(const AxleModels& models, int axleType, int brakeType)
+{
+    const auto object = [](Transform* t) { return t ? t->gameObject() : nullptr; };
+    showModels(object(models.regularAxle), object(models.rockwellAxle), axleType);
+    showModels(object(models.regularBrake), object(models.pinionBrake), brakeType);
+    followMarker(models.driveshaftEnd, axleType != 0 ? models.rockwellEnd : models.regularEnd);
+}
+
+void spinShafts(Transform* start, Transform* end, Transform* pinion, Transform* middle, float degrees)
+{
+    turn(start, OwnZ, degrees);
+    turn(end, OwnZ, degrees);
+    turn(pinion, OwnX, degrees);
+    turn(middle, OwnZ, -degrees);
+}
+
 float rackShare(float steer, float maxSteer)
 {
     return std::clamp((steer + maxSteer) / (2.0f * maxSteer), 0.0f, 1.0f);

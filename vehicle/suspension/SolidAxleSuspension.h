@@ -53,6 +53,24 @@ void aimAt(engine::Transform* bone, const engine::Transform* target, const engin
 // How far across its travel the steering is, 0 at full lock one way and 1 at full lock the other, clamped.
 float rackShare(float steer, float maxSteer);
 
+// The two axle and two brake models of a link-located or crawler axle, and where the driveshaft ends on each axle.
+struct AxleModels
+{
+    engine::Transform* regularAxle = nullptr;
+    engine::Transform* rockwellAxle = nullptr;
+    engine::Transform* regularBrake = nullptr;
+    engine::Transform* pinionBrake = nullptr;
+    engine::Transform* driveshaftEnd = nullptr;
+    engine::Transform* regularEnd = nullptr;
+    engine::Transform* rockwellEnd = nullptr;
+};
+// Shows the chosen axle and brake models (0 or 1; anything else hides both) and moves the driveshaft's end onto the
+// chosen axle's input, the Rockwell one for every type but 0.
+void switchAxleModels(const AxleModels& models, int axleType, int brakeType);
+// The link-located axles' shafts: start, end and pinion turn with the wheel, the middle shaft against it.
+void spinShafts(engine::Transform* start, engine::Transform* end, engine::Transform* pinion, engine::Transform* middle,
+                float degrees);
+
 constexpr engine::Vector3 OwnX{1.0f, 0.0f, 0.0f};
 constexpr engine::Vector3 OwnY{0.0f, 1.0f, 0.0f};
 constexpr engine::Vector3 OwnZ{0.0f, 0.0f, 1.0f};

@@ -10,7 +10,11 @@
 #include "platform/store/StoredSettings.h"
 #include "tests/support/TempFolder.h"
 #include "vehicle/physics/CarController1.h"
+#include "vehicle/physics/WheelCollider.h"
 #include "vehicle/physics/WheelComponent.h"
+#include "vehicle/suspension/AssetFrontSuspension.h"
+#include "vehicle/suspension/AssetRearSuspension.h"
+#include "vehicle/suspension/CrawlerSolidAxleSuspension.h"
 #include "vehicle/suspension/SolidAxleDoubleRearSuspension.h"
 #include "vehicle/suspension/SolidAxleFrontSuspension.h"
 #include "vehicle/suspension/SolidAxleRearSuspension.h"
@@ -326,6 +330,89 @@ TEST_F(SolidAxleRigs, TandemPosesTwoRigidAxlesAndNeedsAllFourWheels)
     EXPECT_FLOAT_EQ(rig.wheelColliders[0]->suspensionLength(), travel);
     runner.runFrames(1);
     EXPECT_TRUE(rig.NoWheelColliders);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SolidAxleRigs, LinkedAxlesSwapTheirModelsAndSteer)
+{
+    auto& front = spawn<AssetFrontSuspension>("LinkedTruck", true);
+    auto& rear =
+        *static_cast<AssetRearSuspension*>(vehicle->getComponent<SuspensionController>()->CurrentRearSuspension.get());
+    runner.runFrames(2);
+    // The truck shows its arms at both ends, though a front rig hides them unless told.
+    EXPECT_EQ(AssetFrontControls().ShowArms.IntValue, 0);
+    EXPECT_EQ(AssetRearSuspensionControls().ShowArms.IntValue, 1);
+    EXPECT_TRUE(front.ControlArms->gameObject()->activeSelf());
+    EXPECT_TRUE(rear.ControlArms->gameObject()->activeSelf());
+
+    front.Controls.AxleType.IntValue = 1;
+    front.Controls.BrakeType.IntValue = 0;
+    front.Controls.ShowArms.IntValue = 2;
+    front.Controls.ShocksOffset.FloatValue = 0.05f;
+    front.ApplySettings();
+    EXPECT_TRUE(front.RockwellAxle->gameObject()->activeSelf());
+    EXPECT_FALSE(front.RegularAxle->gameObject()->activeSelf());
+    EXPECT_TRUE(front.RegularBrake->gameObject()->activeSelf());
+    EXPECT_FALSE(front.PinionBrake->gameObject()->activeSelf());
+    expectNear(front.DriveshaftEnd->position(), front.DrivehsaftStartRockwellAxlePos->position(), "Rockwell input");
+    EXPECT_FALSE(front.ControlArms->gameObject()->activeSelf()) << "2 hides the arms like 0";
+    EXPECT_NEAR(front.FLWheel.ShockUps->localPosition().x, 0.05f, Tol);
+    EXPECT_NEAR(front.FRWheel.ShockUps->localPosition().x, -0.05f, Tol);
+    front.Controls.AxleType.IntValue = 2;
+    front.ApplySettings();
+    EXPECT_FALSE(front.RockwellAxle->gameObject()->activeSelf() || front.RegularAxle->gameObject()->activeSelf());
+    expectNear(front.DriveshaftEnd->position(), front.DrivehsaftStartRockwellAxlePos->position(), "any other type");
+
+    for (const float steer : {0.0f, -20.0f}) {
+        front.Pose(axlePose(front, 0.0f, 0.12f, steer, false));
+        expectNear(front.FLWheel.Knuckle->localEulerAngles(), {0.0f, 90.0f + steer, 0.0f}, "knuckle", 0.05f);
+        EXPECT_NEAR(front.FrontAxleDummy->forward().y, 0.12f / 1.8f, 0.01f) << "one rigid beam";
+    }
+    rear.Controls.RearSteering.FloatValue = 0.25f;
+    rear.ApplySettings();
+    EXPECT_FLOAT_EQ(car().InverseSteerMultiplier, 0.25f);
+    rear.Pose(axlePose(rear, 0.12f, 0.0f, 20.0f, true));
+    expectNear(rear.RLWheel.SteeringAxis->localEulerAngles(), {0.0f, 355.0f, 0.0f}, "rear axis", 0.05f);
+    EXPECT_NEAR(rear.RearAxleDummy->forward().y, -0.12f / 1.8f, 0.01f);
+}
+
+TEST_F(SolidAxleRigs, CrawlerRackIsUnclampedAndTheRearSteersAgainstTheFront)
+{
+    auto& front = spawn<CrawlerSolidAxleSuspension>("RockCrawler", true);
+    auto& rear = *static_cast<CrawlerSolidAxleSuspension*>(
+        vehicle->getComponent<SuspensionController>()->CurrentRearSuspension.get());
+    runner.runFrames(2);
+    const float lock = car().maxSteeringAngle;
+    const float cases[][2] = {{lock, 0.1f}, {-lock, -0.1f}, {2.0f * lock, 0.2f}, {0.0f, 0.0f}};
+    for (const auto& c : cases) {
+        front.Pose(axlePose(front, 0.0f, 0.0f, c[0], true));
+        EXPECT_NEAR(front.SteeringRack->localPosition().x, c[1], 1e-4f) << c[0];
+        expectNear(front.LWheel.Knuckle->localEulerAngles(), {0.0f, 0.0f, std::fmod(c[0] + 360.0f, 360.0f)}, "knuckle",
+                   0.05f);
+    }
+    // The rear axle takes the car's share of the steering, turned the other way, and spins its shafts backwards.
+    EXPECT_FLOAT_EQ(car().InverseSteerMultiplier, 0.5f) << "applied on its first frame";
+    car().Steering = 20.0f;
+    car().maxSteeringAngle = 30.0f;
+    const Quaternion joint = rear.LWheel.Joint->localRotation();
+    rear.onFixedUpdate();
+    expectNear(rear.LWheel.Knuckle->localEulerAngles(), {0.0f, 0.0f, 350.0f}, "rear knuckle", 0.05f);
+    EXPECT_NEAR(rear.SteeringRack->localPosition().x, (-10.0f / 30.0f + 1.0f) * 0.1f - 0.1f, 1e-4f);
+    const float spin = rear.wheelColliders[0]->wheelCollider->perFrameRotation();
+    EXPECT_LT(
+        Quaternion::angle(rear.LWheel.Joint->localRotation(), joint * Quaternion::angleAxis(-spin, Vector3::up())),
+        0.01f);
+    // Remote steer from the sender's angle: the rear uses its own share.
+    rear.UpdateSuspension(20.0f, 0.55f, 0.0f);
+    expectNear(rear.LWheel.Knuckle->localEulerAngles(), {0.0f, 0.0f, 350.0f}, "remote rear knuckle", 0.05f);
+    // Both axles stay one rigid line between their hubs.
+    for (const CrawlerSolidAxleSuspension* rig : {&front, &rear})
+        EXPECT_LT(offLine(rig->RWheel.Dummy->position(), rig->AxleDummy->position(),
+                          rig->AxleDummy->position() + rig->AxleDummy->forward()),
+                  1e-3f);
 }
 
 } // namespace
