@@ -22,6 +22,8 @@
 #include "vehicle/catalogue/VehicleLoader.h"
 #include "vehicle/physics/EngineController.h"
 #include "vehicle/physics/SurfaceManager.h"
+#include "vehicle/physics/TankController.h"
+#include "vehicle/physics/TankWheelCollider.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,9 +72,12 @@ void CarController1::onStart()
     vehicleDataManager = self->getComponent<VehicleDataManager>();
     myTransformView = self->getComponent<VehicleNetView>();
     surfaceManager = SurfaceManager::Instance;
+    tankController = self->getComponent<TankController>();
 
     findLowestPoint();
-    SetCalculatedCOM();
+    // A tracked vehicle's own drive sets its centre of mass.
+    if (!tankController)
+        SetCalculatedCOM();
     airControlPower = clamp((static_cast<float>(DataStore::GetInt(kAirControl, 0)) + 2.0f) * 0.5f, 0.0f, 1.0f);
     SetupFrictionValues();
 
@@ -81,7 +86,7 @@ void CarController1::onStart()
         carUIControl->SetupGearButton(LowGear ? 0 : 1);
         carUIControl->SetupDiffLockButton(DiffLockCode());
         carUIControl->SetupDriveButton(DriveCode());
-        if (vehicleDataManager && vehicleDataManager->vehicleType == VehicleType::Bike)
+        if ((vehicleDataManager && vehicleDataManager->vehicleType == VehicleType::Bike) || tankController)
             carUIControl->HideAllDrivetrainOptions();
     }
 
@@ -182,6 +187,10 @@ void CarController1::ApplySettings()
         if (w.wc && w.wc->wheelCollider)
             w.wc->wheelCollider->FakeRPM = FakeRPM;
     }
+    if (tankController)
+        for (TankWheelCollider* road : tankController->allWheelColliders())
+            if (road)
+                road->FakeRPM = FakeRPM;
 }
 
 bool CarController1::allWheelModels() const
@@ -295,7 +304,7 @@ Vector3 CarController1::CalculateCOMPosition() const
 
 void CarController1::SetCOM(const Vector3& comPos)
 {
-    if (m_Rigidbody)
+    if (m_Rigidbody && !tankController)
         m_Rigidbody->setCenterOfMass(comPos);
 }
 
@@ -332,6 +341,14 @@ float CarController1::AverageRPM() const
 {
     float sum = 0.0f;
     int count = 0;
+    if (tankController) {
+        for (const TankWheelCollider* road : tankController->borderWheelColliders())
+            if (road) {
+                sum += road->perFrameRotation();
+                ++count;
+            }
+        return count > 0 ? sum / static_cast<float>(count) : 0.0f;
+    }
     for (const _Wheel& w : wheels)
         if (w.wc && w.wc->wheelCollider) {
             sum += w.wc->wheelCollider->perFrameRotation();
@@ -342,6 +359,11 @@ float CarController1::AverageRPM() const
 
 int CarController1::NotGroundedWheels() const
 {
+    if (tankController) {
+        const std::vector<TankWheelCollider*>& border = tankController->borderWheelColliders();
+        return static_cast<int>(
+            std::count_if(border.begin(), border.end(), [](const TankWheelCollider* w) { return !w || !w->grounded; }));
+    }
     return static_cast<int>(
         std::count_if(wheels.begin(), wheels.end(), [](const _Wheel& w) { return !w.wc || !w.wc->IsGrounded; }));
 }
@@ -385,14 +407,17 @@ void CarController1::onUpdate()
     if (InteraxleDiffLock && (!FrontDiffLock || !RearDiffLock))
         InteraxleDiffLock = false;
 
-    if (m_Rigidbody) {
+    if (m_Rigidbody && !tankController) {
         const Vector3 com = CalculateCOMPosition();
         if (com.sqrMagnitude() >= 1e-10f && (com - m_Rigidbody->centerOfMass()).magnitude() > comTolerance)
             SetCOM(com);
     }
 
     WheelsOffTheGround = NotGroundedWheels();
-    Grounded = WheelsOffTheGround < WheelsCount();
+    // A tracked vehicle counts its border road wheels, as the surface does.
+    const int counted =
+        tankController ? static_cast<int>(tankController->borderWheelColliders().size()) : WheelsCount();
+    Grounded = WheelsOffTheGround < counted;
     if (Shadow)
         updateShadow();
 

@@ -28,6 +28,7 @@ class VehicleNetView;
 namespace CustomVP {
 
 class SurfaceManager;
+class TankController;
 struct CarControllerData;
 
 enum class TransmissionType
@@ -74,6 +75,8 @@ public:
     engine::Ref<VehicleDataManager> vehicleDataManager;
     engine::Ref<VehicleNetView> myTransformView;
     engine::Ref<SurfaceManager> surfaceManager;
+    // Present only on tracked vehicles: their road wheels stand in for the wheel list.
+    engine::Ref<TankController> tankController;
 
     std::vector<_Wheel> wheels;
     std::vector<engine::Ref<engine::Collider>> BodyColliders;

@@ -2,6 +2,7 @@
 // drivetrain heat, water damage and tyre grip.
 
 #include "vehicle/physics/CarController1.h"
+#include "vehicle/physics/TankController.h"
 
 #include "platform/core/MathUtil.h"
 #include "platform/core/Time.h"
@@ -72,7 +73,8 @@ void CarController1::UpdateMotorPower()
     LeveledMaxSpeed = BaseMaxSpeed * health / 100.0f * (speedShare * boost + 100.0f);
     if (engine) {
         const float topGear = 9.0f - 4.0f * (BaseTorque * (100.0f + percentage) / 100.0f - 80.0f) / 280.0f;
-        engine->TopGear = std::max(topGear, minTopGear);
+        // Tracks keep the longest final drive whatever the engine's upgrades.
+        engine->TopGear = tankController ? 9.0f : std::max(topGear, minTopGear);
     }
 }
 

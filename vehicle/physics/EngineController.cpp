@@ -9,6 +9,8 @@
 #include "scenes/CarUIControl.h"
 #include "vehicle/physics/CarController1.h"
 #include "vehicle/physics/GearsManager.h"
+#include "vehicle/physics/TankController.h"
+#include "vehicle/physics/TankWheelCollider.h"
 
 #include <algorithm>
 #include <cmath>
@@ -136,6 +138,15 @@ void EngineController::SimulateEngine()
                 ++count;
             }
         }
+        // A tracked vehicle's engine turns with all its road wheels.
+        if (car->tankController)
+            for (TankWheelCollider* road : car->tankController->allWheelColliders()) {
+                if (!road)
+                    continue;
+                road->rpmLimit = spinLimitFactor / road->wheelRadius / ratio / TopGear / range;
+                sum += road->rpm() * road->wheelRadius;
+                ++count;
+            }
         const float wheelSpeed = count >= 1 ? sum / static_cast<float>(count) : sum;
         // A standing vehicle with spinning wheels skids without bound; with still wheels too the ratio is NaN and
         // both comparisons fail, so it does not skid.
@@ -214,6 +225,12 @@ bool EngineController::MovingBack() const
     const CustomVP::CarController1* car = carController.get();
     if (!car)
         return false;
+    if (car->tankController) {
+        for (const TankWheelCollider* road : car->tankController->borderWheelColliders())
+            if (road && road->perFrameRotation() > 0.0f)
+                return false;
+        return true;
+    }
     for (const CustomVP::_Wheel& w : car->wheels)
         if (w.wc && w.wc->rpm > 0.0f)
             return false;
