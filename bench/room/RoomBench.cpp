@@ -1,6 +1,7 @@
 // CPU cost of one frame of a driving room: 1, 5, 20 or 50 vehicles from the shipped templates (Truck, SixWheeler,
-// ATV and DirtBike in turn) 25 m apart on one 513 x 513 terrain of rolling hills, all driven in circles at 0.4
-// throttle and full lock, with the driving HUD over the first one and a camera drawing through the null back end.
+// ATV and DirtBike in turn) 25 m apart on one 513 x 513 terrain of rolling hills, with the driving HUD over the
+// first one and a camera drawing through the null back end. Two fingers hold the HUD's gas pedal and right arrow,
+// and every vehicle is active, so all of them drive in circles at full throttle and full lock.
 // The whole frame loop at 60 frames a second counts: physics steps, wheels, controllers, per-frame updates, the
 // HUD and draw collection. The figure is this thread's CPU time per frame.
 
@@ -20,6 +21,7 @@
 #include "platform/render/Graphics.h"
 #include "platform/store/StoredSettings.h"
 #include "platform/terrain/Terrain.h"
+#include "platform/ui/UiDriver.h"
 #include "platform/ui/UiSystem.h"
 #include "tests/support/TempFolder.h"
 #include "vehicle/catalogue/VehicleLoader.h"
@@ -69,10 +71,8 @@ void Room(benchmark::State& state)
     UiSystem ui;
     ui.attach();
     VirtualInput::clear();
-    input.touchDown(0, {100.0f, 100.0f});
 
-    const Terrain* terrain =
-        RollingHills{.height = 30.0f, .amplitude = 0.1f, .xWave = 0.02f, .zWave = 0.015f}.create();
+    const Terrain* terrain = RollingHills{.height = 30.0f, .amplitude = 0.1f, .xWave = 0.02f, .zWave = 0.015f}.create();
     const int perRow = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
     std::vector<GameObject*> vehicles;
     for (int i = 0; i < count; ++i) {
@@ -97,9 +97,17 @@ void Room(benchmark::State& state)
     eye->transform()->setPosition({0.0f, terrain->getPosition().y + 60.0f, -Spacing * static_cast<float>(perRow)});
     eye->transform()->lookAt(Vector3::zero());
 
-    VirtualInput::setAxis("Vertical", 0.4f);
-    VirtualInput::setAxis("Horizontal", 1.0f);
     HeadlessRunner runner(FrameTime);
+    // The HUD lays itself out in its first frames; then the fingers go down and stay.
+    runner.runFrames(2);
+    Vector2 gas;
+    Vector2 right;
+    if (!UiDriver::centerOf(DrivingHud::Gas, gas) || !UiDriver::centerOf(DrivingHud::SteerRight, right)) {
+        state.SkipWithError("the HUD shows no gas pedal or right arrow");
+        return;
+    }
+    input.touchDown(1, gas);
+    input.touchDown(2, right);
     runner.runFrames(120);
 
     double cpu = 0.0;
