@@ -447,8 +447,19 @@ bool HttpFront::stopping() const
 
 bool HttpFront::process_and_close_socket(socket_t sock)
 {
-    ++active_;
     ExchangeStream stream(sock, limits_, [this] { return stopping(); });
+    std::string address;
+    int port = 0;
+    stream.get_remote_ip_and_port(address, port);
+    {
+        std::lock_guard lock(addressesMutex_);
+        if (connectionsByAddress_[address] >= limits_.maxConnectionsPerAddress) {
+            stream.close(false);
+            return true;
+        }
+        ++connectionsByAddress_[address];
+    }
+    ++active_;
     bool drain = false;
     for (int served = 0; served < limits_.keepAliveRequests; ++served) {
         const bool first = served == 0;
@@ -472,6 +483,9 @@ bool HttpFront::process_and_close_socket(socket_t sock)
     }
     stream.close(drain);
     --active_;
+    std::lock_guard lock(addressesMutex_);
+    if (--connectionsByAddress_[address] <= 0)
+        connectionsByAddress_.erase(address);
     return true;
 }
 

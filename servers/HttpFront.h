@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <string>
 
 namespace servers {
@@ -24,6 +26,9 @@ struct HttpLimits
     std::size_t headLines = 100;
     // Connections served at once, each on its own thread; more wait for a free one.
     int maxConnections = 256;
+    // Connections one client address may hold at once; one more is closed at once, so that no single client takes
+    // every thread.
+    int maxConnectionsPerAddress = 128;
     int keepAliveRequests = 100;
     int listenBacklog = 1024;
 };
@@ -59,6 +64,8 @@ private:
     HttpLimits limits_;
     std::function<void()> exchangeEnd_;
     std::atomic<int> active_ = 0;
+    std::mutex addressesMutex_;
+    std::map<std::string, int> connectionsByAddress_;
     std::atomic<std::uint64_t> requests_ = 0;
     std::atomic<std::int64_t> cpuNanoseconds_ = 0;
 };

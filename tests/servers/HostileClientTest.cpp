@@ -61,6 +61,28 @@ TEST(HostileClientTest, IdleAndSlowConnectionsLeaveTheServerAnswering)
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
 }
 
+TEST(HostileClientTest, OneClientCannotHoldEveryConnection)
+{
+    servers::ServerConfig config;
+    config.http.maxConnectionsPerAddress = 4;
+    TestServer server(config);
+    std::vector<std::unique_ptr<RawConnection>> held;
+    for (int i = 0; i < 4; ++i)
+        held.push_back(std::make_unique<RawConnection>(server.server->port()));
+    // Give the server a moment to count the four before the fifth arrives.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    RawConnection fifth(server.server->port());
+    fifth.send(getRequest(pagePath));
+    EXPECT_EQ(fifth.receiveUntilClosed(2.0), "");
+    EXPECT_TRUE(fifth.closedByServer());
+
+    held.pop_back();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    RawConnection next(server.server->port());
+    next.send(getRequest(pagePath, "Connection: close\r\n"));
+    EXPECT_EQ(statusOf(next.receiveUntilClosed()), 200);
+}
+
 TEST(HostileClientTest, SlowRequestsAreCutOffAtTheirDeadline)
 {
     TestServer server(quickDeadlines());
