@@ -197,3 +197,30 @@ TEST_F(CarControllerAssistsTest, FlipsAndRollOversInTheAirAreReported)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CarControllerAssistsTest, AntiRollKeepsTheBodyFlatterInATurn)
+{
+    floor();
+    float roll[2] = {0.0f, 0.0f};
+    for (int withBar = 0; withBar < 2; ++withBar) {
+        CarController1& car = spawn("Truck");
+        if (withBar == 0)
+            car.LateralAntiroll = 0.0f;
+        seconds(1.0f);
+        pedal(0.6f);
+        steer(1.0f);
+        seconds(4.0f);
+        for (int i = 0; i < 50; ++i) {
+            frames(1);
+            roll[withBar] = std::max(roll[withBar], std::fabs(car.transform()->right().y));
+        }
+        pedal(0.0f);
+        steer(0.0f);
+        engine::GameObject::destroyImmediate(car.gameObject());
+    }
+    EXPECT_LT(roll[1], 0.9f * roll[0]) << "with the bar " << roll[1] << ", without " << roll[0];
+}
+
+} // namespace
