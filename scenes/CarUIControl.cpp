@@ -62,6 +62,7 @@ ENGINE_CALLABLE(CarUIControl, "ReturnToManueFromFreeMode", &CarUIControl::Return
 ENGINE_CALLABLE(CarUIControl, "RestartnewFreeMode", &CarUIControl::RestartnewFreeMode);
 ENGINE_CALLABLE(CarUIControl, "Restart", &CarUIControl::Restart);
 ENGINE_CALLABLE(CarUIControl, "SceneLoadString", &CarUIControl::SceneLoadString);
+ENGINE_CALLABLE(CarUIControl, "FixFonts", &CarUIControl::FixFonts);
 ENGINE_CALLABLE(CarUIControl, "HideMessage", &CarUIControl::HideMessage);
 ENGINE_CALLABLE(CarUIControl, "StartRace", &CarUIControl::StartRace);
 ENGINE_CALLABLE(CarUIControl, "CancelRace", &CarUIControl::CancelRace);
@@ -791,6 +792,12 @@ void CarUIControl::Restart()
 void CarUIControl::SceneLoadString(const std::string& name)
 {
     SceneManager::load(name);
+}
+
+void CarUIControl::FixFonts()
+{
+    for (Text* text : gameObject()->getComponentsInChildren<Text>(true))
+        text->font = font;
 }
 
 void CarUIControl::GameOn()

@@ -207,6 +207,7 @@ public:
     // What every gear label shows, kept for readers without labels.
     std::string CurrentGearText;
     engine::Ref<engine::GameObject> playerControlUI;
+    std::string font = "DejaVuSans-Bold";
 
     // The player's car controller and engine, cached by the vehicle loader; none without a loader or a vehicle.
     CustomVP::CarController1* carController() const;
@@ -273,6 +274,8 @@ public:
     void Restart();
     void SceneLoadString(const std::string& name);
     void GameOn();
+    // Authoring: sets font on every text below the HUD, hidden ones included.
+    void FixFonts();
 
     // Race, route and player windows: they present what the races and other players hand in.
     void ShowEventLobby();

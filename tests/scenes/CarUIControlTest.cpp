@@ -123,6 +123,11 @@ TEST_F(CarUIControlTest, FirstFrameShowsTheStoredSchemeAndAcceleratorAndHidesThe
     EXPECT_FALSE(hud->MultiplayerLabelsButton->activeSelf());
     EXPECT_EQ(hud->NotificationText->color.a, 0.0f);
     EXPECT_EQ(hud->DirectionalArrowsPool.size(), 10u);
+
+    // The authoring font pass reaches the texts of hidden windows too.
+    hud->font = "DejaVuSans";
+    hud->FixFonts();
+    EXPECT_EQ(hud->RepairCostText->font, "DejaVuSans");
 }
 
 TEST_F(CarUIControlTest, PedalsAndArrowsDriveTheVirtualAxes)
