@@ -794,20 +794,26 @@ GameObject* teleportPoint(Transform* parent, const Vector3& at, int index)
 
 namespace DrivingHud {
 
+GameObject* createCanvas(const std::string& name, int sortingOrder)
+{
+    GameObject* root = GameObject::create(name);
+    root->setActive(false);
+    root->addComponent<RectTransform>();
+    auto* canvas = root->addComponent<Canvas>();
+    canvas->sortingOrder = sortingOrder;
+    canvas->scaleMode = CanvasScaleMode::ScaleWithScreenSize;
+    canvas->referenceResolution = {1280.0f, 720.0f};
+    canvas->matchWidthOrHeight = 1.0f;
+    return root;
+}
+
 freeMode_Script* createTeleportMission(const TerrainData& terrain)
 {
     // The run's end reaches the hook through the hub; without a loader object the loader runs as placed.
     if (!GameManager::Instance)
         GameObject::create("GameManager")->addComponent<GameManager>();
 
-    GameObject* root = GameObject::create("TeleportMission");
-    root->setActive(false);
-    root->addComponent<RectTransform>();
-    auto* canvas = root->addComponent<Canvas>();
-    canvas->sortingOrder = 12;
-    canvas->scaleMode = CanvasScaleMode::ScaleWithScreenSize;
-    canvas->referenceResolution = {1280.0f, 720.0f};
-    canvas->matchWidthOrHeight = 1.0f;
+    GameObject* root = createCanvas("TeleportMission", 12);
     auto* hook = root->addComponent<freeMode_Script>();
     Builder b(*CarUIControl::Instance.get());
     Transform* ui = root->transform();
@@ -879,15 +885,7 @@ void add()
 
 CarUIControl* create(bool storyScene)
 {
-    GameObject* root = GameObject::create(Root);
-    // Everything is bound before the HUD wakes, as a scene loads it.
-    root->setActive(false);
-    root->addComponent<RectTransform>();
-    auto* canvas = root->addComponent<Canvas>();
-    canvas->sortingOrder = 10;
-    canvas->scaleMode = CanvasScaleMode::ScaleWithScreenSize;
-    canvas->referenceResolution = {1280.0f, 720.0f};
-    canvas->matchWidthOrHeight = 1.0f;
+    GameObject* root = createCanvas(Root, 10);
     auto* hud = root->addComponent<CarUIControl>();
     Builder b(*hud);
     buildControls(b, *hud, root->transform());

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <string>
+
 class CarUIControl;
 class freeMode_Script;
 namespace engine {
+class GameObject;
 class TerrainData;
-}
+} // namespace engine
 
 // The in-drive HUD screen every driving scene places: the control panels of the three schemes (arrows, tilt, the
 // steering wheel) with the pedals, the gauge cluster (speed, gear, tachometer, health, temperature, tilt), the
@@ -49,6 +52,10 @@ inline constexpr const char* TeleportRun = "TeleportMission/Run";
 inline constexpr const char* TeleportFail = "TeleportMission/LevelFail";
 inline constexpr const char* TeleportFailOk = "TeleportMission/LevelFail/Ok";
 inline constexpr const char* TeleportComplete = "TeleportMission/LevelComplete";
+
+// A root object with a screen canvas scaled like the HUD's (720 units to the screen's height), placed inactive so
+// what is built below it is bound before it wakes.
+engine::GameObject* createCanvas(const std::string& name, int sortingOrder);
 
 // Registers the name-tag templates "UI/PlayerInfoPanel" and "UI/DroneInfoPanel".
 void add();

@@ -163,13 +163,7 @@ public:
 
 GameObject* loadingPicture(const std::string& name, const std::string& caption, bool shown)
 {
-    GameObject* picture = GameObject::create(name);
-    picture->addComponent<RectTransform>();
-    auto* canvas = picture->addComponent<Canvas>();
-    canvas->sortingOrder = 50;
-    canvas->scaleMode = CanvasScaleMode::ScaleWithScreenSize;
-    canvas->referenceResolution = {1280.0f, 720.0f};
-    canvas->matchWidthOrHeight = 1.0f;
+    GameObject* picture = DrivingHud::createCanvas(name, 50);
     auto* back = GameObject::create("Back", picture->transform())->addComponent<RectTransform>();
     back->setAnchors({0, 0}, {1, 1});
     back->setSizeDelta({0, 0});
