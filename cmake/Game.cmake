@@ -23,6 +23,10 @@ endfunction()
 
 function(game_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+    # No fused multiply-adds: a multiply and an add fused round once instead of twice, so on a machine or build that
+    # fuses (another CPU, the sanitizer build) physics steps, replays and the tests that compare floats exactly
+    # would come out different.
+    target_compile_options(${target} PRIVATE -ffp-contract=off)
 endfunction()
 
 # game_library(name [DEPS libs...]): a static library of every .cpp in the calling folder, headers included from

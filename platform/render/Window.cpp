@@ -8,7 +8,36 @@
 #include <cstdlib>
 #include <string>
 
+#ifdef __SANITIZE_ADDRESS__
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 namespace engine {
+
+namespace {
+
+#ifdef __SANITIZE_ADDRESS__
+// The sanitizer build only: the GL driver is unloaded when the window goes, and the leak report at exit then lists
+// what it still held under no name, so it could not be told from our own leaks. Kept loaded to the end, what it holds
+// stays reachable and anything it does leak carries its name.
+void keepGlDriverLoaded()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const std::string name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.find("/dri/") != std::string::npos || name.find("libGLX_mesa") != std::string::npos ||
+                name.find("libgallium") != std::string::npos)
+                dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+#else
+void keepGlDriverLoaded() {}
+#endif
+
+} // namespace
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options)
 {
@@ -59,6 +88,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options)
         Log::error("OpenGL 3.3 is needed, this display has " + std::to_string(epoxy_gl_version()));
         return nullptr;
     }
+    keepGlDriverLoaded();
     window->fullScreen_ = options.fullScreen;
     window->setVsync(options.vsync);
     Log::info(std::string("Drawing with ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));

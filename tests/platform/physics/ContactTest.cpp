@@ -176,6 +176,7 @@ TEST_F(ContactTest, DestroyingInsideACallbackIsSafe)
         GameObject* ground = box("Ground", {0.0f, -0.5f, 0.0f}, {10.0f, 1.0f, 10.0f});
         GameObject* ball = sphere("Ball", {0.0f, 0.6f, 0.0f}, 0.5f);
         body(ball);
+        const Ref<GameObject> refs[] = {ground, ball};
         ContactJournal* j = listen(ball, "ball");
         listen(ground, "floor");
         j->destroyOnEnter = c.destroySelf ? ball : ground;
@@ -185,9 +186,10 @@ TEST_F(ContactTest, DestroyingInsideACallbackIsSafe)
         // Once one side is gone nothing more is said about the pair: no stay, no exit.
         for (const std::string& line : heard("floor"))
             EXPECT_EQ(line, "floor collision enter Ball") << c.name;
-        for (GameObject* survivor : {ground, ball})
-            if (Ref<GameObject>(survivor))
-                GameObject::destroyImmediate(survivor);
+        // Taken before the steps: a raw pointer to an object destroyed at the frame end points at freed memory.
+        for (const Ref<GameObject>& survivor : refs)
+            if (survivor)
+                GameObject::destroyImmediate(survivor.get());
     }
 }
 
