@@ -73,8 +73,8 @@ constexpr float kRiverDepth = 2.4f;
 constexpr float kFordDepth = 0.5f;
 constexpr float kTrailHalfWidth = 4.5f;
 
-FreeRoamScene::Layout jungle{17, 900, 10.0f};
-FreeRoamScene::Layout open{41, 260, 10.0f};
+const FreeRoamScene::Layout jungle{17, 900, 10.0f};
+const FreeRoamScene::Layout open{41, 260, 10.0f};
 
 float smoothstep(float t)
 {
