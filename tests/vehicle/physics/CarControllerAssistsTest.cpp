@@ -224,3 +224,26 @@ TEST_F(CarControllerAssistsTest, AntiRollKeepsTheBodyFlatterInATurn)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CarControllerAssistsTest, SteeringInTheAirTurnsTheVehicleOnlyWithAirControlOn)
+{
+    // No floor: the truck falls the whole time.
+    for (const int setting : {0, -2}) {
+        engine::StoredSettings::current().setInt("AirControl", setting);
+        CarController1& car = spawn("Truck", {0.0f, 500.0f, 0.0f});
+        car.AirForceCurve = engine::AnimationCurve{{0.0f, 1.0f, 0.0f, 0.0f}, {10.0f, 1.0f, 0.0f, 0.0f}};
+        steer(1.0f);
+        seconds(2.0f);
+        const Vector3 forward = car.transform()->forward();
+        if (setting == 0)
+            EXPECT_GT(forward.x, 0.3f) << "turned right with full air control";
+        else
+            EXPECT_NEAR(forward.x, 0.0f, 1e-3f) << "no air control, no turn";
+        steer(0.0f);
+        engine::GameObject::destroyImmediate(car.gameObject());
+    }
+}
+
+} // namespace
