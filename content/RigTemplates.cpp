@@ -1,5 +1,6 @@
 #include "content/RigTemplates.h"
 
+#include "content/IndependentRigs.h"
 #include "content/SolidAxleRigs.h"
 #include "content/VehicleBuilder.h"
 #include "platform/core/Content.h"
@@ -27,6 +28,7 @@ const std::vector<RigEntry>& rigs()
         {"AssetRearSuspension", &SolidAxleRigs::linkedRear, {2, 3}, false},
         {"CrawlerSolidAxleFrontSuspension", &SolidAxleRigs::crawler, {0, 1}, true},
         {"CrawlerSolidAxleRearSuspension", &SolidAxleRigs::crawler, {2, 3}, false},
+        {"IndependentFrontSuspension", &IndependentRigs::doubleWishbone, {0, 1}, true},
     };
     return table;
 }

@@ -145,6 +145,31 @@ void rockCrawler(GameObject& root)
         }
 }
 
+void independentTruck(GameObject& root)
+{
+    VehicleSpec spec;
+    spec.type = CustomVP::VehicleType::Truck;
+    spec.familyRigs = true;
+    spec.mass = 2200.0f;
+    spec.bodySize = {1.9f, 0.55f, 5.2f};
+    spec.bodyCenter = {0.0f, 0.45f, 0.0f};
+    spec.paint = {0.55f, 0.55f, 0.58f};
+    spec.mounts = {{-0.9f, 0.05f, 1.6f}, {0.9f, 0.05f, 1.6f}, {-0.9f, 0.05f, -1.6f}, {0.9f, 0.05f, -1.6f}};
+    spec.frontRigs = {{"IndependentFrontSuspension", {0, 1}, true}};
+    spec.rearRigs = {{"SolidAxleRearSuspension", {2, 3}, false}};
+    spec.wheelRadius = 0.46f;
+    spec.wheelWidth = 0.32f;
+    spec.travel = 0.3f;
+    spec.spring = 32000.0f;
+    spec.damper = 3800.0f;
+    CustomVP::CarController1& car = buildVehicle(root, spec);
+    bodyPart(root, "Cab", {1.8f, 0.75f, 1.7f}, {0.0f, 1.07f, 0.1f}, spec.paint);
+    bodyPart(root, "Windscreen", {1.65f, 0.45f, 0.05f}, {0.0f, 1.15f, 0.96f}, {0.15f, 0.2f, 0.25f});
+    car.RWD = true;
+    car.BrakeTorque = 2000.0f;
+    car.GearRatios = {3.0f, 2.0f, 1.4f, 1.0f, 0.75f};
+}
+
 } // namespace
 
 void RigVehicles::add()
@@ -153,4 +178,5 @@ void RigVehicles::add()
     Content::registerTemplate("Vehicles/TandemTruck", tandemTruck);
     Content::registerTemplate("Vehicles/LinkedTruck", linkedTruck);
     Content::registerTemplate("Vehicles/RockCrawler", rockCrawler);
+    Content::registerTemplate("Vehicles/IndependentTruck", independentTruck);
 }

@@ -5,6 +5,7 @@
 //   "Vehicles/TandemTruck"  a six-wheeled truck on two leaf-spring rear axles
 //   "Vehicles/LinkedTruck"  a truck on link-located axles with swappable axle and brake models
 //   "Vehicles/RockCrawler"  a rock crawler on crawler axles, the rear one steering against the front
+//   "Vehicles/IndependentTruck"  a four-by-four truck on double wishbones in front and a leaf-spring rear axle
 struct RigVehicles
 {
     static void add();

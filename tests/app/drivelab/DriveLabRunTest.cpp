@@ -130,7 +130,8 @@ TEST_F(DriveLabRun, RefusesBadScriptsAndUnknownVehicles)
 TEST_F(DriveLabRun, ListsEveryVehicleItCanDriveAndTakesTheSteepestSlope)
 {
     ASSERT_EQ(run("--list"), 0);
-    EXPECT_EQ(output, "ATV\nDirtBike\nLinkedTruck\nPickup\nRockCrawler\nSixWheeler\nTandemTruck\nTruck\n");
+    EXPECT_EQ(output,
+              "ATV\nDirtBike\nIndependentTruck\nLinkedTruck\nPickup\nRockCrawler\nSixWheeler\nTandemTruck\nTruck\n");
     EXPECT_EQ(run("--slope 45 --steps '0 0 0 0 0'"), 0) << errors;
     EXPECT_EQ(run("--slope -45 --steps '0 0 0 0 0'"), 0) << errors;
 }

@@ -18,7 +18,7 @@ namespace {
 TEST(RigVehiclesDrive, EachSettlesReaches30StopsAndTurnsUpright)
 {
     const TempFolder folder("rig-vehicles-drive");
-    for (const char* vehicle : {"Pickup", "TandemTruck", "LinkedTruck", "RockCrawler"}) {
+    for (const char* vehicle : {"Pickup", "TandemTruck", "LinkedTruck", "RockCrawler", "IndependentTruck"}) {
         const std::filesystem::path out = folder.path() / (std::string(vehicle) + ".json");
         const std::string command = "'" DRIVELAB_PATH "' --vehicle " + std::string(vehicle) + " --data-dir '" +
                                     (folder.path() / "data").string() + "' > '" + out.string() + "' 2>/dev/null";

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace engine {
+class GameObject;
+}
+
+class Suspension;
+struct RigSpec;
+struct VehicleSpec;
+
+// The independent rigs' bones and meshes: per corner the arms, knuckle, shock and shafts, each corner posed alone.
+namespace IndependentRigs {
+
+Suspension& doubleWishbone(engine::GameObject& object, const VehicleSpec& spec, const RigSpec& rig);
+
+} // namespace IndependentRigs

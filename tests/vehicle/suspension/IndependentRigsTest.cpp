@@ -1,0 +1,196 @@
+#include "content/ContentCatalog.h"
+#include "platform/core/Content.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/HeadlessRunner.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/store/StoredSettings.h"
+#include "tests/support/TempFolder.h"
+#include "vehicle/physics/CarController1.h"
+#include "vehicle/physics/WheelComponent.h"
+#include "vehicle/suspension/IndependentFrontSuspension.h"
+#include "vehicle/suspension/IndependentSuspension.h"
+#include "vehicle/suspension/SuspensionController.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+TEST(IndependentAppliers, HeightCorrectionAndSquare)
+{
+    EXPECT_FLOAT_EQ(Independent::heightCorrection(20.0f, 0.01f), 0.0f);
+    EXPECT_FLOAT_EQ(Independent::heightCorrection(90.0f, 0.01f), 0.0f);
+    EXPECT_FLOAT_EQ(Independent::heightCorrection(30.0f, 0.01f), 0.1f);
+    EXPECT_FLOAT_EQ(Independent::heightCorrection(350.0f, 0.01f), 0.0f) << "an arm above level";
+    EXPECT_FLOAT_EQ(IndependentFrontSuspension::Squared(-3.0f), 9.0f);
+}
+
+TEST(IndependentAppliers, KnuckleTiltClosesTheUpperLinkOrIsNotANumber)
+{
+    Runtime runtime;
+    // A left corner in the vehicle's frame: lower arm level 0.42 m, upper pivot 0.3 m up and 0.32 m in.
+    Transform* mount = GameObject::create("Mount")->transform();
+    mount->setPosition({-0.3f, 0.0f, 0.0f});
+    mount->setRotation(Quaternion::lookRotation(Vector3::left(), Vector3::up()));
+    Transform* lower = GameObject::create("Lower", mount)->transform();
+    Transform* knuckle = GameObject::create("Knuckle")->transform();
+    knuckle->setPosition({-0.72f, 0.0f, 0.0f});
+    Transform* pivot = GameObject::create("Pivot")->transform();
+    pivot->setPosition({-0.4f, 0.3f, 0.0f});
+    RigKit::aim(*lower, *knuckle, Vector3::forward());
+    EXPECT_NEAR(Independent::knuckleTilt(*knuckle, *pivot, *lower, 0.3f, 0.1024f, true), 0.0f, 0.05f)
+        << "level arms of the rest pose stand the knuckle upright";
+    EXPECT_TRUE(std::isnan(Independent::knuckleTilt(*knuckle, *pivot, *lower, 0.3f, 4.0f, true)))
+        << "a 2 m link cannot meet";
+}
+
+class IndependentRigs : public ::testing::Test
+{
+protected:
+    Runtime runtime;
+    HeadlessRunner runner{0.02f};
+    TempFolder folder{"independent"};
+    GameObject* vehicle = nullptr;
+
+    void SetUp() override
+    {
+        StoredSettings::current().open(folder.path().string());
+        registerGameContent();
+        GameObject* ground = GameObject::create("Floor");
+        ground->transform()->setPosition({0.0f, -5.0f, 0.0f});
+        ground->addComponent<BoxCollider>()->setSize({400.0f, 10.0f, 400.0f});
+    }
+    void TearDown() override { StoredSettings::current().close(); }
+
+    IndependentFrontSuspension& spawn()
+    {
+        vehicle = GameObject::instantiate(*Content::load("Vehicles/IndependentTruck"), {0.0f, 1.0f, 0.0f},
+                                          Quaternion::identity());
+        auto* rig = dynamic_cast<IndependentFrontSuspension*>(
+            vehicle->getComponent<SuspensionController>()->CurrentFrontSuspension.get());
+        EXPECT_NE(rig, nullptr);
+        return *rig;
+    }
+    CustomVP::CarController1& car() { return *vehicle->getComponent<CustomVP::CarController1>(); }
+
+    static RigPose pose(const Suspension& rig, float leftUp, float rightUp, float steer, bool remote)
+    {
+        RigPose p;
+        p.remote = remote;
+        p.steer = steer;
+        p.count = 2;
+        for (size_t i = 0; i < 2; ++i)
+            p.wheels[i].centre = rig.wheelColliders[i]->transform()->position() +
+                                 Vector3(0.0f, -0.35f + (i == 0 ? leftUp : rightUp), 0.0f);
+        return p;
+    }
+    static std::vector<Vector3> corner(const IndependentFrontWheel& w)
+    {
+        return {w.Knuckle->position(), w.LowerWishbone->forward(), w.UpperWishbone->forward(),
+                w.UpperWishboneTarget->position(), w.BrakeDisk->position()};
+    }
+};
+
+// Each corner follows its own wheel: raising one leaves the other where it was, the knuckle rides on the lower arm,
+// and the upper link closes at its 0.32 m.
+TEST_F(IndependentRigs, EachCornerMovesAloneAndItsLinksClose)
+{
+    auto& rig = spawn();
+    runner.runFrames(2);
+    struct Case
+    {
+        float leftUp, rightUp, steer;
+        bool remote;
+    };
+    const Case cases[] = {{0.0f, 0.0f, 0.0f, false},
+                          {0.0f, 0.15f, 10.0f, false},
+                          {-0.1f, 0.15f, -20.0f, false},
+                          {0.1f, -0.05f, 25.0f, true}};
+    for (const Case& c : cases) {
+        const std::string what = std::to_string(c.leftUp) + "/" + std::to_string(c.rightUp);
+        // The knuckle is solved from where the last pose left it, so a corner settles over a few steps.
+        for (int step = 0; step < 6; ++step)
+            rig.Pose(pose(rig, c.leftUp, 0.0f, c.steer, c.remote));
+        const std::vector<Vector3> leftBefore = corner(rig.FLWheel);
+        for (int step = 0; step < 6; ++step)
+            rig.Pose(pose(rig, c.leftUp, c.rightUp, c.steer, c.remote));
+        const std::vector<Vector3> leftAfter = corner(rig.FLWheel);
+        for (size_t i = 0; i < leftBefore.size(); ++i)
+            EXPECT_LT(Vector3::distance(leftBefore[i], leftAfter[i]), 1e-3f) << what << " bone " << i;
+        for (const IndependentFrontWheel* w : {&rig.FLWheel, &rig.FRWheel}) {
+            EXPECT_LT(Vector3::distance(w->Knuckle->position(), w->KnucklePos->position()), 1e-4f) << what;
+            EXPECT_NEAR(Vector3::distance(w->UpperWishbone->position(), w->UpperWishboneTarget->position()), 0.32f,
+                        0.01f)
+                << what;
+            EXPECT_NEAR(w->Knuckle->localEulerAngles().z, std::fmod(c.steer + 360.0f, 360.0f), 0.05f) << what;
+        }
+        // The raised corner's lower ball joint rises with its wheel.
+        const float rise = c.rightUp - c.leftUp;
+        EXPECT_NEAR(rig.FRWheel.Knuckle->position().y - rig.FLWheel.Knuckle->position().y, rise,
+                    0.2f * std::fabs(rise) + 0.01f)
+            << what;
+    }
+}
+
+TEST_F(IndependentRigs, FrontDriveRackAndWheelOffsets)
+{
+    auto& rig = spawn();
+    runner.runFrames(2);
+    EXPECT_TRUE(car().FWD) << "the truck comes as a four-by-four";
+    EXPECT_TRUE(rig.FrontDrivetrain->activeSelf());
+    for (const auto& [awd, fwd] : {std::pair{0, false}, std::pair{-1, false}, std::pair{1, true}}) {
+        rig.Controls.AWD.IntValue = awd;
+        rig.ApplySettings();
+        EXPECT_EQ(car().FWD, fwd) << awd;
+        EXPECT_EQ(rig.FrontDrivetrain->activeSelf(), fwd) << awd;
+    }
+    const float lock = car().maxSteeringAngle;
+    for (const auto& [steer, z] : {std::pair{-lock, 0.015f}, std::pair{0.0f, 0.0f}, std::pair{1.5f * lock, -0.015f}}) {
+        rig.Pose(pose(rig, 0.0f, 0.0f, steer, false));
+        EXPECT_NEAR(rig.SteeringRack->localPosition().z, z, 1e-4f) << steer;
+    }
+    // Steer 20 sets the outer shaft joint in by 20 / 2000.
+    rig.Pose(pose(rig, 0.0f, 0.0f, 20.0f, false));
+    EXPECT_NEAR(rig.FLWheel.OuterDriveshaftStartBone->localPosition().x, -0.01f, 1e-5f);
+    // The wheels' holders follow the disks in and out, mirrored; applying twice changes nothing.
+    rig.Pose(pose(rig, 0.2f, 0.2f, 0.0f, false));
+    EXPECT_NEAR(rig.FLWheel.WheelCollidersHolder->localPosition().x, -rig.FLWheel.Deviation, 1e-5f);
+    EXPECT_NEAR(rig.FRWheel.WheelCollidersHolder->localPosition().x, rig.FRWheel.Deviation, 1e-5f);
+    rig.ApplySettings();
+    const Vector3 perch = rig.FLWheel.PerchBone->localPosition();
+    rig.ApplySettings();
+    EXPECT_EQ(rig.FLWheel.PerchBone->localPosition(), perch);
+}
+
+TEST_F(IndependentRigs, RemotePosingMatchesTheWheelPhysicsPose)
+{
+    auto& rig = spawn();
+    const Vector3 rightFront = rig.wheelColliders[1]->transform()->position();
+    GameObject* block = GameObject::create("Block");
+    block->transform()->setPosition({rightFront.x, 0.05f, rightFront.z});
+    block->addComponent<BoxCollider>()->setSize({0.5f, 0.2f, 0.8f});
+    runner.runFrames(150);
+    vehicle->getComponent<RigidBody>()->setKinematic(true);
+    runner.runFrames(1);
+    const std::vector<Vector3> left = corner(rig.FLWheel);
+    const std::vector<Vector3> right = corner(rig.FRWheel);
+    EXPECT_GT(right[0].y - left[0].y, 0.05f) << "the right wheel stands on the block";
+    rig.UpdateSuspension(0.0f, rig.wheelColliders[0]->wheelRadius, 0.0f);
+    const std::vector<Vector3> remoteLeft = corner(rig.FLWheel);
+    const std::vector<Vector3> remoteRight = corner(rig.FRWheel);
+    for (size_t i = 0; i < left.size(); ++i) {
+        EXPECT_LT(Vector3::distance(remoteLeft[i], left[i]), 0.02f) << "left bone " << i;
+        EXPECT_LT(Vector3::distance(remoteRight[i], right[i]), 0.02f) << "right bone " << i;
+    }
+}
+
+} // namespace
