@@ -135,19 +135,37 @@ void sandColours(float, float steepness, float w[4])
     w[3] = 1.0f - w[2];
 }
 
-void environment(GameObject& root, const Shape& shape, const Paint& paint, float waterLevel)
+// Raises the environment's ground when the environment is made: every copy gets terrain data of its own, which the
+// surfaces may deform without reaching the template or another copy.
+class EnvironmentGround : public Component
 {
-    auto data = makeGround(shape, paint);
-    root.addComponent<Terrain>()->setTerrainData(data);
-    root.addComponent<TerrainCollider>()->setTerrainData(data);
-    if (waterLevel > 0.0f) {
-        GameObject* water = GameObject::create("Water", root.transform());
+public:
+    Shape shape;
+    Paint paint;
+    float waterLevel = 0.0f;
+
+    void onCreate() override
+    {
+        auto data = makeGround(shape, paint);
+        gameObject()->addComponent<Terrain>()->setTerrainData(data);
+        gameObject()->addComponent<TerrainCollider>()->setTerrainData(std::move(data));
+        if (waterLevel <= 0.0f)
+            return;
+        GameObject* water = GameObject::create("Water", transform());
         water->transform()->setLocalPosition({groundSize * 0.5f, waterLevel, groundSize * 0.5f});
         water->addComponent<MeshFilter>()->mesh = PrimitiveMeshes::plane(groundSize, groundSize, 32);
         auto material = std::make_shared<Material>("River Water", ShaderKind::Water);
         material->setColor(Color(0.2f, 0.33f, 0.3f, 0.8f));
         water->addComponent<MeshRenderer>(material)->castShadows = false;
     }
+};
+
+void environment(GameObject& root, const Shape& shape, const Paint& paint, float waterLevel)
+{
+    auto* ground = root.addComponent<EnvironmentGround>();
+    ground->shape = shape;
+    ground->paint = paint;
+    ground->waterLevel = waterLevel;
 }
 
 // The first environment of a story scene, asked for by the scene itself as it starts.

@@ -1,6 +1,7 @@
 // Draws the driving HUD over the desert story ground in a window of the given size and saves the picture:
-//     hud_shot WIDTH HEIGHT OUT.png SCHEME DATA_DIR
-// with a parked vehicle that reads 38 mph in second gear at 3500 rpm and 70% health, and a notification shown.
+//     hud_shot WIDTH HEIGHT OUT.png SCHEME DATA_DIR [WINDOW]
+// (WINDOW: pause, lobby, finish or trail opens that window) with a parked vehicle that reads 38 mph in second gear at
+// 3500 rpm and 70% health, and a notification shown.
 
 #include "content/ContentCatalog.h"
 #include "core/DataStore.h"
@@ -14,6 +15,7 @@
 #include "platform/render/Graphics.h"
 #include "platform/render/Window.h"
 #include "platform/store/StoredSettings.h"
+#include "platform/terrain/Terrain.h"
 #include "platform/ui/UiSystem.h"
 #include "scenes/CarUIControl.h"
 #include "vehicle/catalogue/VehicleLoader.h"
@@ -27,8 +29,8 @@ using namespace engine;
 
 int main(int argc, char** argv)
 {
-    if (argc != 6) {
-        Log::error("usage: hud_shot WIDTH HEIGHT OUT.png SCHEME DATA_DIR");
+    if (argc != 6 && argc != 7) {
+        Log::error("usage: hud_shot WIDTH HEIGHT OUT.png SCHEME DATA_DIR [pause|lobby|finish|trail]");
         return 2;
     }
     const int width = std::atoi(argv[1]), height = std::atoi(argv[2]);
@@ -50,7 +52,7 @@ int main(int argc, char** argv)
     input.attach();
     UiSystem ui;
     ui.attach();
-    SceneManager::load("Sand");
+    SceneManager::load(std::getenv("HUD_SCENE") ? std::getenv("HUD_SCENE") : "Sand");
 
     FrameLoopOptions loop;
     loop.maxFrames = 8;
@@ -60,7 +62,9 @@ int main(int argc, char** argv)
             // The scene's loading picture stays up until the vehicle loader starts; the picture is of the drive.
             if (GameObject* loading = GameObject::find("LoadingImage"))
                 loading->setActive(false);
+            // The stand-in truck parks near the middle of the ground, where the camera rig follows it.
             GameObject* truck = GameObject::create("Truck");
+            truck->transform()->setPosition({256.0f, 30.0f, 90.0f});
             auto* car = truck->addComponent<CustomVP::CarController1>();
             car->setEnabled(false);
             car->Speed = 38.4f;
@@ -80,7 +84,26 @@ int main(int argc, char** argv)
             hud->SetupDriveButton(2);
             hud->ToggleRepairButton(true);
             hud->ShowNotification("4WD", false);
+            const std::string window = argc == 7 ? argv[6] : "";
+            if (window == "pause")
+                hud->ShowPause();
+            if (window == "lobby") {
+                hud->ShowEventLobby();
+                hud->DisplayEventInfo(6543, {1250, 500, {9000, 8000, 7000}}, {900, 100, {0, 0, 0}});
+            }
+            if (window == "finish")
+                hud->HideShowFinishWindow(true, {"Gold", 2750, 3, 200, false, 0}, 6543, 6000, 12, "Ann");
+            if (window == "trail") {
+                hud->currentTrailName = "Rock Garden";
+                hud->HideShoTrailRaceFinishWindow(true, "YOU WON", 65.437f, 71.2f, "Me", "Bob");
+            }
         }
+        // Once the environment has arrived, the truck stands on its ground.
+        if (frame == 5)
+            if (Terrain* ground = Terrain::activeTerrain())
+                if (GameObject* truck = GameObject::find("Truck"))
+                    truck->transform()->setPosition(
+                        {256.0f, ground->sampleHeight({256.0f, 0.0f, 90.0f}) + 1.0f, 90.0f});
         if (frame == loop.maxFrames)
             graphics->requestScreenshot(argv[3]);
     };
