@@ -30,6 +30,7 @@ using Clock = std::chrono::steady_clock;
 
 // Waits are cut into slices so that a stopping server is noticed within one.
 constexpr auto waitSlice = std::chrono::milliseconds(50);
+constexpr auto busyFirstRequestWait = std::chrono::milliseconds(500);
 
 // The exchange on this thread, for the request's log line: when it began, its request line as received, and
 // whether it was already answered (and logged) with a refusal of our own.
@@ -463,8 +464,11 @@ bool HttpFront::process_and_close_socket(socket_t sock)
     bool drain = false;
     for (int served = 0; served < limits_.keepAliveRequests; ++served) {
         const bool first = served == 0;
-        // A connection that has had its answer gives its thread up as soon as others need one.
-        if (!stream.awaitRequest([&] { return stopping() || (!first && busy()); }))
+        const auto waitStart = Clock::now();
+        // A connection that has had its answer gives its thread up as soon as others need one, and on a busy server
+        // a new one has a moment for its first request: a client that means it sends at once.
+        if (!stream.awaitRequest(
+                [&] { return stopping() || (busy() && (!first || Clock::now() - waitStart > busyFirstRequestWait)); }))
             break;
         stream.beginExchange();
         const bool last = served + 1 == limits_.keepAliveRequests || busy();
