@@ -47,7 +47,7 @@ struct FourWheelRig
     {
         FourWheelRig v;
         v.object = engine::GameObject::create("Vehicle");
-        v.object->setLayer(CustomVP::WheelSpheres::layer);
+        v.object->setLayer(CustomVP::VehicleLayer);
         v.object->transform()->setPosition(position);
         v.object->transform()->setRotation(rotation);
         v.object->addComponent<engine::BoxCollider>()->setSize(bodySize);

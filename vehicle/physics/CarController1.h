@@ -12,6 +12,7 @@
 #include "vehicle/physics/WheelComponent.h"
 
 #include "core/SharedTypes.h"
+#include "vehicle/physics/VehicleLayer.h"
 
 #include <initializer_list>
 #include <memory>
@@ -66,7 +67,6 @@ public:
     static constexpr float BrakeRampRate = 50.0f;
     static constexpr float SteerRampRate = 100.0f;
     static constexpr float SteeringWheelBlendRate = 5.0f;
-    static constexpr int VehicleLayer = 26;
 
     engine::Ref<engine::RigidBody> m_Rigidbody;
     engine::Ref<BodyPartsSwitcher> bodyPartsSwitcher;

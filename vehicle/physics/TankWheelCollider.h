@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Vector3.h"
+#include "vehicle/physics/VehicleLayer.h"
 #include "vehicle/physics/WheelState.h"
 
 #include <cstdint>
@@ -53,7 +54,7 @@ public:
     float currentMotorTorque = 0.0f;
     // Multiplier on the longitudinal force pushed into the body (not on the stored force).
     float forwardTorqueMult = 1.0f;
-    std::uint32_t currentRaycastMask = 0xFBFFFFFFu;
+    std::uint32_t currentRaycastMask = CustomVP::AllButVehicles;
 
     float perFrameRotation() const { return FakeRPM > 0.0f ? FakeRPM : spinDegreesThisFrame(); }
     engine::Vector3 worldHitPos() const { return mudPosition(*transform()); }

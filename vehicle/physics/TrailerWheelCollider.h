@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Vector3.h"
+#include "vehicle/physics/VehicleLayer.h"
 #include "vehicle/physics/WheelState.h"
 
 #include <cstdint>
@@ -23,7 +24,7 @@ namespace CustomVP {
 class TrailerWheelCollider : public engine::Component, public WheelState
 {
 public:
-    static constexpr std::uint32_t raycastMask = 0xFBFFFFFFu;
+    static constexpr std::uint32_t raycastMask = AllButVehicles;
     static constexpr float bumpStopRadius = 0.1f;
     static constexpr float springFadeDegrees = 140.0f;
 

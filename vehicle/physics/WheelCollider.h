@@ -5,6 +5,7 @@
 #include "platform/core/Vector3.h"
 #include "platform/physics/RaycastHit.h"
 #include "vehicle/physics/CustomWheelFrictionCurve.h"
+#include "vehicle/physics/VehicleLayer.h"
 #include "vehicle/physics/WheelState.h"
 
 #include <cstdint>
@@ -35,8 +36,7 @@ enum class WheelSweepType : std::int32_t
 class WheelCollider : public engine::Component, public WheelState
 {
 public:
-    // Every layer but 26, where the vehicles' own bodies and the wheels' protector spheres lie.
-    static constexpr std::uint32_t defaultRaycastMask = 0xFBFFFFFFu;
+    static constexpr std::uint32_t defaultRaycastMask = AllButVehicles;
     // Extra tyre load (N) while the suspension is compressed beyond its travel; it adds grip but is not pushed into
     // the body.
     static constexpr float bumpStopForce = 10000.0f;

@@ -23,7 +23,7 @@ SphereCollider* create(const std::string& name, Transform* parent, float radius,
 {
     GameObject* object = GameObject::create(name, parent);
     object->transform()->setLocalPosition(Vector3::zero());
-    object->setLayer(layer);
+    object->setLayer(VehicleLayer);
     auto* sphere = object->addComponent<SphereCollider>();
     sphere->setRadius(radius);
     sphere->setSharedMaterial(std::move(material));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/physics/PhysicsMaterial.h"
+#include "vehicle/physics/VehicleLayer.h"
 
 #include <memory>
 #include <string>
@@ -16,9 +17,6 @@ namespace CustomVP {
 // and the trailer's bump stops. They lie on the vehicles' own layer, so no wheel sweep finds them, and have no
 // friction or bounce, so they never hold the vehicle back.
 namespace WheelSpheres {
-
-// Layer of the vehicles' bodies and of these spheres.
-constexpr int layer = 26;
 
 // A new "ZeroFriction" material: no bounce, no static or dynamic friction.
 std::shared_ptr<engine::PhysicsMaterial>

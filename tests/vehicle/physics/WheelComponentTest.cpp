@@ -45,7 +45,7 @@ TEST_F(WheelComponentTest, FirstFrameCreatesTheModelAndProtectorAndAppliesSettin
     EXPECT_EQ(protector->name(), "SpherecastProtector");
     EXPECT_EQ(protector->transform()->parent(), v.object->transform());
     EXPECT_EQ(protector->layer(), VehicleLayer);
-    EXPECT_EQ(VehicleLayer, WheelSpheres::layer);
+    EXPECT_EQ((WheelCollider::defaultRaycastMask >> VehicleLayer) & 1u, 0u) << "the sweeps look past it";
     EXPECT_FLOAT_EQ(w.SpherecastProtector->radius(), 0.9f * Radius);
     const PhysicsMaterial& material = *w.SpherecastProtector->sharedMaterial();
     EXPECT_EQ(material.name, "ZeroFriction");

@@ -7,6 +7,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
+#include "vehicle/physics/VehicleLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ class WheelScene : public ::testing::Test
 {
 protected:
     static constexpr float Step = 0.02f;
-    static constexpr int VehicleLayer = 26;
+    static constexpr int VehicleLayer = CustomVP::VehicleLayer;
     static constexpr float BodyMass = FourWheelRig::BodyMass;
     static constexpr float Radius = FourWheelRig::Radius;
     static constexpr float Travel = FourWheelRig::Travel;
