@@ -186,3 +186,19 @@ TEST_F(TerrainColliderTest, RaysMeetingOnlyTheTerrainHitExactlyWhatTheWorldsRayT
                 }
     EXPECT_GT(hits, 300);
 }
+
+// A second game in the process has its own ground: neither its active terrain nor its rays see the first game's.
+TEST_F(TerrainColliderTest, ASecondGameHasNoneOfTheFirstGamesTerrain)
+{
+    {
+        Runtime other;
+        EXPECT_EQ(Terrain::activeTerrain(), nullptr);
+        EXPECT_FALSE(Physics::raycast({0.0f, 100.0f, 0.0f}, Vector3::down(), 200.0f));
+        {
+            const Runtime::Scope first(runtime);
+            EXPECT_EQ(Terrain::activeTerrain(), terrain());
+        }
+    }
+    EXPECT_EQ(Terrain::activeTerrain(), terrain());
+    EXPECT_NEAR(groundHeightAt(0.0f, 0.0f), 7.5f, 0.01f);
+}
