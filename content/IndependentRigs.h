@@ -12,5 +12,9 @@ struct VehicleSpec;
 namespace IndependentRigs {
 
 Suspension& doubleWishbone(engine::GameObject& object, const VehicleSpec& spec, const RigSpec& rig);
+// The desert racer's long-travel front and trailing-arm rear, and the hot rod's front (in TrophyRigs.cpp).
+Suspension& trophyFront(engine::GameObject& object, const VehicleSpec& spec, const RigSpec& rig);
+Suspension& trophyRear(engine::GameObject& object, const VehicleSpec& spec, const RigSpec& rig);
+Suspension& fordAFront(engine::GameObject& object, const VehicleSpec& spec, const RigSpec& rig);
 
 } // namespace IndependentRigs

@@ -29,6 +29,9 @@ const std::vector<RigEntry>& rigs()
         {"CrawlerSolidAxleFrontSuspension", &SolidAxleRigs::crawler, {0, 1}, true},
         {"CrawlerSolidAxleRearSuspension", &SolidAxleRigs::crawler, {2, 3}, false},
         {"IndependentFrontSuspension", &IndependentRigs::doubleWishbone, {0, 1}, true},
+        {"TrophyFrontSuspension", &IndependentRigs::trophyFront, {0, 1}, true},
+        {"TrophyRearSuspension", &IndependentRigs::trophyRear, {2, 3}, false},
+        {"FordAFrontSuspension", &IndependentRigs::fordAFront, {0, 1}, true},
     };
     return table;
 }

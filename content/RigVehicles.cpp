@@ -170,6 +170,62 @@ void independentTruck(GameObject& root)
     car.GearRatios = {3.0f, 2.0f, 1.4f, 1.0f, 0.75f};
 }
 
+void trophyTruck(GameObject& root)
+{
+    VehicleSpec spec;
+    spec.type = CustomVP::VehicleType::Truck;
+    spec.familyRigs = true;
+    spec.mass = 2000.0f;
+    spec.bodySize = {1.9f, 0.5f, 5.0f};
+    spec.bodyCenter = {0.0f, 0.6f, -0.1f};
+    spec.paint = {0.9f, 0.9f, 0.92f};
+    spec.mounts = {{-0.98f, 0.25f, 1.75f}, {0.98f, 0.25f, 1.75f}, {-0.98f, 0.25f, -1.65f}, {0.98f, 0.25f, -1.65f}};
+    spec.frontRigs = {{"TrophyFrontSuspension", {0, 1}, true}};
+    spec.rearRigs = {{"TrophyRearSuspension", {2, 3}, false}};
+    spec.wheelRadius = 0.5f;
+    spec.wheelWidth = 0.36f;
+    spec.travel = 0.4f;
+    spec.spring = 26000.0f;
+    spec.damper = 3000.0f;
+    spec.centreOfMass = Vector3(0.0f, 0.35f, 0.0f);
+    CustomVP::CarController1& car = buildVehicle(root, spec);
+    bodyPart(root, "Cab", {1.7f, 0.6f, 1.8f}, {0.0f, 1.15f, -0.2f}, {0.1f, 0.1f, 0.12f});
+    bodyPart(root, "Bonnet", {1.8f, 0.2f, 1.6f}, {0.0f, 0.95f, 1.6f}, spec.paint);
+    car.RWD = true;
+    car.BaseTorque = 520.0f;
+    car.BrakeTorque = 1900.0f;
+    car.GearRatios = {3.0f, 2.0f, 1.4f, 1.0f, 0.75f};
+}
+
+void hotRod(GameObject& root)
+{
+    VehicleSpec spec;
+    spec.type = CustomVP::VehicleType::Truck;
+    spec.familyRigs = true;
+    spec.mass = 1100.0f;
+    spec.bodySize = {1.5f, 0.45f, 3.9f};
+    spec.bodyCenter = {0.0f, 0.5f, -0.2f};
+    spec.paint = {0.45f, 0.05f, 0.08f};
+    spec.mounts = {{-0.78f, 0.2f, 1.45f}, {0.78f, 0.2f, 1.45f}, {-0.8f, 0.25f, -1.25f}, {0.8f, 0.25f, -1.25f}};
+    spec.frontRigs = {{"FordAFrontSuspension", {0, 1}, true}};
+    spec.rearRigs = {{"SolidAxleRearSuspension", {2, 3}, false}};
+    spec.wheelRadius = 0.4f;
+    spec.wheelWidth = 0.24f;
+    spec.travel = 0.2f;
+    spec.spring = 24000.0f;
+    spec.damper = 2500.0f;
+    spec.centreOfMass = Vector3(0.0f, 0.3f, 0.2f);
+    CustomVP::CarController1& car = buildVehicle(root, spec);
+    // The cab stands high behind a long narrow bonnet, the front wheels out in the open.
+    bodyPart(root, "Cab", {1.4f, 0.75f, 1.3f}, {0.0f, 1.1f, -0.6f}, spec.paint);
+    bodyPart(root, "Bonnet", {0.75f, 0.45f, 1.5f}, {0.0f, 0.85f, 0.9f}, {0.1f, 0.1f, 0.1f});
+    car.RWD = true;
+    car.BaseTorque = 220.0f;
+    car.maxSteeringAngle = 36.0f;
+    car.BrakeTorque = 1300.0f;
+    car.GearRatios = {3.0f, 2.0f, 1.4f, 1.0f, 0.75f};
+}
+
 } // namespace
 
 void RigVehicles::add()
@@ -179,4 +235,6 @@ void RigVehicles::add()
     Content::registerTemplate("Vehicles/LinkedTruck", linkedTruck);
     Content::registerTemplate("Vehicles/RockCrawler", rockCrawler);
     Content::registerTemplate("Vehicles/IndependentTruck", independentTruck);
+    Content::registerTemplate("Vehicles/TrophyTruck", trophyTruck);
+    Content::registerTemplate("Vehicles/HotRod", hotRod);
 }

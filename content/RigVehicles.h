@@ -6,6 +6,8 @@
 //   "Vehicles/LinkedTruck"  a truck on link-located axles with swappable axle and brake models
 //   "Vehicles/RockCrawler"  a rock crawler on crawler axles, the rear one steering against the front
 //   "Vehicles/IndependentTruck"  a four-by-four truck on double wishbones in front and a leaf-spring rear axle
+//   "Vehicles/TrophyTruck"  a desert racer on long-travel wishbones and a trailing-arm rear axle
+//   "Vehicles/HotRod"       a hot rod on swing-arm front corners and a leaf-spring rear axle
 struct RigVehicles
 {
     static void add();

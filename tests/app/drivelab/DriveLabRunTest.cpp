@@ -131,7 +131,8 @@ TEST_F(DriveLabRun, ListsEveryVehicleItCanDriveAndTakesTheSteepestSlope)
 {
     ASSERT_EQ(run("--list"), 0);
     EXPECT_EQ(output,
-              "ATV\nDirtBike\nIndependentTruck\nLinkedTruck\nPickup\nRockCrawler\nSixWheeler\nTandemTruck\nTruck\n");
+              "ATV\nDirtBike\nHotRod\nIndependentTruck\nLinkedTruck\nPickup\nRockCrawler\nSixWheeler\nTandemTruck\n"
+              "TrophyTruck\nTruck\n");
     EXPECT_EQ(run("--slope 45 --steps '0 0 0 0 0'"), 0) << errors;
     EXPECT_EQ(run("--slope -45 --steps '0 0 0 0 0'"), 0) << errors;
 }

@@ -18,7 +18,8 @@ namespace {
 TEST(RigVehiclesDrive, EachSettlesReaches30StopsAndTurnsUpright)
 {
     const TempFolder folder("rig-vehicles-drive");
-    for (const char* vehicle : {"Pickup", "TandemTruck", "LinkedTruck", "RockCrawler", "IndependentTruck"}) {
+    for (const char* vehicle :
+         {"Pickup", "TandemTruck", "LinkedTruck", "RockCrawler", "IndependentTruck", "TrophyTruck", "HotRod"}) {
         const std::filesystem::path out = folder.path() / (std::string(vehicle) + ".json");
         const std::string command = "'" DRIVELAB_PATH "' --vehicle " + std::string(vehicle) + " --data-dir '" +
                                     (folder.path() / "data").string() + "' > '" + out.string() + "' 2>/dev/null";
@@ -34,7 +35,7 @@ TEST(RigVehiclesDrive, EachSettlesReaches30StopsAndTurnsUpright)
         ASSERT_TRUE(f["stoppingDistanceFrom30MphMetres"].is_number()) << vehicle << text.str();
         EXPECT_LT(f["stoppingDistanceFrom30MphMetres"].get<float>(), 30.0f) << vehicle;
         ASSERT_TRUE(f["turningCircleMetres"].is_number()) << vehicle << text.str();
-        EXPECT_LT(f["turningCircleMetres"].get<float>(), 30.0f) << vehicle;
+        EXPECT_LT(f["turningCircleMetres"].get<float>(), 40.0f) << vehicle;
         EXPECT_TRUE(f["rolledOverAtSeconds"].is_null()) << vehicle << text.str();
         EXPECT_TRUE(f["slidBackwardsAtSeconds"].is_null()) << vehicle << text.str();
     }

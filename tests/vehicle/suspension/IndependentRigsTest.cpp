@@ -11,9 +11,12 @@
 #include "tests/support/TempFolder.h"
 #include "vehicle/physics/CarController1.h"
 #include "vehicle/physics/WheelComponent.h"
+#include "vehicle/suspension/FordAFrontSuspension.h"
 #include "vehicle/suspension/IndependentFrontSuspension.h"
 #include "vehicle/suspension/IndependentSuspension.h"
 #include "vehicle/suspension/SuspensionController.h"
+#include "vehicle/suspension/TrophyFrontSuspension.h"
+#include "vehicle/suspension/TrophyRearSuspension.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +27,13 @@
 using namespace engine;
 
 namespace {
+
+void expectNear(const Vector3& actual, const Vector3& expected, const char* what)
+{
+    EXPECT_NEAR(actual.x, expected.x, 1e-4f) << what;
+    EXPECT_NEAR(actual.y, expected.y, 1e-4f) << what;
+    EXPECT_NEAR(actual.z, expected.z, 1e-4f) << what;
+}
 
 TEST(IndependentAppliers, HeightCorrectionAndSquare)
 {
@@ -191,6 +201,105 @@ TEST_F(IndependentRigs, RemotePosingMatchesTheWheelPhysicsPose)
         EXPECT_LT(Vector3::distance(remoteLeft[i], left[i]), 0.02f) << "left bone " << i;
         EXPECT_LT(Vector3::distance(remoteRight[i], right[i]), 0.02f) << "right bone " << i;
     }
+}
+
+} // namespace
+
+namespace {
+
+class TrophyAndHotRod : public IndependentRigs
+{
+protected:
+    template <class Rig> Rig& spawnRig(const std::string& name, bool front)
+    {
+        vehicle =
+            GameObject::instantiate(*Content::load("Vehicles/" + name), {0.0f, 1.0f, 0.0f}, Quaternion::identity());
+        auto& s = *vehicle->getComponent<SuspensionController>();
+        auto* rig = dynamic_cast<Rig*>((front ? s.CurrentFrontSuspension : s.CurrentRearSuspension).get());
+        EXPECT_NE(rig, nullptr) << name;
+        return *rig;
+    }
+};
+
+TEST_F(TrophyAndHotRod, TrophyFrontCornersMoveAloneOnTheirLongLinks)
+{
+    auto& rig = spawnRig<TrophyFrontSuspension>("TrophyTruck", true);
+    runner.runFrames(2);
+    for (const float rightUp : {0.0f, 0.2f, -0.15f}) {
+        for (int step = 0; step < 6; ++step)
+            rig.Pose(pose(rig, 0.05f, 0.0f, 15.0f, false));
+        const Vector3 leftKnuckle = rig.FLWheel.Knuckle->position();
+        for (int step = 0; step < 6; ++step)
+            rig.Pose(pose(rig, 0.05f, rightUp, 15.0f, false));
+        EXPECT_LT(Vector3::distance(rig.FLWheel.Knuckle->position(), leftKnuckle), 1e-3f) << rightUp;
+        for (const TrophyFrontWheel* w : {&rig.FLWheel, &rig.FRWheel}) {
+            const float f = Vector3::distance(w->Knuckle->position(), w->UpperWishboneTarget->position());
+            EXPECT_NEAR(Vector3::distance(w->UpperWishbone->position(), w->UpperWishboneTarget->position()), 1.95f * f,
+                        0.02f)
+                << rightUp;
+        }
+        EXPECT_NEAR(rig.FRWheel.Knuckle->position().y - rig.FLWheel.Knuckle->position().y, rightUp - 0.05f,
+                    0.2f * std::fabs(rightUp - 0.05f) + 0.01f);
+    }
+    const float lock = car().maxSteeringAngle;
+    for (const auto& [steer, x] : {std::pair{-lock, -0.015f}, std::pair{0.0f, 0.0f}, std::pair{1.5f * lock, 0.015f}}) {
+        rig.Pose(pose(rig, 0.0f, 0.0f, steer, false));
+        EXPECT_NEAR(rig.SteeringRack->localPosition().x, x, 1e-4f) << steer;
+    }
+}
+
+TEST_F(TrophyAndHotRod, TrophyRearArmsSwingTheHubsBackAndSteerByTheShare)
+{
+    auto& rig = spawnRig<TrophyRearSuspension>("TrophyTruck", false);
+    runner.runFrames(2);
+    rig.Controls.RearSteering.FloatValue = 0.5f;
+    rig.Controls.ShocksOffset.FloatValue = 0.02f;
+    rig.Controls.ShocksTravel.FloatValue = 0.03f;
+    rig.ApplySettings();
+    EXPECT_FLOAT_EQ(car().InverseSteerMultiplier, 0.5f);
+    expectNear(rig.RLWheel.ShockUps->localPosition(), {0.02f, 0.0f, -0.03f}, "left shock mount");
+    expectNear(rig.RRWheel.ShockUps->localPosition(), {-0.02f, 0.0f, -0.03f}, "right shock mount");
+    for (bool remote : {false, true}) {
+        rig.Pose(pose(rig, 0.0f, 0.0f, 20.0f, remote));
+        for (const RearTrophyWheel* w : {&rig.RLWheel, &rig.RRWheel})
+            EXPECT_NEAR(w->SteeringAxle->localEulerAngles().y, 350.0f, 0.05f);
+    }
+    // At rest the arms run straight back along the rig's up: no swing. A raised wheel swings its arm and its hub
+    // comes forward by the arm's 1.25 m reach times (1 - cos); the other side stays.
+    rig.Pose(pose(rig, 0.0f, 0.0f, 0.0f, false));
+    EXPECT_NEAR(rig.RLWheel.Deviation, 0.0f, 2e-3f);
+    const Vector3 rightHub = rig.RRWheel.Dummy->position();
+    for (int step = 0; step < 4; ++step)
+        rig.Pose(pose(rig, 0.25f, 0.0f, 0.0f, false));
+    EXPECT_GT(rig.RLWheel.Deviation, 0.01f);
+    EXPECT_LT(Vector3::distance(rig.RRWheel.Dummy->position(), rightHub), 1e-3f);
+    EXPECT_NEAR(rig.RLWheel.WheelColliderHolder->localPosition().z, rig.RLWheel.Deviation, 1e-4f);
+    EXPECT_LT(rig.RearAxleDummy->forward().y, -0.05f) << "the axle body tilts down to the right";
+}
+
+TEST_F(TrophyAndHotRod, HotRodFrontSwingsItsArmsAndIsNotPosedWithoutWheelPhysics)
+{
+    auto& rig = spawnRig<FordAFrontSuspension>("HotRod", true);
+    runner.runFrames(2);
+    rig.Controls.AxisWidth.FloatValue = 0.4f;
+    rig.ApplySettings();
+    EXPECT_NEAR(rig.FLWheel.LowerArmEnd->localPosition().z, -0.4f, 1e-5f);
+    EXPECT_NEAR(rig.FLWheel.WheelColliderHolder->localPosition().x, -0.4f, 1e-5f);
+    EXPECT_NEAR(rig.FRWheel.WheelColliderHolder->localPosition().x, 0.4f, 1e-5f);
+    rig.Controls.AxisWidth.FloatValue = 0.0f;
+    rig.ApplySettings();
+    // The knuckle takes the arm's end before the arm swings, so it settles over a few steps.
+    for (int step = 0; step < 4; ++step)
+        rig.Pose(pose(rig, 0.0f, 0.12f, 10.0f, false));
+    for (const FordAFrontWheel* w : {&rig.FLWheel, &rig.FRWheel}) {
+        EXPECT_NEAR(w->Knuckle->localEulerAngles().z, 10.0f, 0.05f);
+        EXPECT_LT(Vector3::distance(w->Knuckle->position(), w->KnucklePos->position()), 1e-4f);
+    }
+    EXPECT_GT(rig.FRWheel.KnucklePos->position().y, rig.FLWheel.KnucklePos->position().y + 0.05f)
+        << "the raised wheel lifts its own arm";
+    const Vector3 before = rig.FLWheel.Knuckle->position();
+    rig.UpdateSuspension(-20.0f, 0.4f, 5.0f);
+    EXPECT_EQ(rig.FLWheel.Knuckle->position(), before) << "a copy keeps its last pose";
 }
 
 } // namespace
