@@ -86,6 +86,8 @@ RIG_VEHICLE(TandemTruck)
 RIG_VEHICLE(LinkedTruck)
 RIG_VEHICLE(RockCrawler)
 RIG_VEHICLE(IndependentTruck)
+RIG_VEHICLE(TrophyTruck)
+RIG_VEHICLE(HotRod)
 
 } // namespace
 

@@ -64,8 +64,11 @@ void aimShock(Transform* ups, Transform* downs, const Vector3& upsHint, const Ve
 
 void scaleShocks(std::initializer_list<Transform*> halves, float size)
 {
+    // Every pose scales the shocks again; an unchanged scale is left alone so the shock bodies keep their cached
+    // world poses.
+    const Vector3 scale(size, size, 1.0f);
     for (Transform* half : halves)
-        if (half)
+        if (half && half->localScale() != scale)
             RigKit::scaleAcross(*half, size);
 }
 
@@ -96,7 +99,7 @@ void turn(Transform* bone, const Vector3& ownAxis, float degrees)
 
 void setLocal(Transform* bone, const Vector3& position)
 {
-    if (bone)
+    if (bone && bone->localPosition() != position)
         bone->setLocalPosition(position);
 }
 
