@@ -15,26 +15,11 @@
 using namespace engine;
 using namespace RigParts;
 
-namespace {
-
-Transform* child(Transform* parent, const std::string& name)
-{
-    return GameObject::create(name, parent)->transform();
-}
-
-} // namespace
-
 namespace IndependentRigs {
 
 Suspension& doubleWishbone(GameObject& object, const VehicleSpec& spec, const RigSpec& rigSpec)
 {
-    auto* rigPtr = object.addComponent<IndependentFrontSuspension>();
-    IndependentFrontSuspension& rig = *rigPtr;
-    rig.SuspensionName = rigSpec.name;
-    rig.side = Side::Front;
-    rig.Controls.Travel.FloatValue = spec.travel;
-    rig.Controls.Stiffness.FloatValue = spec.spring;
-    rig.Controls.Damping.FloatValue = spec.damper;
+    auto& rig = startRig<IndependentFrontSuspension>(object, spec, rigSpec, Side::Front);
     // A four-by-four: the front drivetrain is fitted and drives.
     rig.Controls.AWD.IntValue = 1;
     Transform* root = object.transform();

@@ -44,22 +44,6 @@ Layout layoutOf(const VehicleSpec& spec, const RigSpec& rig)
     return a;
 }
 
-template <class Rig> Rig& start(GameObject& object, const VehicleSpec& spec, const RigSpec& rigSpec, Side side)
-{
-    auto* rig = object.addComponent<Rig>();
-    rig->SuspensionName = rigSpec.name;
-    rig->side = side;
-    rig->Controls.Travel.FloatValue = spec.travel;
-    rig->Controls.Stiffness.FloatValue = spec.spring;
-    rig->Controls.Damping.FloatValue = spec.damper;
-    return *rig;
-}
-
-Transform* child(Transform* parent, const std::string& name)
-{
-    return GameObject::create(name, parent)->transform();
-}
-
 // The regular axle is a slim tube with a centred housing, the Rockwell a heavy tube with its housing high and off
 // centre; both hang on the beam, which itself draws nothing.
 void axleModels(Transform* beam, const Layout& a, Transform*& regular, Transform*& rockwell)
@@ -149,7 +133,7 @@ namespace SolidAxleRigs {
 
 Suspension& linkedFront(GameObject& object, const VehicleSpec& spec, const RigSpec& rigSpec)
 {
-    auto& rig = start<AssetFrontSuspension>(object, spec, rigSpec, Side::Front);
+    auto& rig = startRig<AssetFrontSuspension>(object, spec, rigSpec, Side::Front);
     const Layout a = layoutOf(spec, rigSpec);
     Transform* frame = upFrame(object.transform(), "Armature", a.centre());
     rig.FrontAxleDummy = bone(frame, "FrontAxleDummy", a.left, Vector3::right());
@@ -200,7 +184,7 @@ Suspension& linkedFront(GameObject& object, const VehicleSpec& spec, const RigSp
 
 Suspension& linkedRear(GameObject& object, const VehicleSpec& spec, const RigSpec& rigSpec)
 {
-    auto& rig = start<AssetRearSuspension>(object, spec, rigSpec, Side::Rear);
+    auto& rig = startRig<AssetRearSuspension>(object, spec, rigSpec, Side::Rear);
     const Layout a = layoutOf(spec, rigSpec);
     Transform* frame = upFrame(object.transform(), "Armature", a.centre());
     rig.RearAxleDummy = bone(frame, "RearAxleDummy", a.left, Vector3::right());
@@ -237,7 +221,7 @@ Suspension& linkedRear(GameObject& object, const VehicleSpec& spec, const RigSpe
 Suspension& crawler(GameObject& object, const VehicleSpec& spec, const RigSpec& rigSpec)
 {
     const bool front = rigSpec.steers;
-    auto& rig = start<CrawlerSolidAxleSuspension>(object, spec, rigSpec, front ? Side::Front : Side::Rear);
+    auto& rig = startRig<CrawlerSolidAxleSuspension>(object, spec, rigSpec, front ? Side::Front : Side::Rear);
     rig.SuspensionSide = front ? Side::Front : Side::Rear;
     const float along = front ? -1.0f : 1.0f;
     const Layout a = layoutOf(spec, rigSpec);

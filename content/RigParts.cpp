@@ -29,6 +29,11 @@ Transform* bone(Transform* parent, const std::string& name, const Vector3& at, c
     return t;
 }
 
+Transform* child(Transform* parent, const std::string& name)
+{
+    return GameObject::create(name, parent)->transform();
+}
+
 Transform* upFrame(Transform* parent, const std::string& name, const Vector3& at)
 {
     return bone(parent, name, at, Vector3::up(), Vector3::back());

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "content/VehicleBuilder.h"
 #include "platform/core/Color.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Vector3.h"
+#include "vehicle/suspension/SuspensionValue.h"
 
 #include <memory>
 #include <string>
@@ -35,6 +38,21 @@ inline const engine::Color Chrome{0.8f, 0.8f, 0.82f};
 engine::Transform* bone(engine::Transform* parent, const std::string& name, const engine::Vector3& at,
                         const engine::Vector3& forward = engine::Vector3::forward(),
                         const engine::Vector3& up = engine::Vector3::up());
+// A bone at its parent's origin with its parent's axes.
+engine::Transform* child(engine::Transform* parent, const std::string& name);
+// Adds the rig to its object with the template's springs as its own values, so the rig writes back what the wheels
+// were built with.
+template <class Rig>
+Rig& startRig(engine::GameObject& object, const VehicleSpec& spec, const RigSpec& rigSpec, Side side)
+{
+    auto* rig = object.addComponent<Rig>();
+    rig->SuspensionName = rigSpec.name;
+    rig->side = side;
+    rig->Controls.Travel.FloatValue = spec.travel;
+    rig->Controls.Stiffness.FloatValue = spec.spring;
+    rig->Controls.Damping.FloatValue = spec.damper;
+    return *rig;
+}
 // A frame whose x points right, y backwards and z up: the axes the beam-axle bones are laid out in.
 engine::Transform* upFrame(engine::Transform* parent, const std::string& name, const engine::Vector3& at);
 // Meshes hung on a bone, in its own space.

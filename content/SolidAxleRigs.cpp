@@ -84,12 +84,6 @@ struct Rail
     Transform* rearMount;
 };
 
-// A bone at its parent's origin with its parent's axes.
-Transform* child(Transform* parent, const std::string& name)
-{
-    return GameObject::create(name, parent)->transform();
-}
-
 Rail rail(Transform* parent, const std::string& side, const Vector3& at)
 {
     Rail r{};
@@ -115,18 +109,6 @@ void fillWheels(Suspension& rig, const VehicleSpec& spec, const RigSpec& rigSpec
 {
     for (size_t slot = 0; slot < rigSpec.wheels.size(); ++slot)
         holders[slot] = addWheel(rig, spec, rigSpec.wheels[slot], slot, drawnUnder[slot]).colliderHolder;
-}
-
-template <class Rig> Rig& start(GameObject& object, const VehicleSpec& spec, const RigSpec& rigSpec, Side side)
-{
-    auto* rig = object.addComponent<Rig>();
-    rig->SuspensionName = rigSpec.name;
-    rig->side = side;
-    // The template's springs are the rig's own values, so the rig writes back what the wheels were built with.
-    rig->Controls.Travel.FloatValue = spec.travel;
-    rig->Controls.Stiffness.FloatValue = spec.spring;
-    rig->Controls.Damping.FloatValue = spec.damper;
-    return *rig;
 }
 
 // One leaf-spring rear axle: the beam, hubs with rear-steering carriers and brake disks, leaf springs on markers of
@@ -187,7 +169,7 @@ namespace SolidAxleRigs {
 
 Suspension& front(GameObject& object, const VehicleSpec& spec, const RigSpec& rigSpec)
 {
-    auto& rig = start<SolidAxleFrontSuspension>(object, spec, rigSpec, Side::Front);
+    auto& rig = startRig<SolidAxleFrontSuspension>(object, spec, rigSpec, Side::Front);
     Transform* root = object.transform();
     const AxleLayout a = layout(spec, rigSpec, 0);
     Transform* frame = upFrame(root, "Armature", a.centre());
@@ -265,7 +247,7 @@ Suspension& front(GameObject& object, const VehicleSpec& spec, const RigSpec& ri
 
 Suspension& rear(GameObject& object, const VehicleSpec& spec, const RigSpec& rigSpec)
 {
-    auto& rig = start<SolidAxleRearSuspension>(object, spec, rigSpec, Side::Rear);
+    auto& rig = startRig<SolidAxleRearSuspension>(object, spec, rigSpec, Side::Rear);
     const AxleLayout a = layout(spec, rigSpec, 0);
     Transform* frame = upFrame(object.transform(), "Armature", a.centre());
     SolidAxleRearWheel* sides[] = {&rig.RLWheel, &rig.RRWheel};
@@ -289,7 +271,7 @@ Suspension& rear(GameObject& object, const VehicleSpec& spec, const RigSpec& rig
 
 Suspension& doubleRear(GameObject& object, const VehicleSpec& spec, const RigSpec& rigSpec)
 {
-    auto& rig = start<SolidAxleDoubleRearSuspension>(object, spec, rigSpec, Side::Rear);
+    auto& rig = startRig<SolidAxleDoubleRearSuspension>(object, spec, rigSpec, Side::Rear);
     const AxleLayout first = layout(spec, rigSpec, 0);
     const AxleLayout second = layout(spec, rigSpec, 2);
     Transform* frame = upFrame(object.transform(), "Armature", (first.centre() + second.centre()) * 0.5f);

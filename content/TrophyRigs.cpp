@@ -20,22 +20,6 @@ using namespace RigParts;
 
 namespace {
 
-Transform* child(Transform* parent, const std::string& name)
-{
-    return GameObject::create(name, parent)->transform();
-}
-
-template <class Rig> Rig& start(GameObject& object, const VehicleSpec& spec, const RigSpec& rigSpec, Side side)
-{
-    auto* rig = object.addComponent<Rig>();
-    rig->SuspensionName = rigSpec.name;
-    rig->side = side;
-    rig->Controls.Travel.FloatValue = spec.travel;
-    rig->Controls.Stiffness.FloatValue = spec.spring;
-    rig->Controls.Damping.FloatValue = spec.damper;
-    return *rig;
-}
-
 Vector3 restCentre(const VehicleSpec& spec, const RigSpec& rigSpec, size_t slot)
 {
     return spec.mounts[static_cast<size_t>(rigSpec.wheels[slot])] - Vector3(0.0f, spec.travel, 0.0f);
@@ -54,7 +38,7 @@ namespace IndependentRigs {
 
 Suspension& trophyFront(GameObject& object, const VehicleSpec& spec, const RigSpec& rigSpec)
 {
-    auto& rig = start<TrophyFrontSuspension>(object, spec, rigSpec, Side::Front);
+    auto& rig = startRig<TrophyFrontSuspension>(object, spec, rigSpec, Side::Front);
     Transform* root = object.transform();
     const Vector3 centres[] = {restCentre(spec, rigSpec, 0), restCentre(spec, rigSpec, 1)};
     const Vector3 middle = (centres[0] + centres[1]) * 0.5f;
@@ -121,7 +105,7 @@ Suspension& trophyFront(GameObject& object, const VehicleSpec& spec, const RigSp
 
 Suspension& trophyRear(GameObject& object, const VehicleSpec& spec, const RigSpec& rigSpec)
 {
-    auto& rig = start<TrophyRearSuspension>(object, spec, rigSpec, Side::Rear);
+    auto& rig = startRig<TrophyRearSuspension>(object, spec, rigSpec, Side::Rear);
     Transform* root = object.transform();
     // The rig's up runs back along the trailing arms, so an arm at rest points along it.
     root->setLocalRotation(Quaternion::euler(-90.0f, 0.0f, 0.0f));
@@ -202,7 +186,7 @@ namespace IndependentRigs {
 
 Suspension& fordAFront(GameObject& object, const VehicleSpec& spec, const RigSpec& rigSpec)
 {
-    auto& rig = start<FordAFrontSuspension>(object, spec, rigSpec, Side::Front);
+    auto& rig = startRig<FordAFrontSuspension>(object, spec, rigSpec, Side::Front);
     Transform* root = object.transform();
     const Vector3 centres[] = {restCentre(spec, rigSpec, 0), restCentre(spec, rigSpec, 1)};
     const Vector3 middle = (centres[0] + centres[1]) * 0.5f;
