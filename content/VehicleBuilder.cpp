@@ -3,6 +3,7 @@
 #include "content/RigTemplates.h"
 #include "content/WheelModels.h"
 
+#include "content/BodyParts.h"
 #include "multiplayer/VehicleNetView.h"
 #include "platform/core/Content.h"
 #include "platform/core/GameObject.h"
@@ -178,6 +179,7 @@ CustomVP::CarController1& buildVehicle(GameObject& root, const VehicleSpec& spec
     auto* collider = body->addComponent<BoxCollider>();
     collider->setSize(spec.bodySize);
     addMesh(*body, PrimitiveMeshes::cube(spec.bodySize), spec.paint, root.name());
+    addBodyParts(root, spec);
 
     auto* rigidBody = root.addComponent<RigidBody>();
     rigidBody->setMass(spec.mass);

@@ -6,8 +6,8 @@
 #include <vector>
 
 // One owned vehicle, stored as XML under its own id ("Vehicle_" and five letters). The three nested texts are whole
-// record texts of their own (drivetrain, suspension, body), kept as escaped element text. Trailers store only
-// VehicleName and equippedTrailer.
+// record texts of their own (drivetrain, suspension, body), kept as escaped element text. Trailers store no nested
+// records: only VehicleName, PurchasedPartsList and equippedTrailer.
 struct VehicleData
 {
     std::optional<std::string> VehicleName;
@@ -15,8 +15,8 @@ struct VehicleData
     std::optional<std::string> SuspensionControllerXMLData;
     std::optional<std::string> BodyPartsSwitcherXMLData;
     std::optional<std::vector<std::string>> PurchasedPartsList;
-    // The record's own key, filled in by whoever read it. It is a field of the text form like any other, so leave it
-    // empty when saving: the key the record is stored under already says it.
+    // The record's own key, filled in memory by whoever read it. Never written (the key the record is stored under
+    // already says it) and ignored when an older text holds it.
     std::optional<std::string> SavedID;
     bool equippedTrailer = false;
 
@@ -28,7 +28,6 @@ struct VehicleData
         field("SuspensionControllerXMLData", self.SuspensionControllerXMLData);
         field("BodyPartsSwitcherXMLData", self.BodyPartsSwitcherXMLData);
         field("PurchasedPartsList", self.PurchasedPartsList);
-        field("SavedID", self.SavedID);
         field("equippedTrailer", self.equippedTrailer);
     }
 };

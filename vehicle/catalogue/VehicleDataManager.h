@@ -1,11 +1,54 @@
 #pragma once
 
 #include "core/SharedTypes.h"
+#include "core/VehicleData.h"
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
-// Sits on every vehicle's root object and tells the rest of the game what kind of vehicle it is.
+#include <optional>
+#include <string>
+#include <vector>
+
+class TrailerController;
+
+// Sits on every vehicle's and trailer's root: the vehicle's identity, the parts bought for it, and the saved record
+// under its id, written from and applied to the live vehicle.
 class VehicleDataManager : public engine::Component
 {
 public:
     CustomVP::VehicleType vehicleType = CustomVP::VehicleType::Truck;
+    int MoneyPrice = 0;
+    int GoldPrice = 0;
+    int GaragePlaceID = 0;
+    // The key of the vehicle's record; set by whoever spawns it, before any load or save.
+    std::string VehicleID;
+    bool Bought = false;
+    std::optional<std::vector<std::string>> PurchasedPartsList;
+    // Capture-the-flag team: none 0, red 1, blue 2.
+    int Team = 2;
+    // Trailers: the one the player takes into driving scenes.
+    bool equipped = false;
+    float massOnTrailerModifier = 1.0f;
+    float startMass = 0.0f;
+    float lastTapTime = 0.0f;
+    int indexCar = 0;
+
+    // Rebuilds the record from the live vehicle and stores it under VehicleID. A record the writer cannot make
+    // leaves the stored one in place.
+    void SaveVehicleData();
+    // Applies the record stored under VehicleID; nothing changes without a readable one. False then.
+    bool LoadVehicleData();
+    // Applies a record text another player's vehicle sent: rigs and body only, never its upgrades or purchases.
+    void LoadVehicleDataFromString(const std::string& vehicleDataString);
+    // The live vehicle's name, rigs and drivetrain, without body, purchases or trailer flag; nothing stored.
+    VehicleData GetVehicleData() const;
+    // Read-modify-write of the stored record's two gloss flags only.
+    void SaveOnlyGlossinessData();
+    // Read-modify-write of the stored record's two dual-wheel flags only.
+    void SaveDualliesData();
+
+    bool isTrailer() const { return vehicleType == CustomVP::VehicleType::Trailer; }
+
+private:
+    void store(const VehicleData& record) const;
 };

@@ -392,6 +392,12 @@ TEST_F(CarController1Test, HudShowsTheDrivetrainAndTheGear)
 
 TEST_F(CarController1Test, OnlyTheFirstSnorkelGroupCounts)
 {
+    const auto slot = [](PartType type, int installed) {
+        PartGroup group;
+        group.partType = type;
+        group.InstalledPart = installed;
+        return group;
+    };
     struct Case
     {
         std::vector<PartGroup> groups;
@@ -399,8 +405,8 @@ TEST_F(CarController1Test, OnlyTheFirstSnorkelGroupCounts)
     };
     const Case cases[] = {
         {{}, false},
-        {{{PartType::Cage, 1}, {PartType::Snorkel, 2}}, true},
-        {{{PartType::Snorkel, 0}, {PartType::Snorkel, 1}}, false},
+        {{slot(PartType::Cage, 1), slot(PartType::Snorkel, 2)}, true},
+        {{slot(PartType::Snorkel, 0), slot(PartType::Snorkel, 1)}, false},
     };
     for (const Case& c : cases) {
         CarController1& car = bareVehicle(4);
