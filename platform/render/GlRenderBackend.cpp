@@ -18,6 +18,8 @@ constexpr int maxLights = 8;
 constexpr GLint shadowUnit = 7;
 constexpr GLint weightsUnit = 1;
 constexpr GLint firstLayerUnit = 2;
+constexpr GLint bakedWrapUnit = 8;
+constexpr GLint wrapUnit = 9;
 
 struct ShaderSwitches
 {
@@ -147,6 +149,36 @@ const Texture2D* propertyTexture(const MeshDraw& d, const std::string& name)
     return d.material->getTexture(name).get();
 }
 
+bool hasProperty(const MeshDraw& d, const std::string& name)
+{
+    return (d.block && d.block->color(name)) || d.material->hasColor(name);
+}
+
+// The paint, wraps and mud a vehicle body's renderer carries; zero for everything else, which leaves it unchanged.
+void drawVehicleBody(GlShaderProgram& s, const MeshDraw& d, GlResourceCache& cache, int mipLimit)
+{
+    setColor(s.uniform("u_paintColor"),
+             hasProperty(d, "_PaintColor") ? propertyColor(d, "_PaintColor") : Color::clear());
+    glUniform1f(s.uniform("u_reflection"), propertyFloat(d, "_ReflectionStrength", 0.0f));
+    setColor(s.uniform("u_dirtColor"), hasProperty(d, "_DirtColor") ? propertyColor(d, "_DirtColor") : Color::white());
+    glUniform1f(s.uniform("u_wetness"), std::clamp(propertyFloat(d, "_Wetness", 0.0f), 0.0f, 1.0f));
+    const Texture2D* baked = propertyTexture(d, "_BakedWrap");
+    glUniform1i(s.uniform("u_hasBakedWrap"), baked ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0 + bakedWrapUnit);
+    glBindTexture(GL_TEXTURE_2D, cache.texture(baked, mipLimit));
+    const Texture2D* wrap = propertyTexture(d, "_Wrap");
+    setColor(s.uniform("u_wrapColor"),
+             wrap && hasProperty(d, "_WrapColor") ? propertyColor(d, "_WrapColor") : Color::clear());
+    Vector4 st(1.0f, 1.0f, 0.0f, 0.0f);
+    if (d.block)
+        if (const auto v = d.block->vector("_Wrap_ST"))
+            st = *v;
+    glUniform4f(s.uniform("u_wrapTransform"), st.x, st.y, st.z, st.w);
+    glActiveTexture(GL_TEXTURE0 + wrapUnit);
+    glBindTexture(GL_TEXTURE_2D, cache.texture(wrap, mipLimit));
+    glActiveTexture(GL_TEXTURE0);
+}
+
 } // namespace
 
 GlRenderBackend::GlRenderBackend()
@@ -166,6 +198,8 @@ GlRenderBackend::GlRenderBackend()
     const GLint layers[4] = {firstLayerUnit, firstLayerUnit + 1, firstLayerUnit + 2, firstLayerUnit + 3};
     glUniform1iv(surface_->uniform("u_layerTexture"), 4, layers);
     glUniform1i(surface_->uniform("u_shadowMap"), shadowUnit);
+    glUniform1i(surface_->uniform("u_bakedWrap"), bakedWrapUnit);
+    glUniform1i(surface_->uniform("u_wrap"), wrapUnit);
     projector_->use();
     glUniform1i(projector_->uniform("u_texture"), 0);
     post_->use();
@@ -442,6 +476,8 @@ void GlRenderBackend::drawMesh(const MeshDraw& d, const QualitySettings& quality
         if (const auto st = d.block->vector(MaterialProperty::MainTextureTransform))
             transform = *st;
     glUniform4f(s.uniform("u_textureTransform"), transform.x, transform.y, transform.z, transform.w);
+
+    drawVehicleBody(s, d, *cache_, mipLimit);
 
     if (sw.terrain) {
         glActiveTexture(GL_TEXTURE0 + weightsUnit);

@@ -58,6 +58,16 @@ uniform sampler2D u_layerTexture[4];
 uniform vec4 u_layerColor[4];
 uniform float u_layerTiling[4];
 uniform vec3 u_ambient;
+// Vehicle bodies: paint (alpha 0: none), gloss, baked and edited wraps, and mud (alpha 1 clean, 0 fully muddy).
+uniform vec4 u_paintColor;
+uniform float u_reflection;
+uniform sampler2D u_bakedWrap;
+uniform int u_hasBakedWrap;
+uniform sampler2D u_wrap;
+uniform vec4 u_wrapColor;
+uniform vec4 u_wrapTransform;
+uniform vec4 u_dirtColor;
+uniform float u_wetness;
 uniform vec3 u_cameraPosition;
 uniform int u_lightCount;
 uniform vec4 u_lightPosition[8];  // w: 0 directional, 1 point, 2 spot
@@ -110,6 +120,33 @@ void main()
     if (u_vertexColor == 1)
         albedo *= v_color;
 
+    float specularScale = u_specular;
+    if (u_terrain == 0)
+    {
+        if (u_paintColor.a > 0.0)
+            albedo.rgb = u_paintColor.rgb * texture(u_texture, v_uv * u_textureTransform.xy + u_textureTransform.zw).rgb;
+        if (u_hasBakedWrap == 1)
+        {
+            vec4 baked = texture(u_bakedWrap, v_uv);
+            albedo.rgb = mix(albedo.rgb, baked.rgb, baked.a);
+        }
+        vec4 edited = texture(u_wrap, v_uv * u_wrapTransform.xy + u_wrapTransform.zw) * u_wrapColor;
+        albedo.rgb = mix(albedo.rgb, edited.rgb, clamp(edited.a, 0.0, 1.0));
+        if (u_paintColor.a > 0.0)
+            specularScale = max(specularScale, u_reflection * 0.6);
+        // Mud gathers low on the body and on its sides first, in blotches; wet mud is darker and shines.
+        float mud = 1.0 - clamp(u_dirtColor.a, 0.0, 1.0);
+        if (mud > 0.0)
+        {
+            vec3 p = v_world * 3.1;
+            float blotch = 0.5 + 0.25 * sin(p.x * 1.7 + sin(p.z * 2.3)) + 0.25 * sin(p.z * 1.3 + p.y * 2.9);
+            float cover = clamp(mud * 1.4 - blotch * 0.4 * (1.0 - mud), 0.0, 1.0);
+            vec3 mudColor = u_dirtColor.rgb * (1.0 - 0.35 * u_wetness);
+            albedo.rgb = mix(albedo.rgb, mudColor, cover);
+            specularScale = mix(specularScale, 0.9 * u_wetness, cover);
+        }
+    }
+
     vec3 color = albedo.rgb;
     if (u_lit == 1)
     {
@@ -136,8 +173,8 @@ void main()
                 }
             }
             float diffuse = max(dot(n, toLight), 0.0);
-            float specular = u_specular > 0.0
-                ? pow(max(dot(n, normalize(toLight + toEye)), 0.0), 64.0) * u_specular : 0.0;
+            float specular = specularScale > 0.0
+                ? pow(max(dot(n, normalize(toLight + toEye)), 0.0), 64.0) * specularScale : 0.0;
             float shadow = i == 0 ? shadowFactor(n, toLight) : 1.0;
             light += u_lightColor[i].rgb * attenuation * shadow * diffuse;
             color += u_lightColor[i].rgb * attenuation * shadow * specular;
