@@ -561,7 +561,7 @@ void buildWindows(Builder& b, CarUIControl& hud, Transform* root, bool storyScen
         b.virtualButton("No", w->transform(), 0.5f, 0, 100, 24, 170, 62, "NO", no, 24, brakeColor);
     };
 
-    RectTransform* pause = b.window("PausePanel", windows, 460, 470, "PAUSED");
+    RectTransform* pause = b.window("PausePanel", windows, 460, 420, "PAUSED");
     Button* resume = b.button("Resume", pause->transform(), 0.5f, 1, 0, -80, 340, 66, "RESUME", 26, gasColor);
     Button* home = b.button("Home", pause->transform(), 0.5f, 1, 0, -160, 340, 66, "GARAGE", 24);
     for (auto [button, exiting] : {std::pair{resume, false}, std::pair{home, true}})
@@ -569,8 +569,19 @@ void buildWindows(Builder& b, CarUIControl& hud, Transform* root, bool storyScen
             if (CarUIControl* h = CarUIControl::Instance.get())
                 h->Unpause(exiting);
         });
-    b.button("Restart", pause->transform(), 0.5f, 1, 0, -240, 340, 66, "RESTART", 24, buttonColor,
-             "RestartnewFreeMode");
+    if (!storyScene) {
+        // The jungle map restarts through the transit scene; the free-mode map reloads itself.
+        Button* restart = b.button("Restart", pause->transform(), 0.5f, 1, 0, -240, 340, 66, "RESTART", 24);
+        restart->onClick.addListener([] {
+            if (CarUIControl* h = CarUIControl::Instance.get()) {
+                h->Unpause(false);
+                if (SceneManager::activeSceneName() == SceneNames::FreeMode)
+                    h->Restart();
+                else
+                    h->RestartnewFreeMode();
+            }
+        });
+    }
     Button* scheme = b.button("Controls", pause->transform(), 0.5f, 1, 0, -320, 340, 66, "", 22, accent);
     auto* schemeSwitch = scheme->gameObject()->addComponent<ControlSchemeSwitch>();
     schemeSwitch->caption = scheme->gameObject()->getComponentInChildren<Text>(true);

@@ -102,6 +102,9 @@ TEST_F(StoryScenesTest, DayRestartPassesTheTransitSceneAndRaisesItsEventsInOrder
     EXPECT_EQ(missions->currentMission, 4);
     EXPECT_TRUE(missions->instantiatedObject);
     EXPECT_TRUE(CarUIControl::Instance);
+    // Story days restart through their own screens: the pause panel has no restart.
+    EXPECT_NE(UiDriver::find("HUD/Windows/PausePanel/Resume"), nullptr);
+    EXPECT_EQ(UiDriver::find("HUD/Windows/PausePanel/Restart"), nullptr);
 
     GameObject* loader = loaderObject();
     ASSERT_NE(loader, nullptr);

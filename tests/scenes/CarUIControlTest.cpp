@@ -184,6 +184,12 @@ TEST_F(CarUIControlTest, SchemeSwitchInThePausePanelChangesTheControlPanel)
     EXPECT_FALSE(hud->ArrowControls->activeSelf());
     ASSERT_TRUE(driver.tap(DrivingHud::SchemeSwitch));
     EXPECT_TRUE(hud->SteeringWheelControls->activeSelf());
+
+    // A free-roam restart goes through the transit scene.
+    ASSERT_TRUE(driver.tap("HUD/Windows/PausePanel/Restart"));
+    EXPECT_TRUE(GameConstant::FreeModeRestart);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    GameConstant::FreeModeRestart = false;
 }
 
 TEST_F(CarUIControlTest, RepairIsPaidInMoneyThenGoldOrRefused)
