@@ -1,9 +1,77 @@
 #include "vehicle/physics/SurfaceManager.h"
 
-#include "platform/core/Vector2.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/CameraBlur.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/terrain/Terrain.h"
+#include "platform/terrain/TerrainCollider.h"
 #include "vehicle/catalogue/VehicleLoader.h"
+#include "vehicle/physics/CarController1.h"
+#include "vehicle/physics/MudTerrain.h"
+#include "vehicle/physics/TankController.h"
+#include "vehicle/physics/WheelCollider.h"
+#include "vehicle/physics/WheelComponent.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace CustomVP {
+
+namespace {
+
+const engine::GameObject* playerVehicle()
+{
+    const VehicleLoader* loader = VehicleLoader::Instance.get();
+    return loader ? loader->playerVehicle.get() : nullptr;
+}
+
+CarController1* playerCar()
+{
+    VehicleLoader* loader = VehicleLoader::Instance.get();
+    return loader ? loader->playerCarController.get() : nullptr;
+}
+
+bool sameColor(const engine::Color& a, const engine::Color& b)
+{
+    const float dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b, da = a.a - b.a;
+    return dr * dr + dg * dg + db * db + da * da < 9.9999994e-11f;
+}
+
+} // namespace
+
+void BodyDirt::addDirt(const SurfaceMaterial& u, float frameTime)
+{
+    Dirtiness = std::max(u.MinimumDirtiness, std::clamp(Dirtiness + u.DirtinessSpeed * frameTime, 0.0f, 1.0f));
+    CarWetnessTarget = 1.0f;
+}
+
+void BodyDirt::clean(const SurfaceMaterial& u, bool useDefault, float frameTime)
+{
+    if (useDefault)
+        Dirtiness = std::max(0.0f, Dirtiness - 0.2f * frameTime);
+    else
+        Dirtiness = std::max(u.MinimumDirtiness, std::clamp(Dirtiness - u.CleaningSpeed * frameTime, 0.0f, 1.0f));
+    CarWetnessTarget = 1.0f;
+}
+
+void BodyDirt::updateWetness(float wetnessSpeed, float drynessSpeed, float frameTime)
+{
+    if (MudWetness == CarWetnessTarget)
+        CarWetnessTarget = 0.0f;
+    const float rate = CarWetnessTarget > MudWetness ? wetnessSpeed : drynessSpeed;
+    const float factor = CarWetnessTarget == 1.0f ? 2.0f : 1.0f;
+    const float stepSize = factor * rate * frameTime;
+    const float gap = CarWetnessTarget - MudWetness;
+    MudWetness = std::fabs(gap) <= stepSize ? CarWetnessTarget : MudWetness + std::copysign(stepSize, gap);
+    Dirtiness = std::clamp(Dirtiness, 0.0f, 1.0f);
+}
 
 void SurfaceManager::onCreate()
 {
@@ -14,12 +82,257 @@ void SurfaceManager::onDestroy()
 {
     if (Instance.get() == this)
         Instance = nullptr;
+    if (underwaterVolume)
+        engine::AudioListener::setVolume(volumeAboveWater);
+}
+
+void SurfaceManager::onEnable()
+{
+    FindWater();
+}
+
+void SurfaceManager::onUpdate()
+{
+    if (engine::Time::frameCount() % std::max(1, UpdateEveryNFrame) != 0)
+        return;
+    ProcessWheels();
+    UpdateUnderwaterView(engine::Time::frameTime());
+}
+
+void SurfaceManager::InitializeBaseTerrain()
+{
+    terrainTextures.clear();
+    hRes = aRes = 0;
+    if (!BaseTerrain || !BaseTerrain->terrainData())
+        return;
+    const engine::TerrainData& data = *BaseTerrain->terrainData();
+    terrainTextures = data.terrainLayers();
+    hRes = data.heightmapResolution();
+    aRes = data.alphamapResolution();
+}
+
+engine::Vector2 SurfaceManager::GetTerrainCoords(const engine::Vector3& WorldCoords, const engine::Terrain& ter)
+{
+    const engine::TerrainData& data = *ter.terrainData();
+    const engine::Vector3 origin = ter.getPosition();
+    const auto res = static_cast<float>(data.heightmapResolution());
+    return {(WorldCoords.x - origin.x) / data.size().x * res, (WorldCoords.z - origin.z) / data.size().z * res};
+}
+
+const SurfaceMaterial* SurfaceManager::GetSurfaceMaterialByTerrainCoords(const engine::Vector2& terCoords) const
+{
+    if (!BaseTerrain || !BaseTerrain->terrainData())
+        return nullptr;
+    const engine::TerrainData& data = *BaseTerrain->terrainData();
+    if (!(terCoords.x >= 0.0f && terCoords.y >= 0.0f) || terCoords.x > static_cast<float>(data.alphamapWidth() - 1) ||
+        terCoords.y > static_cast<float>(data.alphamapHeight() - 1))
+        return nullptr;
+    const engine::Array3D<float> cell =
+        data.getAlphamaps(static_cast<int>(terCoords.x), static_cast<int>(terCoords.y), 1, 1);
+    const auto& layers = terrainTextures.empty() ? data.terrainLayers() : terrainTextures;
+    const int count = std::min(static_cast<int>(layers.size()), data.alphamapLayers());
+    for (int i = 0; i < count; ++i) {
+        if (cell(0, 0, i) <= 0.5f)
+            continue;
+        for (const SurfaceMaterial& s : surfaceMaterials)
+            if (s.TerrainTexture && s.TerrainTexture == layers[static_cast<size_t>(i)])
+                return &s;
+    }
+    return nullptr;
+}
+
+const SurfaceMaterial* SurfaceManager::GetSurfaceMaterialByWorldCoords(const engine::Vector3& WorldCoords) const
+{
+    if (!BaseTerrain || !BaseTerrain->terrainData())
+        return nullptr;
+    return GetSurfaceMaterialByTerrainCoords(GetTerrainCoords(WorldCoords, *BaseTerrain));
+}
+
+const SurfaceMaterial* SurfaceManager::GetSurfaceMaterialAtPoint(const engine::Vector3& point,
+                                                                 const engine::Collider* hitCollider)
+{
+    if (!hitCollider)
+        return nullptr;
+    if (!dynamic_cast<const engine::TerrainCollider*>(hitCollider)) {
+        // Other ground keeps its own material copy, named after the shared one + " (Instance)".
+        const std::string& name = hitCollider->effectiveMaterial().name;
+        for (const SurfaceMaterial& s : surfaceMaterials)
+            if (s.physicMaterial && name == s.physicMaterial->name + " (Instance)") {
+                CurrentMudTerrain = nullptr;
+                return &s;
+            }
+        CurrentMudTerrain = nullptr;
+        return nullptr;
+    }
+    // Ruts left in a mud terrain are shown in full once the vehicle has driven out of it.
+    for (const engine::Ref<MudTerrain>& mud : MudTerrains) {
+        if (!mud)
+            continue;
+        if (mud->terRect.contains(engine::Vector2(point.x, point.z))) {
+            mud->LODS_Baked = false;
+            CurrentMudTerrain = mud;
+            break;
+        }
+        if (!mud->LODS_Baked) {
+            mud->LODS_Baked = true;
+            if (mud->terrainData)
+                mud->terrainData->syncHeightmap();
+        }
+    }
+    return GetSurfaceMaterialByWorldCoords(point);
+}
+
+float SurfaceManager::GetTireFriction(int wheelID, int InstalledTire) const
+{
+    if (wheelID < 0 || static_cast<size_t>(wheelID) >= m_fxData.size())
+        return 1.0f;
+    const SurfaceMaterial* s = m_fxData[static_cast<size_t>(wheelID)].surfaceMaterial;
+    if (!s || InstalledTire < 0 || static_cast<size_t>(InstalledTire) >= s->TiresFriction.size())
+        return 1.0f;
+    return s->TiresFriction[static_cast<size_t>(InstalledTire)];
+}
+
+void SurfaceManager::InitializeTireFxData(const CarController1& car)
+{
+    m_fxData.assign(static_cast<size_t>(car.WheelsCount()), TireFxData{});
+}
+
+void SurfaceManager::ProcessWheels()
+{
+    CarController1* car = playerCar();
+    if (!car || car->WheelsCount() == 0) {
+        lastCarController = nullptr;
+        return;
+    }
+    // A new vehicle, or the same one with more or fewer wheels: the per-wheel state follows its wheel list.
+    if (car != lastCarController || m_fxData.size() != static_cast<size_t>(car->WheelsCount()))
+        InitializeTireFxData(*car);
+    lastCarController = car;
+
+    const bool tracked = static_cast<bool>(car->tankController);
+    // The body's ground is wheel 0's; a wheel whose model is not made yet has none.
+    const engine::Collider* bodyGround = nullptr;
+    if (!tracked && !car->wheels.empty() && car->wheels[0].wc && car->wheels[0].wc->wheelCollider)
+        bodyGround = car->wheels[0].wc->wheelCollider->hitCollider.get();
+    SurfaceMaterialUnderCar = GetSurfaceMaterialAtPoint(car->transform()->position(), bodyGround);
+
+    const float dt = engine::Time::frameTime();
+    bodyDirt.updateWetness(WetnessSpeed, DrynessSpeed, dt);
+
+    for (size_t i = 0; i < m_fxData.size(); ++i) {
+        TireFxData& fx = m_fxData[i];
+        fx.surfaceMaterial = nullptr;
+        if (tracked || i >= car->wheels.size() || !car->wheels[i].wc || !car->wheels[i].wc->wheelCollider)
+            continue;
+        WheelComponent& wc = *car->wheels[i].wc;
+        WheelCollider& model = *wc.wheelCollider;
+        fx.surfaceMaterial = GetSurfaceMaterialAtPoint(wc.transform()->position(), model.hitCollider.get());
+        model.hitOffset = 0.0f;
+        if (!fx.surfaceMaterial)
+            continue;
+        if (fx.surfaceMaterial->surfaceType == SurfaceMaterial::SurfaceType::Snow)
+            model.hitOffset = fx.surfaceMaterial->MaxDepth;
+        PushTerrain(static_cast<int>(i));
+        DoParticles(*car, static_cast<int>(i));
+    }
+
+    float drag = 0.0f;
+    if (SurfaceMaterialUnderCar && car->Grounded) {
+        drag = SurfaceMaterialUnderCar->AddedDrag;
+        if (CurrentMudTerrain && drag > 0.0f && CurrentMudTerrain->drag != 0.0f)
+            drag = CurrentMudTerrain->drag;
+    }
+    if (auto* body = car->gameObject()->getComponent<engine::RigidBody>())
+        body->setDrag(tracked ? drag * 0.25f : drag);
+}
+
+int SurfaceManager::particleCount(const SurfaceMaterial& s, float slip, float spin, bool tracked) const
+{
+    using P = SurfaceMaterial::ParticlesType;
+    switch (s.particlesType) {
+    case P::MudPieces:
+        return slip > MudSlipThreshold ? static_cast<int>(slip * static_cast<float>(MudEmitStrength)) : 0;
+    case P::SkidSmoke:
+        return !tracked && slip > SkidSmokeSlipThreshold
+                   ? static_cast<int>(slip * static_cast<float>(SkidSmokeEmitStrength))
+                   : 0;
+    case P::SandDust:
+        return std::fabs(spin) > SandDustMinRpm ? SandDustEmitStrength : 0;
+    case P::Snow:
+        return std::fabs(spin) > SnowRPMThreshold ? SnowEmitStrength : 0;
+    default:
+        return 0;
+    }
+}
+
+void SurfaceManager::DoParticles(const CarController1& car, int wheelID)
+{
+    const WheelComponent& wc = *car.wheels[static_cast<size_t>(wheelID)].wc;
+    if (!wc.IsGrounded)
+        return;
+    const SurfaceMaterial& s = *m_fxData[static_cast<size_t>(wheelID)].surfaceMaterial;
+    const float dt = engine::Time::frameTime();
+    engine::ParticleSystem* current = nullptr;
+    int n = particleCount(s, wc.CommonSlip, wc.rpm, false);
+    using P = SurfaceMaterial::ParticlesType;
+    if (s.particlesType == P::MudPieces)
+        current = MudParticles.get();
+    else if (s.particlesType == P::SkidSmoke)
+        current = SkidSmokeParticles.get();
+    else if (s.particlesType == P::SandDust)
+        current = SandDustParticles.get();
+    else if (s.particlesType == P::Snow)
+        current = SnowParticles.get();
+    const bool mud = s.particlesType == P::MudPieces;
+    bool splash = false;
+    const int water = WhatWaterMeshIsCarOn();
+    if (water != NoWater) {
+        current = WaterSplashParticles.get();
+        n = std::fabs(wc.rpm) > WaterSplashMinRpm ? WaterSplashEmitStrength : 0;
+        splash = true;
+        if (SurfaceMaterialUnderCar)
+            bodyDirt.clean(*SurfaceMaterialUnderCar, true, dt);
+        if (RippleParticles && static_cast<size_t>(water) < WaterMeshes.size() && WaterMeshes[water]) {
+            const engine::Vector3 p = car.transform()->position();
+            RippleParticles->transform()->setPosition(
+                {p.x, WaterMeshes[static_cast<size_t>(water)]->transform()->position().y + 0.01f, p.z});
+            RippleParticles->emit(std::fabs(car.Speed) > static_cast<float>(RipplesSpeedThreshold) ? 1 : 0);
+        }
+    }
+    // The body's own surface decides how the dirt comes and goes; thrown mud dirties once per wheel.
+    if (n > 0 && SurfaceMaterialUnderCar) {
+        if (splash)
+            bodyDirt.clean(*SurfaceMaterialUnderCar, false, dt);
+        else if (mud)
+            bodyDirt.addDirt(*SurfaceMaterialUnderCar, dt);
+    }
+    if (current) {
+        const engine::Vector3 e = wc.transform()->rotation().eulerAngles();
+        current->transform()->setPosition(wc.wheelCollider->hitPoint);
+        current->transform()->setRotation(
+            engine::Quaternion::euler(e.x - 45.0f, e.y + (wc.rpm >= 0.0f ? 180.0f : 0.0f), e.z));
+        current->emit(n);
+    }
+}
+
+void SurfaceManager::FindWater()
+{
+    WaterMeshes.clear();
+    WaterMeshesRects.clear();
+    if (!WaterMaterial)
+        return;
+    for (engine::MeshRenderer* renderer : engine::GameObject::findObjectsOfType<engine::MeshRenderer>()) {
+        if (!renderer->enabled() || renderer->sharedMaterial() != WaterMaterial)
+            continue;
+        const engine::Bounds b = renderer->bounds();
+        WaterMeshes.emplace_back(renderer->gameObject());
+        WaterMeshesRects.emplace_back(b.min().x, b.min().z, b.size().x, b.size().z);
+    }
 }
 
 int SurfaceManager::WhatWaterMeshIsCarOn() const
 {
-    const VehicleLoader* loader = VehicleLoader::Instance.get();
-    const engine::GameObject* vehicle = loader ? loader->playerVehicle.get() : nullptr;
+    const engine::GameObject* vehicle = playerVehicle();
     if (!vehicle)
         return NoWater;
     const engine::Vector3 p = vehicle->transform()->position();
@@ -34,14 +347,59 @@ bool SurfaceManager::IsCarInWater() const
     return WhatWaterMeshIsCarOn() != NoWater;
 }
 
-float SurfaceManager::GetTireFriction(int wheelID, int InstalledTire) const
+bool SurfaceManager::IsCameraInWater() const
 {
-    if (wheelID < 0 || static_cast<size_t>(wheelID) >= wheelTiresFriction.size())
-        return 1.0f;
-    const std::vector<float>& table = wheelTiresFriction[static_cast<size_t>(wheelID)];
-    if (InstalledTire < 0 || static_cast<size_t>(InstalledTire) >= table.size())
-        return 1.0f;
-    return table[static_cast<size_t>(InstalledTire)];
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera || !playerVehicle())
+        return false;
+    const engine::Vector3 c = camera->transform()->position();
+    for (size_t i = 0; i < WaterMeshesRects.size() && i < WaterMeshes.size(); ++i)
+        if (WaterMeshes[i] && WaterMeshesRects[i].contains(engine::Vector2(c.x, c.z)) &&
+            WaterMeshes[i]->transform()->position().y > c.y)
+            return true;
+    return false;
+}
+
+void SurfaceManager::UpdateUnderwaterView(float frameTime)
+{
+    const bool under = IsCameraInWater();
+    if (under && !sameColor(TargetTintColor, WaterTintColor)) {
+        TargetTintColor = WaterTintColor;
+        tintChanging = true;
+        if (BlurScript && CurrentQuality > 1)
+            BlurScript->setEnabled(true);
+        // The player's own volume comes back on leaving the water.
+        if (!underwaterVolume)
+            volumeAboveWater = engine::AudioListener::volume();
+        underwaterVolume = true;
+        engine::AudioListener::setVolume(0.1f);
+    } else if (!under && !sameColor(TargetTintColor, SkyTintColor)) {
+        TargetTintColor = SkyTintColor;
+        tintChanging = true;
+        if (BlurScript) {
+            BlurScript->setEnabled(false);
+            BlurScript->blurSize = 0.0f;
+        }
+        if (underwaterVolume)
+            engine::AudioListener::setVolume(volumeAboveWater);
+        underwaterVolume = false;
+    }
+    // Only while a tint change is under way, so the weather owns the ambient light the rest of the time.
+    if (tintChanging) {
+        engine::Color& ambient = engine::RenderSettings::current().ambientLight;
+        const float t = std::clamp(frameTime * 6.0f, 0.0f, 1.0f);
+        ambient = engine::Color(
+            ambient.r + (TargetTintColor.r - ambient.r) * t, ambient.g + (TargetTintColor.g - ambient.g) * t,
+            ambient.b + (TargetTintColor.b - ambient.b) * t, ambient.a + (TargetTintColor.a - ambient.a) * t);
+        const float dr = ambient.r - TargetTintColor.r, dg = ambient.g - TargetTintColor.g,
+                    db = ambient.b - TargetTintColor.b, da = ambient.a - TargetTintColor.a;
+        if (dr * dr + dg * dg + db * db + da * da < 1e-6f) {
+            ambient = TargetTintColor;
+            tintChanging = false;
+        }
+    }
+    if (BlurScript && BlurScript->enabled())
+        BlurScript->blurSize += (10.0f - BlurScript->blurSize) * std::clamp(frameTime * 3.0f, 0.0f, 1.0f);
 }
 
 } // namespace CustomVP

@@ -1,18 +1,62 @@
 #pragma once
 
+#include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
+#include "platform/core/Random.h"
 #include "platform/core/Rect.h"
 #include "platform/core/Transform.h"
+#include "platform/core/Vector2.h"
+#include "vehicle/physics/SurfaceMaterial.h"
 
+#include <cstdint>
+#include <memory>
 #include <vector>
+
+namespace engine {
+class Collider;
+class Terrain;
+class Material;
+class ParticleSystem;
+class CameraBlur;
+class RigidBody;
+} // namespace engine
 
 namespace CustomVP {
 
-// The scene's surface manager, as far as the player's car controller reads it: the water bodies the vehicle can
-// stand in and the tyre grip of the ground under each wheel. One per driving scene, reached through Instance. It
-// serves only the local player's vehicle, the one the vehicle loader spawned.
+class CarController1;
+class MudTerrain;
+struct MudStamp;
+
+// Per wheel of the player's vehicle: the surface found under it at the last update.
+struct TireFxData
+{
+    int lastMarksIndex = -1;
+    float marksDelta = 0.0f;
+    const SurfaceMaterial* surfaceMaterial = nullptr;
+};
+
+// Mud and wet look of a vehicle body, both 0..1, with the wetness the body is heading for.
+struct BodyDirt
+{
+    float Dirtiness = 0.0f;
+    float MudWetness = 0.0f;
+    float CarWetnessTarget = 0.0f;
+
+    // Flying mud off the body's surface u.
+    void addDirt(const SurfaceMaterial& u, float frameTime);
+    // Standing in water washes at 0.2 a second whatever the surface; splashing water at the surface's rate, never
+    // below its minimum.
+    void clean(const SurfaceMaterial& u, bool useDefault, float frameTime);
+    // The wet look follows its target (twice as fast while mud or water touches the body), then dries.
+    void updateWetness(float wetnessSpeed, float drynessSpeed, float frameTime);
+};
+
+// The scene's one surface manager, reached through Instance: what the player's vehicle drives on. Every
+// UpdateEveryNFrame-th frame it finds the surface under the body and under each wheel, sinks the wheels into snow,
+// gives the body its surface drag, keeps the grip per wheel the car controller fetches, dirties and washes the body
+// and tints the view under water. It serves only the local player's vehicle, the one the vehicle loader spawned.
 class SurfaceManager : public engine::Component
 {
 public:
@@ -21,20 +65,115 @@ public:
 
     static inline engine::Ref<SurfaceManager> Instance;
 
+    engine::Ref<engine::Terrain> BaseTerrain;
+    float maxDroneHeight = 0.0f;
+    int hRes = 0;
+    int aRes = 0;
+    // The surface kinds; their order is the lookup order.
+    std::vector<SurfaceMaterial> surfaceMaterials;
+    const SurfaceMaterial* SurfaceMaterialUnderCar = nullptr;
+    std::shared_ptr<engine::Material> WaterMaterial;
+    float DrynessSpeed = 0.05f;
+    float WetnessSpeed = 0.1f;
+    float SkidSmokeSlipThreshold = 0.4f;
+    float MudSlipThreshold = 0.3f;
+    float SandDustMinRpm = 10.0f;
+    float WaterSplashMinRpm = 10.0f;
+    int SkidSmokeEmitStrength = 2;
+    int SandDustEmitStrength = 1;
+    int MudEmitStrength = 3;
+    int WaterSplashEmitStrength = 3;
+    int RipplesSpeedThreshold = 5;
+    float SnowRPMThreshold = 30.0f;
+    int SnowEmitStrength = 20;
+    int UpdateEveryNFrame = 2;
+    // Mud deformation: the brush window in heightmap samples, how hard a wheel presses, and how far ahead of the
+    // contact in the rolling direction.
+    int PushDiameter = 4;
+    float PushStrength = 0.1f;
+    float DeformationPointOffset = 0.1f;
+    MaxSmallTerrainResolution maxSmallTerrainResolution = MaxSmallTerrainResolution::x65;
+    int TargetVertexPerMeterNumber = 3;
+    // Alphamap cells per chunk side when mud areas are found.
+    int ChunkSize = 8;
+    int SmallTerrainBasemapDistance = 10;
+    std::vector<engine::Ref<MudTerrain>> MudTerrains;
+    engine::Ref<MudTerrain> CurrentMudTerrain;
+    std::vector<TireFxData> m_fxData;
+
     // Water bodies and their ground rectangles (x, z), index for index; a body's height is its object's y.
     std::vector<engine::Ref<engine::GameObject>> WaterMeshes;
     std::vector<engine::Rect> WaterMeshesRects;
-    // Per wheel, the grip factor by tyre id of the surface under it; an empty table for a wheel in the air.
-    std::vector<std::vector<float>> wheelTiresFriction;
+
+    // Particle systems the wheels throw from; a missing one throws nothing.
+    engine::Ref<engine::ParticleSystem> MudParticles, SandDustParticles, SkidSmokeParticles, WaterSplashParticles,
+        RippleParticles, SnowParticles;
+
+    // The player's body dirt; pushed into the body's shading each time it changes.
+    BodyDirt bodyDirt;
+
+    engine::Color SkyTintColor{1.0f, 1.0f, 1.0f, 1.0f};
+    engine::Color WaterTintColor{0.0f, 0.0f, 1.0f, 1.0f};
+    engine::Color TargetTintColor{1.0f, 1.0f, 1.0f, 1.0f};
+    engine::Ref<engine::CameraBlur> BlurScript;
+    int CurrentQuality = 0;
 
     bool IsCarInWater() const;
     // Index of the first water rectangle under the vehicle, NoWater when there is none.
     int WhatWaterMeshIsCarOn() const;
+    bool IsCameraInWater() const;
+    // Collects every active mesh drawn with WaterMaterial as a water body.
+    void FindWater();
     // The surface's grip for that tyre under that wheel; 1 when either is unknown.
     float GetTireFriction(int wheelID, int InstalledTire) const;
 
+    void InitializeBaseTerrain();
+    // Also notes the mud terrain the point lies in (CurrentMudTerrain).
+    const SurfaceMaterial* GetSurfaceMaterialAtPoint(const engine::Vector3& point, const engine::Collider* hitCollider);
+    const SurfaceMaterial* GetSurfaceMaterialByWorldCoords(const engine::Vector3& WorldCoords) const;
+    const SurfaceMaterial* GetSurfaceMaterialByTerrainCoords(const engine::Vector2& terCoords) const;
+    static engine::Vector2 GetTerrainCoords(const engine::Vector3& WorldCoords, const engine::Terrain& ter);
+
+    // Turns the painted mud of the base terrain into mud terrains and lowers the base under them; the stamps set
+    // depth and drag where they lie.
+    void CreateMudTerrains(const std::vector<MudStamp>* mudStamps);
+    // Destroys the mud terrains and gives every base cell back exactly what it lost.
+    void RemoveMudTerrains(const std::vector<MudStamp>* mudStamps);
+    // Presses the current mud terrain under one wheel.
+    void PushTerrain(int wheelID);
+
+    // The processing frame's work for the player's vehicle: surfaces, sink, particles, dirt, drag.
+    void ProcessWheels();
+    // How many particles a wheel throws on its surface this processing frame.
+    int particleCount(const SurfaceMaterial& s, float slip, float spin, bool tracked) const;
+    // The view under water: tint, blur and quiet sound while the camera is below a water surface.
+    void UpdateUnderwaterView(float frameTime);
+
     void onCreate() override;
+    void onEnable() override;
+    void onUpdate() override;
     void onDestroy() override;
+
+private:
+    const CarController1* lastCarController = nullptr;
+    std::vector<std::shared_ptr<engine::TerrainLayer>> terrainTextures;
+    // The player's own listener volume while the camera is under water.
+    float volumeAboveWater = 1.0f;
+    bool underwaterVolume = false;
+    bool tintChanging = false;
+    // What lowering took from each base cell: index into the heightmap, its height before and after.
+    struct LoweredCell
+    {
+        int index;
+        float before;
+        float after;
+    };
+    std::vector<LoweredCell> loweredCells;
+    // Mud's own draws, so loading a map leaves every other user of random numbers alone.
+    engine::Random mudRandom;
+
+    void InitializeTireFxData(const CarController1& car);
+    void DoParticles(const CarController1& car, int wheelID);
 };
 
 } // namespace CustomVP

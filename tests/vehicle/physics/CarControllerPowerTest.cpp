@@ -90,7 +90,12 @@ TEST_F(CarControllerPowerTest, FullyUpgradedTruckStillDrivesForwards)
 TEST_F(CarControllerPowerTest, GripFollowsTheSurfaceTheTyreAndTheGripStage)
 {
     auto* surfaces = engine::GameObject::create("Surfaces")->addComponent<CustomVP::SurfaceManager>();
-    surfaces->wheelTiresFriction = {{1.0f, 0.6f}, {1.0f, 0.6f}, {0.8f}, {0.8f}};
+    surfaces->surfaceMaterials.resize(2);
+    surfaces->surfaceMaterials[0].TiresFriction = {1.0f, 0.6f};
+    surfaces->surfaceMaterials[1].TiresFriction = {0.8f};
+    surfaces->m_fxData.resize(4);
+    for (size_t i = 0; i < 4; ++i)
+        surfaces->m_fxData[i].surfaceMaterial = &surfaces->surfaceMaterials[i < 2 ? 0 : 1];
     CarController1& car = bareVehicle(4);
     car.FrontInstalledTiresID = 1;
     car.RearInstalledTiresID = 0;
