@@ -9,6 +9,7 @@
 #include "content/SixWheelerVehicle.h"
 #include "content/StoryGrounds.h"
 #include "content/TerrainTextures.h"
+#include "content/TrailerAndDrone.h"
 #include "content/TruckVehicle.h"
 #include "content/VehicleBuilder.h"
 #include "content/ViewScene.h"
@@ -26,6 +27,7 @@ void registerGameContent()
     SixWheelerVehicle::add();
     AtvVehicle::add();
     DirtBikeVehicle::add();
+    TrailerAndDrone::add();
     RigVehicles::add();
     DrivingHud::add();
     StoryGrounds::add();

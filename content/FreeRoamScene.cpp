@@ -2,6 +2,10 @@
 
 #include "content/DrivingHud.h"
 #include "content/TerrainTextures.h"
+#include "core/DataStore.h"
+#include "core/GameState.h"
+#include "core/SavedVehiclesList.h"
+#include "core/XmlSerialization.h"
 #include "platform/core/Content.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -318,8 +322,8 @@ void placeBoulders(const TerrainData& terrain, const FreeRoamScene::Layout& layo
     drawnMesh("Boulders", mesh, paintOf("Boulder", Color(0.5f, 0.48f, 0.45f), 0.2f));
 }
 
-// Stands in for the vehicle loader until the garage's saved vehicles exist: puts the start template on the map's
-// start pad, hands it to the player and tells the loader's readers (camera, HUD) which vehicle it is.
+// The player's saved vehicle is spawned by the loader at the start pad; a player who owns none yet (a first drive,
+// a tool's run) gets the start template there, handed to the loader as the scene's preset vehicle.
 class StartVehicleSpawner : public Component
 {
 public:
@@ -327,6 +331,8 @@ public:
 
     void onStart() override
     {
+        if (ownsAVehicle())
+            return;
         GameObject* original = Content::load(FreeRoamScene::StartVehicle);
         auto* loader = gameObject()->getComponent<VehicleLoader>();
         if (!original || !loader) {
@@ -337,6 +343,7 @@ public:
         auto* car = vehicle->getComponent<CustomVP::CarController1>();
         if (car)
             car->vehicleIsActive = true;
+        loader->car = vehicle;
         loader->playerVehicle = vehicle;
         loader->playerCarController = car;
         loader->playerEngine = vehicle->getComponent<EngineController>();
@@ -353,6 +360,14 @@ public:
     }
 
 private:
+    static bool ownsAVehicle()
+    {
+        if (GameState::CurrentVehicleID && !GameState::CurrentVehicleID->empty())
+            return true;
+        const auto list =
+            XmlSerialization::DeserializeData<SavedVehiclesList>(DataStore::GetString(SavedVehiclesList::kStoredKey));
+        return list && list->VehicleIDs && !list->VehicleIDs->empty();
+    }
     static std::string describe(const Vector3& p)
     {
         char text[64];
@@ -427,7 +442,9 @@ void build(const FreeRoamScene::Layout& layout, bool lush)
     rig->YStart = 20.0f;
 
     GameObject* loader = GameObject::create("VehicleLoader");
-    loader->addComponent<VehicleLoader>();
+    GameObject* pad = GameObject::create("SpawnPoint");
+    pad->transform()->setPosition(start);
+    loader->addComponent<VehicleLoader>()->SpawnPoints.emplace_back(pad->transform());
     loader->addComponent<StartVehicleSpawner>()->at = start;
 
     DrivingHud::create();

@@ -242,7 +242,7 @@ void buildStory(const StoryScene& story)
 
     GameObject* loader = GameObject::create("VehicleLoader");
     loader->setActive(false);
-    loader->addComponent<VehicleLoader>();
+    loader->addComponent<VehicleLoader>()->SpawnPoints.emplace_back(spawn->transform());
     GameObject* loading = loadingPicture("LoadingImage", "LOADING...", true);
 
     GameObject* hubObject = GameObject::create("GameManager");

@@ -9,6 +9,13 @@ class VehicleNetView : public engine::Component
 public:
     int viewID = 0;
     bool isMine = true;
+    // The steering last received for another player's vehicle; its lights blink from it.
+    float lastSteeringAngle = 0.0f;
+    // The lights state last sent for this vehicle (1 on, 0 off); -1 before the first.
+    int sentLightsState = -1;
+
+    // Tells the other players that this vehicle's lights went on (1) or off (0).
+    void SendLightsChangingEvent(int state) { sentLightsState = state; }
 
     // Whether the local player owns this view; outside a room every view is the local player's.
     bool IsMine() const;

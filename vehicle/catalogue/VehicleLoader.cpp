@@ -1,20 +1,94 @@
 #include "vehicle/catalogue/VehicleLoader.h"
 
+#include "core/DataStore.h"
+#include "core/GameState.h"
+#include "core/SavedVehiclesList.h"
+#include "core/Utility1.h"
+#include "core/XmlSerialization.h"
 #include "multiplayer/VehicleNetView.h"
+#include "platform/core/Content.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/input/VirtualInput.h"
+#include "platform/input/VirtualInputNames.h"
+#include "platform/physics/RigidBody.h"
+#include "scenes/CameraController.h"
+#include "scenes/CarUIControl.h"
+#include "scenes/DroneController.h"
+#include "vehicle/catalogue/BodyPartsSwitcher.h"
+#include "vehicle/catalogue/VehicleDataManager.h"
+#include "vehicle/physics/CarController1.h"
+#include "vehicle/physics/EngineController.h"
+#include "vehicle/suspension/SuspensionController.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
-// A spawn point counts as taken while a player's vehicle stands closer than this.
+// A spawn point counts as taken while a vehicle stands closer than this.
 constexpr float takenRadius = 10.0f;
 
-engine::Random& spawnRandom()
+// Not the shared generator: map generation reseeds that one.
+struct SpawnRandom
 {
-    // Not the shared generator: map generation reseeds that one.
-    static engine::Random random = engine::Random::fromEntropy();
-    return random;
+    engine::Random random = engine::Random::fromEntropy();
+};
+
+std::vector<std::string> ownedVehicles()
+{
+    const std::optional<SavedVehiclesList> list =
+        XmlSerialization::DeserializeData<SavedVehiclesList>(DataStore::GetString(SavedVehiclesList::kStoredKey));
+    return list && list->VehicleIDs ? *list->VehicleIDs : std::vector<std::string>{};
+}
+
+bool owned(const std::string& id)
+{
+    const std::vector<std::string> ids = ownedVehicles();
+    return !id.empty() && std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+std::optional<VehicleData> recordOf(const std::string& id)
+{
+    if (id.empty())
+        return std::nullopt;
+    std::optional<VehicleData> record = XmlSerialization::DeserializeData<VehicleData>(DataStore::GetString(id));
+    if (record && (!record->VehicleName || record->VehicleName->empty()))
+        return std::nullopt;
+    return record;
+}
+
+// The template named by a record, placed; none when no template has that name.
+engine::GameObject* spawnTemplate(const std::string& name, const engine::Vector3& at, const engine::Quaternion& turn)
+{
+    engine::GameObject* original = engine::Content::load(VehicleLoader::VehiclesPath + name);
+    if (!original) {
+        engine::Log::error("Vehicle loader: no vehicle template " + name);
+        return nullptr;
+    }
+    engine::GameObject* copy = engine::GameObject::instantiate(*original, at, turn);
+    copy->setName(name);
+    return copy;
+}
+
+// Where a trailer carries its load, in the trailer's space: its "center" point, else a little above its root.
+engine::Vector3 deckPoint(engine::GameObject& trailer)
+{
+    if (engine::Transform* center = trailer.transform()->find("center"))
+        return center->position();
+    return trailer.transform()->transformPoint({0.0f, 1.0f, 0.0f});
+}
+
+// A carried vehicle is for show: it keeps its body, wheels and rigid body, and nothing of it drives or is sent.
+void makeDummy(engine::GameObject& vehicle)
+{
+    vehicle.removeComponent<CustomVP::CarController1>();
+    vehicle.removeComponent<EngineController>();
+    vehicle.removeComponent<VehicleNetView>();
 }
 
 } // namespace
@@ -35,6 +109,39 @@ void VehicleLoader::onDestroy()
         Instance = nullptr;
 }
 
+void VehicleLoader::onStart()
+{
+    // A vehicle handed over before the first frame (a tool's or a test's scene) is the player's: nothing to load.
+    if (playerVehicle && !car) {
+        loadVehicle = false;
+        loadingComplete = true;
+    } else {
+        ShowLoading();
+    }
+    engine::Log::info("Starting vehicle loader");
+    nextResourcesUnloadTime = engine::Time::gameTime() + UnloadPeriod;
+}
+
+void VehicleLoader::onUpdate()
+{
+    if (!levelEditor && engine::Time::gameTime() > nextResourcesUnloadTime) {
+        nextResourcesUnloadTime = engine::Time::gameTime() + UnloadPeriod;
+        engine::Content::releaseUnused();
+    }
+    if (loadVehicle) {
+        LoadVehicle(false);
+        if (loadingComplete)
+            HideLoading();
+    }
+    if (engine::VirtualInput::getButtonUp(engine::VirtualInputNames::SwapVehicles))
+        SwapTrailerVehicles();
+    if (levelEditor && playerVehicle && !playerVehicle->activeSelf())
+        return;
+    swapTimer = swapTimer > 0.0f ? swapTimer - engine::Time::frameTime() : 0.0f;
+    if (CarUIControl* ui = CarUIControl::Instance.get())
+        ui->UpdateSwapButtonText(static_cast<int>(std::max(0.0f, swapTimer)));
+}
+
 engine::Transform* VehicleLoader::GetAvailableSpawnPoint() const
 {
     std::vector<engine::Transform*> all;
@@ -53,5 +160,232 @@ engine::Transform* VehicleLoader::GetAvailableSpawnPoint() const
             free.push_back(point);
     }
     const std::vector<engine::Transform*>& pool = free.empty() ? all : free;
-    return pool[static_cast<size_t>(spawnRandom().range(0, static_cast<int>(pool.size())))];
+    engine::Random& random = engine::Runtime::current().state<SpawnRandom>().random;
+    return pool[static_cast<size_t>(random.range(0, static_cast<int>(pool.size())))];
+}
+
+void VehicleLoader::CachePlayerComponents()
+{
+    engine::GameObject* v = playerVehicle.get();
+    playerCarController = v ? v->getComponent<CustomVP::CarController1>() : nullptr;
+    playerPartsSwitcher = v ? v->getComponent<BodyPartsSwitcher>() : nullptr;
+    playerSuspensionController = v ? v->getComponent<SuspensionController>() : nullptr;
+    playerRigidbody = v ? v->getComponent<engine::RigidBody>() : nullptr;
+    playerTView = v ? v->getComponent<VehicleNetView>() : nullptr;
+    playerDataManager = v ? v->getComponent<VehicleDataManager>() : nullptr;
+    playerEngine = v ? v->getComponent<EngineController>() : nullptr;
+    if (playerCarController)
+        playerCarController->vehicleIsActive = true;
+}
+
+void VehicleLoader::UpdateUiAccordingToCar()
+{
+    CarUIControl* ui = CarUIControl::Instance.get();
+    if (!ui)
+        return;
+    if (CustomVP::CarController1* c = playerCarController.get()) {
+        ui->ToggleEbrake(c->Ebrake == 1);
+        ui->ToggleGearShifter(c->transmissionType == static_cast<int>(CustomVP::TransmissionType::Manual));
+    }
+    if (BodyPartsSwitcher* body = playerPartsSwitcher.get()) {
+        ui->SwitchWinchToggleButton(body->WinchInstalled);
+        ui->ToggleRepairButton(body->RepairPackInstalled);
+    }
+}
+
+void VehicleLoader::LoadVehicle(bool swapping)
+{
+    engine::Transform* spawn = GetAvailableSpawnPoint();
+    if (!spawn) {
+        engine::Log::error("Assign spawn point(s)");
+        return;
+    }
+    if (car) {
+        playerVehicle = car;
+        CachePlayerComponents();
+        if (BodyPartsSwitcher* body = playerPartsSwitcher.get()) {
+            body->UpdateColor(true);
+            body->UpdateDirtiness();
+            body->WinchInstalled = true;
+        }
+        UpdateUiAccordingToCar();
+    } else {
+        std::string id = GameState::CurrentVehicleID.value_or(std::string());
+        if (id.empty()) {
+            const std::vector<std::string> ids = ownedVehicles();
+            if (!ids.empty())
+                id = ids.front();
+        }
+        const std::optional<VehicleData> record = recordOf(id);
+        if (!record)
+            return;
+        engine::Vector3 at = spawn->position();
+        engine::Quaternion turn = spawn->rotation();
+        if (swapping && playerVehicle) {
+            at = playerVehicle->transform()->position();
+            turn = playerVehicle->transform()->rotation();
+            engine::GameObject::destroyImmediate(playerVehicle.get());
+        }
+        engine::GameObject* vehicle = spawnTemplate(*record->VehicleName, at, turn);
+        if (!vehicle)
+            return;
+        playerVehicle = vehicle;
+        CachePlayerComponents();
+        if (!swapping)
+            Utility1::AlignVehicleByGround(vehicle->transform(), customMap || levelEditor);
+        if (VehicleDataManager* manager = playerDataManager.get()) {
+            manager->VehicleID = id;
+            manager->LoadVehicleData();
+        }
+        if (BodyPartsSwitcher* body = playerPartsSwitcher.get()) {
+            body->UpdateColor(true);
+            body->UpdateDirtiness();
+        }
+        UpdateUiAccordingToCar();
+
+        if (!playerDrone && DataStore::GetBool(CarUIControl::DronePurchasedKey, false)) {
+            const int n = DataStore::GetInt(SelectedDroneKey, 0);
+            if (engine::GameObject* original = engine::Content::load(DronesPath + std::to_string(n))) {
+                engine::GameObject* drone =
+                    engine::GameObject::instantiate(*original, at, engine::Quaternion::identity());
+                playerDrone = drone->getComponent<DroneController>();
+                drone->setActive(false);
+            }
+        }
+        loadTrailer(swapping);
+    }
+    loadVehicle = false;
+    loadingComplete = true;
+    if (levelEditor && playerVehicle)
+        playerVehicle->setActive(false);
+}
+
+bool VehicleLoader::takesTrailer(bool swapping) const
+{
+    if (levelEditor || GameState::GameType == GameType::CaptureTheFlag || GameState::GameType == GameType::TrailRace)
+        return false;
+    const VehicleDataManager* manager = playerDataManager.get();
+    const CustomVP::VehicleType type = manager ? manager->vehicleType : CustomVP::VehicleType::Truck;
+    if (type == CustomVP::VehicleType::Bike || (type == CustomVP::VehicleType::ATV && !swapping))
+        return false;
+    return true;
+}
+
+void VehicleLoader::loadTrailer(bool swapping)
+{
+    if (!takesTrailer(swapping))
+        return;
+    const std::string trailerId = Utility1::EqiuppedTrailer();
+    const std::optional<VehicleData> trailerRecord = owned(trailerId) ? recordOf(trailerId) : std::nullopt;
+    if (!trailerRecord)
+        return;
+    engine::Vector3 at = engine::Vector3::zero();
+    engine::Quaternion turn = engine::Quaternion::identity();
+    if (swapping && trailer) {
+        at = trailer->transform()->position();
+        turn = trailer->transform()->rotation();
+        engine::GameObject::destroyImmediate(trailer.get());
+    } else if (playerVehicle) {
+        // Hitched behind the vehicle, facing its way.
+        turn = playerVehicle->transform()->rotation();
+        at = playerVehicle->transform()->transformPoint({0.0f, 0.0f, -7.0f});
+    }
+    engine::GameObject* spawned = spawnTemplate(*trailerRecord->VehicleName, at, turn);
+    trailer = spawned;
+    if (!spawned)
+        return;
+    if (auto* manager = spawned->getComponent<VehicleDataManager>()) {
+        manager->VehicleID = trailerId;
+        manager->LoadVehicleData();
+    }
+
+    const std::string carriedId = DataStore::GetString(VehicleOnTrailerKey, "");
+    const std::optional<VehicleData> carried = owned(carriedId) ? recordOf(carriedId) : std::nullopt;
+    if (swapping && carOnTrailer)
+        engine::GameObject::destroyImmediate(carOnTrailer.get());
+    carOnTrailer = nullptr;
+    if (!carried)
+        return;
+    engine::GameObject* load = spawnTemplate(*carried->VehicleName, deckPoint(*spawned), turn);
+    if (!load)
+        return;
+    carOnTrailer = load;
+    if (auto* manager = load->getComponent<VehicleDataManager>()) {
+        manager->VehicleID = carriedId;
+        manager->LoadVehicleData();
+    }
+    if (auto* body = load->getComponent<BodyPartsSwitcher>()) {
+        body->UpdateColor(true);
+        body->UpdateDirtiness();
+    }
+    if (auto* c = load->getComponent<CustomVP::CarController1>()) {
+        c->UpdateEngineModel();
+        c->SetCalculatedCOM();
+    }
+    makeDummy(*load);
+}
+
+void VehicleLoader::SwapTrailerVehicles()
+{
+    if (swapTimer > 0.0f || !carOnTrailer || !playerDataManager)
+        return;
+    const VehicleDataManager* carried = carOnTrailer->getComponent<VehicleDataManager>();
+    if (!carried || carried->VehicleID.empty())
+        return;
+    swapTimer = SwapWait;
+    playerDataManager->SaveVehicleData();
+    const std::string drivenId = playerDataManager->VehicleID;
+    GameState::CurrentVehicleID = carried->VehicleID;
+    DataStore::SetString(VehicleOnTrailerKey, drivenId);
+    LoadVehicle(true);
+}
+
+void VehicleLoader::EnterDroneMode()
+{
+    droneMode = true;
+    if (CarUIControl* ui = CarUIControl::Instance.get())
+        ui->DroneModeChanged(true);
+    if (DroneController* drone = playerDrone.get()) {
+        drone->gameObject()->setActive(true);
+        if (playerVehicle) {
+            engine::Transform* v = playerVehicle->transform();
+            engine::Vector3 heading = v->forward();
+            heading.y = 0.0f;
+            if (heading.sqrMagnitude() < 1e-8f)
+                heading = v->forward();
+            drone->transform()->setPositionAndRotation(v->position() + engine::Vector3(0.0f, 3.0f, 0.0f),
+                                                       engine::Quaternion::lookRotation(heading.normalized()));
+        }
+        if (CameraController* camera = CameraController::Instance.get())
+            camera->SetDroneCamera(drone);
+    }
+    if (EngineController* engine = playerEngine.get())
+        engine->setEnabled(false);
+}
+
+void VehicleLoader::ExitDroneMode()
+{
+    droneMode = false;
+    if (CarUIControl* ui = CarUIControl::Instance.get())
+        ui->DroneModeChanged(false);
+    if (DroneController* drone = playerDrone.get())
+        drone->gameObject()->setActive(false);
+    if (EngineController* engine = playerEngine.get())
+        engine->setEnabled(true);
+    if (CameraController* camera = CameraController::Instance.get())
+        camera->cameraMode = CameraController::CameraMode::Follow;
+}
+
+void VehicleLoader::ShowLoading()
+{
+    if (CarUIControl* ui = CarUIControl::Instance.get())
+        if (engine::GameObject* screen = ui->LoadingScreen.get())
+            screen->setActive(true);
+}
+
+void VehicleLoader::HideLoading()
+{
+    if (CarUIControl* ui = CarUIControl::Instance.get())
+        if (engine::GameObject* screen = ui->LoadingScreen.get())
+            screen->setActive(false);
 }

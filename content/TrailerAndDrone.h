@@ -1,0 +1,10 @@
+#pragma once
+
+// The flatbed trailer ("Vehicles/FlatbedTrailer") a vehicle tows and carries another vehicle on, and the camera
+// drone ("Drones/Drone0") the player flies from the driving scene.
+struct TrailerAndDrone
+{
+    static constexpr const char* TrailerPath = "Vehicles/FlatbedTrailer";
+    static constexpr const char* DronePath = "Drones/Drone0";
+    static void add();
+};

@@ -1,0 +1,199 @@
+#include "vehicle/catalogue/VehicleLoader.h"
+
+#include "content/ContentCatalog.h"
+#include "core/DataStore.h"
+#include "core/GameState.h"
+#include "core/SavedVehiclesList.h"
+#include "core/XmlSerialization.h"
+#include "multiplayer/VehicleNetView.h"
+#include "platform/core/Content.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/HeadlessRunner.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/store/StoredSettings.h"
+#include "scenes/CarUIControl.h"
+#include "scenes/DroneController.h"
+#include "tests/support/TempFolder.h"
+#include "vehicle/catalogue/BodyPartsSwitcher.h"
+#include "vehicle/catalogue/VehicleDataManager.h"
+#include "vehicle/physics/CarController1.h"
+#include "vehicle/physics/EngineController.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+// A fresh process's driving scene: the game's content, an empty key store, a floor and spawn points; the owned
+// vehicles are stored the way the garage stores them, by spawning each template and saving its record.
+class VehicleLoaderTest : public ::testing::Test
+{
+protected:
+    Runtime runtime;
+    HeadlessRunner runner{0.02f};
+    TempFolder folder{"vehicle-loader"};
+    std::vector<std::string> owned;
+
+    void SetUp() override
+    {
+        StoredSettings::current().open(folder.path().string());
+        registerGameContent();
+        GameState::CurrentVehicleID = std::string();
+        GameState::GameType = GameType::None;
+        GameObject* ground = GameObject::create("Floor");
+        ground->transform()->setPosition({0.0f, -5.0f, 0.0f});
+        ground->addComponent<BoxCollider>()->setSize({600.0f, 10.0f, 600.0f});
+    }
+    void TearDown() override { StoredSettings::current().close(); }
+
+    // Stores an owned vehicle's record as the garage would and lists it, newest first.
+    std::string own(const std::string& name, const std::string& id, const Color& paint, bool equipped = false)
+    {
+        GameObject* v =
+            GameObject::instantiate(*Content::load("Vehicles/" + name), {200.0f, 5.0f, 200.0f}, Quaternion::identity());
+        v->setName(name);
+        auto* manager = v->getComponent<VehicleDataManager>();
+        manager->VehicleID = id;
+        manager->equipped = equipped;
+        if (auto* body = v->getComponent<BodyPartsSwitcher>())
+            body->BodyColor = paint;
+        manager->SaveVehicleData();
+        GameObject::destroyImmediate(v);
+        owned.insert(owned.begin(), id);
+        SavedVehiclesList list;
+        list.VehicleIDs = owned;
+        DataStore::SetString(SavedVehiclesList::kStoredKey, XmlSerialization::SerializeData(list));
+        return id;
+    }
+    static Transform* point(const std::string& name, const Vector3& at)
+    {
+        GameObject* p = GameObject::create(name);
+        p->transform()->setPosition(at);
+        return p->transform();
+    }
+    VehicleLoader& loader(std::vector<Transform*> points)
+    {
+        auto* l = GameObject::create("VehicleLoader")->addComponent<VehicleLoader>();
+        for (Transform* p : points)
+            l->SpawnPoints.emplace_back(p);
+        return *l;
+    }
+    static Color paintOf(GameObject& v) { return v.getComponent<BodyPartsSwitcher>()->BodyColor; }
+    static Color storedPaint(const std::string& id)
+    {
+        const auto record = XmlSerialization::DeserializeData<VehicleData>(DataStore::GetString(id));
+        const auto body = XmlSerialization::DeserializeData<BodyPartsData>(record->BodyPartsSwitcherXMLData);
+        return body->BodyColor.orElse(Color::clear());
+    }
+};
+
+TEST_F(VehicleLoaderTest, SpawnsTheNewestSavedVehicleOnAFreeSpawnPoint)
+{
+    own("ATV", "Vehicle_older", Color::green());
+    own("Truck", "Vehicle_newer", Color::blue());
+    Transform* taken = point("Taken", {0.0f, 0.0f, 0.0f});
+    Transform* free = point("Free", {40.0f, 0.0f, 0.0f});
+    // Another player's vehicle stands 9.9 m from the first point.
+    GameObject::create("OtherPlayer")->addComponent<VehicleNetView>()->transform()->setPosition({9.9f, 0.0f, 0.0f});
+    VehicleLoader& l = loader({taken, free});
+    for (int i = 0; i < 20; ++i)
+        ASSERT_EQ(l.GetAvailableSpawnPoint(), free);
+    runner.runFrames(2);
+
+    ASSERT_TRUE(l.loadingComplete);
+    ASSERT_TRUE(l.playerVehicle);
+    EXPECT_EQ(l.playerVehicle->name(), "Truck");
+    EXPECT_EQ(l.playerDataManager->VehicleID, "Vehicle_newer");
+    EXPECT_EQ(paintOf(*l.playerVehicle), Color::blue());
+    EXPECT_TRUE(l.playerPartsSwitcher->MeshesMerged);
+    const Vector3 at = l.playerVehicle->transform()->position();
+    EXPECT_LT(Vector3::distance({at.x, 0.0f, at.z}, free->position()), 0.5f);
+    EXPECT_FALSE(l.trailer) << "no trailer is equipped";
+
+    // With every point taken any of them serves.
+    GameObject::create("Near")->addComponent<VehicleNetView>()->transform()->setPosition({41.0f, 0.0f, 0.0f});
+    Transform* any = l.GetAvailableSpawnPoint();
+    EXPECT_TRUE(any == taken || any == free);
+}
+
+TEST_F(VehicleLoaderTest, NothingToSpawnLeavesTheRequestSet)
+{
+    VehicleLoader& empty = loader({});
+    runner.runFrames(2);
+    EXPECT_TRUE(empty.loadVehicle);
+    EXPECT_FALSE(empty.playerVehicle);
+    GameObject::destroyImmediate(empty.gameObject());
+
+    VehicleLoader& noRecord = loader({point("Start", {0.0f, 0.0f, 0.0f})});
+    GameState::CurrentVehicleID = std::string("Vehicle_gone!");
+    runner.runFrames(2);
+    EXPECT_TRUE(noRecord.loadVehicle);
+    EXPECT_FALSE(noRecord.playerVehicle);
+}
+
+TEST_F(VehicleLoaderTest, SwappingKeepsBothRecordsAndTheTrailer)
+{
+    own("FlatbedTrailer", "Vehicle_trail", Color::white(), true);
+    const std::string carried = own("SixWheeler", "Vehicle_carry", Color::green());
+    const std::string driven = own("Truck", "Vehicle_drive", Color::blue());
+    DataStore::SetString(VehicleLoader::VehicleOnTrailerKey, carried);
+    VehicleLoader& l = loader({point("Start", {0.0f, 0.0f, 0.0f})});
+    runner.runFrames(2);
+    ASSERT_TRUE(l.trailer);
+    ASSERT_TRUE(l.carOnTrailer);
+    EXPECT_EQ(l.carOnTrailer->name(), "SixWheeler");
+    EXPECT_EQ(paintOf(*l.carOnTrailer), Color::green());
+    EXPECT_EQ(l.carOnTrailer->getComponent<CustomVP::CarController1>(), nullptr) << "the carried vehicle is for show";
+
+    // A change made while driving reaches the driven vehicle's record with the swap.
+    l.playerPartsSwitcher->BodyColor = Color::red();
+    const Vector3 where = l.playerVehicle->transform()->position();
+    l.SwapTrailerVehicles();
+    EXPECT_EQ(l.playerVehicle->name(), "SixWheeler");
+    EXPECT_EQ(l.playerDataManager->VehicleID, carried);
+    EXPECT_LT(Vector3::distance(l.playerVehicle->transform()->position(), where), 0.01f);
+    ASSERT_TRUE(l.carOnTrailer);
+    EXPECT_EQ(l.carOnTrailer->name(), "Truck");
+    EXPECT_EQ(paintOf(*l.carOnTrailer), Color::red());
+    EXPECT_EQ(storedPaint(driven), Color::red());
+    EXPECT_EQ(storedPaint(carried), Color::green());
+    EXPECT_EQ(GameState::CurrentVehicleID, carried);
+    EXPECT_EQ(DataStore::GetString(VehicleLoader::VehicleOnTrailerKey, ""), driven);
+
+    // No second swap for ten seconds.
+    l.SwapTrailerVehicles();
+    EXPECT_EQ(l.playerVehicle->name(), "SixWheeler");
+    runner.runSeconds(10.5f);
+    l.SwapTrailerVehicles();
+    EXPECT_EQ(l.playerVehicle->name(), "Truck");
+}
+
+TEST_F(VehicleLoaderTest, TheDroneWaitsHiddenAndFliesAboveTheVehicle)
+{
+    own("Truck", "Vehicle_drone", Color::blue());
+    DataStore::SetBool(CarUIControl::DronePurchasedKey, true);
+    VehicleLoader& l = loader({point("Start", {0.0f, 0.0f, 0.0f})});
+    runner.runFrames(2);
+    ASSERT_TRUE(l.playerDrone);
+    EXPECT_FALSE(l.playerDrone->gameObject()->activeSelf());
+
+    l.EnterDroneMode();
+    EXPECT_TRUE(VehicleLoader::InDroneMode());
+    EXPECT_TRUE(l.playerDrone->gameObject()->activeSelf());
+    const Vector3 above = l.playerVehicle->transform()->position() + Vector3(0.0f, 3.0f, 0.0f);
+    EXPECT_LT(Vector3::distance(l.playerDrone->transform()->position(), above), 0.01f);
+    EXPECT_FALSE(l.playerEngine->enabled());
+
+    l.ExitDroneMode();
+    EXPECT_FALSE(VehicleLoader::InDroneMode());
+    EXPECT_FALSE(l.playerDrone->gameObject()->activeSelf());
+    EXPECT_TRUE(l.playerEngine->enabled());
+}
+
+} // namespace
