@@ -97,7 +97,9 @@ void LightsController::onUpdate()
     float occlusion = 1.0f;
     engine::RaycastHit hit;
     const Vector3 toVehicle = here - eye;
-    if (toVehicle.sqrMagnitude() > 1e-12f && engine::Physics::raycast(eye, toVehicle.normalized(), hit))
+    if (toVehicle.sqrMagnitude() > 1e-12f &&
+        engine::Physics::raycast(eye, toVehicle.normalized(), hit, engine::Physics::Infinity,
+                                 engine::Physics::DefaultRaycastLayers, engine::QueryTriggerInteraction::Ignore))
         if (engine::Collider* c = hit.collider.get())
             occlusion = topmost(c->transform()) == transform() ? 1.0f : 0.0f;
     MasterBrightnessMultiplier = occlusion * moveTowards(MasterBrightnessMultiplier, LightsOn ? 1.0f : 0.0f, 5.0f * dt);
@@ -123,9 +125,11 @@ void LightsController::onUpdate()
         setBrightness(flare, brake * master * size(BrakeBrightness) * RearVisiblityMultiplier);
     for (const auto& flare : RoofLights)
         setBrightness(flare, master * size(RooflightsBrightness) * FrontVisiblityMultiplier * 0.5f);
+    // Police lights alternate in pairs: even ones against odd ones, never brighter than the roof lights' scale.
     const float police = pingPong(engine::Time::gameTime() * 10.0f, 1.0f);
     for (size_t i = 0; i < PoliceLights.size(); ++i)
-        setBrightness(PoliceLights[i], master * size(RooflightsBrightness) * std::fabs(static_cast<float>(i) - police));
+        setBrightness(PoliceLights[i],
+                      master * size(RooflightsBrightness) * std::fabs(static_cast<float>(i % 2) - police));
     for (const auto& bar : LightBars)
         if (bar)
             bar->setEnabled(LightsOn);

@@ -330,7 +330,10 @@ void VehicleLoader::SwapTrailerVehicles()
     if (swapTimer > 0.0f || !carOnTrailer || !playerDataManager)
         return;
     const VehicleDataManager* carried = carOnTrailer->getComponent<VehicleDataManager>();
-    if (!carried || carried->VehicleID.empty())
+    if (!carried || carried->VehicleID.empty() || carried->VehicleID == playerDataManager->VehicleID)
+        return;
+    // A vehicle that takes no trailer would leave its own copy on the deck and the driven one nowhere.
+    if (carried->vehicleType == CustomVP::VehicleType::Bike)
         return;
     swapTimer = SwapWait;
     playerDataManager->SaveVehicleData();

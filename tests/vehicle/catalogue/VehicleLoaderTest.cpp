@@ -196,4 +196,19 @@ TEST_F(VehicleLoaderTest, TheDroneWaitsHiddenAndFliesAboveTheVehicle)
     EXPECT_TRUE(l.playerEngine->enabled());
 }
 
+TEST_F(VehicleLoaderTest, ABikeOnTheTrailerIsNotSwappedIn)
+{
+    own("FlatbedTrailer", "Vehicle_trail", Color::white(), true);
+    const std::string bike = own("DirtBike", "Vehicle_bikee", Color::green());
+    const std::string driven = own("Truck", "Vehicle_drive", Color::blue());
+    DataStore::SetString(VehicleLoader::VehicleOnTrailerKey, bike);
+    VehicleLoader& l = loader({point("Start", {0.0f, 0.0f, 0.0f})});
+    runner.runFrames(2);
+    ASSERT_TRUE(l.carOnTrailer);
+    l.SwapTrailerVehicles();
+    EXPECT_EQ(l.playerDataManager->VehicleID, driven);
+    EXPECT_EQ(l.carOnTrailer->name(), "DirtBike");
+    EXPECT_EQ(DataStore::GetString(VehicleLoader::VehicleOnTrailerKey, ""), bike);
+}
+
 } // namespace
