@@ -1,0 +1,170 @@
+#include "content/HumanoidFigure.h"
+
+namespace content {
+
+using engine::AnimationClip;
+using engine::Quaternion;
+using engine::RotationKey;
+using engine::Vector3;
+
+namespace {
+
+Quaternion rx(float degrees)
+{
+    return Quaternion::angleAxis(degrees, Vector3::right());
+}
+Quaternion rz(float degrees)
+{
+    return Quaternion::angleAxis(degrees, Vector3::forward());
+}
+
+Humanoid buildHumanoid()
+{
+    Humanoid h;
+    auto& s = h.skeleton;
+    h.hips = s.addBone("Hips", -1, Vector3(0, 1.0f, 0));
+    h.spine = s.addBone("Spine", h.hips, Vector3(0, 0.12f, 0));
+    h.chest = s.addBone("Chest", h.spine, Vector3(0, 0.2f, 0));
+    h.neck = s.addBone("Neck", h.chest, Vector3(0, 0.2f, 0));
+    h.head = s.addBone("Head", h.neck, Vector3(0, 0.1f, 0));
+    h.upperArmL = s.addBone("LeftUpperArm", h.chest, Vector3(-0.2f, 0.16f, 0));
+    h.lowerArmL = s.addBone("LeftLowerArm", h.upperArmL, Vector3(0, -0.3f, 0));
+    h.handL = s.addBone("LeftHand", h.lowerArmL, Vector3(0, -0.26f, 0));
+    h.upperArmR = s.addBone("RightUpperArm", h.chest, Vector3(0.2f, 0.16f, 0));
+    h.lowerArmR = s.addBone("RightLowerArm", h.upperArmR, Vector3(0, -0.3f, 0));
+    h.handR = s.addBone("RightHand", h.lowerArmR, Vector3(0, -0.26f, 0));
+    h.upperLegL = s.addBone("LeftUpperLeg", h.hips, Vector3(-0.1f, -0.05f, 0));
+    h.lowerLegL = s.addBone("LeftLowerLeg", h.upperLegL, Vector3(0, -0.45f, 0));
+    h.footL = s.addBone("LeftFoot", h.lowerLegL, Vector3(0, -0.45f, 0));
+    h.upperLegR = s.addBone("RightUpperLeg", h.hips, Vector3(0.1f, -0.05f, 0));
+    h.lowerLegR = s.addBone("RightLowerLeg", h.upperLegR, Vector3(0, -0.45f, 0));
+    h.footR = s.addBone("RightFoot", h.lowerLegR, Vector3(0, -0.45f, 0));
+    return h;
+}
+
+// A walking cycle: legs and arms swing against each other by the given angle, knees bend on the way forward.
+AnimationClip gait(const std::string& name, float length, float swing, float knee)
+{
+    const Humanoid& h = humanoid();
+    AnimationClip clip(name, length, true);
+    const float q = length / 4.0f;
+    auto swingKeys = [&](float sign) {
+        return std::vector<RotationKey>{
+            {0, rx(-swing * sign)}, {q, rx(0)}, {2 * q, rx(swing * sign)}, {3 * q, rx(0)}, {length, rx(-swing * sign)}};
+    };
+    clip.setRotationKeys(h.upperLegL, swingKeys(1));
+    clip.setRotationKeys(h.upperLegR, swingKeys(-1));
+    clip.setRotationKeys(h.upperArmL, swingKeys(-0.8f));
+    clip.setRotationKeys(h.upperArmR, swingKeys(0.8f));
+    clip.setRotationKeys(h.lowerLegL, {{0, rx(knee)}, {2 * q, rx(5)}, {length, rx(knee)}});
+    clip.setRotationKeys(h.lowerLegR, {{0, rx(5)}, {2 * q, rx(knee)}, {length, rx(5)}});
+    return clip;
+}
+
+// Seated: thighs forward, shins down, hands forward at the wheel.
+void keySeated(AnimationClip& clip, float time, float weight)
+{
+    const Humanoid& h = humanoid();
+    auto key = [&](int bone, const Quaternion& q) {
+        clip.setRotationKeys(
+            bone, {{0, Quaternion::identity()}, {time, Quaternion::slerp(Quaternion::identity(), q, weight)}});
+    };
+    key(h.upperLegL, rx(-90));
+    key(h.upperLegR, rx(-90));
+    key(h.lowerLegL, rx(80));
+    key(h.lowerLegR, rx(80));
+    key(h.upperArmL, rx(-60));
+    key(h.upperArmR, rx(-60));
+    key(h.lowerArmL, rx(-20));
+    key(h.lowerArmR, rx(-20));
+}
+
+std::map<std::string, AnimationClip> buildClips()
+{
+    const Humanoid& h = humanoid();
+    std::map<std::string, AnimationClip> clips;
+    AnimationClip idle("Idle", 3.0f, true);
+    idle.setRotationKeys(h.chest, {{0, rx(0)}, {1.5f, rx(2)}, {3.0f, rx(0)}});
+    idle.setRotationKeys(h.head, {{0, rx(0)}, {1.5f, rx(-2)}, {3.0f, rx(0)}});
+    clips.emplace("Idle", std::move(idle));
+    clips.emplace("Walk", gait("Walk", 1.0f, 25.0f, 30.0f));
+    clips.emplace("Run", gait("Run", 0.6f, 45.0f, 70.0f));
+
+    AnimationClip sit("Sit", 0.01f, false);
+    keySeated(sit, 0.01f, 1.0f);
+    clips.emplace("Sit", std::move(sit));
+    // Lean clips bend the spine and chest into a turn (the driver leans against the side force).
+    for (const auto& [name, sign] : {std::pair{"LeanLeft", 1.0f}, std::pair{"LeanRight", -1.0f}}) {
+        AnimationClip lean(name, 0.01f, false);
+        lean.setRotationKeys(h.spine, {{0, rz(12 * sign)}});
+        lean.setRotationKeys(h.chest, {{0, rz(10 * sign)}});
+        lean.setRotationKeys(h.head, {{0, rz(-8 * sign)}});
+        clips.emplace(name, std::move(lean));
+    }
+    // Getting in takes the 2 s before the controls come back; getting out mirrors it.
+    AnimationClip getIn("GetIn", 2.0f, false);
+    keySeated(getIn, 2.0f, 1.0f);
+    getIn.setRotationKeys(h.hips, {{0, Quaternion::identity()},
+                                   {0.8f, Quaternion::angleAxis(-90, Vector3::up())},
+                                   {2.0f, Quaternion::identity()}});
+    clips.emplace("GetIn", std::move(getIn));
+    AnimationClip getOut("GetOut", 2.0f, false);
+    {
+        auto seatedToStand = [&](int bone, const Quaternion& q) {
+            getOut.setRotationKeys(bone, {{0, q}, {2.0f, Quaternion::identity()}});
+        };
+        seatedToStand(h.upperLegL, rx(-90));
+        seatedToStand(h.upperLegR, rx(-90));
+        seatedToStand(h.lowerLegL, rx(80));
+        seatedToStand(h.lowerLegR, rx(80));
+        seatedToStand(h.upperArmL, rx(-60));
+        seatedToStand(h.upperArmR, rx(-60));
+    }
+    clips.emplace("GetOut", std::move(getOut));
+    // Door clips reach the right arm out to the handle and pull or push it.
+    AnimationClip open("DoorOpen", 1.0f, false);
+    open.setRotationKeys(h.upperArmR, {{0, rx(0)}, {0.4f, rx(-70)}, {1.0f, rx(-40) * rz(30)}});
+    open.setRotationKeys(h.lowerArmR, {{0, rx(0)}, {0.4f, rx(-30)}, {1.0f, rx(-10)}});
+    clips.emplace("DoorOpen", std::move(open));
+    AnimationClip close("DoorClose", 1.0f, false);
+    close.setRotationKeys(h.upperArmR, {{0, rx(-40) * rz(30)}, {0.6f, rx(-70)}, {1.0f, rx(0)}});
+    close.setRotationKeys(h.lowerArmR, {{0, rx(-10)}, {0.6f, rx(-30)}, {1.0f, rx(0)}});
+    clips.emplace("DoorClose", std::move(close));
+    return clips;
+}
+
+} // namespace
+
+const Humanoid& humanoid()
+{
+    static const Humanoid h = buildHumanoid();
+    return h;
+}
+
+const std::map<std::string, AnimationClip>& humanoidClips()
+{
+    static const std::map<std::string, AnimationClip> clips = buildClips();
+    return clips;
+}
+
+std::unique_ptr<engine::Animator> makeHumanoidAnimator()
+{
+    const auto& clips = humanoidClips();
+    auto animator = std::make_unique<engine::Animator>(humanoid().skeleton);
+    animator->addState(0, "Idle", &clips.at("Idle"));
+    for (const auto& [name, clip] : clips) {
+        if (name == "Idle" || name.rfind("Lean", 0) == 0)
+            continue;
+        animator->addState(0, name, &clip);
+        animator->addTransition(0, "", name, name);
+    }
+    animator->addTransition(0, "", "Idle", "Idle");
+    const int lean = animator->addLayer("Lean", 0.0f);
+    animator->addState(lean, "LeanLeft", &clips.at("LeanLeft"));
+    animator->addState(lean, "LeanRight", &clips.at("LeanRight"));
+    animator->addTransition(lean, "LeanRight", "LeanLeft", "LeanLeft", 0.2f);
+    animator->addTransition(lean, "LeanLeft", "LeanRight", "LeanRight", 0.2f);
+    return animator;
+}
+
+} // namespace content
