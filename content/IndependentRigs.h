@@ -16,5 +16,7 @@ Suspension& doubleWishbone(engine::GameObject& object, const VehicleSpec& spec, 
 Suspension& trophyFront(engine::GameObject& object, const VehicleSpec& spec, const RigSpec& rig);
 Suspension& trophyRear(engine::GameObject& object, const VehicleSpec& spec, const RigSpec& rig);
 Suspension& fordAFront(engine::GameObject& object, const VehicleSpec& spec, const RigSpec& rig);
+// The twin I-beam front (in IBeamRigs.cpp).
+Suspension& iBeamFront(engine::GameObject& object, const VehicleSpec& spec, const RigSpec& rig);
 
 } // namespace IndependentRigs

@@ -32,6 +32,7 @@ const std::vector<RigEntry>& rigs()
         {"TrophyFrontSuspension", &IndependentRigs::trophyFront, {0, 1}, true},
         {"TrophyRearSuspension", &IndependentRigs::trophyRear, {2, 3}, false},
         {"FordAFrontSuspension", &IndependentRigs::fordAFront, {0, 1}, true},
+        {"IBeamFrontSuspension", &IndependentRigs::iBeamFront, {0, 1}, true},
     };
     return table;
 }

@@ -197,6 +197,31 @@ void trophyTruck(GameObject& root)
     car.GearRatios = {3.0f, 2.0f, 1.4f, 1.0f, 0.75f};
 }
 
+void iBeamTruck(GameObject& root)
+{
+    VehicleSpec spec;
+    spec.type = CustomVP::VehicleType::Truck;
+    spec.familyRigs = true;
+    spec.mass = 2100.0f;
+    spec.bodySize = {1.9f, 0.55f, 5.3f};
+    spec.bodyCenter = {0.0f, 0.5f, -0.1f};
+    spec.paint = {0.15f, 0.3f, 0.55f};
+    spec.mounts = {{-0.9f, 0.1f, 1.6f}, {0.9f, 0.1f, 1.6f}, {-0.9f, 0.1f, -1.7f}, {0.9f, 0.1f, -1.7f}};
+    spec.frontRigs = {{"IBeamFrontSuspension", {0, 1}, true}};
+    spec.rearRigs = {{"SolidAxleRearSuspension", {2, 3}, false}};
+    spec.wheelRadius = 0.45f;
+    spec.wheelWidth = 0.3f;
+    spec.travel = 0.3f;
+    spec.spring = 30000.0f;
+    spec.damper = 3600.0f;
+    CustomVP::CarController1& car = buildVehicle(root, spec);
+    bodyPart(root, "Cab", {1.8f, 0.75f, 1.6f}, {0.0f, 1.12f, 0.0f}, spec.paint);
+    bodyPart(root, "Windscreen", {1.65f, 0.45f, 0.05f}, {0.0f, 1.2f, 0.81f}, {0.15f, 0.2f, 0.25f});
+    car.RWD = true;
+    car.BrakeTorque = 2000.0f;
+    car.GearRatios = {3.0f, 2.0f, 1.4f, 1.0f, 0.75f};
+}
+
 void hotRod(GameObject& root)
 {
     VehicleSpec spec;
@@ -237,4 +262,5 @@ void RigVehicles::add()
     Content::registerTemplate("Vehicles/IndependentTruck", independentTruck);
     Content::registerTemplate("Vehicles/TrophyTruck", trophyTruck);
     Content::registerTemplate("Vehicles/HotRod", hotRod);
+    Content::registerTemplate("Vehicles/IBeamTruck", iBeamTruck);
 }

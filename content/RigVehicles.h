@@ -8,6 +8,7 @@
 //   "Vehicles/IndependentTruck"  a four-by-four truck on double wishbones in front and a leaf-spring rear axle
 //   "Vehicles/TrophyTruck"  a desert racer on long-travel wishbones and a trailing-arm rear axle
 //   "Vehicles/HotRod"       a hot rod on swing-arm front corners and a leaf-spring rear axle
+//   "Vehicles/IBeamTruck"   a pick-up on a twin I-beam front and a leaf-spring rear axle
 struct RigVehicles
 {
     static void add();

@@ -35,7 +35,7 @@ using namespace engine;
 namespace {
 
 // The vehicles whose rigs are drawn, one of each rig family.
-const char* const Vehicles[] = {"Pickup", "IndependentTruck", "TrophyTruck"};
+const char* const Vehicles[] = {"Pickup", "IndependentTruck", "TrophyTruck", "IBeamTruck"};
 
 GameObject* box(const std::string& name, const Vector3& at, const Vector3& size, const Color& color)
 {

@@ -131,7 +131,7 @@ TEST_F(DriveLabRun, ListsEveryVehicleItCanDriveAndTakesTheSteepestSlope)
 {
     ASSERT_EQ(run("--list"), 0);
     EXPECT_EQ(output,
-              "ATV\nDirtBike\nHotRod\nIndependentTruck\nLinkedTruck\nPickup\nRockCrawler\nSixWheeler\nTandemTruck\n"
+              "ATV\nDirtBike\nHotRod\nIBeamTruck\nIndependentTruck\nLinkedTruck\nPickup\nRockCrawler\nSixWheeler\nTandemTruck\n"
               "TrophyTruck\nTruck\n");
     EXPECT_EQ(run("--slope 45 --steps '0 0 0 0 0'"), 0) << errors;
     EXPECT_EQ(run("--slope -45 --steps '0 0 0 0 0'"), 0) << errors;

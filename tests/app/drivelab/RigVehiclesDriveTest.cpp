@@ -19,7 +19,7 @@ TEST(RigVehiclesDrive, EachSettlesReaches30StopsAndTurnsUpright)
 {
     const TempFolder folder("rig-vehicles-drive");
     for (const char* vehicle :
-         {"Pickup", "TandemTruck", "LinkedTruck", "RockCrawler", "IndependentTruck", "TrophyTruck", "HotRod"}) {
+         {"Pickup", "TandemTruck", "LinkedTruck", "RockCrawler", "IndependentTruck", "TrophyTruck", "HotRod", "IBeamTruck"}) {
         const std::filesystem::path out = folder.path() / (std::string(vehicle) + ".json");
         const std::string command = "'" DRIVELAB_PATH "' --vehicle " + std::string(vehicle) + " --data-dir '" +
                                     (folder.path() / "data").string() + "' > '" + out.string() + "' 2>/dev/null";

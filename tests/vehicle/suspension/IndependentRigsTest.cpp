@@ -12,6 +12,7 @@
 #include "vehicle/physics/CarController1.h"
 #include "vehicle/physics/WheelComponent.h"
 #include "vehicle/suspension/FordAFrontSuspension.h"
+#include "vehicle/suspension/IBeamFrontSuspension.h"
 #include "vehicle/suspension/IndependentFrontSuspension.h"
 #include "vehicle/suspension/IndependentSuspension.h"
 #include "vehicle/suspension/SuspensionController.h"
@@ -300,6 +301,164 @@ TEST_F(TrophyAndHotRod, HotRodFrontSwingsItsArmsAndIsNotPosedWithoutWheelPhysics
     const Vector3 before = rig.FLWheel.Knuckle->position();
     rig.UpdateSuspension(-20.0f, 0.4f, 5.0f);
     EXPECT_EQ(rig.FLWheel.Knuckle->position(), before) << "a copy keeps its last pose";
+}
+
+} // namespace
+
+namespace {
+
+// The angle in degrees of a direction about the rig's forward, seen from behind, and about its up, seen from above.
+float tiltAbout(const Vector3& axis, const Vector3& v, const Vector3& reference)
+{
+    const Vector3 p = v - axis * Vector3::dot(v, axis);
+    const float a = Vector3::angle(reference, p);
+    return Vector3::dot(Vector3::cross(reference, p), axis) < 0.0f ? -a : a;
+}
+
+class IBeamFront : public TrophyAndHotRod
+{
+protected:
+    IBeamFrontSuspension& spawnIBeam()
+    {
+        auto& rig = spawnRig<IBeamFrontSuspension>("IBeamTruck", true);
+        runner.runFrames(2);
+        return rig;
+    }
+    static std::vector<Vector3> side(const FrontIBeamWheel& w)
+    {
+        return {w.Arm->forward(),   w.Knuckle->position(),     w.Knuckle->forward(),
+                w.Knuckle->right(), w.CamberMeasurer->right(), w.TrailingArm->forward()};
+    }
+};
+
+TEST_F(IBeamFront, SetBackCamberAndWidths)
+{
+    EXPECT_FLOAT_EQ(IBeamFrontSuspension::SetBack(0.0f), 0.0f);
+    EXPECT_NEAR(IBeamFrontSuspension::SetBack(90.0f), 0.7f / 3.0f, 1e-6f);
+    auto& rig = spawnIBeam();
+    // A measurer square with the rig reads no camber, and one along the rig's forward has nothing to read.
+    rig.FLWheel.CamberMeasurer->setRotation(vehicle->transform()->rotation());
+    EXPECT_NEAR(rig.MeasureCamber(rig.FLWheel, true), 0.0f, 1e-3f);
+    rig.FLWheel.CamberMeasurer->setRotation(vehicle->transform()->rotation() * Quaternion::euler(0.0f, 90.0f, 0.0f));
+    EXPECT_FLOAT_EQ(rig.MeasureCamber(rig.FLWheel, true), 0.0f);
+    rig.Controls.AxisWidth.FloatValue = 0.05f;
+    rig.Controls.TrailingArmMountsWidth.FloatValue = 0.02f;
+    rig.Controls.PerchWidth.FloatValue = 0.03f;
+    rig.Controls.PerchHeight.FloatValue = 0.04f;
+    rig.ApplySettings();
+    expectNear(rig.FLWheel.FrameBone->localPosition(), {0.05f, 0.0f, 0.0f}, "left frame");
+    expectNear(rig.FRWheel.FrameBone->localPosition(), {-0.05f, 0.0f, 0.0f}, "right frame");
+    expectNear(rig.FLWheel.TrailingArmMountBone->localPosition(), {-0.02f, 0.0f, 0.0f}, "left mount");
+    expectNear(rig.FRWheel.TrailingArmMountBone->localPosition(), {0.02f, 0.0f, 0.0f}, "right mount");
+    expectNear(rig.FLWheel.PerchBone->localPosition(), {-0.03f, 0.0f, 0.04f}, "left perch");
+    expectNear(rig.FRWheel.PerchBone->localPosition(), {0.03f, 0.0f, 0.04f}, "right perch");
+    std::vector<std::string> names;
+    for (const SuspensionValue* v : rig.GetControlValues())
+        names.push_back(v->ValueName);
+    EXPECT_EQ(names, (std::vector<std::string>{"Axis width", "Damping", "Perch height", "Perch width", "Shocks",
+                                               "Shocks size", "Stiffness", "Trailing arm mount width", "Travel"}));
+}
+
+// Each beam pivots alone: raising one wheel tilts its own beam and leaves the other side where it was. The knuckle
+// turns back by the measured camber, so its steering axis stays upright, and it steers by the steer angle.
+TEST_F(IBeamFront, EachBeamTiltsAloneAndItsKnuckleStandsUprightAndSteers)
+{
+    auto& rig = spawnIBeam();
+    const Vector3 up = vehicle->transform()->up();
+    const Vector3 forward = vehicle->transform()->forward();
+    const Vector3 right = vehicle->transform()->right();
+    struct Case
+    {
+        float leftUp, rightUp, steer;
+        bool remote;
+    };
+    const Case cases[] = {{0.0f, 0.0f, 0.0f, false},
+                          {0.0f, 0.15f, 10.0f, false},
+                          {-0.1f, 0.12f, -25.0f, false},
+                          {0.12f, -0.08f, 20.0f, true}};
+    for (const Case& c : cases) {
+        const std::string what = std::to_string(c.leftUp) + "/" + std::to_string(c.rightUp);
+        // The camber and set-back are read before the beam and arm are aimed, so a side settles over two steps.
+        for (int step = 0; step < 3; ++step)
+            rig.Pose(pose(rig, c.leftUp, 0.0f, c.steer, c.remote));
+        const std::vector<Vector3> leftBefore = side(rig.FLWheel);
+        const Vector3 rightBeamLevel = rig.FRWheel.Arm->forward();
+        for (int step = 0; step < 3; ++step)
+            rig.Pose(pose(rig, c.leftUp, c.rightUp, c.steer, c.remote));
+        const std::vector<Vector3> leftAfter = side(rig.FLWheel);
+        for (size_t i = 0; i < leftBefore.size(); ++i)
+            EXPECT_LT(Vector3::distance(leftBefore[i], leftAfter[i]), 1e-4f) << what << " bone " << i;
+        if (c.rightUp != 0.0f) {
+            EXPECT_GT(Vector3::angle(rightBeamLevel, rig.FRWheel.Arm->forward()), 3.0f) << what;
+        }
+        for (const auto& [w, raised] : {std::pair{&rig.FLWheel, c.leftUp}, std::pair{&rig.FRWheel, c.rightUp}}) {
+            // The beam's end rises with its wheel and tilts it by as much as the measurer reads.
+            const float beamTilt = tiltAbout(forward, w->Arm->forward(), w == &rig.FLWheel ? -right : right);
+            EXPECT_NEAR(std::fabs(w->RealCamber), std::fabs(beamTilt), 0.1f) << what;
+            EXPECT_GT(raised * beamTilt * (w == &rig.FLWheel ? -1.0f : 1.0f), -1e-3f) << what;
+            EXPECT_LT(Vector3::angle(w->Knuckle->forward(), up), 0.3f) << what << " the knuckle stands upright";
+            EXPECT_NEAR(tiltAbout(up, w->Knuckle->right(), right), c.steer, 0.5f) << what << " steer";
+            EXPECT_NEAR(w->Dummy->position().y,
+                        rig.wheelColliders[w == &rig.FLWheel ? 0 : 1]->transform()->position().y - 0.35f + raised +
+                            0.011f,
+                        1e-3f)
+                << what;
+        }
+    }
+    // A template without upright knuckles lets the wheels lean with their beams and hangs the dummies 1 mm higher.
+    for (int step = 0; step < 3; ++step)
+        rig.Pose(pose(rig, 0.0f, 0.15f, 0.0f, false));
+    const float dummy = rig.FRWheel.Dummy->localPosition().z;
+    rig.KeepWheelsVertical = false;
+    rig.Pose(pose(rig, 0.0f, 0.15f, 0.0f, false));
+    EXPECT_NEAR(rig.FRWheel.Dummy->localPosition().z - dummy, 0.001f, 1e-5f);
+    EXPECT_NEAR(rig.FRWheel.Knuckle->localEulerAngles().y, 0.0f, 1e-4f);
+    EXPECT_NEAR(Vector3::angle(rig.FRWheel.Knuckle->forward(), up), std::fabs(rig.FRWheel.RealCamber), 0.3f);
+    EXPECT_GT(std::fabs(rig.FRWheel.RealCamber), 3.0f);
+}
+
+TEST_F(IBeamFront, RackAndTrailingArmSetBack)
+{
+    auto& rig = spawnIBeam();
+    const float lock = car().maxSteeringAngle;
+    car().Steering = -lock;
+    runner.runFrames(1);
+    EXPECT_NEAR(rig.SteeringRackMovingPart->localPosition().z, -0.006f, 1e-4f);
+    // Remote posing leaves the rack alone.
+    rig.UpdateSuspension(lock, rig.wheelColliders[0]->wheelRadius, 0.0f);
+    EXPECT_NEAR(rig.SteeringRackMovingPart->localPosition().z, -0.006f, 1e-4f);
+    // The raised wheel's trailing arm swings up and sets its holder back by the swing's set-back.
+    for (int step = 0; step < 3; ++step)
+        rig.Pose(pose(rig, 0.0f, 0.2f, 0.0f, false));
+    const float q = Vector3::angle(rig.FRWheel.TrailingArmTarget->position() - rig.FRWheel.TrailingArm->position(),
+                                   vehicle->transform()->forward());
+    EXPECT_GT(q, 5.0f);
+    EXPECT_NEAR(rig.FRWheel.WheelColliderHolder->localPosition().z, -IBeamFrontSuspension::SetBack(q), 1e-5f);
+    EXPECT_LT(rig.FLWheel.WheelColliderHolder->localPosition().z, 0.0f);
+    EXPECT_GT(rig.FLWheel.WheelColliderHolder->localPosition().z, rig.FRWheel.WheelColliderHolder->localPosition().z);
+}
+
+TEST_F(IBeamFront, RemotePosingMatchesTheWheelPhysicsPose)
+{
+    auto& rig = spawnRig<IBeamFrontSuspension>("IBeamTruck", true);
+    const Vector3 rightFront = rig.wheelColliders[1]->transform()->position();
+    GameObject* block = GameObject::create("Block");
+    block->transform()->setPosition({rightFront.x, 0.05f, rightFront.z});
+    block->addComponent<BoxCollider>()->setSize({0.5f, 0.2f, 0.8f});
+    runner.runFrames(150);
+    vehicle->getComponent<RigidBody>()->setKinematic(true);
+    runner.runFrames(1);
+    const std::vector<Vector3> left = side(rig.FLWheel);
+    const std::vector<Vector3> right = side(rig.FRWheel);
+    EXPECT_GT(rig.FRWheel.Knuckle->position().y - rig.FLWheel.Knuckle->position().y, 0.05f)
+        << "the right wheel stands on the block";
+    rig.UpdateSuspension(car().Steering, rig.wheelColliders[0]->wheelRadius, 0.0f);
+    const std::vector<Vector3> remoteLeft = side(rig.FLWheel);
+    const std::vector<Vector3> remoteRight = side(rig.FRWheel);
+    for (size_t i = 0; i < left.size(); ++i) {
+        EXPECT_LT(Vector3::distance(remoteLeft[i], left[i]), 0.02f) << "left bone " << i;
+        EXPECT_LT(Vector3::distance(remoteRight[i], right[i]), 0.02f) << "right bone " << i;
+    }
 }
 
 } // namespace
