@@ -88,6 +88,7 @@ RIG_VEHICLE(RockCrawler)
 RIG_VEHICLE(IndependentTruck)
 RIG_VEHICLE(TrophyTruck)
 RIG_VEHICLE(HotRod)
+RIG_VEHICLE(IBeamTruck)
 
 } // namespace
 
