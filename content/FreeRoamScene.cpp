@@ -1,6 +1,7 @@
 #include "content/FreeRoamScene.h"
 
 #include "content/DrivingHud.h"
+#include "content/GroundSurfaces.h"
 #include "content/TerrainTextures.h"
 #include "core/DataStore.h"
 #include "core/GameState.h"
@@ -32,6 +33,7 @@
 #include "vehicle/catalogue/VehicleLoader.h"
 #include "vehicle/physics/CarController1.h"
 #include "vehicle/physics/EngineController.h"
+#include "vehicle/physics/SurfaceManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -205,7 +207,7 @@ void paint(TerrainData& terrain, const FreeRoamScene::Layout& layout, const Arra
 {
     const int cells = kResolution - 1;
     terrain.setAlphamapResolution(cells);
-    Array3D<float> weights(cells, cells, 3);
+    Array3D<float> weights(cells, cells, 4);
     for (int z = 0; z < cells; ++z)
         for (int x = 0; x < cells; ++x) {
             const Vector2 p = samplePoint(x, z) + Vector2(kCell, kCell) * 0.5f;
@@ -216,12 +218,16 @@ void paint(TerrainData& terrain, const FreeRoamScene::Layout& layout, const Arra
             float mud = 0.55f * smoothstep((kTrailHalfWidth + 1.0f - trailDistance(p)) / 2.0f);
             const float river = std::fabs(p.x - riverX(layout, p.y));
             mud = std::max(mud, smoothstep((kRiverHalfWidth + 7.0f - river) / 5.0f));
+            // The pits are soft mud the wheels sink into; trails and banks are worn dirt.
+            float pitMud = 0.0f;
             for (const Bump& pit : kMudPits)
-                mud = std::max(mud, smoothstep((pit.radius + 3.0f - Vector2::distance(p, pit.at)) / 4.0f));
-            rock = std::min(rock, 1.0f - mud);
-            weights(z, x, 0) = std::max(0.0f, 1.0f - mud - rock);
+                pitMud = std::max(pitMud, smoothstep((pit.radius + 3.0f - Vector2::distance(p, pit.at)) / 4.0f));
+            mud = std::min(mud, 1.0f - pitMud);
+            rock = std::min(rock, 1.0f - mud - pitMud);
+            weights(z, x, 0) = std::max(0.0f, 1.0f - mud - rock - pitMud);
             weights(z, x, 1) = mud;
             weights(z, x, 2) = rock;
+            weights(z, x, 3) = pitMud;
         }
     terrain.setAlphamaps(0, 0, weights);
 }
@@ -411,7 +417,7 @@ void build(const FreeRoamScene::Layout& layout, bool lush)
     look.fog.color = look.sky.horizon;
 
     const auto terrain = FreeRoamScene::makeTerrain(layout);
-    Terrain::createTerrainGameObject(terrain);
+    GameObject* ground = Terrain::createTerrainGameObject(terrain);
 
     // One water surface over the whole map: the ground stands above it everywhere but in the river's channel.
     auto water = std::make_shared<Material>("River Water", ShaderKind::Water);
@@ -420,6 +426,18 @@ void build(const FreeRoamScene::Layout& layout, bool lush)
         drawnMesh("River", PrimitiveMeshes::plane(FreeRoamScene::MapSize, FreeRoamScene::MapSize, 32), water);
     river->transform()->setPosition({FreeRoamScene::MapSize * 0.5f, layout.waterLevel, FreeRoamScene::MapSize * 0.5f});
     river->getComponent<MeshRenderer>()->castShadows = false;
+
+    // The ground knows its surfaces; the pits become soft mud. The water sheet spans the map, so the river's own
+    // channel is what counts as water: one strip of it per stretch of the river.
+    CustomVP::SurfaceManager* surfaces = GroundSurfaces::addManager(*ground->getComponent<Terrain>());
+    constexpr float stretch = 20.0f;
+    for (float z = 0.0f; z < FreeRoamScene::MapSize; z += stretch) {
+        const float x = riverX(layout, z + stretch * 0.5f);
+        GameObject* part = GameObject::create("RiverStretch");
+        part->transform()->setPosition({x, layout.waterLevel, z + stretch * 0.5f});
+        surfaces->WaterMeshes.emplace_back(part);
+        surfaces->WaterMeshesRects.emplace_back(x - kRiverHalfWidth, z, kRiverHalfWidth * 2.0f, stretch);
+    }
 
     GameObject* sun = GameObject::create("Sun");
     sun->transform()->setRotation(Quaternion::euler(48.0f, lush ? -35.0f : 20.0f, 0.0f));
@@ -474,7 +492,10 @@ std::shared_ptr<TerrainData> makeTerrain(const Layout& layout)
             heights(z, x) = math::clamp01(metres(z, x) / kHeightRange);
     terrain->setHeights(0, 0, heights);
 
-    terrain->setTerrainLayers(TerrainTextures::grassMudRock());
+    terrain->setTerrainLayers({TerrainTextures::layer("Grass", TerrainTextures::grass, 10.0f),
+                               TerrainTextures::layer("Dirt", TerrainTextures::dirt, 9.0f),
+                               TerrainTextures::layer("Rock", TerrainTextures::rock, 12.0f),
+                               TerrainTextures::layer("Mud", TerrainTextures::mud, 8.0f)});
     paint(*terrain, layout, metres);
     return terrain;
 }

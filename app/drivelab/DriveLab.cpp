@@ -1,5 +1,8 @@
 #include "app/drivelab/DriveLab.h"
 
+#include "content/GroundSurfaces.h"
+#include "vehicle/catalogue/VehicleLoader.h"
+
 #include "platform/core/Content.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessRunner.h"
@@ -89,7 +92,7 @@ std::vector<std::string> DriveLab::vehicles()
 }
 
 bool DriveLab::run(const std::string& vehicle, float slopeDegrees, const DriveScript& script, DriveFigures& figures,
-                   std::string& error, std::ostream* trace)
+                   std::string& error, std::ostream* trace, const std::string& surface)
 {
     Runtime runtime;
     InputSystem input;
@@ -99,10 +102,19 @@ bool DriveLab::run(const std::string& vehicle, float slopeDegrees, const DriveSc
     VirtualInput::clear();
     HeadlessRunner runner(FrameTime);
 
-    GameObject* ground = GameObject::create("TestGround");
-    ground->transform()->setRotation(Quaternion::euler(-slopeDegrees, 0.0f, 0.0f));
-    ground->transform()->setPosition(ground->transform()->up() * -5.0f);
-    ground->addComponent<BoxCollider>()->setSize({5000.0f, 10.0f, 5000.0f});
+    if (!surface.empty() && (!GroundSurfaces::isTestGround(surface) || slopeDegrees != 0.0f)) {
+        error = "--surface takes one of the test ground's kinds on level ground";
+        return false;
+    }
+    GameObject* ground = nullptr;
+    if (surface.empty()) {
+        ground = GameObject::create("TestGround");
+        ground->transform()->setRotation(Quaternion::euler(-slopeDegrees, 0.0f, 0.0f));
+        ground->transform()->setPosition(ground->transform()->up() * -5.0f);
+        ground->addComponent<BoxCollider>()->setSize({5000.0f, 10.0f, 5000.0f});
+    } else {
+        ground = GroundSurfaces::makeTestGround(surface);
+    }
 
     GameObject* original = Content::load("Vehicles/" + vehicle);
     if (!original) {
@@ -118,6 +130,10 @@ bool DriveLab::run(const std::string& vehicle, float slopeDegrees, const DriveSc
         return false;
     }
     controller->vehicleIsActive = true;
+    // The surface manager serves the player's vehicle.
+    auto* loader = GameObject::create("VehicleLoader")->addComponent<VehicleLoader>();
+    loader->playerVehicle = car;
+    loader->playerCarController = controller;
     const Vector3 groundUp = ground->transform()->up();
     const auto rolledOver = [&] { return Vector3::dot(car->transform()->up(), groundUp) < rolledOverUp; };
 

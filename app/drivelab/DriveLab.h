@@ -43,7 +43,9 @@ public:
     static std::vector<std::string> vehicles();
 
     // False with a reason when the template does not exist or is not a drivable vehicle.
-    // With trace set, one line a simulated second goes to it: time, speed, gear, rpm, position and up axis.
+    // With surface set (a test-ground name, level ground only) the drive runs on that ground kind of the test ground
+    // instead of the plain floor. With trace set, one line a simulated second goes to it: time, speed, gear, rpm,
+    // position and up axis.
     static bool run(const std::string& vehicle, float slopeDegrees, const DriveScript& script, DriveFigures& figures,
-                    std::string& error, std::ostream* trace = nullptr);
+                    std::string& error, std::ostream* trace = nullptr, const std::string& surface = "");
 };

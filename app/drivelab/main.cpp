@@ -18,7 +18,7 @@ namespace {
 
 constexpr const char* usage =
     "usage: drivelab [--vehicle NAME] [--slope DEGREES] [--script FILE | --steps \"T THROTTLE BRAKE STEER HANDBRAKE; "
-    "...\"] [--trace] [--data-dir DIR]\n"
+    "...\"] [--surface NAME] [--trace] [--data-dir DIR]\n"
     "       drivelab --climb [--vehicle NAME]\n"
     "       drivelab --list\n";
 
@@ -45,6 +45,7 @@ int main(int argc, char** argv)
     engine::DataFolder::setUp(argc, argv);
     std::string vehicle = "Truck";
     float slope = 0.0f;
+    std::string surface;
     std::optional<std::string> scriptText;
     bool trace = false;
     bool list = false;
@@ -76,6 +77,8 @@ int main(int argc, char** argv)
                 if (c == ';')
                     c = '\n';
             scriptText = text;
+        } else if (arg == "--surface" && hasValue) {
+            surface = argv[++i];
         } else if (arg == "--trace") {
             trace = true;
         } else if (arg == "--climb") {
@@ -128,12 +131,13 @@ int main(int argc, char** argv)
     }
     DriveFigures figures;
     std::string error;
-    if (!DriveLab::run(vehicle, slope, script, figures, error, trace ? &std::cerr : nullptr)) {
+    if (!DriveLab::run(vehicle, slope, script, figures, error, trace ? &std::cerr : nullptr, surface)) {
         std::cerr << error << "\n";
         return 1;
     }
     const nlohmann::json out = {{"vehicle", vehicle},
                                 {"slopeDegrees", slope},
+                                {"surface", surface.empty() ? nlohmann::json() : nlohmann::json(surface)},
                                 {"timeTo30MphSeconds", orNull(figures.timeTo30Mph)},
                                 {"topSpeedMph", orNull(figures.topSpeedMph)},
                                 {"stoppingDistanceFrom30MphMetres", orNull(figures.stoppingDistanceFrom30Mph)},

@@ -12,6 +12,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/terrain/Terrain.h"
 #include "platform/terrain/TerrainCollider.h"
+#include "vehicle/catalogue/BodyPartsSwitcher.h"
 #include "vehicle/catalogue/VehicleLoader.h"
 #include "vehicle/physics/CarController1.h"
 #include "vehicle/physics/MudTerrain.h"
@@ -217,6 +218,12 @@ void SurfaceManager::ProcessWheels()
     SurfaceMaterialUnderCar = GetSurfaceMaterialAtPoint(car->transform()->position(), bodyGround);
 
     const float dt = engine::Time::frameTime();
+    // The body's own mud is the truth (the garage washes it); the manager works on a copy and hands it back.
+    BodyPartsSwitcher* body = car->bodyPartsSwitcher.get();
+    if (body) {
+        bodyDirt.Dirtiness = body->Dirtiness;
+        bodyDirt.MudWetness = body->MudWetness;
+    }
     bodyDirt.updateWetness(WetnessSpeed, DrynessSpeed, dt);
 
     for (size_t i = 0; i < m_fxData.size(); ++i) {
@@ -234,6 +241,12 @@ void SurfaceManager::ProcessWheels()
             model.hitOffset = fx.surfaceMaterial->MaxDepth;
         PushTerrain(static_cast<int>(i));
         DoParticles(*car, static_cast<int>(i));
+    }
+
+    if (body && (body->Dirtiness != bodyDirt.Dirtiness || body->MudWetness != bodyDirt.MudWetness)) {
+        body->Dirtiness = bodyDirt.Dirtiness;
+        body->MudWetness = bodyDirt.MudWetness;
+        body->UpdateDirtiness();
     }
 
     float drag = 0.0f;

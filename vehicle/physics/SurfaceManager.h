@@ -109,7 +109,7 @@ public:
     engine::Ref<engine::ParticleSystem> MudParticles, SandDustParticles, SkidSmokeParticles, WaterSplashParticles,
         RippleParticles, SnowParticles;
 
-    // The player's body dirt; pushed into the body's shading each time it changes.
+    // The player's body dirt, read from and handed back to the vehicle's body parts each processing frame.
     BodyDirt bodyDirt;
 
     engine::Color SkyTintColor{1.0f, 1.0f, 1.0f, 1.0f};

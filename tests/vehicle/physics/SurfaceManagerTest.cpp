@@ -6,6 +6,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/terrain/Terrain.h"
 #include "platform/terrain/TerrainCollider.h"
+#include "vehicle/catalogue/BodyPartsSwitcher.h"
 #include "vehicle/catalogue/VehicleLoader.h"
 #include "vehicle/physics/SurfaceManager.h"
 #include "vehicle/physics/WheelCollider.h"
@@ -200,9 +201,11 @@ TEST_F(SurfaceManagerTest, WheelsInWaterWashTheBody)
     surfaces->WaterMeshes = {water};
     surfaces->WaterMeshesRects = {engine::Rect::minMaxRect(10.0f, -10.0f, 30.0f, 10.0f)};
     seconds(1.0f);
-    surfaces->bodyDirt.Dirtiness = 0.8f;
+    ASSERT_TRUE(car.bodyPartsSwitcher);
+    car.bodyPartsSwitcher->Dirtiness = 0.8f;
     seconds(2.0f);
-    EXPECT_LT(surfaces->bodyDirt.Dirtiness, 0.8f - 0.1f);
+    EXPECT_LT(car.bodyPartsSwitcher->Dirtiness, 0.8f - 0.1f) << "the body's own mud washes off";
+    EXPECT_GT(car.bodyPartsSwitcher->MudWetness, 0.0f) << "and it looks wet";
     EXPECT_EQ(surfaces->WhatWaterMeshIsCarOn(), 0);
     car.transform()->setPosition({-20.0f, 1.0f, 0.0f});
     EXPECT_EQ(surfaces->WhatWaterMeshIsCarOn(), CustomVP::SurfaceManager::NoWater);

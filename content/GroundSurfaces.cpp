@@ -1,0 +1,160 @@
+#include "content/GroundSurfaces.h"
+
+#include "content/TerrainTextures.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/PrimitiveMeshes.h"
+#include "platform/terrain/Terrain.h"
+#include "vehicle/physics/SurfaceManager.h"
+
+#include <algorithm>
+#include <memory>
+
+using CustomVP::SurfaceMaterial;
+using Type = SurfaceMaterial::SurfaceType;
+using Particles = SurfaceMaterial::ParticlesType;
+using Marks = SurfaceMaterial::TireTracks;
+
+namespace GroundSurfaces {
+
+SurfaceMaterial forLayer(const std::string& layerName)
+{
+    SurfaceMaterial s;
+    s.name = layerName;
+    if (layerName == "Grass") {
+        s.particlesType = Particles::Grass;
+        s.tireTracks = Marks::GrassMark;
+        s.OffroadSounds = true;
+        s.AddedDrag = 0.05f;
+        s.TiresFriction = {0.85f, 0.88f, 0.9f, 0.92f, 0.95f, 0.97f, 1.0f, 1.0f};
+    } else if (layerName == "Dirt") {
+        s.particlesType = Particles::SandDust;
+        s.tireTracks = Marks::SandMark;
+        s.OffroadSounds = true;
+        s.AddedDrag = 0.05f;
+        s.TiresFriction = {0.8f, 0.84f, 0.88f, 0.92f, 0.95f, 0.97f, 0.98f, 0.98f};
+    } else if (layerName == "Mud") {
+        s.surfaceType = Type::Mud;
+        s.particlesType = Particles::MudPieces;
+        s.tireTracks = Marks::MudMark;
+        s.OffroadSounds = true;
+        s.Hardness = 0.3f;
+        s.MaxDepth = 0.35f;
+        s.MaxExtrudeHeight = 0.12f;
+        s.DirtinessSpeed = 0.25f;
+        s.CleaningSpeed = 0.5f;
+        s.AddedDrag = 0.6f;
+        s.MaxResolution = CustomVP::MaxSmallTerrainResolution::x129;
+        s.TiresFriction = {0.45f, 0.52f, 0.6f, 0.68f, 0.75f, 0.82f, 0.9f, 0.95f};
+    } else if (layerName == "Sand") {
+        s.particlesType = Particles::SandDust;
+        s.tireTracks = Marks::SandMark;
+        s.OffroadSounds = true;
+        s.AddedDrag = 0.3f;
+        s.TiresFriction = {0.65f, 0.7f, 0.74f, 0.78f, 0.82f, 0.85f, 0.85f, 0.88f};
+    } else if (layerName == "Gravel") {
+        s.particlesType = Particles::SandDust;
+        s.tireTracks = Marks::SandMark;
+        s.OffroadSounds = true;
+        s.AddedDrag = 0.05f;
+        s.TiresFriction = {0.78f, 0.82f, 0.86f, 0.9f, 0.92f, 0.93f, 0.94f, 0.94f};
+    } else if (layerName == "Rock") {
+        s.particlesType = Particles::SkidSmoke;
+        s.tireTracks = Marks::SkidMark;
+        s.SkidSounds = true;
+        s.TiresFriction = {1.0f, 1.0f, 0.98f, 0.97f, 0.96f, 0.95f, 0.93f, 0.9f};
+    } else if (layerName == "Snow") {
+        s.surfaceType = Type::Snow;
+        s.particlesType = Particles::Snow;
+        s.tireTracks = Marks::SnowMark;
+        s.OffroadSounds = true;
+        s.MaxDepth = 0.12f;
+        s.AddedDrag = 0.4f;
+        s.TiresFriction = {0.4f, 0.46f, 0.52f, 0.58f, 0.64f, 0.68f, 0.7f, 0.72f};
+    } else if (layerName == "Ice") {
+        s.tireTracks = Marks::SkidMark;
+        s.SkidSounds = true;
+        s.TiresFriction = {0.15f, 0.17f, 0.19f, 0.2f, 0.22f, 0.24f, 0.25f, 0.25f};
+    }
+    return s;
+}
+
+CustomVP::SurfaceManager* addManager(engine::Terrain& terrain, std::shared_ptr<engine::Material> water)
+{
+    auto* manager = engine::GameObject::create("SurfaceManager")->addComponent<CustomVP::SurfaceManager>();
+    manager->BaseTerrain = &terrain;
+    manager->WaterMaterial = std::move(water);
+    if (terrain.terrainData())
+        for (const std::shared_ptr<engine::TerrainLayer>& layer : terrain.terrainData()->terrainLayers()) {
+            SurfaceMaterial s = forLayer(layer->name);
+            s.TerrainTexture = layer;
+            manager->surfaceMaterials.push_back(std::move(s));
+        }
+    manager->InitializeBaseTerrain();
+    manager->FindWater();
+    manager->CreateMudTerrains(nullptr);
+    return manager;
+}
+
+std::vector<std::string> testGroundNames()
+{
+    std::vector<std::string> names;
+    for (const auto& layer : TerrainTextures::allGrounds())
+        names.push_back(layer->name);
+    names.emplace_back("Water");
+    return names;
+}
+
+bool isTestGround(const std::string& name)
+{
+    const std::vector<std::string> names = testGroundNames();
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+engine::GameObject* makeTestGround(const std::string& only)
+{
+    constexpr int resolution = 257;
+    constexpr float height = 20.0f;
+    constexpr float base = 5.0f;
+    auto data = std::make_shared<engine::TerrainData>();
+    data->setHeightmapResolution(resolution);
+    data->setSize({TestGroundSize, height, TestGroundSize});
+    data->setHeights(0, 0, engine::Array2D<float>(resolution, resolution, base / height));
+    data->setAlphamapResolution(resolution - 1);
+    const auto layers = TerrainTextures::allGrounds();
+    data->setTerrainLayers(layers);
+    const int kinds = static_cast<int>(layers.size());
+    int single = only == "Water" ? 0 : -1;
+    for (int i = 0; i < kinds; ++i)
+        if (layers[static_cast<size_t>(i)]->name == only)
+            single = i;
+    const int cells = resolution - 1;
+    engine::Array3D<float> weights(cells, cells, kinds);
+    for (int z = 0; z < cells; ++z)
+        for (int x = 0; x < cells; ++x)
+            weights(z, x, single >= 0 ? single : std::min(x * kinds / cells, kinds - 1)) = 1.0f;
+    data->setAlphamaps(0, 0, weights);
+
+    engine::GameObject* ground = engine::Terrain::createTerrainGameObject(data);
+    ground->setName("TestGround");
+    ground->transform()->setPosition({-TestGroundSize * 0.5f, -base, -TestGroundSize * 0.5f});
+    CustomVP::SurfaceManager* surfaces = addManager(*ground->getComponent<engine::Terrain>());
+
+    // Water 0.4 m deep: everywhere, or a pool across the bands.
+    const engine::Rect pool =
+        only == "Water" ? engine::Rect(-TestGroundSize * 0.5f, -TestGroundSize * 0.5f, TestGroundSize, TestGroundSize)
+                        : engine::Rect(-TestGroundSize * 0.5f, TestGroundSize * 0.3f, TestGroundSize, 60.0f);
+    auto water = std::make_shared<engine::Material>("Test Water", engine::ShaderKind::Water);
+    water->setColor(engine::Color(0.2f, 0.36f, 0.45f, 0.75f));
+    engine::GameObject* sheet = engine::GameObject::create("TestWater");
+    sheet->addComponent<engine::MeshFilter>()->mesh = engine::PrimitiveMeshes::plane(pool.width, pool.height, 8);
+    sheet->addComponent<engine::MeshRenderer>(water)->castShadows = false;
+    sheet->transform()->setPosition({pool.x + pool.width * 0.5f, 0.4f, pool.y + pool.height * 0.5f});
+    surfaces->WaterMaterial = water;
+    surfaces->FindWater();
+    return ground;
+}
+
+} // namespace GroundSurfaces
