@@ -107,7 +107,12 @@ TEST_F(FreeRoamSceneTest, EachMapIsASquareKilometreOfHillsWithARiverMudRocksAndW
             ground.getAlphamaps(0, 0, ground.alphamapResolution(), ground.alphamapResolution());
         const int cell = static_cast<int>(380.0f / 1000.0f * static_cast<float>(ground.alphamapResolution()));
         const int column = static_cast<int>(430.0f / 1000.0f * static_cast<float>(ground.alphamapResolution()));
-        EXPECT_GT(paint(cell, column, 1), 0.9f) << "no mud in the pit";
+        int mudLayer = -1;
+        for (size_t i = 0; i < ground.terrainLayers().size(); ++i)
+            if (ground.terrainLayers()[i]->name == "Mud")
+                mudLayer = static_cast<int>(i);
+        ASSERT_GE(mudLayer, 0);
+        EXPECT_GT(paint(cell, column, mudLayer), 0.9f) << "no mud in the pit";
         EXPECT_LT(height(430.0f, 380.0f), height(430.0f, 400.0f) - 0.5f) << "the pit is no hollow";
 
         const auto trees = GameObject::findObjectsOfType<CapsuleCollider>();
