@@ -7,6 +7,7 @@
 #include "content/RigTemplates.h"
 #include "content/RigVehicles.h"
 #include "content/SixWheelerVehicle.h"
+#include "content/SmallVehicles.h"
 #include "content/StoryGrounds.h"
 #include "content/TerrainTextures.h"
 #include "content/TrailerAndDrone.h"
@@ -29,6 +30,7 @@ void registerGameContent()
     DirtBikeVehicle::add();
     TrailerAndDrone::add();
     RigVehicles::add();
+    SmallVehicles::add();
     DrivingHud::add();
     StoryGrounds::add();
 }

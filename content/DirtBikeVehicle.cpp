@@ -2,18 +2,47 @@
 
 #include "content/VehicleBuilder.h"
 #include "platform/core/Content.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/PrimitiveMeshes.h"
 #include "vehicle/physics/CarController1.h"
+#include "vehicle/physics/MotorcycleAssistant.h"
+#include "vehicle/suspension/DirtBikeSuspension.h"
+
+#include <memory>
+#include <string>
+
+using namespace engine;
+
+namespace {
+
+void part(Transform* parent, const std::string& name, const Vector3& size, const Vector3& at, const Color& color)
+{
+    GameObject* o = GameObject::create(name, parent);
+    o->transform()->setLocalPosition(at);
+    o->addComponent<MeshFilter>()->mesh = PrimitiveMeshes::cube(size);
+    auto paint = std::make_shared<Material>(name + " Paint");
+    paint->setColor(color);
+    o->addComponent<MeshRenderer>(paint);
+}
+
+} // namespace
 
 void DirtBikeVehicle::add()
 {
-    engine::Content::registerTemplate(Path, [](engine::GameObject& root) {
+    Content::registerTemplate(Path, [](GameObject& root) {
         VehicleSpec spec;
         spec.type = CustomVP::VehicleType::Bike;
+        spec.familyRigs = true;
         spec.mass = 180.0f;
-        spec.bodySize = {0.35f, 0.6f, 1.5f};
-        spec.bodyCenter = {0.0f, 0.35f, 0.0f};
-        spec.paint = {0.9f, 0.55f, 0.05f};
-        spec.mounts = {{0.0f, 0.0f, 0.72f}, {0.0f, 0.0f, -0.72f}};
+        // The collider is the frame between the wheels; the tank, seat and rider lean on top of it as meshes.
+        spec.bodySize = {0.3f, 0.45f, 1.1f};
+        spec.bodyCenter = {0.0f, 0.45f, 0.0f};
+        spec.paint = {0.2f, 0.2f, 0.22f};
+        spec.mounts = {{0.0f, 0.4f, 0.72f}, {0.0f, 0.4f, -0.72f}};
         spec.frontRigs = {{"DirtBikeFrontSuspension", {0}, true}};
         spec.rearRigs = {{"DirtBikeRearSuspension", {1}, false}};
         spec.bikeWheels = true;
@@ -24,9 +53,30 @@ void DirtBikeVehicle::add()
         spec.travel = 0.4f;
         spec.spring = 12000.0f;
         spec.damper = 900.0f;
+        spec.centreOfMass = Vector3(0.0f, 0.3f, 0.0f);
         CustomVP::CarController1& car = buildVehicle(root, spec);
         car.BaseTorque = 120.0f;
         car.BaseMaxSpeed = 60.0f;
-        car.BrakeTorque = 350.0f;
+        // Short of locking the wheels: a locked wheel of a bike slides out from under it.
+        car.BrakeTorque = 200.0f;
+
+        GameObject* body = GameObject::create("BikeBody", root.transform());
+        Transform* lean = body->transform();
+        const Color orange(0.9f, 0.55f, 0.05f);
+        part(lean, "Tank", {0.3f, 0.22f, 0.45f}, {0.0f, 0.85f, 0.25f}, orange);
+        part(lean, "Seat", {0.26f, 0.08f, 0.7f}, {0.0f, 0.88f, -0.3f}, {0.1f, 0.1f, 0.1f});
+        part(lean, "NumberPlate", {0.28f, 0.22f, 0.03f}, {0.0f, 0.95f, 0.55f}, {0.95f, 0.95f, 0.9f});
+        part(lean, "RearFender", {0.2f, 0.03f, 0.55f}, {0.0f, 0.86f, -0.85f}, orange);
+        part(lean, "Engine", {0.26f, 0.3f, 0.35f}, {0.0f, 0.35f, 0.05f}, {0.45f, 0.45f, 0.47f});
+        part(lean, "Rider", {0.36f, 0.55f, 0.25f}, {0.0f, 1.25f, -0.15f}, {0.15f, 0.25f, 0.6f});
+        part(lean, "Helmet", {0.24f, 0.24f, 0.26f}, {0.0f, 1.65f, -0.05f}, {0.85f, 0.1f, 0.1f});
+
+        auto* assistant = root.addComponent<CustomVP::MotorcycleAssistant>();
+        assistant->MaxLean = 30.0f;
+        assistant->BikeBody = lean;
+        if (auto* front = root.getComponentInChildren<DirtBikeFrontSuspension>(true))
+            assistant->FrontWC = front->wheelColliders[0];
+        if (auto* rear = root.getComponentInChildren<DirtBikeRearSuspension>(true))
+            assistant->RearWC = rear->wheelColliders[0];
     });
 }

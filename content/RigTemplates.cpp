@@ -1,6 +1,7 @@
 #include "content/RigTemplates.h"
 
 #include "content/IndependentRigs.h"
+#include "content/SmallRigs.h"
 #include "content/SolidAxleRigs.h"
 #include "content/VehicleBuilder.h"
 #include "platform/core/Content.h"
@@ -23,6 +24,10 @@ const std::vector<RigEntry>& rigs()
     static const std::vector<RigEntry> table{
         {"SolidAxleFrontSuspension", &SolidAxleRigs::front, {0, 1}, true},
         {"SolidAxleRearSuspension", &SolidAxleRigs::rear, {2, 3}, false},
+        {"RipsawFrontSuspension", &SmallRigs::ripsaw, {0, 1, 2, 3}, false},
+        {"RipsawRearSuspension", &SmallRigs::ripsawRear, {}, false},
+        {"DirtBikeFrontSuspension", &SmallRigs::dirtBikeFront, {0}, true},
+        {"DirtBikeRearSuspension", &SmallRigs::dirtBikeRear, {2}, false},
         {"DoubleSolidAxleRearSuspension", &SolidAxleRigs::doubleRear, {2, 3, 4, 5}, false},
         {"AssetFrontSuspension", &SolidAxleRigs::linkedFront, {0, 1}, true},
         {"AssetRearSuspension", &SolidAxleRigs::linkedRear, {2, 3}, false},

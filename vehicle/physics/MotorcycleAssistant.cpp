@@ -59,7 +59,9 @@ float MotorcycleAssistant::uprightShare() const
         return std::fabs(up.z);
     const Vector3 levelRight = Vector3::cross(Vector3::up(), transform()->forward());
     const float length = levelRight.magnitude();
-    return length > 1e-6f ? std::fabs(Vector3::dot(up, levelRight / length)) : 0.0f;
+    // Taken as it is, that share is tiny while the bike leans a little, and the tyres' side forces hold it at a lean
+    // of several degrees that the next bump tips over; the roll counts RollShareGain times, capped at full help.
+    return length > 1e-6f ? clamp01(RollShareGain * std::fabs(Vector3::dot(up, levelRight / length))) : 0.0f;
 }
 
 void MotorcycleAssistant::onFixedUpdate()

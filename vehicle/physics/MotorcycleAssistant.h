@@ -33,6 +33,7 @@ public:
     static constexpr float SteerNudgeFactor = 2.0f;
     static constexpr float PitchNudgeFactor = 3.0f;
     static constexpr float KmhFactor = 3.6f;
+    static constexpr float RollShareGain = 6.0f;
 
     engine::Ref<engine::RigidBody> rb;
     engine::Ref<WheelComponent> FrontWC;
