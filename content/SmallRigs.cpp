@@ -12,9 +12,14 @@
 #include "platform/render/PrimitiveMeshes.h"
 #include "vehicle/physics/TankWheelCollider.h"
 #include "vehicle/physics/WheelComponent.h"
+#include "vehicle/suspension/ATVRearSuspension.h"
+#include "vehicle/suspension/ATVSuspension.h"
 #include "vehicle/suspension/DirtBikeSuspension.h"
+#include "vehicle/suspension/MonsterSuspension.h"
 #include "vehicle/suspension/RigKit.h"
 #include "vehicle/suspension/RipsawSuspension.h"
+#include "vehicle/suspension/SnowBikeSuspension.h"
+#include "vehicle/suspension/UTVSuspension.h"
 
 #include <string>
 
@@ -191,6 +196,402 @@ Suspension& dirtBikeRear(GameObject& object, const VehicleSpec& spec, const RigS
     r.ShockDowns = shock.downs;
     for (GameObject* model : shock.models)
         r.Shocks.emplace_back(model);
+    r.ChangeShocks();
+    return r;
+}
+
+} // namespace SmallRigs
+
+namespace {
+
+// Where one axle's two wheels stand at rest.
+struct Axle
+{
+    Vector3 left;
+    Vector3 right;
+    float track = 0.0f;
+    Vector3 middle() const { return (left + right) * 0.5f; }
+};
+
+Axle axleOf(const VehicleSpec& spec, const RigSpec& rig)
+{
+    const Vector3 drop(0.0f, spec.travel, 0.0f);
+    Axle a;
+    a.left = spec.mounts[static_cast<size_t>(rig.wheels[0])] - drop;
+    a.right = spec.mounts[static_cast<size_t>(rig.wheels[1])] - drop;
+    a.track = a.right.x - a.left.x;
+    return a;
+}
+
+// A frame whose y points right and z up, the space the quads' wishbones, racks and perches move in.
+Transform* acrossFrame(Transform* parent, const std::string& name, const Vector3& at)
+{
+    return bone(parent, name, at, Vector3::up(), Vector3::right());
+}
+
+std::vector<Ref<GameObject>> refs(const std::vector<GameObject*>& objects)
+{
+    return {objects.begin(), objects.end()};
+}
+
+} // namespace
+
+namespace SmallRigs {
+
+Suspension& monster(GameObject& object, const VehicleSpec& spec, const RigSpec& rig)
+{
+    const bool front = rig.steers;
+    auto& r = rigOn<MonsterSuspension>(object, rig, front ? Side::Front : Side::Rear);
+    r.SuspensionSide = front ? Side::Front : Side::Rear;
+    takeSprings(r.Controls, spec);
+    Transform* rigT = r.transform();
+    const Axle a = axleOf(spec, rig);
+    const float radius = spec.wheelRadius;
+    r.AxleDummy = bone(rigT, "AxleDummy", a.left, Vector3::right());
+    rod(r.AxleDummy.get(), a.track, 0.08f, Dark);
+    mesh(r.AxleDummy.get(), PrimitiveMeshes::sphere(0.22f, 12), Dark, {0.0f, 0.0f, a.track * 0.5f});
+    MonsterWheel* sides[2] = {&r.LWheel, &r.RWheel};
+    const float along = front ? -1.0f : 1.0f;
+    for (int s = 0; s < 2; ++s) {
+        MonsterWheel& w = *sides[s];
+        const Vector3 hubAt = s == 0 ? a.left : a.right;
+        const float out = s == 0 ? -1.0f : 1.0f;
+        const std::string n = s == 0 ? "L" : "R";
+        Transform* axleSide = bone(r.AxleDummy.get(), "AxleSide" + n, hubAt, Vector3::right() * out);
+        w.AxleEnd = bone(axleSide, "AxleEnd" + n, hubAt);
+        mesh(w.AxleEnd.get(), PrimitiveMeshes::cube({0.18f, 0.18f, 0.12f}), Steel);
+        w.Knuckle = bone(axleSide, "Knuckle" + n, hubAt, Vector3::right() * out);
+        mesh(w.Knuckle.get(), PrimitiveMeshes::cube({0.12f, 0.3f, 0.1f}), Steel, {0.0f, 0.0f, -0.12f});
+        w.BrakeDisk =
+            bone(w.Knuckle.get(), "BrakeDisk" + n, hubAt - Vector3(out * 0.18f, 0.0f, 0.0f), Vector3::right() * out);
+        disk(w.BrakeDisk.get(), radius * 0.4f, 2, Steel);
+        w.Joint = bone(axleSide, "Joint" + n, hubAt - Vector3(out * 0.3f, 0.0f, 0.0f), Vector3::right() * out);
+        mesh(w.Joint.get(), PrimitiveMeshes::cube({0.1f, 0.1f, 0.1f}), Chrome);
+        w.TieRodEnd = bone(w.Knuckle.get(), "TieRodEnd" + n, hubAt + Vector3(-out * 0.12f, 0.0f, along * 0.25f),
+                           Vector3::right() * -out);
+        if (s == 0)
+            rod(w.TieRodEnd.get(), a.track - 0.24f, 0.025f, Chrome);
+        w.Dummy = bone(rigT, "Dummy" + n, hubAt);
+        w.ArmStart = bone(rigT, "ArmStart" + n, hubAt + Vector3(-out * 0.25f, 0.05f, along * 1.0f));
+        w.ArmEnd = bone(axleSide, "ArmEnd" + n, hubAt + Vector3(-out * 0.25f, -0.1f, 0.0f));
+        rodTo(w.ArmStart.get(), *w.ArmEnd, 0.04f, Steel);
+        w.SupportArmStart = bone(rigT, "SupportArmStart" + n, hubAt + Vector3(-out * 0.45f, 0.35f, along * 0.8f));
+        w.SupportArmEnd = bone(axleSide, "SupportArmEnd" + n, hubAt + Vector3(-out * 0.45f, 0.2f, 0.0f));
+        rodTo(w.SupportArmStart.get(), *w.SupportArmEnd, 0.03f, Steel);
+        const Shock shock = addShock(rigT, axleSide, hubAt + Vector3(-out * 0.35f, 0.9f, along * 0.15f),
+                                     hubAt + Vector3(-out * 0.35f, 0.05f, 0.0f), n);
+        w.ShockUps = shock.ups;
+        w.ShockDowns = shock.downs;
+        w.Shocks = refs(shock.models);
+        const Wheel wheel =
+            addWheel(r, spec, rig.wheels[static_cast<size_t>(s)], static_cast<size_t>(s), w.Knuckle.get());
+        w.WheelColliderHolder = wheel.colliderHolder;
+    }
+    RigKit::showOnly(r.RWheel.Shocks, 0);
+    RigKit::showOnly(r.LWheel.Shocks, 0);
+    r.DriveshaftStart =
+        bone(rigT, "DriveshaftStart", a.middle() + Vector3(0.0f, 0.5f, along * 1.1f), Vector3::forward() * -along);
+    r.DriveshaftLookPos = bone(r.AxleDummy.get(), "DriveshaftLookPos", a.middle());
+    r.DriveshaftEnd = bone(r.DriveshaftStart.get(), "DriveshaftEnd", a.middle() + Vector3(0.0f, 0.5f, along * 1.1f));
+    rodTo(r.DriveshaftEnd.get(), *r.DriveshaftLookPos, 0.04f, Chrome);
+    return r;
+}
+
+Suspension& atvFront(GameObject& object, const VehicleSpec& spec, const RigSpec& rig)
+{
+    const bool drag = rig.name.rfind("Drag", 0) == 0;
+    ATVFrontSuspension* r =
+        drag ? static_cast<ATVFrontSuspension*>(&rigOn<DragATVFrontSuspension>(object, rig, Side::Front))
+             : &rigOn<YamahaATVFrontSuspension>(object, rig, Side::Front);
+    r->ATVWheels = true;
+    for (SuspensionValue* v : r->GetControlValues()) {
+        if (v->ValueName == "Travel")
+            v->FloatValue = spec.travel;
+        if (v->ValueName == "Stiffness")
+            v->FloatValue = spec.spring;
+        if (v->ValueName == "Damping")
+            v->FloatValue = spec.damper;
+    }
+    Transform* rigT = r->transform();
+    const Axle a = axleOf(spec, rig);
+    const Vector3 mid = a.middle();
+    Transform* rackFrame = acrossFrame(rigT, "RackFrame", mid + Vector3(0.0f, 0.05f, -0.12f));
+    r->SteeringRack = bone(rackFrame, "SteeringRack", mid + Vector3(0.0f, 0.05f, -0.12f));
+    mesh(r->SteeringRack.get(), PrimitiveMeshes::cube({0.35f, 0.05f, 0.05f}), Dark);
+    for (int s = 0; s < 2; ++s) {
+        YamahaATVFrontWheel& w = s == 0 ? r->FLWheel : r->FRWheel;
+        const Vector3 hubAt = s == 0 ? a.left : a.right;
+        const float out = s == 0 ? -1.0f : 1.0f;
+        const std::string n = s == 0 ? "L" : "R";
+        const Vector3 inner = Vector3(out * 0.12f, hubAt.y, hubAt.z);
+        Transform* frameMount = acrossFrame(rigT, "FrameMount" + n, inner);
+        w.Frame = bone(frameMount, "Frame" + n, inner, Vector3::up(), Vector3::right());
+        Transform* perchMount = acrossFrame(rigT, "PerchMount" + n, inner + Vector3(0.0f, 0.45f, 0.0f));
+        w.Perch = bone(perchMount, "Perch" + n, inner + Vector3(0.0f, 0.45f, 0.0f));
+        const Vector3 lowerOut = hubAt + Vector3(-out * 0.14f, -0.08f, 0.0f);
+        Transform* lowerFrame = acrossFrame(w.Frame.get(), "LowerFrame" + n, inner + Vector3(0.0f, -0.08f, 0.0f));
+        w.LowerArm = bone(lowerFrame, "LowerArm" + n, inner + Vector3(0.0f, -0.08f, 0.0f), lowerOut - inner);
+        rod(w.LowerArm.get(), Vector3::distance(inner + Vector3(0.0f, -0.08f, 0.0f), lowerOut), 0.025f, Red);
+        w.KnucklePosition = bone(w.LowerArm.get(), "KnucklePosition" + n, lowerOut);
+        Transform* knuckleFrame = upFrame(rigT, "KnuckleFrame" + n, lowerOut);
+        w.Knuckle = bone(knuckleFrame, "Knuckle" + n, lowerOut);
+        w.Knuckle->setLocalRotation(Quaternion::identity());
+        mesh(w.Knuckle.get(), PrimitiveMeshes::cube({0.06f, 0.06f, 0.22f}), Steel, {0.0f, 0.0f, 0.1f});
+        w.UpperArmTarget = bone(w.Knuckle.get(), "UpperArmTarget" + n, lowerOut + Vector3(0.0f, 0.2f, 0.0f));
+        w.UpperArm = bone(w.Frame.get(), "UpperArm" + n, inner + Vector3(0.0f, 0.14f, 0.0f),
+                          w.UpperArmTarget->position() - (inner + Vector3(0.0f, 0.14f, 0.0f)));
+        rod(w.UpperArm.get(), Vector3::distance(inner + Vector3(0.0f, 0.14f, 0.0f), w.UpperArmTarget->position()),
+            0.02f, Red);
+        Transform* dummyFrame = upFrame(rigT, "DummyFrame" + n, hubAt);
+        w.Dummy = bone(dummyFrame, "Dummy" + n, lowerOut);
+        w.TieRod = bone(w.Knuckle.get(), "TieRod" + n, lowerOut + Vector3(0.0f, 0.05f, -0.12f));
+        rodTo(w.TieRod.get(), *r->SteeringRack, 0.012f, Chrome);
+        const Shock shock = addShock(w.Perch.get(), w.LowerArm.get(), inner + Vector3(0.0f, 0.45f, 0.0f),
+                                     inner + (lowerOut - inner) * 0.7f + Vector3(0.0f, -0.08f, 0.0f), n);
+        w.ShockUps = shock.ups;
+        w.ShockDowns = shock.downs;
+        w.Shocks = refs(shock.models);
+        w.BrakeDisk = bone(w.Knuckle.get(), "BrakeDisk" + n, hubAt + Vector3(-out * 0.1f, 0.0f, 0.0f),
+                           Vector3::forward(), Vector3::right());
+        disk(w.BrakeDisk.get(), spec.wheelRadius * 0.45f, 1, Steel);
+        const Wheel wheel =
+            addWheel(*r, spec, rig.wheels[static_cast<size_t>(s)], static_cast<size_t>(s), w.Knuckle.get());
+        w.WheelColliderHolder = wheel.colliderHolder;
+    }
+    r->ChangeShocks();
+    return *r;
+}
+
+Suspension& atvRear(GameObject& object, const VehicleSpec& spec, const RigSpec& rig)
+{
+    Transform* rigT = object.transform();
+    const Axle a = axleOf(spec, rig);
+    const Vector3 mid = a.middle();
+    const Vector3 pivot = mid + Vector3(0.0f, 0.12f, 0.55f);
+    if (rig.name.rfind("Drag", 0) == 0) {
+        auto& r = rigOn<DragATVRearSuspension>(object, rig, Side::Rear);
+        r.ATVWheels = true;
+        takeSprings(r.Controls, spec);
+        r.RearAxleDummy = bone(rigT, "RearAxleDummy", a.left, Vector3::right());
+        rod(r.RearAxleDummy.get(), a.track, 0.04f, Dark);
+        r.RearAxleTarget = bone(rigT, "RearAxleTarget", a.left + Vector3(0.0f, 1.0f, 0.0f));
+        r.RotationAxle = bone(r.RearAxleDummy.get(), "RotationAxle", mid);
+        disk(r.RotationAxle.get(), 0.12f, 0, Red);
+        Transform* holderMount = bone(rigT, "RearAxleHolderMount", mid);
+        r.RearAxleHolder = bone(holderMount, "RearAxleHolder", mid);
+        mesh(r.RearAxleHolder.get(), PrimitiveMeshes::cube({0.3f, 0.12f, 0.12f}), Steel);
+        Transform* armsMount = bone(rigT, "RearArmsMount", pivot);
+        r.RearArmsStart = bone(armsMount, "RearArmsStart", pivot, mid - pivot);
+        rod(r.RearArmsStart.get(), Vector3::distance(pivot, mid), 0.03f, Steel);
+        r.DriveshaftStart = bone(rigT, "DriveshaftStart", pivot + Vector3(0.12f, 0.0f, 0.0f), Vector3::back());
+        Transform* shaftMount =
+            bone(r.DriveshaftStart.get(), "DriveshaftMount", pivot + Vector3(0.12f, 0.0f, 0.0f), Vector3::back());
+        r.DriveshaftEnd = bone(shaftMount, "DriveshaftEnd", pivot + Vector3(0.12f, 0.0f, 0.0f), Vector3::back());
+        rod(r.DriveshaftEnd.get(), 0.5f, 0.025f, Chrome);
+        const Shock shock = addShock(rigT, r.RearAxleDummy.get(), mid + Vector3(0.0f, 0.5f, 0.2f),
+                                     mid + Vector3(0.0f, 0.05f, 0.0f), "");
+        r.ShockUps = shock.ups;
+        r.ShockDowns = shock.downs;
+        r.Shocks = refs(shock.models);
+        for (int s = 0; s < 2; ++s) {
+            DragATVRearWheel& w = s == 0 ? r.RLWheel : r.RRWheel;
+            const std::string n = s == 0 ? "L" : "R";
+            const Vector3 hubAt = s == 0 ? a.left : a.right;
+            w.Dummy = bone(rigT, "Dummy" + n, hubAt);
+            Transform* endMount = acrossFrame(r.RearAxleDummy.get(), "AxleEndMount" + n, hubAt);
+            w.AxleEnd = bone(endMount, "AxleEnd" + n, hubAt);
+            mesh(w.AxleEnd.get(), PrimitiveMeshes::cube({0.1f, 0.1f, 0.1f}), Steel);
+            const Wheel wheel =
+                addWheel(r, spec, rig.wheels[static_cast<size_t>(s)], static_cast<size_t>(s), w.Dummy.get());
+            w.WheelColliderHolder = wheel.colliderHolder;
+        }
+        r.ChangeShocks();
+        return r;
+    }
+    auto& r = rigOn<YamahaATVRearSuspension>(object, rig, Side::Rear);
+    r.ATVWheels = true;
+    takeSprings(r.Controls, spec);
+    r.RearAxleDummy = bone(rigT, "RearAxleDummy", a.left, Vector3::right());
+    rod(r.RearAxleDummy.get(), a.track, 0.04f, Dark);
+    r.RearAxle =
+        bone(r.RearAxleDummy.get(), "RearAxle", mid + Vector3(0.12f, 0.0f, 0.0f), Vector3::forward(), Vector3::right());
+    disk(r.RearAxle.get(), 0.13f, 1, Red);
+    Transform* targetFrame = bone(r.RearAxleDummy.get(), "RearArmTargetFrame", mid);
+    r.RearArmTarget = bone(targetFrame, "RearArmTarget", mid);
+    r.RearArm = bone(rigT, "RearArm", pivot, mid - pivot, Vector3::up());
+    for (float x : {-0.12f, 0.12f})
+        mesh(r.RearArm.get(), PrimitiveMeshes::cube({0.04f, 0.06f, Vector3::distance(pivot, mid)}), Steel,
+             {x, 0.0f, Vector3::distance(pivot, mid) * 0.5f});
+    r.RearArmEndBone = bone(r.RearArm.get(), "RearArmEnd", mid);
+    Transform* shockMount = bone(rigT, "ShockMount", mid + Vector3(0.0f, 0.5f, 0.25f));
+    r.ShockUp = bone(shockMount, "ShockUp", mid + Vector3(0.0f, 0.5f, 0.25f), Vector3::down());
+    r.ShockDown = bone(r.RearAxleDummy.get(), "ShockDown", mid + Vector3(0.0f, 0.05f, 0.1f), Vector3::up());
+    const float reach = 0.45f;
+    const Color colors[] = {Color(0.9f, 0.75f, 0.1f), Color(0.15f, 0.35f, 0.8f)};
+    for (int model = 0; model < 2; ++model) {
+        GameObject* body = GameObject::create("Shock" + std::to_string(model), r.ShockUp.get());
+        mesh(body->transform(), PrimitiveMeshes::cylinder(0.04f + 0.012f * static_cast<float>(model), reach * 0.6f, 10),
+             colors[model], {0.0f, 0.0f, reach * 0.3f}, {90.0f, 0.0f, 0.0f});
+        r.Shocks.emplace_back(body);
+    }
+    rod(r.ShockDown.get(), reach * 0.6f, 0.018f, Chrome);
+    for (int s = 0; s < 2; ++s) {
+        YamahaATVRearWheel& w = s == 0 ? r.RLWheel : r.RRWheel;
+        const std::string n = s == 0 ? "L" : "R";
+        const Vector3 hubAt = s == 0 ? a.left : a.right;
+        w.Dummy = bone(rigT, "Dummy" + n, hubAt);
+        Transform* axleMount = acrossFrame(r.RearAxleDummy.get(), "AxleMount" + n, hubAt);
+        w.AxleBone = bone(axleMount, "AxleBone" + n, hubAt);
+        mesh(w.AxleBone.get(), PrimitiveMeshes::cube({0.1f, 0.1f, 0.1f}), Steel);
+        addWheel(r, spec, rig.wheels[static_cast<size_t>(s)], static_cast<size_t>(s), w.Dummy.get());
+    }
+    r.ChangeShocks();
+    return r;
+}
+
+Suspension& snowBikeFront(GameObject& object, const VehicleSpec& spec, const RigSpec& rig)
+{
+    auto& r = rigOn<SnowBikeFrontSuspension>(object, rig, Side::Front);
+    r.DontLoadWheels = true;
+    takeSprings(r.Controls, spec);
+    Transform* rigT = r.transform();
+    const Vector3 mount = spec.mounts[static_cast<size_t>(rig.wheels[0])];
+    const Vector3 centre = mount - Vector3(0.0f, spec.travel, 0.0f);
+    const Vector3 head = centre + Vector3(0.0f, 0.8f, -0.35f);
+    r.fork = bone(rigT, "Fork", head, centre - head, Vector3::forward());
+    const float length = Vector3::distance(head, centre);
+    mesh(r.fork.get(), PrimitiveMeshes::cylinder(0.035f, length * 0.6f, 10), Chrome, {0.0f, 0.0f, length * 0.3f},
+         {90.0f, 0.0f, 0.0f});
+    mesh(r.fork.get(), PrimitiveMeshes::cylinder(0.015f, 0.8f, 8), Dark, {0.0f, 0.08f, -0.1f}, {0.0f, 0.0f, 90.0f});
+    r.hub = bone(r.fork.get(), "Hub", centre);
+    mesh(r.hub.get(), PrimitiveMeshes::cube({0.08f, 0.12f, 0.18f}), Steel);
+    // The ski's forward is its ground normal: the plate lies across it, its length along the bone's up.
+    r.ski = bone(r.hub.get(), "Ski", centre - Vector3(0.0f, spec.wheelRadius * 0.9f, 0.0f), Vector3::up(),
+                 Vector3::forward());
+    mesh(r.ski.get(), PrimitiveMeshes::cube({0.22f, 1.1f, 0.03f}), Dark);
+    mesh(r.ski.get(), PrimitiveMeshes::cube({0.22f, 0.25f, 0.03f}), Dark, {0.0f, 0.62f, 0.06f}, {-30.0f, 0.0f, 0.0f});
+    const Wheel wheel = addWheel(r, spec, rig.wheels[0], 0, r.hub.get());
+    wheel.component->VisualWheel = Ref<Transform>();
+    return r;
+}
+
+Suspension& snowBikeRear(GameObject& object, const VehicleSpec& spec, const RigSpec& rig)
+{
+    auto& r = rigOn<SnowBikeRearSuspension>(object, rig, Side::Rear);
+    r.DontLoadWheels = true;
+    takeSprings(r.Controls, spec);
+    Transform* rigT = r.transform();
+    const Vector3 mount = spec.mounts[static_cast<size_t>(rig.wheels[0])];
+    const Vector3 centre = mount - Vector3(0.0f, spec.travel, 0.0f);
+    r.wheel = bone(rigT, "DriveWheel", centre + Vector3(0.0f, 0.25f, 0.55f));
+    disk(r.wheel.get(), 0.16f, 0, Steel);
+    r.offset = -spec.wheelRadius;
+    r.trackBottom =
+        bone(rigT, "TrackBottom", centre - Vector3(0.0f, spec.wheelRadius, 0.0f), Vector3::up(), Vector3::forward());
+    GameObject* tread = GameObject::create("Tread", r.trackBottom.get());
+    tread->transform()->setLocalPosition({0.0f, 0.2f, 0.06f});
+    tread->addComponent<MeshFilter>()->mesh = PrimitiveMeshes::cube({0.38f, 1.5f, 0.12f});
+    auto material = std::make_shared<Material>("Tread");
+    material->setColor({0.08f, 0.08f, 0.08f});
+    r.renderer = tread->addComponent<MeshRenderer>(material);
+    r.offsetSpeed = 0.002f;
+    for (float x : {-0.12f, 0.12f}) {
+        Transform* ups = bone(rigT, "ShockUps", centre + Vector3(x, 0.45f, 0.35f));
+        Transform* downs =
+            bone(r.trackBottom.get(), "ShockDowns", centre + Vector3(x, -spec.wheelRadius + 0.1f, -0.1f));
+        rod(ups, 0.3f, 0.035f, Spring);
+        rod(downs, 0.3f, 0.015f, Chrome);
+        r.ShockUps.emplace_back(ups);
+        r.ShockDowns.emplace_back(downs);
+    }
+    const Wheel wheel = addWheel(r, spec, rig.wheels[0], 0, rigT);
+    wheel.component->VisualWheel = Ref<Transform>();
+    return r;
+}
+
+Suspension& utvFront(GameObject& object, const VehicleSpec& spec, const RigSpec& rig)
+{
+    auto& r = rigOn<UTVFrontSuspension>(object, rig, Side::Front);
+    takeSprings(r.Controls, spec);
+    Transform* rigT = r.transform();
+    const Axle a = axleOf(spec, rig);
+    const Vector3 mid = a.middle();
+    Transform* rackFrame = acrossFrame(rigT, "RackFrame", mid + Vector3(0.0f, 0.0f, -0.15f));
+    r.SteeringRack = bone(rackFrame, "SteeringRack", mid + Vector3(0.0f, 0.0f, -0.15f));
+    mesh(r.SteeringRack.get(), PrimitiveMeshes::cube({0.5f, 0.05f, 0.05f}), Dark);
+    for (int s = 0; s < 2; ++s) {
+        UTVFrontWheel& w = s == 0 ? r.FLWheel : r.FRWheel;
+        const Vector3 hubAt = s == 0 ? a.left : a.right;
+        const float out = s == 0 ? -1.0f : 1.0f;
+        const std::string n = s == 0 ? "L" : "R";
+        // The lower arm's end rides 0.36 below the wheel centre along the arm frame's vertical.
+        const Vector3 inner(out * 0.2f, hubAt.y - 0.36f, hubAt.z);
+        const Vector3 outer = hubAt + Vector3(-out * 0.16f, -0.36f, 0.0f);
+        Transform* armFrame = acrossFrame(rigT, "LowerArmFrame" + n, inner);
+        w.LowerArmStart = bone(armFrame, "LowerArmStart" + n, inner, outer - inner);
+        rod(w.LowerArmStart.get(), Vector3::distance(inner, outer), 0.03f, Red);
+        w.LowerArmEnd = bone(w.LowerArmStart.get(), "LowerArmEnd" + n, outer);
+        w.KnucklePosition = bone(w.LowerArmEnd.get(), "KnucklePosition" + n, outer + Vector3(0.0f, 0.36f, 0.0f));
+        Transform* knuckleFrame = upFrame(rigT, "KnuckleFrame" + n, hubAt);
+        w.Knuckle = bone(knuckleFrame, "Knuckle" + n, hubAt - Vector3(-out * 0.16f, 0.0f, 0.0f));
+        w.Knuckle->setLocalRotation(Quaternion::identity());
+        mesh(w.Knuckle.get(), PrimitiveMeshes::cube({0.07f, 0.07f, 0.4f}), Steel);
+        w.UpperArmTarget =
+            bone(w.Knuckle.get(), "UpperArmTarget" + n, w.Knuckle->position() + Vector3(0.0f, 0.2f, 0.0f));
+        const Vector3 upperInner(out * 0.25f, hubAt.y + 0.2f, hubAt.z);
+        w.UpperArmStart = bone(rigT, "UpperArmStart" + n, upperInner, w.UpperArmTarget->position() - upperInner);
+        rod(w.UpperArmStart.get(), Vector3::distance(upperInner, w.UpperArmTarget->position()), 0.025f, Red);
+        w.UpperArmEnd = bone(w.UpperArmStart.get(), "UpperArmEnd" + n, w.UpperArmTarget->position());
+        w.TieRod = bone(w.Knuckle.get(), "TieRod" + n, w.Knuckle->position() + Vector3(0.0f, 0.0f, -0.15f));
+        rodTo(w.TieRod.get(), *r.SteeringRack, 0.015f, Chrome);
+        const Shock shock = addShock(rigT, w.LowerArmStart.get(), upperInner + Vector3(0.0f, 0.35f, 0.05f),
+                                     inner + (outer - inner) * 0.75f, n);
+        w.ShockUps = shock.ups;
+        w.ShockDowns = shock.downs;
+        w.Shocks = refs(shock.models);
+        w.BrakeDisk = bone(w.Knuckle.get(), "BrakeDisk" + n, hubAt + Vector3(-out * 0.1f, 0.0f, 0.0f),
+                           Vector3::forward(), Vector3::right());
+        disk(w.BrakeDisk.get(), spec.wheelRadius * 0.45f, 1, Steel);
+        const Wheel wheel =
+            addWheel(r, spec, rig.wheels[static_cast<size_t>(s)], static_cast<size_t>(s), w.Knuckle.get());
+        w.WheelColliderHolder = wheel.colliderHolder;
+    }
+    r.ChangeShocks();
+    return r;
+}
+
+Suspension& utvRear(GameObject& object, const VehicleSpec& spec, const RigSpec& rig)
+{
+    auto& r = rigOn<UTVRearSuspension>(object, rig, Side::Rear);
+    takeSprings(r.Controls, spec);
+    Transform* rigT = r.transform();
+    const Axle a = axleOf(spec, rig);
+    for (int s = 0; s < 2; ++s) {
+        UTVRearWheel& w = s == 0 ? r.RLWheel : r.RRWheel;
+        const Vector3 hubAt = s == 0 ? a.left : a.right;
+        const float out = s == 0 ? -1.0f : 1.0f;
+        const std::string n = s == 0 ? "L" : "R";
+        // The hub takes the dummy's height: both hang from mounts at the same place.
+        w.Dummy = bone(bone(rigT, "DummyMount" + n, hubAt), "Dummy" + n, hubAt);
+        Transform* hubMount = bone(rigT, "HubMount" + n, hubAt);
+        w.Hub = bone(hubMount, "Hub" + n, hubAt);
+        mesh(w.Hub.get(), PrimitiveMeshes::cube({0.12f, 0.22f, 0.22f}), Steel);
+        w.ArmStart = bone(rigT, "ArmStart" + n, hubAt + Vector3(-out * 0.35f, 0.05f, 0.9f));
+        w.ArmEnd = bone(w.Hub.get(), "ArmEnd" + n, hubAt + Vector3(-out * 0.2f, 0.0f, 0.0f));
+        rodTo(w.ArmStart.get(), *w.ArmEnd, 0.04f, Red);
+        w.ArmMount = bone(w.Hub.get(), "ArmMount" + n, hubAt + Vector3(-out * 0.2f, 0.0f, 0.0f));
+        mesh(w.ArmMount.get(), PrimitiveMeshes::cube({0.08f, 0.08f, 0.08f}), Dark);
+        const Shock shock = addShock(rigT, w.Hub.get(), hubAt + Vector3(-out * 0.3f, 0.55f, 0.1f),
+                                     hubAt + Vector3(-out * 0.18f, 0.05f, 0.0f), n);
+        w.ShockUps = shock.ups;
+        w.ShockDowns = shock.downs;
+        w.Shocks = refs(shock.models);
+        w.BrakeDisk = bone(w.Hub.get(), "BrakeDisk" + n, hubAt + Vector3(-out * 0.1f, 0.0f, 0.0f), Vector3::forward(),
+                           Vector3::right());
+        disk(w.BrakeDisk.get(), spec.wheelRadius * 0.45f, 1, Steel);
+        const Wheel wheel = addWheel(r, spec, rig.wheels[static_cast<size_t>(s)], static_cast<size_t>(s), w.Hub.get());
+        w.WheelColliderHolder = wheel.colliderHolder;
+    }
     r.ChangeShocks();
     return r;
 }

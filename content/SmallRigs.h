@@ -21,5 +21,14 @@ Suspension& ripsaw(engine::GameObject& object, const VehicleSpec& spec, const Ri
 Suspension& ripsawRear(engine::GameObject& object, const VehicleSpec& spec, const RigSpec& rig);
 Suspension& dirtBikeFront(engine::GameObject& object, const VehicleSpec& spec, const RigSpec& rig);
 Suspension& dirtBikeRear(engine::GameObject& object, const VehicleSpec& spec, const RigSpec& rig);
+// A monster axle at either end: the rig steers its knuckles when it is the front one.
+Suspension& monster(engine::GameObject& object, const VehicleSpec& spec, const RigSpec& rig);
+// The sport quad's rigs, or the drag quad's when the rig's name says so.
+Suspension& atvFront(engine::GameObject& object, const VehicleSpec& spec, const RigSpec& rig);
+Suspension& atvRear(engine::GameObject& object, const VehicleSpec& spec, const RigSpec& rig);
+Suspension& snowBikeFront(engine::GameObject& object, const VehicleSpec& spec, const RigSpec& rig);
+Suspension& snowBikeRear(engine::GameObject& object, const VehicleSpec& spec, const RigSpec& rig);
+Suspension& utvFront(engine::GameObject& object, const VehicleSpec& spec, const RigSpec& rig);
+Suspension& utvRear(engine::GameObject& object, const VehicleSpec& spec, const RigSpec& rig);
 
 } // namespace SmallRigs

@@ -11,8 +11,10 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PrimitiveMeshes.h"
 #include "vehicle/physics/CarController1.h"
+#include "vehicle/physics/MotorcycleAssistant.h"
 #include "vehicle/physics/TankController.h"
 #include "vehicle/physics/TankWheelCollider.h"
+#include "vehicle/suspension/MonsterSuspension.h"
 #include "vehicle/suspension/RipsawSuspension.h"
 
 #include <memory>
@@ -73,9 +75,165 @@ void tracked(GameObject& root)
     drive->centerOfMass = com->transform();
 }
 
+// A bike's assistant over its two rigs' wheels, leaning the given body.
+void assistBike(GameObject& root, Transform* lean, float maxLean)
+{
+    auto* assistant = root.addComponent<CustomVP::MotorcycleAssistant>();
+    assistant->MaxLean = maxLean;
+    assistant->BikeBody = lean;
+    std::vector<Suspension*> rigs = root.getComponentsInChildren<Suspension>(true);
+    for (Suspension* rig : rigs)
+        if (!rig->wheelColliders.empty())
+            (rig->side == Side::Front ? assistant->FrontWC : assistant->RearWC) = rig->wheelColliders[0];
+}
+
+void snowBike(GameObject& root)
+{
+    VehicleSpec spec;
+    spec.type = CustomVP::VehicleType::Bike;
+    spec.familyRigs = true;
+    spec.mass = 200.0f;
+    spec.bodySize = {0.32f, 0.45f, 1.2f};
+    spec.bodyCenter = {0.0f, 0.5f, -0.1f};
+    spec.paint = {0.2f, 0.2f, 0.22f};
+    spec.mounts = {{0.0f, 0.45f, 0.8f}, {0.0f, 0.45f, -0.65f}};
+    spec.frontRigs = {{"SnowBikeFrontSuspension", {0}, true}};
+    spec.rearRigs = {{"SnowBikeRearSuspension", {1}, false}};
+    spec.wheelRadius = 0.3f;
+    spec.wheelWidth = 0.2f;
+    spec.wheelMass = 6.0f;
+    spec.travel = 0.3f;
+    spec.spring = 12000.0f;
+    spec.damper = 900.0f;
+    spec.centreOfMass = Vector3(0.0f, 0.3f, 0.0f);
+    CustomVP::CarController1& car = buildVehicle(root, spec);
+    car.BaseTorque = 110.0f;
+    car.BaseMaxSpeed = 50.0f;
+    car.BrakeTorque = 200.0f;
+    Transform* lean = GameObject::create("BikeBody", root.transform())->transform();
+    const Color teal(0.05f, 0.55f, 0.6f);
+    bodyPart(lean, "Hood", {0.34f, 0.25f, 0.55f}, {0.0f, 0.85f, 0.35f}, teal);
+    bodyPart(lean, "Seat", {0.28f, 0.1f, 0.75f}, {0.0f, 0.9f, -0.3f}, {0.1f, 0.1f, 0.1f});
+    bodyPart(lean, "Tunnel", {0.42f, 0.3f, 1.2f}, {0.0f, 0.6f, -0.55f}, teal);
+    bodyPart(lean, "Rider", {0.36f, 0.55f, 0.25f}, {0.0f, 1.28f, -0.15f}, {0.55f, 0.15f, 0.15f});
+    bodyPart(lean, "Helmet", {0.24f, 0.24f, 0.26f}, {0.0f, 1.68f, -0.05f}, {0.1f, 0.1f, 0.1f});
+    assistBike(root, lean, 25.0f);
+}
+
+// A sport quad or its drag twin, on the quad rigs of those names.
+void quad(GameObject& root, bool drag)
+{
+    VehicleSpec spec;
+    spec.type = CustomVP::VehicleType::ATV;
+    spec.familyRigs = true;
+    spec.mass = drag ? 300.0f : 330.0f;
+    spec.bodySize = {0.9f, 0.45f, drag ? 1.9f : 1.6f};
+    spec.bodyCenter = {0.0f, 0.5f, 0.0f};
+    spec.paint = drag ? Color(0.85f, 0.1f, 0.1f) : Color(0.1f, 0.25f, 0.75f);
+    const float front = drag ? 0.85f : 0.65f;
+    const float rear = drag ? -0.95f : -0.6f;
+    spec.mounts = {{-0.58f, 0.45f, front}, {0.58f, 0.45f, front}, {-0.6f, 0.45f, rear}, {0.6f, 0.45f, rear}};
+    const std::string kind = drag ? "DragATV" : "YamahaATV";
+    spec.frontRigs = {{kind + "FrontSuspension", {0, 1}, true}};
+    spec.rearRigs = {{kind + "RearSuspension", {2, 3}, false}};
+    spec.atvWheels = true;
+    spec.centreOfMass = Vector3(0.0f, 0.2f, drag ? -0.2f : 0.0f);
+    spec.wheelRadius = drag ? 0.28f : 0.3f;
+    spec.wheelWidth = 0.25f;
+    spec.wheelMass = 8.0f;
+    spec.travel = 0.2f;
+    spec.spring = 12000.0f;
+    spec.damper = 1200.0f;
+    CustomVP::CarController1& car = buildVehicle(root, spec);
+    bodyPart(root.transform(), "Seat", {0.35f, 0.1f, 0.7f}, {0.0f, 0.78f, -0.25f}, {0.1f, 0.1f, 0.1f});
+    bodyPart(root.transform(), "Fenders", {1.1f, 0.05f, 0.5f}, {0.0f, 0.78f, front}, spec.paint);
+    bodyPart(root.transform(), "Bars", {0.75f, 0.04f, 0.04f}, {0.0f, 0.95f, 0.3f}, {0.1f, 0.1f, 0.1f});
+    car.RWD = true;
+    car.FWD = !drag;
+    car.BaseTorque = drag ? 150.0f : 110.0f;
+    car.BaseMaxSpeed = drag ? 70.0f : 55.0f;
+    car.BrakeTorque = 400.0f;
+    car.maxSteeringAngle = drag ? 30.0f : 35.0f;
+    car.GearRatios = {1.0f, 0.75f, 0.6f, 0.5f, 0.42f};
+}
+
+void sideBySide(GameObject& root)
+{
+    VehicleSpec spec;
+    spec.type = CustomVP::VehicleType::SideBySide;
+    spec.familyRigs = true;
+    spec.mass = 750.0f;
+    spec.bodySize = {1.4f, 0.5f, 2.8f};
+    spec.bodyCenter = {0.0f, 0.65f, 0.0f};
+    spec.paint = {0.95f, 0.7f, 0.1f};
+    spec.mounts = {{-0.8f, 0.55f, 1.15f}, {0.8f, 0.55f, 1.15f}, {-0.8f, 0.55f, -1.15f}, {0.8f, 0.55f, -1.15f}};
+    spec.frontRigs = {{"PolarisUTVFrontSuspension", {0, 1}, true}};
+    spec.rearRigs = {{"PolarisUTVRearSuspension", {2, 3}, false}};
+    spec.centreOfMass = Vector3(0.0f, 0.3f, 0.0f);
+    spec.wheelRadius = 0.36f;
+    spec.wheelWidth = 0.28f;
+    spec.wheelMass = 12.0f;
+    spec.travel = 0.3f;
+    spec.spring = 18000.0f;
+    spec.damper = 1800.0f;
+    CustomVP::CarController1& car = buildVehicle(root, spec);
+    bodyPart(root.transform(), "Cage", {1.3f, 0.06f, 1.5f}, {0.0f, 1.75f, -0.1f}, {0.1f, 0.1f, 0.1f});
+    for (const float x : {-0.62f, 0.62f})
+        for (const float z : {0.6f, -0.8f})
+            bodyPart(root.transform(), "Post", {0.06f, 0.9f, 0.06f}, {x, 1.3f, z}, {0.1f, 0.1f, 0.1f});
+    bodyPart(root.transform(), "Seats", {1.1f, 0.4f, 0.5f}, {0.0f, 1.05f, -0.3f}, {0.15f, 0.15f, 0.15f});
+    car.FWD = true;
+    car.RWD = true;
+    car.BaseTorque = 220.0f;
+    car.BaseMaxSpeed = 60.0f;
+    car.BrakeTorque = 800.0f;
+    car.maxSteeringAngle = 32.0f;
+    car.GearRatios = {1.6f, 1.1f, 0.85f, 0.7f, 0.6f};
+}
+
+void monsterTruck(GameObject& root)
+{
+    VehicleSpec spec;
+    spec.type = CustomVP::VehicleType::Truck;
+    spec.familyRigs = true;
+    spec.mass = 4500.0f;
+    spec.bodySize = {2.2f, 0.6f, 4.2f};
+    spec.bodyCenter = {0.0f, 1.7f, 0.0f};
+    spec.paint = {0.45f, 0.1f, 0.6f};
+    spec.mounts = {{-1.35f, 1.35f, 1.7f}, {1.35f, 1.35f, 1.7f}, {-1.35f, 1.35f, -1.7f}, {1.35f, 1.35f, -1.7f}};
+    spec.frontRigs = {{"MonsterFrontSuspension", {0, 1}, true}};
+    spec.rearRigs = {{"MonsterRearSuspension", {2, 3}, false}};
+    spec.centreOfMass = Vector3(0.0f, 0.9f, 0.0f);
+    spec.wheelRadius = 0.85f;
+    spec.wheelWidth = 0.75f;
+    spec.wheelMass = 120.0f;
+    spec.travel = 0.45f;
+    spec.spring = 90000.0f;
+    spec.damper = 9000.0f;
+    CustomVP::CarController1& car = buildVehicle(root, spec);
+    bodyPart(root.transform(), "Cab", {2.0f, 0.8f, 1.7f}, {0.0f, 2.4f, 0.1f}, spec.paint);
+    bodyPart(root.transform(), "Windscreen", {1.8f, 0.5f, 0.05f}, {0.0f, 2.5f, 0.96f}, {0.15f, 0.2f, 0.25f});
+    car.FWD = true;
+    car.RWD = true;
+    car.BaseTorque = 2600.0f;
+    car.BaseMaxSpeed = 65.0f;
+    car.BrakeTorque = 6000.0f;
+    car.maxSteeringAngle = 35.0f;
+    // The rear axle steers against the front by a share of the lock.
+    for (MonsterSuspension* rig : root.getComponentsInChildren<MonsterSuspension>(true))
+        if (rig->SuspensionSide == Side::Rear)
+            rig->Controls.RearSteering.FloatValue = 0.5f;
+    car.GearRatios = {3.0f, 2.0f, 1.4f, 1.0f, 0.75f};
+}
+
 } // namespace
 
 void SmallVehicles::add()
 {
     Content::registerTemplate("Vehicles/Tracked", tracked);
+    Content::registerTemplate("Vehicles/SnowBike", snowBike);
+    Content::registerTemplate("Vehicles/SportATV", [](GameObject& root) { quad(root, false); });
+    Content::registerTemplate("Vehicles/DragATV", [](GameObject& root) { quad(root, true); });
+    Content::registerTemplate("Vehicles/SideBySide", sideBySide);
+    Content::registerTemplate("Vehicles/MonsterTruck", monsterTruck);
 }

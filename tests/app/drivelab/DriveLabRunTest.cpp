@@ -83,8 +83,8 @@ TEST_F(DriveLabRun, RollingOverSlidingBackAndNeverMovingAreReportedNotMeasured)
     };
     const Case cases[] = {
         {"--vehicle Truck --slope 30 --steps '0 1 0 0 0'", false, true, false, "slid backwards"},
-        // Without a rider's balance the bike pulls away for a second on its long-travel forks, then falls.
-        {"--vehicle DirtBike --steps '0 1 0 0 0'", true, false, true, "rolled over"},
+        // Full throttle at full lock throws the bike down within two seconds, before 30 mph.
+        {"--vehicle DirtBike --steps '0 1 0 1 0'", true, false, true, "rolled over"},
         {"--vehicle Truck --steps '0 0 0 0 0'", false, false, false, "never moved forwards"},
         {"--vehicle Truck --slope 5 --steps '0 0.4 0 1 0'", false, false, true, "never turned a full circle"},
     };
@@ -131,8 +131,8 @@ TEST_F(DriveLabRun, ListsEveryVehicleItCanDriveAndTakesTheSteepestSlope)
 {
     ASSERT_EQ(run("--list"), 0);
     EXPECT_EQ(output,
-              "ATV\nDirtBike\nHotRod\nIBeamTruck\nIndependentTruck\nLinkedTruck\nPickup\nRockCrawler\nSixWheeler\nTandemTruck\n"
-              "TrophyTruck\nTruck\n");
+              "ATV\nDirtBike\nDragATV\nHotRod\nIBeamTruck\nIndependentTruck\nLinkedTruck\nMonsterTruck\nPickup\n"
+              "RockCrawler\nSideBySide\nSixWheeler\nSnowBike\nSportATV\nTandemTruck\nTracked\nTrophyTruck\nTruck\n");
     EXPECT_EQ(run("--slope 45 --steps '0 0 0 0 0'"), 0) << errors;
     EXPECT_EQ(run("--slope -45 --steps '0 0 0 0 0'"), 0) << errors;
 }
@@ -155,13 +155,14 @@ TEST_F(DriveLabRun, TrucksClimbThirtyDegreesInLowRangeAndFifteenInHigh)
     }
 }
 
-TEST_F(DriveLabRun, ClimbOfAVehicleThatCannotStandSaysWhatHappened)
+TEST_F(DriveLabRun, ClimbOfABikeSaysWhatStoppedItOneDegreeSteeper)
 {
+    // The bike stands on its assistant, so it climbs like the rest; each range says what stopped it.
     ASSERT_EQ(run("--climb --vehicle DirtBike"), 0) << output << errors;
     const nlohmann::json figures = nlohmann::json::parse(output);
-    EXPECT_TRUE(figures["climbLowRangeDegrees"].is_null());
-    EXPECT_TRUE(figures["climbHighRangeDegrees"].is_null());
-    EXPECT_NE(figures["notes"].dump().find("rolled over"), std::string::npos) << output;
+    EXPECT_TRUE(figures["climbLowRangeDegrees"].is_number()) << output;
+    EXPECT_TRUE(figures["climbHighRangeDegrees"].is_number()) << output;
+    EXPECT_NE(figures["notes"].dump().find("low range: "), std::string::npos) << output;
     EXPECT_EQ(run("--climb --vehicle NoSuchThing"), 1);
 }
 

@@ -16,6 +16,7 @@
 #include "vehicle/catalogue/SuspensionControlLimits.h"
 #include "vehicle/physics/CarController1.h"
 #include "vehicle/physics/WheelComponent.h"
+#include "vehicle/suspension/DirtBikeSuspension.h"
 #include "vehicle/suspension/PlainSuspension.h"
 #include "vehicle/suspension/TankTracksController.h"
 
@@ -265,7 +266,7 @@ TEST_F(SuspensionControllerTest, TemplateStocksAboveTheirMaximumSurviveARoundTri
     // Bike springs are the template's: the stock 40000 lies above the player's 33000 and must not be cut down.
     GameObject& bike = spawn("DirtBike");
     SuspensionController& s = controllerOf(bike);
-    auto* front = static_cast<PlainSuspension*>(s.CurrentFrontSuspension.get());
+    auto* front = static_cast<DirtBikeFrontSuspension*>(s.CurrentFrontSuspension.get());
     front->Controls.Stiffness.FloatValue = 40000.0f;
     s.ImportData(s.ExportData());
     EXPECT_EQ(front->Controls.Stiffness.FloatValue, 40000.0f);
@@ -364,7 +365,7 @@ TEST_F(SuspensionControllerTest, StockResetTouchesOnlyWhatThePlayerMayTune)
     // A bike's springs are not the player's: they keep the template's value.
     GameObject& bike = spawn("DirtBike", {10.0f, 1.2f, 0.0f});
     SuspensionController& b = controllerOf(bike);
-    auto* fork = static_cast<PlainSuspension*>(b.CurrentFrontSuspension.get());
+    auto* fork = static_cast<DirtBikeFrontSuspension*>(b.CurrentFrontSuspension.get());
     const float spring = fork->Controls.Stiffness.FloatValue;
     b.SetStockSuspensionsValues();
     EXPECT_EQ(fork->Controls.Stiffness.FloatValue, spring);
