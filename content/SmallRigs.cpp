@@ -153,7 +153,9 @@ Suspension& dirtBikeFront(GameObject& object, const VehicleSpec& spec, const Rig
     const Vector3 centre = mount - Vector3(0.0f, spec.travel, 0.0f);
     // The fork's forward is the steering axis, raked back from the axle up to the head.
     const Vector3 head = centre + Vector3(0.0f, 0.85f, -0.3f);
-    r.fork = bone(rigT, "Fork", head, centre - head, Vector3::forward());
+    // The steering head carries the rake; the fork turns in it about their shared axis.
+    Transform* steeringHead = bone(rigT, "SteeringHead", head, centre - head, Vector3::forward());
+    r.fork = bone(steeringHead, "Fork", head, centre - head, Vector3::forward());
     const float length = Vector3::distance(head, centre);
     for (float x : {-0.09f, 0.09f}) {
         mesh(r.fork.get(), PrimitiveMeshes::cylinder(0.03f, length * 0.55f, 10), Chrome, {x, 0.0f, length * 0.3f},
@@ -458,7 +460,9 @@ Suspension& snowBikeFront(GameObject& object, const VehicleSpec& spec, const Rig
     const Vector3 mount = spec.mounts[static_cast<size_t>(rig.wheels[0])];
     const Vector3 centre = mount - Vector3(0.0f, spec.travel, 0.0f);
     const Vector3 head = centre + Vector3(0.0f, 0.8f, -0.35f);
-    r.fork = bone(rigT, "Fork", head, centre - head, Vector3::forward());
+    // The steering head carries the rake; the fork turns in it about their shared axis.
+    Transform* steeringHead = bone(rigT, "SteeringHead", head, centre - head, Vector3::forward());
+    r.fork = bone(steeringHead, "Fork", head, centre - head, Vector3::forward());
     const float length = Vector3::distance(head, centre);
     mesh(r.fork.get(), PrimitiveMeshes::cylinder(0.035f, length * 0.6f, 10), Chrome, {0.0f, 0.0f, length * 0.3f},
          {90.0f, 0.0f, 0.0f});
