@@ -1,6 +1,6 @@
 #include "content/AdOverlay.h"
 #include "content/ContentCatalog.h"
-#include "content/ViewScene.h"
+#include "content/MenuScenes.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/Log.h"
@@ -36,7 +36,7 @@ constexpr const char* usage =
     "  --screenshot FILE  save the picture of the last of --frames N as a PNG\n"
     "  --data-dir DIR     keep the saved game, settings and game.log in DIR\n"
     "  --services URL     use the online services hosted at URL\n"
-    "  --scene NAME       start in the scene NAME, for example \"Freemode Jungle\"\n"
+    "  --scene NAME       start in the scene NAME instead of the boot scene, for example \"Freemode Jungle\"\n"
     "  --input-script FILE  play the keys and touches written in FILE, at a fixed frame time\n";
 
 struct Options
@@ -47,7 +47,7 @@ struct Options
     std::string screenshot;
     // The online services of a hosted server; empty: the game runs its own on loopback.
     std::string services;
-    // The scene to start in; empty: the view scene.
+    // The scene to start in; empty: the boot scene, which moves on to the menu.
     std::string scene;
     std::string inputScript;
 };
@@ -223,7 +223,7 @@ int main(int argc, char** argv)
     engine::UiSystem ui;
     ui.attach();
     AdOverlay::create();
-    engine::SceneManager::load(options.scene.empty() ? ViewScene::name : options.scene);
+    engine::SceneManager::load(options.scene.empty() ? MenuScenes::bootName : options.scene);
 
     engine::FrameLoopOptions loop;
     loop.maxFrames = options.frames;

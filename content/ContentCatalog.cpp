@@ -4,6 +4,7 @@
 #include "content/DirtBikeVehicle.h"
 #include "content/DrivingHud.h"
 #include "content/FreeRoamScene.h"
+#include "content/MenuScenes.h"
 #include "content/RigTemplates.h"
 #include "content/RigVehicles.h"
 #include "content/SixWheelerVehicle.h"
@@ -21,6 +22,7 @@ void registerGameContent()
     TerrainTextures::add();
     ViewScene::add();
     FreeRoamScene::add();
+    MenuScenes::add();
     registerVehicleMaterials();
     WheelModels::add();
     RigTemplates::add();

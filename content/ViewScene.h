@@ -6,8 +6,8 @@
 
 // A small scene that shows every drawing feature at once: rolling terrain with grass, mud and rock layers, water,
 // a few lit props (one with a coarse far copy), a trail line, dust particles, a lamp with a glare, a marker
-// projected on the ground, and a UI panel with a button. It is the boot scene until the menus exist, and the scene
-// the screenshot test and the headless frame benchmark look at.
+// projected on the ground, and a UI panel with a button. It is the scene the
+// screenshot test and the headless frame benchmark look at (`--scene View`).
 namespace ViewScene {
 
 inline constexpr const char* name = "View";

@@ -1,3 +1,4 @@
+#include "content/MenuScenes.h"
 #include "content/ViewScene.h"
 #include "platform/render/Texture2D.h"
 #include "tests/support/TempFolder.h"
@@ -97,15 +98,16 @@ TEST_F(OffroadRun, OptionsAndTroublesGiveOneClearLine)
         {"--headless --frames", 2, "--frames needs a value\nusage: offroad"},
         {"--screenshot --headless", 2, "--screenshot needs a value\nusage: offroad"},
         {"--headless --frames 99999999999", 2, "--frames 99999999999 is too large"},
-        {"--headless --frames 2 --services http://127.0.0.1:9", 0,
+        // The view scene, whose start prints nothing of its own.
+        {"--scene View --headless --frames 2 --services http://127.0.0.1:9", 0,
          "warning: The online services at http://127.0.0.1:9 do not answer: playing offline\n"
          "Mud & Rock: ran 2 frames headless\n"},
-        {"--headless --frames 2 --data-dir '" + unwritable + "'", 0,
+        {"--scene View --headless --frames 2 --data-dir '" + unwritable + "'", 0,
          "error: Saves are off: the data folder " + unwritable +
              " cannot be written (Not a directory)\n"
              "Mud & Rock: ran 2 frames headless\n"},
         // No display: no library's own lines about it, only the game's.
-        {"--frames 2", 0, "running headless\nMud & Rock: ran 2 frames headless\n"},
+        {"--scene View --frames 2", 0, "running headless\nMud & Rock: ran 2 frames headless\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options);
@@ -145,7 +147,7 @@ TEST_F(OffroadRun, ScreenshotOfTheViewSceneShowsSkyTerrainAndPanel)
     const std::string display = std::to_string(100 + ::getpid() % 5000);
     ASSERT_EQ(
         run("xvfb-run -a -n " + display + " -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=alsa",
-            "--frames 8 --screenshot '" + shot + "'"),
+            "--scene View --frames 8 --screenshot '" + shot + "'"),
         0);
     const std::string text = printed();
     EXPECT_EQ(text.find("ALSA lib"), std::string::npos) << text;
@@ -283,4 +285,50 @@ TEST_F(OffroadRun, ScreenshotOfTheFreeRoamDriveShowsTheHudAndTheTruckMoving)
             ++sampled;
         }
     EXPECT_GT(changed, sampled / 20) << "the picture did not change while driving";
+}
+
+// A first start headless: the boot grants the starter vehicle and balance in the data folder and moves on to the
+// menu; the second start grants nothing.
+TEST_F(OffroadRun, HeadlessFirstStartGrantsAndReachesTheMenu)
+{
+    ASSERT_EQ(
+        run("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ALSOFT_DRIVERS=null", "--headless --frames 900"), 0);
+    std::string text = printed();
+    EXPECT_NE(text.find("First start: Truck as Vehicle_"), std::string::npos) << text;
+    EXPECT_NE(text.find("Menu: main menu with 2000 money, 50 gold, 1 vehicles"), std::string::npos) << text;
+    EXPECT_TRUE(std::filesystem::exists(file("data") + "/settings.db"));
+    ASSERT_EQ(
+        run("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ALSOFT_DRIVERS=null", "--headless --frames 400"), 0);
+    text = printed();
+    EXPECT_EQ(text.find("First start"), std::string::npos) << text;
+    EXPECT_NE(text.find("Menu: main menu with 2000 money, 50 gold, 1 vehicles"), std::string::npos) << text;
+}
+
+// The windowed game after its boot pause: the garage with the main menu's play button, the side bar and the
+// player's money and gold at the top.
+TEST_F(OffroadRun, ScreenshotAfterTheBootShowsTheMainMenu)
+{
+    const std::string shot = file("menu.png");
+    const std::string display = std::to_string(100 + ::getpid() % 5000);
+    ASSERT_EQ(
+        run("xvfb-run -a -n " + display + " -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null",
+            "--frames 500 --screenshot '" + shot + "'"),
+        0);
+    EXPECT_NE(printed().find("Menu: main menu"), std::string::npos) << printed();
+    Texture2D picture;
+    ASSERT_TRUE(picture.loadFile(shot));
+    ASSERT_EQ(picture.width(), 1280);
+    const auto& p = MenuScenes::playButton;
+    const Color play =
+        meanAround(picture, static_cast<int>(1280 - p.right - 40), static_cast<int>(720 - p.bottom - 20));
+    EXPECT_GT(play.r, 0.8f) << "no orange play button at the bottom right";
+    EXPECT_GT(play.g, 0.35f);
+    EXPECT_LT(play.b, 0.25f);
+    const Color logo = meanAround(picture, 30, 30, 2);
+    EXPECT_GT(logo.r, 0.8f) << "no logo at the top left";
+    const Color sideBar = meanAround(picture, 60, 200, 2);
+    EXPECT_LT(sideBar.r, 0.3f) << "no side bar buttons";
+    // The edge of the money chip's green badge, clear of its "$".
+    const Color money = meanAround(picture, 1280 - 24 - 220 + 12, 56, 2);
+    EXPECT_GT(money.g, 0.7f) << "no money chip";
 }

@@ -1,0 +1,421 @@
+#include "content/MenuScenes.h"
+
+#include "content/DrivingHud.h"
+#include "core/ServicesStartup.h"
+#include "garage/BackgroundBackup.h"
+#include "garage/LoadMainScene.h"
+#include "garage/MenuManager.h"
+#include "platform/core/Content.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneRegistry.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/PrimitiveMeshes.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+#include <functional>
+#include <string>
+
+using namespace engine;
+
+namespace {
+
+// The game's look: dark slate panels, mud orange for the main actions, sand yellow for gold.
+constexpr Color slate(0.09f, 0.10f, 0.12f, 0.92f);
+constexpr Color slateLight(0.17f, 0.19f, 0.22f, 0.95f);
+constexpr Color mud(0.93f, 0.45f, 0.12f);
+constexpr Color sand(0.98f, 0.76f, 0.18f);
+constexpr Color cash(0.42f, 0.85f, 0.35f);
+constexpr Color white(0.96f, 0.96f, 0.96f);
+constexpr Color ink(0.08f, 0.08f, 0.08f);
+
+// A rectangle anchored at one point of its parent (anchor and pivot the same), at an offset from it.
+RectTransform* box(const std::string& name, Transform* parent, Vector2 anchor, Vector2 offset, Vector2 size)
+{
+    auto* r = GameObject::create(name, parent)->addComponent<RectTransform>();
+    r->setAnchors(anchor, anchor);
+    r->setPivot(anchor);
+    r->setSizeDelta(size);
+    r->setAnchoredPosition(offset);
+    return r;
+}
+
+RectTransform* fill(const std::string& name, Transform* parent)
+{
+    auto* r = GameObject::create(name, parent)->addComponent<RectTransform>();
+    r->setAnchors({0, 0}, {1, 1});
+    r->setSizeDelta({0, 0});
+    return r;
+}
+
+Image* paint(RectTransform* r, const Color& color)
+{
+    auto* image = r->gameObject()->addComponent<Image>();
+    image->color = color;
+    return image;
+}
+
+Text* label(Transform* parent, const std::string& text, int size, const Color& color,
+            TextAnchor alignment = TextAnchor::MiddleCenter, bool bold = true)
+{
+    auto* t = fill("Label", parent)->gameObject()->addComponent<Text>();
+    t->text = text;
+    t->fontSize = size;
+    t->fontStyle = bold ? FontStyle::Bold : FontStyle::Normal;
+    t->color = color;
+    t->alignment = alignment;
+    t->raycastTarget = false;
+    return t;
+}
+
+Button* button(RectTransform* r, const std::string& text, const Color& color, int size, std::function<void()> click)
+{
+    paint(r, color);
+    auto* b = r->gameObject()->addComponent<Button>();
+    b->onClick.addListener(std::move(click));
+    label(r->transform(), text, size, color.r + color.g > 1.2f ? ink : white);
+    return b;
+}
+
+// A centred window, hidden until the menu opens it.
+RectTransform* window(const std::string& name, Transform* parent, Vector2 size)
+{
+    RectTransform* dim = fill(name, parent);
+    paint(dim, Color(0, 0, 0, 0.55f));
+    RectTransform* body = box("Body", dim->transform(), {0.5f, 0.5f}, {0, 0}, size);
+    paint(body, slate);
+    dim->gameObject()->setActive(false);
+    return body;
+}
+
+std::shared_ptr<Material> material(const std::string& name, const Color& color, float gloss = 0.2f)
+{
+    auto m = std::make_shared<Material>(name);
+    m->setColor(color);
+    m->setFloat(MaterialProperty::Glossiness, gloss);
+    return m;
+}
+
+GameObject* block(const std::string& name, const Vector3& size, const Vector3& at, const Color& color)
+{
+    GameObject* o = GameObject::create(name);
+    o->transform()->setPosition(at);
+    o->addComponent<MeshFilter>()->mesh = PrimitiveMeshes::cube(size);
+    o->addComponent<MeshRenderer>(material(name, color));
+    o->addComponent<BoxCollider>()->setSize(size);
+    return o;
+}
+
+void buildBoot(Scene&)
+{
+    RenderSettings::current() = RenderSettings{};
+    GameObject* eye = GameObject::create("Main Camera");
+    eye->setTag(Camera::mainCameraTag);
+    auto* camera = eye->addComponent<Camera>();
+    camera->clearFlags = ClearMode::SolidColor;
+    camera->backgroundColor = Color(0.07f, 0.06f, 0.05f);
+
+    // The services and the backup run from here for the whole session.
+    GameObject* services = GameObject::create("Services");
+    services->addComponent<BackendLogin>();
+    services->addComponent<AnalyticsInitialization>();
+    services->addComponent<AddImplimantation>();
+    services->addComponent<BackgroundBackup>();
+
+    GameObject* canvas = DrivingHud::createCanvas("Splash", 0);
+    canvas->setActive(true);
+    RectTransform* stripe = box("Stripe", canvas->transform(), {0.5f, 0.5f}, {0, 0}, {2400, 150});
+    paint(stripe, mud);
+    label(stripe->transform(), "MUD & ROCK", 96, ink);
+    RectTransform* tag = box("Tagline", canvas->transform(), {0.5f, 0.5f}, {0, -130}, {1000, 60});
+    label(tag->transform(), "Off-road. Your way.", 34, sand, TextAnchor::MiddleCenter, false);
+    RectTransform* loading = box("Loading", canvas->transform(), {0.5f, 0.0f}, {0, 40}, {800, 40});
+    label(loading->transform(), "Warming up the engines...", 26, white, TextAnchor::MiddleCenter, false);
+
+    GameObject* boot = GameObject::create("Boot");
+    auto* logic = boot->addComponent<LoadMainScene>();
+    logic->MemoryReleaseObject = services;
+    GameObject::dontDestroyOnLoad(services);
+}
+
+// The garage: a concrete floor, block walls, a work bench and strip lights, with the player's first vehicle on the
+// bay in front of the camera.
+void buildGarageRoom(MenuManager& menu)
+{
+    RenderSettings& look = RenderSettings::current();
+    look = RenderSettings{};
+    look.ambientLight = Color(0.42f, 0.40f, 0.38f);
+
+    block("Floor", {40, 1, 40}, {0, -0.5f, 0}, Color(0.36f, 0.35f, 0.33f));
+    block("Back Wall", {40, 10, 1}, {0, 5, 9}, Color(0.52f, 0.50f, 0.46f));
+    block("Left Wall", {1, 10, 40}, {-10, 5, 0}, Color(0.47f, 0.45f, 0.42f));
+    block("Right Wall", {1, 10, 40}, {10, 5, 0}, Color(0.47f, 0.45f, 0.42f));
+    block("Bay Stripe", {6, 0.02f, 8}, {0, 0.01f, 1}, Color(0.80f, 0.62f, 0.12f));
+    block("Bench", {4, 1, 1.2f}, {6, 0.5f, 7.5f}, Color(0.45f, 0.28f, 0.14f));
+    block("Tyre Stack", {1.2f, 1.6f, 1.2f}, {-7, 0.8f, 7}, Color(0.08f, 0.08f, 0.08f));
+    block("Door", {8, 6, 0.2f}, {-3, 3, 8.4f}, Color(0.30f, 0.34f, 0.38f));
+
+    GameObject* sun = GameObject::create("Ceiling Light");
+    sun->transform()->setRotation(Quaternion::euler(60.0f, 20.0f, 0.0f));
+    auto* light = sun->addComponent<Light>();
+    light->color = Color(1.0f, 0.95f, 0.85f);
+    light->shadows = true;
+    for (float x : {-4.0f, 4.0f}) {
+        GameObject* lamp = GameObject::create("Strip Light");
+        lamp->transform()->setPosition({x, 7.5f, 2});
+        auto* point = lamp->addComponent<Light>();
+        point->type = LightType::Point;
+        point->color = Color(1.0f, 0.92f, 0.8f);
+        point->intensity = 1.6f;
+        point->range = 16.0f;
+    }
+
+    GameObject* slot = GameObject::create("Garage Slot 0");
+    slot->transform()->setPosition({0, 0.9f, 1});
+    menu.GarageSlot0 = slot->transform();
+    GameObject* target = GameObject::create("Camera Target");
+    target->transform()->setPosition({0, 0.9f, 1});
+    menu.CameraTarget = target->transform();
+    menu.cameraTargetPos = target->transform()->position();
+
+    GameObject* eye = GameObject::create("Main Camera");
+    eye->setTag(Camera::mainCameraTag);
+    eye->transform()->setPosition({-3.2f, 2.6f, -6.5f});
+    eye->transform()->lookAt(Vector3{-1.4f, 0.9f, 1.5f});
+    auto* camera = eye->addComponent<Camera>();
+    camera->clearFlags = ClearMode::SolidColor;
+    camera->backgroundColor = Color(0.1f, 0.1f, 0.1f);
+    camera->fieldOfView = 50.0f;
+
+    if (const GameObject* truck = Content::load("Vehicles/Truck"))
+        GameObject::instantiate(*truck, {0, 1.2f, 1}, Quaternion::euler(0.0f, -35.0f, 0.0f));
+}
+
+void buildMenu(Scene&)
+{
+    GameObject* root = GameObject::create("MenuManager");
+    root->setActive(false);
+    auto* menu = root->addComponent<MenuManager>();
+    Ref<MenuManager> m = menu;
+    const auto call = [m](void (MenuManager::*op)()) {
+        return [m, op] {
+            if (m)
+                (m.get()->*op)();
+        };
+    };
+    buildGarageRoom(*menu);
+
+    GameObject* canvas = DrivingHud::createCanvas("Menu Canvas", 5);
+    canvas->setActive(true);
+    Transform* ui = canvas->transform();
+
+    // Top bar: the logo (four taps open the PIN pad) and the player's money, gold and XP.
+    RectTransform* logo = box("Logo", ui, {0, 1}, {24, -20}, {330, 76});
+    button(logo, "MUD & ROCK", mud, 44, call(&MenuManager::LogoTapped));
+    menu->Logo = logo->gameObject();
+    const auto chip = [&](const char* name, float x, const Color& color, const char* sign) {
+        RectTransform* r = box(name, ui, {1, 1}, {x, -24}, {220, 64});
+        paint(r, slate);
+        RectTransform* badge = box("Sign", r->transform(), {0, 0.5f}, {8, 0}, {48, 48});
+        paint(badge, color);
+        label(badge->transform(), sign, 30, ink);
+        RectTransform* value = box("Value", r->transform(), {1, 0.5f}, {-14, 0}, {150, 60});
+        return label(value->transform(), "0", 34, white, TextAnchor::MiddleRight);
+    };
+    menu->MoneyText = chip("Money", -24, cash, "$");
+    menu->GoldText = chip("Gold", -260, sand, "G");
+    menu->XPText = chip("XP", -496, Color(0.45f, 0.7f, 0.98f), "XP");
+
+    // The side bar, docked on the left: the garage's screens and the settings tab.
+    RectTransform* dock = box("Side Bar Dock", ui, {0, 0.5f}, {0, -50}, {0, 560});
+    RectTransform* bar = box("Side Bar", dock->transform(), {0, 0.5f}, {-200, 0}, {600, 560});
+    menu->Sidebar = bar;
+    RectTransform* defaultTab = box("Default Tab", bar->transform(), {1, 0.5f}, {0, 0}, {380, 560});
+    menu->DefaultTab = defaultTab->gameObject();
+    struct Entry
+    {
+        const char* text;
+        MenuState state;
+    };
+    const Entry entries[] = {{"DEALERSHIP", MenuState::TruckSelector},
+                             {"CUSTOMIZE", MenuState::CustomizeCategorySelector},
+                             {"DRIVETRAIN", MenuState::Drivetrain},
+                             {"POWER", MenuState::Power},
+                             {"STORAGE", MenuState::StorageArea}};
+    float y = 0;
+    for (const Entry& e : entries) {
+        const MenuState state = e.state;
+        RectTransform* r = box(e.text, defaultTab->transform(), {0, 1}, {24, y}, {340, 82});
+        button(r, e.text, slateLight, 34, [m, state] {
+            if (m)
+                m->BeginTransition(state, true, true);
+        });
+        y -= 94;
+    }
+    RectTransform* settingsButton = box("SETTINGS", defaultTab->transform(), {0, 1}, {24, y}, {340, 82});
+
+    // Settings tab: one switch a row, the name on the left and the value on the button.
+    RectTransform* settingsTab = box("Settings Tab", bar->transform(), {1, 0.5f}, {0, 0}, {380, 560});
+    paint(settingsTab, slate);
+    menu->SettingsTab = settingsTab->gameObject();
+    struct Row
+    {
+        const char* name;
+        void (MenuManager::*toggle)();
+        Ref<Text> MenuManager::*status;
+    };
+    const Row rows[] = {{"Controls", &MenuManager::ToggleControlsType, &MenuManager::ControlsType},
+                        {"Sound", &MenuManager::ToggleSound, &MenuManager::SoundStatus},
+                        {"Music", &MenuManager::ToggleMusic, &MenuManager::MusicStatus},
+                        {"Pedal", &MenuManager::ToggleAccelerator, &MenuManager::AcceleratorType},
+                        {"Air control", &MenuManager::ToggleAirControl, &MenuManager::airControlPowerText},
+                        {"Effects", &MenuManager::TogglePostFX, &MenuManager::postFxStatusText},
+                        {"Graphics", &MenuManager::ToggleGraphicsLevel, &MenuManager::GraphicsLevel}};
+    y = -8;
+    for (const Row& row : rows) {
+        RectTransform* name = box(row.name, settingsTab->transform(), {0, 1}, {18, y}, {170, 62});
+        label(name->transform(), row.name, 28, white, TextAnchor::MiddleLeft, false);
+        RectTransform* value = box("Switch", settingsTab->transform(), {0, 1}, {190, y}, {170, 62});
+        button(value, "", mud, 28, call(row.toggle));
+        menu->*(row.status) = value->gameObject()->getComponentInChildren<Text>();
+        y -= 70;
+    }
+    RectTransform* done = box("Done", settingsTab->transform(), {0, 1}, {18, y - 4}, {342, 48});
+    settingsTab->gameObject()->setActive(false);
+    Ref<GameObject> defaults = defaultTab->gameObject(), settings = settingsTab->gameObject();
+    button(settingsButton, "SETTINGS", slateLight, 34, [defaults, settings] {
+        defaults->setActive(false);
+        settings->setActive(true);
+    });
+    button(done, "DONE", slateLight, 28, [defaults, settings] {
+        settings->setActive(false);
+        defaults->setActive(true);
+    });
+
+    // Main menu: the big play button and the vehicle's kind above it.
+    RectTransform* mainMenu = fill("Main Menu", ui);
+    menu->panels[MenuState::MainMenu] = mainMenu->gameObject();
+    const auto& p = MenuScenes::playButton;
+    RectTransform* play = box("PLAY", mainMenu->transform(), {1, 0}, {-p.right, p.bottom}, {p.width, p.height});
+    button(play, "PLAY", mud, 64, [m] {
+        if (m)
+            m->BeginTransition(MenuState::Play, true, true);
+    });
+    RectTransform* kind =
+        box("Vehicle Type", mainMenu->transform(), {1, 0}, {-p.right, p.bottom + p.height + 8}, {p.width, 48});
+    menu->VehicleTypeText = label(kind->transform(), "", 30, white, TextAnchor::MiddleRight);
+    RectTransform* maps =
+        box("COMMUNITY MAPS", mainMenu->transform(), {1, 0}, {-p.right - p.width - 20, p.bottom}, {260, 84});
+    button(maps, "COMMUNITY\nMAPS", slateLight, 28, [m] {
+        if (m)
+            m->BeginTransition(MenuState::CommunityMaps, true, true);
+    });
+    menu->communityMapsButton = maps->gameObject();
+
+    // PIN pad: the display, ten digits, delete, confirm and back.
+    RectTransform* pin = fill("PIN Entry", ui);
+    paint(pin, Color(0, 0, 0, 0.6f));
+    menu->panels[MenuState::EnterPIN] = pin->gameObject();
+    RectTransform* pad = box("Pad", pin->transform(), {0.5f, 0.5f}, {0, -20}, {420, 600});
+    paint(pad, slate);
+    RectTransform* display = box("Display", pad->transform(), {0.5f, 1}, {0, -16}, {388, 80});
+    paint(display, slateLight);
+    menu->CurrentPIN = label(display->transform(), MenuManager::kPinPlaceholder, 54, sand);
+    for (int digit = 0; digit <= 9; ++digit) {
+        const int cell = digit == 0 ? 10 : digit - 1;
+        RectTransform* key =
+            box(std::to_string(digit), pad->transform(), {0, 1},
+                {16.0f + static_cast<float>(cell % 3) * 132.0f, -112.0f - static_cast<float>(cell / 3) * 104.0f},
+                {124, 94});
+        button(key, std::to_string(digit), slateLight, 48, [m, digit] {
+            if (m)
+                m->AddPINNumber(digit);
+        });
+    }
+    button(box("Delete", pad->transform(), {0, 1}, {16, -424}, {124, 94}), "DEL", slateLight, 30,
+           call(&MenuManager::RemovePINNumber));
+    button(box("Confirm", pad->transform(), {0, 1}, {280, -424}, {124, 94}), "OK", mud, 40,
+           call(&MenuManager::ConfirmPIN));
+    button(box("Back", pad->transform(), {0.5f, 0}, {0, 14}, {388, 60}), "BACK", slateLight, 30,
+           call(&MenuManager::LoadMainMenu));
+
+    // Framerate warning.
+    RectTransform* warning = window("Framerate Warning", ui, {760, 330});
+    menu->FramerateWarning = warning->parentRect()->gameObject();
+    label(box("Text", warning->transform(), {0.5f, 1}, {0, -20}, {700, 150})->transform(),
+          "The game is running slowly on this device.\nLower the graphics level?", 32, white);
+    button(box("Lower", warning->transform(), {0, 0}, {20, 20}, {230, 90}), "LOWER", mud, 32,
+           call(&MenuManager::AcceptFramerateWarning));
+    button(box("Not Now", warning->transform(), {0.5f, 0}, {0, 20}, {230, 90}), "NOT NOW", slateLight, 30, [m] {
+        if (m)
+            m->IgnoreFramerateWarning(false);
+    });
+    button(box("Never", warning->transform(), {1, 0}, {-20, 20}, {230, 90}), "NEVER ASK", slateLight, 30, [m] {
+        if (m)
+            m->IgnoreFramerateWarning(true);
+    });
+
+    // Cloud question: the device's save against the backup.
+    RectTransform* cloud = window("Cloud Data", ui, {820, 420});
+    menu->YesNoCloudDataBox = cloud->parentRect()->gameObject();
+    label(box("Question", cloud->transform(), {0.5f, 1}, {0, -16}, {780, 60})->transform(),
+          "Your cloud save differs from this device", 32, white);
+    const auto column = [&](float x, const char* heading, Ref<Text>& gold, Ref<Text>& money, Ref<Text>& vehicles) {
+        RectTransform* c = box(heading, cloud->transform(), {0.5f, 1}, {x, -90}, {360, 190});
+        paint(c, slateLight);
+        label(box("Heading", c->transform(), {0.5f, 1}, {0, -4}, {340, 44})->transform(), heading, 30, sand);
+        gold = label(box("Gold", c->transform(), {0.5f, 1}, {0, -52}, {340, 40})->transform(), "", 28, white);
+        money = label(box("Money", c->transform(), {0.5f, 1}, {0, -96}, {340, 40})->transform(), "", 28, white);
+        vehicles = label(box("Vehicles", c->transform(), {0.5f, 1}, {0, -140}, {340, 40})->transform(), "", 28, white);
+    };
+    column(-190, "THIS DEVICE", menu->LocalGoldLabel, menu->LocalMoneyLabel, menu->LocalVehiclesLabel);
+    column(190, "CLOUD", menu->CloudGoldLabel, menu->CloudMoneyLabel, menu->CloudVehiclesLabel);
+    button(box("Keep", cloud->transform(), {0, 0}, {20, 20}, {370, 96}), "KEEP THIS DEVICE", slateLight, 30,
+           call(&MenuManager::UseLocalData));
+    button(box("Use Cloud", cloud->transform(), {1, 0}, {-20, 20}, {370, 96}), "USE CLOUD SAVE", mud, 30,
+           call(&MenuManager::UseCloudData));
+
+    // Waiting panel and the message box, above everything but the fade.
+    RectTransform* loading = fill("Scene Loading", ui);
+    paint(loading, Color(0, 0, 0, 0.75f));
+    menu->SceneLoadingText = label(loading->transform(), "", 40, white);
+    menu->SceneLoading = loading->gameObject();
+    loading->gameObject()->setActive(false);
+
+    RectTransform* message = window("Message Box", ui, {720, 300});
+    menu->MessageBox = message->parentRect()->gameObject();
+    menu->MessageText =
+        label(box("Text", message->transform(), {0.5f, 1}, {0, -20}, {660, 160})->transform(), "", 34, white);
+    menu->messageOkButton = button(box("OK", message->transform(), {0.5f, 0}, {0, 20}, {260, 90}), "OK", mud, 40,
+                                   call(&MenuManager::HideMessage));
+
+    RectTransform* fade = fill("Fade", ui);
+    paint(fade, Color(0, 0, 0, 1))->raycastTarget = false;
+    auto* group = fade->gameObject()->addComponent<CanvasGroup>();
+    group->blocksRaycasts = false;
+    group->alpha = 0.0f;
+    menu->FadeScreen = group;
+
+    root->setActive(true);
+}
+
+} // namespace
+
+namespace MenuScenes {
+
+void add()
+{
+    SceneRegistry::add(bootName, buildBoot);
+    SceneRegistry::add(menuName, buildMenu);
+}
+
+} // namespace MenuScenes
