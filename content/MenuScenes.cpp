@@ -5,6 +5,7 @@
 #include "garage/BackgroundBackup.h"
 #include "garage/LoadMainScene.h"
 #include "garage/MenuManager.h"
+#include "garage/MySettingScript.h"
 #include "platform/core/Content.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneRegistry.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
 #include <functional>
@@ -289,7 +291,10 @@ void buildMenu(Scene&)
         menu->*(row.status) = value->gameObject()->getComponentInChildren<Text>();
         y -= 70;
     }
-    RectTransform* done = box("Done", settingsTab->transform(), {0, 1}, {18, y - 4}, {342, 48});
+    RectTransform* done = box("Done", settingsTab->transform(), {0, 1}, {18, y - 4}, {108, 52});
+    RectTransform* more = box("More", settingsTab->transform(), {0, 1}, {135, y - 4}, {108, 52});
+    button(box("Restore", settingsTab->transform(), {0, 1}, {252, y - 4}, {108, 52}), "CLOUD", slateLight, 24,
+           call(&MenuManager::RestoreFromCloud));
     settingsTab->gameObject()->setActive(false);
     Ref<GameObject> defaults = defaultTab->gameObject(), settings = settingsTab->gameObject();
     button(settingsButton, "SETTINGS", slateLight, 34, [defaults, settings] {
@@ -300,6 +305,61 @@ void buildMenu(Scene&)
         settings->setActive(false);
         defaults->setActive(true);
     });
+
+    // The settings panel: volumes, control scheme and graphics quality.
+    RectTransform* panelBody = window("Settings Panel", ui, {860, 560});
+    GameObject* panelRoot = panelBody->parentRect()->gameObject();
+    auto* panel = panelRoot->addComponent<MySettingScript>();
+    Ref<MySettingScript> sp = panel;
+    const auto slider = [&](const char* name, float top, Ref<Slider>& into, Ref<Text>& text,
+                            void (MySettingScript::*changed)()) {
+        label(box(name, panelBody->transform(), {0, 1}, {30, top}, {200, 60})->transform(), name, 30, white,
+              TextAnchor::MiddleLeft);
+        RectTransform* track = box("Track", panelBody->transform(), {0, 1}, {230, top - 18}, {440, 24});
+        paint(track, slateLight);
+        RectTransform* filled = fill("Fill", track->transform());
+        paint(filled, mud);
+        RectTransform* handle = box("Handle", track->transform(), {0, 0.5f}, {0, 0}, {40, 56});
+        paint(handle, sand);
+        auto* s = track->gameObject()->addComponent<Slider>();
+        s->fillRect = filled;
+        s->handleRect = handle;
+        s->onValueChanged.addListener([sp, changed](float) {
+            if (sp)
+                (sp.get()->*changed)();
+        });
+        into = s;
+        text = label(box("Percent", panelBody->transform(), {1, 1}, {-30, top}, {140, 60})->transform(), "", 30, white,
+                     TextAnchor::MiddleRight);
+    };
+    slider("Music", -24, panel->MusicSlider, panel->MusicText, &MySettingScript::ChangeValueOfMusicThroughSlider);
+    slider("Effects", -100, panel->SoundSlider, panel->SoundmusicText,
+           &MySettingScript::ChangeValueOfSoundThroughSlider);
+    const char* const schemes[] = {"ARROWS", "TILT", "WHEEL"};
+    for (int i = 0; i < 3; ++i) {
+        RectTransform* r = box(schemes[i], panelBody->transform(), {0, 1}, {30.0f + i * 270.0f, -190}, {255, 90});
+        button(r, schemes[i], slateLight, 32, [sp, i] {
+            if (sp)
+                sp->ChangeControllerSetting(i);
+        });
+        panel->controller_Btn.push_back(r->gameObject()->getComponent<Image>());
+    }
+    const char* const levels[] = {"LOWEST", "LOW", "MEDIUM", "HIGH", "BEST"};
+    for (int i = 0; i < 5; ++i) {
+        RectTransform* r = box(levels[i], panelBody->transform(), {0, 1}, {30.0f + i * 162.0f, -300}, {150, 90});
+        button(r, levels[i], slateLight, 26, [sp, i] {
+            if (sp)
+                sp->ChangeQualitySettings(i);
+        });
+        panel->setting_Btn.push_back(r->gameObject()->getComponent<Image>());
+    }
+    Ref<GameObject> panelObject = panelRoot;
+    button(box("Apply", panelBody->transform(), {0.5f, 0}, {0, 24}, {300, 96}), "DONE", mud, 40, [sp, panelObject] {
+        if (sp)
+            sp->DoneMethod();
+        panelObject->setActive(false);
+    });
+    button(more, "MORE", slateLight, 24, [panelObject] { panelObject->setActive(true); });
 
     // Main menu: the big play button and the vehicle's kind above it.
     RectTransform* mainMenu = fill("Main Menu", ui);
@@ -320,6 +380,12 @@ void buildMenu(Scene&)
             m->BeginTransition(MenuState::CommunityMaps, true, true);
     });
     menu->communityMapsButton = maps->gameObject();
+
+    // Screens not in the game yet show an empty garage with a way back.
+    RectTransform* back = box("Back", ui, {0, 0}, {24, 24}, {220, 90});
+    button(back, "BACK", slateLight, 36, call(&MenuManager::LoadMainMenu));
+    back->gameObject()->setActive(false);
+    menu->BackButton = back->gameObject();
 
     // PIN pad: the display, ten digits, delete, confirm and back.
     RectTransform* pin = fill("PIN Entry", ui);

@@ -4,9 +4,11 @@
 #include "core/DataStore.h"
 #include "core/GameState.h"
 #include "core/SavedVehiclesList.h"
+#include "core/ServicesStartup.h"
 #include "core/Utility1.h"
 #include "core/XmlSerialization.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/core/Device.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -266,6 +268,7 @@ void MenuManager::UpdateScreen()
     for (const auto& [state, panel] : panels)
         show(panel, state == menuState);
     show(communityMapsButton, GameState::GameType != GameType::CaptureTheFlag);
+    show(BackButton, menuState != MenuState::MainMenu && !panels.contains(menuState));
     UpdateStats();
 }
 
@@ -541,6 +544,38 @@ bool MenuManager::HandleGiftCodeReply(const std::string& reply)
     Log::info("Response: " + reply);
     UpdateStats();
     return true;
+}
+
+void MenuManager::OnSocialLoginInitialized()
+{
+    Log::info("Social login ready: logging in to the game's services");
+    if (BackendLogin::Instance)
+        BackendLogin::Instance->Login();
+    if (DataStore::GetBool("LinkedFB", false))
+        show(SocialLoginWarning, true);
+}
+
+void MenuManager::LoginWithSocialAccount()
+{
+    Log::info("Social account login asked for");
+    show(SocialLoginWarning, false);
+}
+
+void MenuManager::CloseSocialLoginWarning()
+{
+    DataStore::SetBool("LinkedFB", false);
+    show(SocialLoginWarning, false);
+}
+
+void MenuManager::LikeUs()
+{
+    Device::openUrl(socialPageAddress);
+}
+
+void MenuManager::RestoreFromCloud()
+{
+    Log::info("Checking the cloud save");
+    DataStore::DownloadCloudData();
 }
 
 void MenuManager::ShowImportCloudDataBox(int localGold, int cloudGold, int localMoney, int cloudMoney,

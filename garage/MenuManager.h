@@ -87,6 +87,8 @@ public:
     // The panel of each state that has one.
     std::map<MenuState, engine::Ref<engine::GameObject>> panels;
     engine::Ref<engine::GameObject> communityMapsButton, StatsPanel;
+    // Back to the main menu from a screen that has no panel of its own yet, so the player is never left stuck.
+    engine::Ref<engine::GameObject> BackButton;
     engine::Ref<engine::GameObject> MessageBox;
     engine::Ref<engine::Text> MessageText;
     engine::Ref<engine::Button> messageOkButton;
@@ -161,6 +163,17 @@ public:
     static std::string GiftCodeAddress(const std::string& code);
     // Adds what a gift-code reply grants; false for a reply too short to read, which shows nothing.
     bool HandleGiftCodeReply(const std::string& reply);
+
+    // Social login: the client's ready notice starts the device login of the game's services.
+    void OnSocialLoginInitialized();
+    void LoginWithSocialAccount();
+    void CloseSocialLoginWarning();
+    // Opens the game's page in the browser.
+    void LikeUs();
+    std::string socialPageAddress = "https://mudandrock.example/";
+
+    // Asks the services for the backup and lets the key store decide (the settings tab's restore button).
+    void RestoreFromCloud();
 
     // Cloud question and save data.
     void ShowImportCloudDataBox(int localGold, int cloudGold, int localMoney, int cloudMoney, int localVehicles,

@@ -5,7 +5,9 @@
 #include "core/ServicesStartup.h"
 #include "garage/LoadMainScene.h"
 #include "garage/MenuManager.h"
+#include "garage/MySettingScript.h"
 #include "platform/core/DataFolder.h"
+#include "platform/core/Device.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessRunner.h"
 #include "platform/core/Runtime.h"
@@ -13,6 +15,7 @@
 #include "platform/services/ServiceAddress.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "servers/GiftCodeStore.h"
 #include "servers/LocalServices.h"
@@ -318,6 +321,46 @@ TEST_F(MenuTest, UseCloudDataRestoresABackupMadeByAnotherDataFolder)
     EXPECT_TRUE(LoadMainScene::BootedBefore()) << "the imported save is not granted over";
     StoredSettings::current().close();
     StoredSettings::current().open(folder_.string());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MenuTest, SettingsPanelStoresVolumesAndAppliesQualityOnlyWhenDone)
+{
+    GameObject* root = GameObject::create("Settings Panel");
+    root->setActive(false);
+    auto* panel = root->addComponent<MySettingScript>();
+    GameObject* music = GameObject::create("Music");
+    music->addComponent<RectTransform>();
+    panel->MusicSlider = music->addComponent<Slider>();
+    panel->MusicText = GameObject::create("Music Text")->addComponent<Text>();
+    root->setActive(true);
+    runner.runFrames(1);
+    EXPECT_EQ(panel->MusicText->text, "100 % ") << "full volume on a new device";
+
+    panel->MusicSlider->setValue(0.5f);
+    panel->ChangeValueOfMusicThroughSlider();
+    EXPECT_EQ(panel->MusicText->text, "50 % ");
+    EXPECT_FLOAT_EQ(StoredSettings::current().getFloat("MusicSlider", -1.0f), 0.5f);
+
+    Device::setQualityLevel(1);
+    panel->ChangeQualitySettings(3);
+    EXPECT_EQ(Device::qualityLevel(), 1) << "not before the player is done";
+    panel->DoneMethod();
+    EXPECT_EQ(Device::qualityLevel(), 3);
+
+    restartGame();
+    GameObject* again = GameObject::create("Settings Panel 2");
+    again->setActive(false);
+    auto* second = again->addComponent<MySettingScript>();
+    GameObject* slider = GameObject::create("Music 2");
+    slider->addComponent<RectTransform>();
+    second->MusicSlider = slider->addComponent<Slider>();
+    again->setActive(true);
+    runner.runFrames(1);
+    EXPECT_FLOAT_EQ(second->MusicSlider->value(), 0.5f) << "the volume survives a restart";
 }
 
 } // namespace
