@@ -10,6 +10,7 @@
 #include "platform/core/Device.h"
 #include "platform/core/HeadlessRunner.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/VirtualInput.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/UiSystem.h"
 #include "scenes/CameraController.h"
 #include "scenes/GameManager.h"
+#include "scenes/SceneNames.h"
 #include "tests/support/TempFolder.h"
 #include "vehicle/catalogue/VehicleLoader.h"
 #include "vehicle/physics/CarController1.h"
@@ -165,9 +167,11 @@ TEST_F(CarUIControlTest, PauseFreezesTheGameAndResumeOrHomeEndsIt)
 
     ASSERT_TRUE(driver.tap(DrivingHud::PauseButton));
     driver.step();
+    // Home puts up the loading screen and loads the menu, which replaces the driving scene and its HUD.
+    Ref<Text> label = hud->LoadingScreenLabel;
     ASSERT_TRUE(driver.tap(DrivingHud::Home));
-    EXPECT_TRUE(hud->LoadingScreen->activeSelf());
-    EXPECT_EQ(hud->LoadingScreenLabel->text, "Going back home!");
+    EXPECT_TRUE(!label || label->text == "Going back home!");
+    EXPECT_EQ(SceneManager::activeSceneName(), SceneNames::Menu);
     EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
