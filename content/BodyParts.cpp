@@ -77,9 +77,10 @@ void addBodyParts(GameObject& root, const VehicleSpec& spec)
                 box(at, "FrontBumperTube", {0, low + 0.1f, front + 0.2f}, {size.x * 0.9f, 0.45f, 0.12f}, kChrome));
     PartGroup& rearBumper = slot(*body, "RearBumper", PartType::RearBumper, true);
     alternative(rearBumper, box(at, "RearBumperSteel", {0, low, rear - 0.12f}, {size.x * 1.02f, 0.25f, 0.22f}, kSteel));
-    PartGroup& cage = slot(*body, "Cage", PartType::Cage, true);
-    alternative(cage, box(at, "RollCage", {0, top + 0.35f, c.z - size.z * 0.1f}, {size.x * 0.95f, 0.08f, size.z * 0.4f},
-                          kSteel));
+    // Later slots grow the slot list and move its groups, so the roof rule below keeps the cage itself.
+    GameObject& rollCage =
+        box(at, "RollCage", {0, top + 0.35f, c.z - size.z * 0.1f}, {size.x * 0.95f, 0.08f, size.z * 0.4f}, kSteel);
+    alternative(slot(*body, "Cage", PartType::Cage, true), rollCage);
     PartGroup& roofLight = slot(*body, "RoofLight", PartType::RoofLight, false);
     alternative(roofLight,
                 box(at, "RoofLightBar", {0, top + 0.1f, c.z + size.z * 0.15f}, {size.x * 0.7f, 0.12f, 0.14f}, kLamp));
@@ -108,7 +109,7 @@ void addBodyParts(GameObject& root, const VehicleSpec& spec)
     // A roof light bar sits on the cage when both are fitted: the cage hides the plain roof mount.
     GameObject& roofMount = box(at, "RoofMount", {0, top + 0.02f, c.z}, {size.x * 0.5f, 0.04f, 0.2f}, kSteel);
     TriggerPartGroup rule;
-    rule.TriggerParts.emplace_back(cage.Parts[1].get());
+    rule.TriggerParts.emplace_back(&rollCage);
     rule.PartsToToggle.emplace_back(&roofMount);
     body->triggerPartGroups = std::vector<TriggerPartGroup>{rule};
 
