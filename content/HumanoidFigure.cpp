@@ -1,5 +1,14 @@
 #include "content/HumanoidFigure.h"
 
+#include "platform/anim/Figure.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/PrimitiveMeshes.h"
+
+#include <tuple>
+
 namespace content {
 
 using engine::AnimationClip;
@@ -165,6 +174,70 @@ std::unique_ptr<engine::Animator> makeHumanoidAnimator()
     animator->addTransition(lean, "LeanRight", "LeanLeft", "LeanLeft", 0.2f);
     animator->addTransition(lean, "LeanLeft", "LeanRight", "LeanRight", 0.2f);
     return animator;
+}
+
+namespace {
+
+void segment(engine::Figure& figure, int bone, const std::string& name, std::shared_ptr<engine::Mesh> mesh,
+             const Vector3& at, const std::shared_ptr<engine::Material>& material)
+{
+    engine::GameObject* part = engine::GameObject::create(name, figure.bone(bone));
+    part->transform()->setLocalPosition(at);
+    part->addComponent<engine::MeshFilter>()->mesh = std::move(mesh);
+    part->addComponent<engine::MeshRenderer>(material);
+}
+
+} // namespace
+
+engine::Figure& addHumanoidFigure(engine::GameObject& object, const FigureLook& look)
+{
+    namespace M = engine::PrimitiveMeshes;
+    const Humanoid& h = humanoid();
+    auto* figure = object.addComponent<engine::Figure>();
+    figure->setup(h.skeleton, *makeHumanoidAnimator());
+    auto paint = [](const std::string& name, const engine::Color& c) {
+        auto m = std::make_shared<engine::Material>("Figure " + name);
+        m->setColor(c);
+        return m;
+    };
+    const auto skin = paint("Skin", look.skin), shirt = paint("Shirt", look.shirt),
+               trousers = paint("Trousers", look.trousers), boots = paint("Boots", look.boots);
+
+    segment(*figure, h.hips, "Pelvis", M::cube({0.34f, 0.2f, 0.2f}), {0, 0.05f, 0}, trousers);
+    segment(*figure, h.spine, "Belly", M::cube({0.32f, 0.22f, 0.19f}), {0, 0.1f, 0}, shirt);
+    segment(*figure, h.chest, "Torso", M::cube({0.42f, 0.26f, 0.23f}), {0, 0.1f, 0}, shirt);
+    segment(*figure, h.neck, "NeckPart", M::cylinder(0.05f, 0.12f, 10), {0, 0.05f, 0}, skin);
+    segment(*figure, h.head, "HeadPart", M::sphere(0.115f, 16), {0, 0.1f, 0.01f}, skin);
+    if (look.wearsHelmet)
+        segment(*figure, h.head, "Helmet", M::sphere(0.135f, 16), {0, 0.12f, -0.005f}, paint("Helmet", look.helmet));
+    for (const auto& [upper, lower, hand] :
+         {std::tuple{h.upperArmL, h.lowerArmL, h.handL}, std::tuple{h.upperArmR, h.lowerArmR, h.handR}}) {
+        segment(*figure, upper, "UpperArmPart", M::cylinder(0.055f, 0.3f, 10), {0, -0.15f, 0}, shirt);
+        segment(*figure, lower, "LowerArmPart", M::cylinder(0.045f, 0.26f, 10), {0, -0.13f, 0}, skin);
+        segment(*figure, hand, "HandPart", M::cube({0.05f, 0.11f, 0.09f}), {0, -0.05f, 0}, skin);
+    }
+    for (const auto& [upper, lower, foot] :
+         {std::tuple{h.upperLegL, h.lowerLegL, h.footL}, std::tuple{h.upperLegR, h.lowerLegR, h.footR}}) {
+        segment(*figure, upper, "UpperLegPart", M::cylinder(0.075f, 0.45f, 10), {0, -0.225f, 0}, trousers);
+        segment(*figure, lower, "LowerLegPart", M::cylinder(0.06f, 0.45f, 10), {0, -0.225f, 0}, trousers);
+        segment(*figure, foot, "FootPart", M::cube({0.11f, 0.08f, 0.26f}), {0, -0.01f, 0.06f}, boots);
+    }
+    object.addComponent<engine::FigureRagdoll>()->segments = humanoidRagdoll();
+    return *figure;
+}
+
+std::vector<engine::RagdollSegment> humanoidRagdoll()
+{
+    const Humanoid& h = humanoid();
+    // Heavier trunk than limbs, about 75 kg in all; knees and elbows swing further than the trunk bends.
+    return {
+        {h.hips, h.spine, 0.14f, 15.0f, 30.0f},     {h.chest, h.neck, 0.15f, 20.0f, 30.0f},
+        {h.head, -1, 0.11f, 5.0f, 40.0f},           {h.upperArmL, h.lowerArmL, 0.06f, 2.5f, 80.0f},
+        {h.lowerArmL, h.handL, 0.05f, 1.5f, 70.0f}, {h.upperArmR, h.lowerArmR, 0.06f, 2.5f, 80.0f},
+        {h.lowerArmR, h.handR, 0.05f, 1.5f, 70.0f}, {h.upperLegL, h.lowerLegL, 0.08f, 8.0f, 60.0f},
+        {h.lowerLegL, h.footL, 0.06f, 4.0f, 70.0f}, {h.upperLegR, h.lowerLegR, 0.08f, 8.0f, 60.0f},
+        {h.lowerLegR, h.footR, 0.06f, 4.0f, 70.0f},
+    };
 }
 
 } // namespace content

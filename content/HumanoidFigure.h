@@ -2,11 +2,18 @@
 
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/Ragdoll.h"
 #include "platform/anim/TwoBoneIK.h"
+#include "platform/core/Color.h"
 
 #include <map>
 #include <memory>
 #include <string>
+
+namespace engine {
+class Figure;
+class GameObject;
+} // namespace engine
 
 namespace content {
 
@@ -27,5 +34,22 @@ const std::map<std::string, engine::AnimationClip>& humanoidClips();
 // An animator over the humanoid with every clip as a state, "Idle" first, and the triggers of the same names
 // leading to them; a second "Lean" layer holds the lean clips.
 std::unique_ptr<engine::Animator> makeHumanoidAnimator();
+
+// Colours of a drawn humanoid.
+struct FigureLook
+{
+    engine::Color skin{0.86f, 0.66f, 0.5f};
+    engine::Color shirt{0.2f, 0.35f, 0.65f};
+    engine::Color trousers{0.22f, 0.22f, 0.25f};
+    engine::Color boots{0.25f, 0.16f, 0.1f};
+    engine::Color helmet{0.85f, 0.85f, 0.8f};
+    bool wearsHelmet = false;
+};
+
+// Makes the object a drawn humanoid: the figure with the humanoid's animator, a body of simple shapes on its bones,
+// and the ragdoll switch. The object's origin is between the feet.
+engine::Figure& addHumanoidFigure(engine::GameObject& object, const FigureLook& look = {});
+// The ragdoll's segments, pelvis first.
+std::vector<engine::RagdollSegment> humanoidRagdoll();
 
 } // namespace content
