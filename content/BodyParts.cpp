@@ -1,6 +1,7 @@
 #include "content/BodyParts.h"
 
 #include "content/VehicleBuilder.h"
+#include "content/VehicleLights.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Material.h"
@@ -66,6 +67,8 @@ void addBodyParts(GameObject& root, const VehicleSpec& spec)
         if (auto* renderer = paint->getComponent<MeshRenderer>()) {
             body->colorRenders.emplace_back(renderer);
             body->targetMaterialName = renderer->sharedMaterial()->name;
+            // Only the body's paint takes the paint colour, gloss and wraps; the other parts keep their own look.
+            renderer->sharedMaterial()->setFloat(BodyPartsSwitcher::BodyPaintProperty, 1.0f);
         }
     }
     body->BodyColor = spec.paint;
@@ -122,4 +125,6 @@ void addBodyParts(GameObject& root, const VehicleSpec& spec)
     GameObject& winch = box(at, "Winch", {0, low, front + 0.3f}, {0.4f, 0.15f, 0.15f}, kSteel);
     winch.setActive(false);
     body->Winch = &winch;
+
+    addVehicleLights(root, spec);
 }

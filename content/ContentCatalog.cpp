@@ -16,6 +16,7 @@
 #include "content/VehicleBuilder.h"
 #include "content/ViewScene.h"
 #include "content/WheelModels.h"
+#include "content/WrapTextures.h"
 
 void registerGameContent()
 {
@@ -31,6 +32,7 @@ void registerGameContent()
     AtvVehicle::add();
     DirtBikeVehicle::add();
     TrailerAndDrone::add();
+    WrapTextures::add();
     RigVehicles::add();
     SmallVehicles::add();
     DrivingHud::add();

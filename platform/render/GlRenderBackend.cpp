@@ -154,19 +154,22 @@ bool hasProperty(const MeshDraw& d, const std::string& name)
     return (d.block && d.block->color(name)) || d.material->hasColor(name);
 }
 
-// The paint, wraps and mud a vehicle body's renderer carries; zero for everything else, which leaves it unchanged.
+// The paint, wraps and mud a vehicle's renderer carries; zero for everything else, which leaves it unchanged.
+// Paint, gloss and wraps go only on a material marked "_BodyPaint" (the body's paint): a vehicle hands them to all
+// its renderers, and its tyres and lamps keep their own look. Mud goes on every part.
 void drawVehicleBody(GlShaderProgram& s, const MeshDraw& d, GlResourceCache& cache, int mipLimit)
 {
+    const bool body = d.material->getFloat("_BodyPaint", 0.0f) > 0.0f;
     setColor(s.uniform("u_paintColor"),
-             hasProperty(d, "_PaintColor") ? propertyColor(d, "_PaintColor") : Color::clear());
-    glUniform1f(s.uniform("u_reflection"), propertyFloat(d, "_ReflectionStrength", 0.0f));
+             body && hasProperty(d, "_PaintColor") ? propertyColor(d, "_PaintColor") : Color::clear());
+    glUniform1f(s.uniform("u_reflection"), body ? propertyFloat(d, "_ReflectionStrength", 0.0f) : 0.0f);
     setColor(s.uniform("u_dirtColor"), hasProperty(d, "_DirtColor") ? propertyColor(d, "_DirtColor") : Color::white());
     glUniform1f(s.uniform("u_wetness"), std::clamp(propertyFloat(d, "_Wetness", 0.0f), 0.0f, 1.0f));
-    const Texture2D* baked = propertyTexture(d, "_BakedWrap");
+    const Texture2D* baked = body ? propertyTexture(d, "_BakedWrap") : nullptr;
     glUniform1i(s.uniform("u_hasBakedWrap"), baked ? 1 : 0);
     glActiveTexture(GL_TEXTURE0 + bakedWrapUnit);
     glBindTexture(GL_TEXTURE_2D, cache.texture(baked, mipLimit));
-    const Texture2D* wrap = propertyTexture(d, "_Wrap");
+    const Texture2D* wrap = body ? propertyTexture(d, "_Wrap") : nullptr;
     setColor(s.uniform("u_wrapColor"),
              wrap && hasProperty(d, "_WrapColor") ? propertyColor(d, "_WrapColor") : Color::clear());
     Vector4 st(1.0f, 1.0f, 0.0f, 0.0f);

@@ -130,7 +130,8 @@ void main()
             vec4 baked = texture(u_bakedWrap, v_uv);
             albedo.rgb = mix(albedo.rgb, baked.rgb, baked.a);
         }
-        vec4 edited = texture(u_wrap, v_uv * u_wrapTransform.xy + u_wrapTransform.zw) * u_wrapColor;
+        // "_Wrap_ST" holds (tiling y, tiling x, offset x, offset y).
+        vec4 edited = texture(u_wrap, v_uv * u_wrapTransform.yx + u_wrapTransform.zw) * u_wrapColor;
         albedo.rgb = mix(albedo.rgb, edited.rgb, clamp(edited.a, 0.0, 1.0));
         if (u_paintColor.a > 0.0)
             specularScale = max(specularScale, u_reflection * 0.6);

@@ -453,12 +453,13 @@ void BodyPartsSwitcher::ChangeCurrentWrap(int ID, const engine::Color& color, co
 void BodyPartsSwitcher::BakeWrap()
 {
     // The layers are laid over each other in order, each tinted by its colour and placed by its tiling and offset,
-    // into one image the body shader shows under the paint's gloss.
+    // into one image the body shader shows under the paint's gloss. The edited wrap is laid last: once applied it
+    // stays on the body after the editor lets it go.
+    if (CurrentWrapID != 0)
+        WrapLayers.emplace_back(CurrentWrapID, CurrentWrapCoords, CurrentWrapColor);
     std::vector<std::shared_ptr<engine::Texture2D>> textures;
     for (const Wrap& layer : WrapLayers)
         textures.push_back(wrapTexture(layer.ID));
-    if (CurrentWrapID != 0)
-        WrapLayers.emplace_back(CurrentWrapID, CurrentWrapCoords, CurrentWrapColor);
     SessionWrapLayerCount = static_cast<int>(WrapLayers.size());
     WrapLayerCount = std::max(WrapLayerCount, SessionWrapLayerCount);
 

@@ -69,6 +69,9 @@ class BodyPartsSwitcher : public engine::Component
 {
 public:
     static constexpr const char* WrapsPath = "Wraps/Wrap";
+    // Set to 1 on the body's paint material: the shaders give paint, gloss and wraps to materials marked so and
+    // leave every other part of the vehicle (tyres, bumpers, lamps) its own colours. Mud goes on everything.
+    static constexpr const char* BodyPaintProperty = "_BodyPaint";
 
     // Parts.
     std::vector<PartGroup> partGroups;
