@@ -10,6 +10,7 @@
 #include "content/SixWheelerVehicle.h"
 #include "content/SmallVehicles.h"
 #include "content/StoryGrounds.h"
+#include "content/SurfaceEffects.h"
 #include "content/TerrainTextures.h"
 #include "content/TrailerAndDrone.h"
 #include "content/TruckVehicle.h"
@@ -37,4 +38,5 @@ void registerGameContent()
     SmallVehicles::add();
     DrivingHud::add();
     StoryGrounds::add();
+    SurfaceEffects::add();
 }

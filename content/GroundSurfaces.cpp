@@ -68,7 +68,8 @@ SurfaceMaterial forLayer(const std::string& layerName)
     } else if (layerName == "Snow") {
         s.surfaceType = Type::Snow;
         s.particlesType = Particles::Snow;
-        s.tireTracks = Marks::SnowMark;
+        // Deep snow: the wheels press furrows into it.
+        s.tireTracks = Marks::SnowTrack;
         s.OffroadSounds = true;
         s.MaxDepth = 0.12f;
         s.AddedDrag = 0.4f;

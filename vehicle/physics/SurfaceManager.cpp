@@ -1,6 +1,9 @@
 #include "vehicle/physics/SurfaceManager.h"
 
+#include "core/GameConstant.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/core/CallRegistry.h"
+#include "platform/core/Content.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
@@ -12,16 +15,24 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/terrain/Terrain.h"
 #include "platform/terrain/TerrainCollider.h"
+#include "scenes/GameManager.h"
 #include "vehicle/catalogue/BodyPartsSwitcher.h"
 #include "vehicle/catalogue/VehicleLoader.h"
 #include "vehicle/physics/CarController1.h"
 #include "vehicle/physics/MudTerrain.h"
+#include "vehicle/physics/SurfaceEffectPaths.h"
 #include "vehicle/physics/TankController.h"
+#include "vehicle/physics/TireMarksRenderer.h"
+#include "vehicle/physics/VolumetricTireTrackRenderer.h"
 #include "vehicle/physics/WheelCollider.h"
 #include "vehicle/physics/WheelComponent.h"
+#include "vehicle/suspension/SuspensionController.h"
+#include <tuple>
 
 #include <algorithm>
 #include <cmath>
+
+ENGINE_CALLABLE(CustomVP::SurfaceManager, "StartMaethod", &CustomVP::SurfaceManager::StartMaethod);
 
 namespace CustomVP {
 
@@ -81,6 +92,7 @@ void SurfaceManager::onCreate()
 
 void SurfaceManager::onDestroy()
 {
+    destroyMarkRenderers();
     if (Instance.get() == this)
         Instance = nullptr;
     if (underwaterVolume)
@@ -92,8 +104,56 @@ void SurfaceManager::onEnable()
     FindWater();
 }
 
+void SurfaceManager::onStart()
+{
+    invoke("StartMaethod", 1.0f);
+}
+
+void SurfaceManager::StartMaethod()
+{
+    if (GameConstant::gameModes == GameModes::Storymode) {
+        if (GameManager* hub = GameManager::Instance.get())
+            hub->SurfaceManagerAssignTerrainMethod();
+    } else {
+        engine::Log::info("Assign in Other Scene");
+    }
+    if (!BaseTerrain) {
+        engine::Log::error("Base terrain is not assigned. Surface manager is off.");
+        setEnabled(false);
+        return;
+    }
+    LoadParticles();
+    MudTerrains.clear();
+    for (MudTerrain* mud : BaseTerrain->gameObject()->getComponentsInChildren<MudTerrain>(true))
+        MudTerrains.emplace_back(mud);
+    CurrentQuality = engine::QualitySettings::current().level;
+}
+
+void SurfaceManager::LoadParticles()
+{
+    const std::pair<engine::Ref<engine::ParticleSystem>*, const char*> systems[] = {
+        {&MudParticles, SurfaceEffectPaths::MudParticles},
+        {&SandDustParticles, SurfaceEffectPaths::SandDustParticles},
+        {&WaterSplashParticles, SurfaceEffectPaths::WaterSplashParticles},
+        {&RippleParticles, SurfaceEffectPaths::RippleParticles},
+        {&SnowParticles, SurfaceEffectPaths::SnowParticles},
+        {&SkidSmokeParticles, SurfaceEffectPaths::SkidSmokeParticles}};
+    for (const auto& [field, path] : systems) {
+        if (*field)
+            engine::GameObject::destroyImmediate((*field)->gameObject());
+        *field = nullptr;
+        if (const engine::GameObject* original = engine::Content::load(path))
+            if (engine::GameObject* copy = engine::GameObject::instantiate(*original, transform()))
+                *field = copy->getComponent<engine::ParticleSystem>();
+    }
+}
+
 void SurfaceManager::onUpdate()
 {
+    const CarController1* car = playerCar();
+    if (!m_fxData.empty() && car && !car->tankController)
+        for (size_t i = 0; i < m_fxData.size(); ++i)
+            UpdateTireMarks(static_cast<int>(i));
     if (engine::Time::frameCount() % std::max(1, UpdateEveryNFrame) != 0)
         return;
     ProcessWheels();
@@ -193,18 +253,102 @@ float SurfaceManager::GetTireFriction(int wheelID, int InstalledTire) const
     return s->TiresFriction[static_cast<size_t>(InstalledTire)];
 }
 
+void SurfaceManager::destroyMarkRenderers()
+{
+    for (engine::Ref<TireMarksRenderer>* strip :
+         {&SnowMarksRenderer, &SandMarksRenderer, &MudMarksRenderer, &SkidMarksRenderer}) {
+        if (*strip)
+            engine::GameObject::destroyImmediate((*strip)->gameObject());
+        *strip = nullptr;
+    }
+    for (engine::Ref<VolumetricTireTrackRenderer>& track : SnowTracksRenderers)
+        if (track)
+            engine::GameObject::destroyImmediate(track->gameObject());
+    SnowTracksRenderers.clear();
+}
+
 void SurfaceManager::InitializeTireFxData(const CarController1& car)
 {
     m_fxData.assign(static_cast<size_t>(car.WheelsCount()), TireFxData{});
+    using Marks = SurfaceMaterial::TireTracks;
+    auto used = [this](Marks kind) {
+        return std::any_of(surfaceMaterials.begin(), surfaceMaterials.end(),
+                           [kind](const SurfaceMaterial& s) { return s.tireTracks == kind; });
+    };
+    destroyMarkRenderers();
+    const std::tuple<Marks, engine::Ref<TireMarksRenderer>*, const char*> strips[] = {
+        {Marks::SnowMark, &SnowMarksRenderer, SurfaceEffectPaths::SnowMark},
+        {Marks::SandMark, &SandMarksRenderer, SurfaceEffectPaths::SandMark},
+        {Marks::MudMark, &MudMarksRenderer, SurfaceEffectPaths::MudMark},
+        {Marks::SkidMark, &SkidMarksRenderer, SurfaceEffectPaths::SkidMark}};
+    for (const auto& [kind, field, path] : strips)
+        if (used(kind))
+            if (const engine::GameObject* original = engine::Content::load(path))
+                *field = engine::GameObject::instantiate(*original)->getComponent<TireMarksRenderer>();
+    if (used(Marks::SnowTrack) && !car.tankController)
+        if (const engine::GameObject* original = engine::Content::load(SurfaceEffectPaths::SnowTrack))
+            for (size_t k = 0; k < m_fxData.size(); ++k) {
+                auto* track = engine::GameObject::instantiate(*original)->getComponent<VolumetricTireTrackRenderer>();
+                if (track && k < car.wheels.size())
+                    track->wheelCollider = car.wheels[k].wc;
+                SnowTracksRenderers.emplace_back(track);
+            }
+}
+
+void SurfaceManager::UpdateTireMarks(int WheelID)
+{
+    CarController1* car = playerCar();
+    if (!car)
+        return;
+    if (WheelID >= car->WheelsCount() || m_fxData.size() != static_cast<size_t>(car->WheelsCount())) {
+        InitializeTireFxData(*car);
+        lastCarController = car;
+        return;
+    }
+    TireFxData& fx = m_fxData[static_cast<size_t>(WheelID)];
+    const SuspensionController* suspension =
+        VehicleLoader::Instance ? VehicleLoader::Instance->playerSuspensionController.get() : nullptr;
+    const float frontWidth = suspension ? suspension->FrontWheelsControls.WheelsWidth.FloatValue : 1.0f;
+    const float rearWidth = suspension ? suspension->RearWheelsControls.WheelsWidth.FloatValue : 1.0f;
+    const auto entries = static_cast<int>(car->wheels.size());
+
+    for (size_t i = 0; i < SnowTracksRenderers.size(); ++i) {
+        VolumetricTireTrackRenderer* track = SnowTracksRenderers[i].get();
+        if (!track)
+            continue;
+        const SurfaceMaterial* s = i < m_fxData.size() ? m_fxData[i].surfaceMaterial : nullptr;
+        track->RenderTrack = s && s->tireTracks == SurfaceMaterial::TireTracks::SnowTrack;
+        track->TireWidth = (static_cast<int>(i) < entries / 2 ? frontWidth : rearWidth) * 0.4f;
+    }
+    const float width = (WheelID > 1 && entries > 3 ? rearWidth : frontWidth) * 0.3f;
+
+    if (WheelID >= entries || !car->wheels[static_cast<size_t>(WheelID)].wc)
+        return;
+    const WheelComponent& wc = *car->wheels[static_cast<size_t>(WheelID)].wc;
+    const float frameTime = engine::Time::frameTime();
+    if (fx.lastMarksIndex != -1 && wc.IsGrounded && fx.marksDelta < tireMarksUpdateInterval) {
+        fx.marksDelta += frameTime;
+        return;
+    }
+    const float dt = fx.marksDelta == 0.0f ? frameTime : fx.marksDelta;
+    fx.marksDelta = 0.0f;
+    if (fx.marksRenderer != fx.lastRenderer) {
+        fx.lastMarksIndex = -1;
+        fx.lastRenderer = fx.marksRenderer;
+    }
+    TireMarksRenderer* strip = fx.marksRenderer.get();
+    if (!strip || !wc.wheelCollider)
+        return;
+    const WheelCollider& model = *wc.wheelCollider;
+    const engine::Vector3 point = model.realHitPoint + wc.transform()->forward() * (0.01f * car->Speed + dt);
+    fx.lastMarksIndex = strip->AddMark(point, model.hitNormal, width, fx.lastMarksIndex);
 }
 
 void SurfaceManager::ProcessWheels()
 {
     CarController1* car = playerCar();
-    if (!car || car->WheelsCount() == 0) {
-        lastCarController = nullptr;
+    if (!car || car->WheelsCount() == 0)
         return;
-    }
     // A new vehicle, or the same one with more or fewer wheels: the per-wheel state follows its wheel list.
     if (car != lastCarController || m_fxData.size() != static_cast<size_t>(car->WheelsCount()))
         InitializeTireFxData(*car);
@@ -234,9 +378,28 @@ void SurfaceManager::ProcessWheels()
         WheelComponent& wc = *car->wheels[i].wc;
         WheelCollider& model = *wc.wheelCollider;
         fx.surfaceMaterial = GetSurfaceMaterialAtPoint(wc.transform()->position(), model.hitCollider.get());
+        fx.marksRenderer = nullptr;
         model.hitOffset = 0.0f;
         if (!fx.surfaceMaterial)
             continue;
+        using Marks = SurfaceMaterial::TireTracks;
+        switch (fx.surfaceMaterial->tireTracks) {
+        case Marks::SnowMark:
+            fx.marksRenderer = SnowMarksRenderer;
+            break;
+        case Marks::SandMark:
+            fx.marksRenderer = SandMarksRenderer;
+            break;
+        case Marks::MudMark:
+            fx.marksRenderer = MudMarksRenderer;
+            break;
+        case Marks::SkidMark:
+            if (wc.CommonSlip > 0.5f)
+                fx.marksRenderer = SkidMarksRenderer;
+            break;
+        default:
+            break;
+        }
         if (fx.surfaceMaterial->surfaceType == SurfaceMaterial::SurfaceType::Snow)
             model.hitOffset = fx.surfaceMaterial->MaxDepth;
         PushTerrain(static_cast<int>(i));

@@ -27,14 +27,21 @@ namespace CustomVP {
 
 class CarController1;
 class MudTerrain;
+class TireMarksRenderer;
+class VolumetricTireTrackRenderer;
 struct MudStamp;
 
-// Per wheel of the player's vehicle: the surface found under it at the last update.
+// Per wheel of the player's vehicle: the surface found under it at the last update and its tyre-mark strip.
 struct TireFxData
 {
+    // The strip the wheel drew into last, and its last point there (-1: start a new strip).
+    engine::Ref<TireMarksRenderer> lastRenderer;
     int lastMarksIndex = -1;
+    // Seconds gathered since the wheel's last mark point.
     float marksDelta = 0.0f;
     const SurfaceMaterial* surfaceMaterial = nullptr;
+    // The strip the wheel should draw into now; none in the air or on ground that leaves no marks.
+    engine::Ref<TireMarksRenderer> marksRenderer;
 };
 
 // Mud and wet look of a vehicle body, both 0..1, with the wetness the body is heading for.
@@ -97,9 +104,18 @@ public:
     // Alphamap cells per chunk side when mud areas are found.
     int ChunkSize = 8;
     int SmallTerrainBasemapDistance = 10;
+    // Mud-water sheets under mud that asks for them: their material and vertices per side.
+    std::shared_ptr<engine::Material> MudWaterMaterial;
+    int MudWaterResoultion = 32;
+    // Seconds between two mark points of one wheel.
+    float tireMarksUpdateInterval = 0.02f;
     std::vector<engine::Ref<MudTerrain>> MudTerrains;
     engine::Ref<MudTerrain> CurrentMudTerrain;
     std::vector<TireFxData> m_fxData;
+
+    // One flat strip per mark kind the surfaces use, and one snow track per wheel where deep snow is.
+    engine::Ref<TireMarksRenderer> SnowMarksRenderer, SandMarksRenderer, MudMarksRenderer, SkidMarksRenderer;
+    std::vector<engine::Ref<VolumetricTireTrackRenderer>> SnowTracksRenderers;
 
     // Water bodies and their ground rectangles (x, z), index for index; a body's height is its object's y.
     std::vector<engine::Ref<engine::GameObject>> WaterMeshes;
@@ -141,6 +157,17 @@ public:
     void RemoveMudTerrains(const std::vector<MudStamp>* mudStamps);
     // Presses the current mud terrain under one wheel.
     void PushTerrain(int wheelID);
+    // Lays a sheet of muddy water under a mud terrain, deep where the ground below is hard.
+    void CreateMudWaterMesh(engine::Terrain& ter);
+
+    // One wheel's strip step, every frame: a mark point at most every tireMarksUpdateInterval seconds while it
+    // rolls, a new strip when its surface changes. Also keeps the snow tracks on and sized.
+    void UpdateTireMarks(int WheelID);
+    // The start-up step, a second after the first frame: the terrain handed over in story scenes, the particle
+    // systems, the mud terrains already under the terrain and the quality level.
+    void StartMaethod();
+    // Makes the six wheel particle systems from their templates, under this manager.
+    void LoadParticles();
 
     // The processing frame's work for the player's vehicle: surfaces, sink, particles, dirt, drag.
     void ProcessWheels();
@@ -151,11 +178,12 @@ public:
 
     void onCreate() override;
     void onEnable() override;
+    void onStart() override;
     void onUpdate() override;
     void onDestroy() override;
 
 private:
-    const CarController1* lastCarController = nullptr;
+    engine::Ref<CarController1> lastCarController;
     std::vector<std::shared_ptr<engine::TerrainLayer>> terrainTextures;
     // The player's own listener volume while the camera is under water.
     float volumeAboveWater = 1.0f;
@@ -173,6 +201,7 @@ private:
     engine::Random mudRandom;
 
     void InitializeTireFxData(const CarController1& car);
+    void destroyMarkRenderers();
     void DoParticles(const CarController1& car, int wheelID);
 };
 
