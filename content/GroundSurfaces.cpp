@@ -43,6 +43,9 @@ SurfaceMaterial forLayer(const std::string& layerName)
         s.Hardness = 0.3f;
         s.MaxDepth = 0.35f;
         s.MaxExtrudeHeight = 0.12f;
+        // Water stands in the ruts.
+        s.MudWater = true;
+        s.MudWaterDepth = 0.15f;
         s.DirtinessSpeed = 0.25f;
         s.CleaningSpeed = 0.5f;
         s.AddedDrag = 0.6f;
@@ -87,6 +90,8 @@ CustomVP::SurfaceManager* addManager(engine::Terrain& terrain, std::shared_ptr<e
     auto* manager = engine::GameObject::create("SurfaceManager")->addComponent<CustomVP::SurfaceManager>();
     manager->BaseTerrain = &terrain;
     manager->WaterMaterial = std::move(water);
+    manager->MudWaterMaterial = std::make_shared<engine::Material>("Mud Water", engine::ShaderKind::Water);
+    manager->MudWaterMaterial->setColor(engine::Color(0.3f, 0.22f, 0.12f, 0.85f));
     if (terrain.terrainData())
         for (const std::shared_ptr<engine::TerrainLayer>& layer : terrain.terrainData()->terrainLayers()) {
             SurfaceMaterial s = forLayer(layer->name);

@@ -3,6 +3,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/terrain/Terrain.h"
 #include "platform/terrain/TerrainCollider.h"
 #include "vehicle/catalogue/VehicleLoader.h"
@@ -267,6 +271,48 @@ void SurfaceManager::CreateMudTerrains(const std::vector<MudStamp>* mudStamps)
         }
     base.setHeights(0, 0, heights);
     engine::Log::info(std::to_string(MudTerrains.size()) + " mud terrains were successfully created");
+    for (size_t n = 0; n < areas.size(); ++n)
+        if (areas[n].HasMudWater && MudTerrains[n] && MudTerrains[n]->terrain)
+            CreateMudWaterMesh(*MudTerrains[n]->terrain);
+}
+
+void SurfaceManager::CreateMudWaterMesh(engine::Terrain& ter)
+{
+    if (!ter.terrainData())
+        return;
+    const int n = std::max(2, MudWaterResoultion);
+    const engine::TerrainData& data = *ter.terrainData();
+    const int R = data.heightmapResolution();
+    const float sx = data.size().x / static_cast<float>(R - 1), sz = data.size().z / static_cast<float>(R - 1);
+    const engine::Vector3 at = ter.getPosition();
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->name = "MudWaterMesh";
+    mesh->vertices.reserve(static_cast<size_t>(n * n));
+    const float span = static_cast<float>(R) / static_cast<float>(n - 1);
+    for (int i = 0; i < n; ++i)
+        for (int k = 0; k < n; ++k) {
+            const float lx = sx * span * static_cast<float>(k), lz = sz * span * static_cast<float>(i);
+            const engine::Vector3 world{at.x + lx, at.y, at.z + lz};
+            // Deep under firm ground, so the sheet shows only where the mud is.
+            const SurfaceMaterial* s = GetSurfaceMaterialByWorldCoords(world);
+            const float e =
+                !s ? 0.1f
+                   : (s->surfaceType == SurfaceMaterial::SurfaceType::Hard ? 5.0f : std::max(s->MudWaterDepth, 0.1f));
+            mesh->vertices.push_back({lx, ter.sampleHeight(world) - e, lz});
+        }
+    for (int i = 1; i < n; ++i)
+        for (int k = 1; k < n; ++k) {
+            const auto a = static_cast<std::uint32_t>((i - 1) * n + k), b = static_cast<std::uint32_t>(i * n + k);
+            mesh->triangles.insert(mesh->triangles.end(), {b - 1, a, a - 1, b, a, b - 1});
+        }
+    mesh->recalculateNormals();
+    mesh->recalculateBounds();
+    mesh->markChanged();
+    engine::GameObject* sheet = engine::GameObject::create("MudWaterMesh", ter.transform());
+    sheet->transform()->setPosition(at);
+    sheet->addComponent<engine::MeshFilter>()->mesh = mesh;
+    // The water material's waves are the sheet's moving surface.
+    sheet->addComponent<engine::MeshRenderer>(MudWaterMaterial)->castShadows = false;
 }
 
 void SurfaceManager::RemoveMudTerrains(const std::vector<MudStamp>* /*mudStamps*/)

@@ -127,6 +127,17 @@ void SurfaceManager::StartMaethod()
     for (MudTerrain* mud : BaseTerrain->gameObject()->getComponentsInChildren<MudTerrain>(true))
         MudTerrains.emplace_back(mud);
     CurrentQuality = engine::QualitySettings::current().level;
+    // The blur under water belongs on the main camera; one is put there, off, when the scene gave it none.
+    if (!BlurScript)
+        if (engine::Camera* camera = engine::Camera::main()) {
+            engine::CameraBlur* blur = camera->gameObject()->getComponent<engine::CameraBlur>();
+            if (!blur) {
+                blur = camera->gameObject()->addComponent<engine::CameraBlur>();
+                blur->blurSize = 0.0f;
+                blur->setEnabled(false);
+            }
+            BlurScript = blur;
+        }
 }
 
 void SurfaceManager::LoadParticles()

@@ -4,6 +4,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/terrain/Terrain.h"
 #include "vehicle/physics/MudStamp.h"
 #include "vehicle/physics/SurfaceManager.h"
@@ -105,6 +108,42 @@ TEST_F(MudTerrainTest, MudDrawsItsOwnRandomNumbers)
     surfaces->RemoveMudTerrains(nullptr);
     surfaces->CreateMudTerrains(nullptr);
     EXPECT_EQ(heights(), first);
+}
+
+TEST_F(MudTerrainTest, MudThatHoldsWaterGetsASheetUnderItDeepUnderFirmGround)
+{
+    surfaces->surfaceMaterials[1].MudWater = true;
+    surfaces->surfaceMaterials[1].MudWaterDepth = 0.25f;
+    surfaces->MudWaterResoultion = 8;
+    surfaces->CreateMudTerrains(nullptr);
+    ASSERT_EQ(surfaces->MudTerrains.size(), 2u);
+    for (const engine::Ref<CustomVP::MudTerrain>& mud : surfaces->MudTerrains) {
+        engine::Transform* sheet = mud->transform()->find("MudWaterMesh");
+        ASSERT_NE(sheet, nullptr);
+        const engine::Mesh& mesh = *sheet->gameObject()->getComponent<engine::MeshFilter>()->mesh;
+        ASSERT_EQ(mesh.vertices.size(), 64u);
+        EXPECT_EQ(mesh.triangles.size(), 2u * 7u * 7u * 3u);
+        EXPECT_GT(mesh.normals[9].y, 0.9f) << "it faces up";
+        int overMud = 0, overRock = 0;
+        for (const engine::Vector3& v : mesh.vertices) {
+            const engine::Vector3 world = sheet->position() + v;
+            const SurfaceMaterial* s = surfaces->GetSurfaceMaterialByWorldCoords(world);
+            const float depth = mud->terrain->sampleHeight(world) - v.y;
+            if (s && s->name == "Mud") {
+                EXPECT_NEAR(depth, 0.25f, 1e-4f);
+                ++overMud;
+            } else if (s) {
+                EXPECT_NEAR(depth, 5.0f, 1e-4f);
+                ++overRock;
+            }
+        }
+        EXPECT_GT(overMud, 0);
+        EXPECT_GT(overRock, 0) << "the sheet's square reaches past the painted mud";
+        EXPECT_EQ(sheet->position(), mud->transform()->position());
+    }
+    // Removing the mud takes the sheets with it.
+    surfaces->RemoveMudTerrains(nullptr);
+    EXPECT_EQ(engine::GameObject::find("MudWaterMesh"), nullptr);
 }
 
 TEST_F(MudTerrainTest, MismatchedResolutionsSwitchTheManagerOff)

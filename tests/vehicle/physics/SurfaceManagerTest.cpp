@@ -1,13 +1,19 @@
 #include "CarScene.h"
 
+#include "core/GameConstant.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/core/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CameraBlur.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/terrain/Terrain.h"
 #include "platform/terrain/TerrainCollider.h"
+#include "scenes/GameManager.h"
 #include "vehicle/catalogue/BodyPartsSwitcher.h"
 #include "vehicle/catalogue/VehicleLoader.h"
+#include "vehicle/physics/MudTerrain.h"
 #include "vehicle/physics/SurfaceManager.h"
 #include "vehicle/physics/WheelCollider.h"
 
@@ -222,10 +228,16 @@ TEST_F(SurfaceManagerTest, UnderWaterTheViewIsTintedAndQuietAndThePlayersVolumeC
     surfaces->WaterMeshes = {water};
     surfaces->WaterMeshesRects = {engine::Rect::minMaxRect(-60.0f, -60.0f, 60.0f, 60.0f)};
     engine::AudioListener::setVolume(0.6f);
+    auto* blur = eye->addComponent<engine::CameraBlur>();
+    blur->setEnabled(false);
+    surfaces->BlurScript = blur;
+    surfaces->CurrentQuality = 2;
 
     eye->transform()->setPosition({0.0f, 1.0f, 0.0f});
     seconds(2.0f);
     EXPECT_NEAR(engine::AudioListener::volume(), 0.1f, 1e-6f);
+    EXPECT_TRUE(blur->enabled()) << "at quality 2 the view blurs";
+    EXPECT_GT(blur->blurSize, 9.0f) << "easing towards 10";
     const engine::Color under = engine::RenderSettings::current().ambientLight;
     EXPECT_LT(under.r, 0.05f);
     EXPECT_GT(under.b, 0.9f);
@@ -233,12 +245,78 @@ TEST_F(SurfaceManagerTest, UnderWaterTheViewIsTintedAndQuietAndThePlayersVolumeC
     eye->transform()->setPosition({0.0f, 5.0f, 0.0f});
     seconds(5.0f);
     EXPECT_NEAR(engine::AudioListener::volume(), 0.6f, 1e-6f) << "the player's own volume, not 1";
+    EXPECT_FALSE(blur->enabled());
+    EXPECT_EQ(blur->blurSize, 0.0f);
+
+    // Below quality 2 the water only tints.
+    surfaces->CurrentQuality = 1;
+    eye->transform()->setPosition({0.0f, 1.0f, 0.0f});
+    seconds(1.0f);
+    EXPECT_FALSE(blur->enabled());
+    eye->transform()->setPosition({0.0f, 5.0f, 0.0f});
+    seconds(5.0f);
     EXPECT_GT(engine::RenderSettings::current().ambientLight.r, 0.95f);
 
     // Once the tint has settled the ambient light is the weather's again.
     engine::RenderSettings::current().ambientLight = engine::Color(0.3f, 0.3f, 0.3f, 1.0f);
     seconds(1.0f);
     EXPECT_FLOAT_EQ(engine::RenderSettings::current().ambientLight.r, 0.3f);
+}
+
+// The story scenes' environment loader: hands its terrain to the manager when asked.
+struct TerrainGiver : engine::Component
+{
+    engine::Terrain* terrain = nullptr;
+    void give()
+    {
+        CustomVP::SurfaceManager::Instance->BaseTerrain = terrain;
+        CustomVP::SurfaceManager::Instance->InitializeBaseTerrain();
+    }
+};
+
+TEST_F(SurfaceManagerTest, StartUpTakesTheStoryTerrainMakesTheParticlesAndFindsTheMud)
+{
+    engine::Terrain* terrain = surfaces->BaseTerrain.get();
+    engine::GameObject::destroyImmediate(surfaces->gameObject());
+    engine::GameObject* eye = engine::GameObject::create("Eye");
+    eye->setTag(engine::Camera::mainCameraTag);
+    eye->addComponent<engine::Camera>();
+    auto* hub = engine::GameObject::create("Hub")->addComponent<GameManager>();
+    auto* giver = engine::GameObject::create("Environment")->addComponent<TerrainGiver>();
+    giver->terrain = terrain;
+    hub->TarrainSurfaceObject.add(giver, &TerrainGiver::give);
+    engine::GameObject* ready = engine::GameObject::create("MudTerrain0", terrain->transform());
+    ready->addComponent<CustomVP::MudTerrain>();
+
+    GameConstant::gameModes = GameModes::Storymode;
+    auto* story = engine::GameObject::create("Surfaces")->addComponent<CustomVP::SurfaceManager>();
+    seconds(0.5f);
+    EXPECT_FALSE(story->BaseTerrain) << "a second after the first frame";
+    seconds(1.0f);
+    EXPECT_EQ(story->BaseTerrain.get(), terrain) << "the story's terrain, handed over";
+    for (const engine::Ref<engine::ParticleSystem>* p :
+         {&story->MudParticles, &story->SandDustParticles, &story->WaterSplashParticles, &story->RippleParticles,
+          &story->SnowParticles, &story->SkidSmokeParticles}) {
+        ASSERT_TRUE(*p);
+        EXPECT_EQ((*p)->transform()->parent(), story->transform());
+    }
+    ASSERT_EQ(story->MudTerrains.size(), 1u) << "the mud terrains the story ground ships with";
+    EXPECT_EQ(story->MudTerrains[0]->gameObject(), ready);
+    EXPECT_EQ(story->CurrentQuality, engine::QualitySettings::current().level);
+    ASSERT_TRUE(story->BlurScript);
+    EXPECT_FALSE(story->BlurScript->enabled()) << "the blur waits for the water";
+    engine::GameObject::destroyImmediate(story->gameObject());
+
+    // Elsewhere the scene hands over the terrain; without one the manager switches itself off.
+    GameConstant::gameModes = GameModes::FreeMode;
+    engine::LogCapture log;
+    auto* bare = engine::GameObject::create("Surfaces")->addComponent<CustomVP::SurfaceManager>();
+    seconds(1.5f);
+    EXPECT_TRUE(log.contains("Assign in Other Scene"));
+    EXPECT_TRUE(log.contains("Base terrain is not assigned. Surface manager is off."));
+    EXPECT_FALSE(bare->enabled());
+    EXPECT_FALSE(bare->MudParticles);
+    GameConstant::gameModes = GameModes::Storymode;
 }
 
 } // namespace
