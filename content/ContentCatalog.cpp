@@ -4,6 +4,7 @@
 #include "content/DirtBikeVehicle.h"
 #include "content/DrivingHud.h"
 #include "content/FreeRoamScene.h"
+#include "content/GameSounds.h"
 #include "content/MenuScenes.h"
 #include "content/RigTemplates.h"
 #include "content/RigVehicles.h"
@@ -26,6 +27,7 @@ void registerGameContent()
     FreeRoamScene::add();
     MenuScenes::add();
     registerVehicleMaterials();
+    GameSounds::add();
     WheelModels::add();
     RigTemplates::add();
     TruckVehicle::add();

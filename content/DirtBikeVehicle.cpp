@@ -1,5 +1,6 @@
 #include "content/DirtBikeVehicle.h"
 
+#include "content/GameSounds.h"
 #include "content/VehicleBuilder.h"
 #include "platform/core/Content.h"
 #include "platform/core/GameObject.h"
@@ -54,6 +55,7 @@ void DirtBikeVehicle::add()
         spec.spring = 12000.0f;
         spec.damper = 900.0f;
         spec.centreOfMass = Vector3(0.0f, 0.3f, 0.0f);
+        spec.engineSound = GameSounds::TwoStrokeBikeSet;
         CustomVP::CarController1& car = buildVehicle(root, spec);
         car.BaseTorque = 120.0f;
         car.BaseMaxSpeed = 60.0f;

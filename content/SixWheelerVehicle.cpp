@@ -32,6 +32,8 @@ void SixWheelerVehicle::add()
         car.BrakeTorque = 2500.0f;
         car.maxSteeringAngle = 28.0f;
         car.DynoCurve = truckEngineCurve();
+        // A diesel, the working truck's engine: its own sound set, and smoke when it pulls.
+        car.DieselStage = 4;
         // Geared lower than the pickup for its weight, each step close enough that an upshift lands above the
         // kick-down speed.
         car.GearRatios = {3.4f, 2.3f, 1.55f, 1.1f, 0.8f};

@@ -1,5 +1,6 @@
 #include "content/SmallVehicles.h"
 
+#include "content/GameSounds.h"
 #include "content/SmallRigs.h"
 #include "content/VehicleBuilder.h"
 #include "platform/core/Content.h"
@@ -53,7 +54,10 @@ void tracked(GameObject& root)
     spec.spring = 45000.0f;
     spec.damper = 5000.0f;
     spec.centreOfMass = Vector3(0.0f, 0.35f, -0.1f);
+    spec.engineSound = GameSounds::TrackedDieselSet;
     CustomVP::CarController1& car = buildVehicle(root, spec);
+    // A diesel: it smokes when it pulls.
+    car.DieselStage = 4;
     bodyPart(root.transform(), "Cabin", {1.5f, 0.6f, 1.6f}, {0.0f, 1.4f, 0.3f}, spec.paint);
     bodyPart(root.transform(), "Glass", {1.3f, 0.35f, 0.05f}, {0.0f, 1.45f, 1.11f}, {0.15f, 0.2f, 0.25f});
     bodyPart(root.transform(), "Fenders", {2.3f, 0.05f, 4.1f}, {0.0f, 0.88f, -0.2f}, {0.2f, 0.24f, 0.15f});
@@ -106,6 +110,7 @@ void snowBike(GameObject& root)
     spec.spring = 12000.0f;
     spec.damper = 900.0f;
     spec.centreOfMass = Vector3(0.0f, 0.3f, 0.0f);
+    spec.engineSound = GameSounds::TwoStrokeBikeSet;
     CustomVP::CarController1& car = buildVehicle(root, spec);
     car.BaseTorque = 110.0f;
     car.BaseMaxSpeed = 50.0f;

@@ -4,6 +4,7 @@
 #include "content/WheelModels.h"
 
 #include "content/BodyParts.h"
+#include "content/GameSounds.h"
 #include "multiplayer/VehicleNetView.h"
 #include "platform/core/Content.h"
 #include "platform/core/GameObject.h"
@@ -17,6 +18,7 @@
 #include "platform/render/PrimitiveMeshes.h"
 #include "vehicle/catalogue/VehicleDataManager.h"
 #include "vehicle/physics/CarController1.h"
+#include "vehicle/physics/CarEffects.h"
 #include "vehicle/physics/EngineController.h"
 #include "vehicle/physics/WheelComponent.h"
 #include "vehicle/suspension/PlainSuspension.h"
@@ -187,6 +189,15 @@ CustomVP::CarController1& buildVehicle(GameObject& root, const VehicleSpec& spec
     auto* car = root.addComponent<CustomVP::CarController1>();
     root.addComponent<EngineController>();
     root.addComponent<VehicleNetView>();
+    auto* effects = root.addComponent<CustomVP::CarEffects>();
+    // The exhaust leaves under the tail, to the left, pointing back.
+    GameObject* exhaust = GameObject::create("Exhaust", root.transform());
+    exhaust->transform()->setLocalPosition(
+        spec.bodyCenter + Vector3(-0.3f * spec.bodySize.x, -0.35f * spec.bodySize.y, -0.5f * spec.bodySize.z - 0.05f));
+    exhaust->transform()->setLocalRotation(Quaternion::euler(0.0f, 180.0f, 0.0f));
+    effects->ExhaustPoints.emplace_back(exhaust->transform());
+    if (!spec.engineSound.empty())
+        GameSounds::fitEngineSound(root, spec.engineSound);
     car->BodyColliders.push_back(collider);
     // The chase camera stands back by about one and a half body lengths; the first-person view sits where the
     // driver's eyes would be, a little left of centre and above the body.

@@ -58,6 +58,8 @@ struct VehicleSpec
     bool familyRigs = false;
     // A fixed centre of mass in the root's space, for vehicles that would roll over on the computed one.
     std::optional<engine::Vector3> centreOfMass;
+    // The engine sound set the template brings, for engines their vehicle kind does not pick; empty for the kind's.
+    std::string engineSound;
 };
 
 // Builds the body, the suspension rigs with their wheels and wheel holders, the suspension controller with the

@@ -139,4 +139,36 @@ std::shared_ptr<AudioClip> AudioClip::loadWav(const std::string& path)
     return fromWav(name, bytes);
 }
 
+std::vector<uint8_t> AudioClip::toWav() const
+{
+    const uint32_t dataBytes = static_cast<uint32_t>(data_.size() * 2);
+    std::vector<uint8_t> out;
+    out.reserve(44 + dataBytes);
+    const auto text = [&](const char* four) { out.insert(out.end(), four, four + 4); };
+    const auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    const auto u16 = [&](uint16_t v) {
+        out.push_back(static_cast<uint8_t>(v));
+        out.push_back(static_cast<uint8_t>(v >> 8));
+    };
+    text("RIFF");
+    u32(36 + dataBytes);
+    text("WAVE");
+    text("fmt ");
+    u32(16);
+    u16(formatPcm);
+    u16(static_cast<uint16_t>(channels_));
+    u32(static_cast<uint32_t>(frequency_));
+    u32(static_cast<uint32_t>(frequency_ * channels_ * 2));
+    u16(static_cast<uint16_t>(channels_ * 2));
+    u16(16);
+    text("data");
+    u32(dataBytes);
+    for (float s : data_)
+        u16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f))));
+    return out;
+}
+
 } // namespace engine

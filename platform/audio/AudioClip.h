@@ -17,6 +17,8 @@ public:
     // PCM (8, 16, 24, 32 bit) or 32-bit float WAV; none, with the reason logged, when the data is not a WAV we read.
     static std::shared_ptr<AudioClip> fromWav(const std::string& name, const std::vector<uint8_t>& bytes);
     static std::shared_ptr<AudioClip> loadWav(const std::string& path);
+    // The clip as a 16-bit PCM WAV, for tools that write sounds out to be heard or checked elsewhere.
+    std::vector<uint8_t> toWav() const;
 
     const std::string& name() const { return name_; }
     int channels() const { return channels_; }

@@ -1,13 +1,18 @@
 #include "vehicle/physics/EngineController.h"
 
+#include "platform/core/Content.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/MathUtil.h"
+#include "platform/core/Quaternion.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/input/VirtualInput.h"
 #include "scenes/CarUIControl.h"
+#include "vehicle/catalogue/VehicleDataManager.h"
 #include "vehicle/physics/CarController1.h"
+#include "vehicle/physics/EngineSoundProcessor.h"
 #include "vehicle/physics/GearsManager.h"
 #include "vehicle/physics/TankController.h"
 #include "vehicle/physics/TankWheelCollider.h"
@@ -72,10 +77,85 @@ float EngineController::CurrentRatio() const
 
 void EngineController::onUpdate()
 {
+    if (!engineSoundProcessor)
+        LoadEngineSounds();
     CalculateSpeed();
     SimulateEngine();
     DoGearShifting();
+    DoEngineSounds();
     RotatePulleys();
+}
+
+void EngineController::onEnable()
+{
+    if (EngineSoundProcessor* sound = engineSoundProcessor.get())
+        sound->setEnabled(true);
+}
+
+void EngineController::onDisable()
+{
+    if (EngineSoundProcessor* sound = engineSoundProcessor.get())
+        sound->setEnabled(false);
+}
+
+std::string EngineController::SoundSetPath() const
+{
+    const CustomVP::CarController1* car = carController.get();
+    if (!car || !car->vehicleDataManager)
+        return {};
+    if (Diesel)
+        return DieselSoundSet;
+    switch (car->vehicleDataManager->vehicleType) {
+    case CustomVP::VehicleType::Crawler:
+        return CrawlerSoundSet;
+    case CustomVP::VehicleType::SideBySide:
+        return SideBySideSoundSet;
+    case CustomVP::VehicleType::Truck:
+        return car->EngineBlockStage < 2 ? GasTruckSoundSet : BigBlockSoundSet;
+    default:
+        return SmallEngineSoundSet;
+    }
+}
+
+void EngineController::LoadEngineSounds()
+{
+    const CustomVP::CarController1* car = carController.get();
+    if (!car || !car->vehicleDataManager)
+        return;
+    // A template that brings its own engine sound keeps it as it is.
+    if (EngineSoundProcessor* own = gameObject()->getComponentInChildren<EngineSoundProcessor>(true)) {
+        engineSoundProcessor = own;
+        return;
+    }
+    const std::string path = SoundSetPath();
+    if (path == missingSoundSet_)
+        return;
+    const GameObject* set = Content::load(path);
+    EngineSoundProcessor* processor = set ? set->getComponent<EngineSoundProcessor>() : nullptr;
+    if (!processor) {
+        Log::warning("Engine sound set " + path + " is missing: " + gameObject()->name() + " runs silent");
+        missingSoundSet_ = path;
+        return;
+    }
+    GameObject* copy = GameObject::instantiate(*set, transform()->position(), Quaternion::identity(), transform());
+    engineSoundProcessor = copy->getComponent<EngineSoundProcessor>();
+    // Diesels always whistle; a petrol truck only with a turbo bought; the small engines never.
+    Turbo = path == DieselSoundSet || ((path == GasTruckSoundSet || path == BigBlockSoundSet) && PurchasedTurbo);
+    engineSoundProcessor->Turbo = Turbo;
+}
+
+void EngineController::DoEngineSounds()
+{
+    EngineSoundProcessor* sound = engineSoundProcessor.get();
+    if (!sound)
+        return;
+    float target = smoothThrottle;
+    if (TimeSinceGearSwitching < ShiftSoundDip && !Skidding && FakeRPMTarget == 0.0f)
+        target = 0.0f;
+    sound->RevLimiterAllowed = Skidding || NeutralGear || !CarGrounded || FakeRPMTarget > 0.0f;
+    sound->RPM = RPM;
+    sound->load = moveTowards(sound->load, target, SoundLoadRate * Time::frameTime());
+    sound->Turbo = Turbo;
 }
 
 void EngineController::CalculateSpeed()
@@ -183,8 +263,12 @@ void EngineController::DoGearShifting()
             ShiftGear(false);
     }
     TimeSinceGearSwitching += Time::frameTime();
-    if (Gear != before)
+    if (Gear != before) {
+        if (TimeSinceGearSwitching > ShiftSoundSpacing)
+            if (EngineSoundProcessor* sound = engineSoundProcessor.get())
+                sound->GearShift();
         TimeSinceGearSwitching = 0.0f;
+    }
 }
 
 int EngineController::DisplayGear() const

@@ -4,7 +4,10 @@
 #include "platform/core/Object.h"
 #include "platform/core/Vector3.h"
 
+#include <string>
 #include <vector>
+
+class EngineSoundProcessor;
 
 namespace engine {
 class Transform;
@@ -49,6 +52,7 @@ public:
     bool PurchasedTurbo = false;
     bool Diesel = false;
     engine::Ref<CustomVP::CarController1> carController;
+    engine::Ref<EngineSoundProcessor> engineSoundProcessor;
     float revvingSpeed = 0.0f;
     float Speed = 0.0f;
     engine::Vector3 lastPos;
@@ -71,6 +75,19 @@ public:
     const std::vector<float>& Gears() const;
     // Forward gears in use: the car controller's MaxGear, but never more than there are ratios.
     int MaxGear() const;
+    // Engine sound sets by engine and vehicle kind, "Sounds/" + kind.
+    static constexpr const char* DieselSoundSet = "Sounds/DieselTruck";
+    static constexpr const char* CrawlerSoundSet = "Sounds/Crawler";
+    static constexpr const char* SideBySideSoundSet = "Sounds/SideBySide";
+    static constexpr const char* GasTruckSoundSet = "Sounds/GasTruck";
+    static constexpr const char* BigBlockSoundSet = "Sounds/GasTruckBigBlock";
+    static constexpr const char* SmallEngineSoundSet = "Sounds/ATV";
+    // A new gear's first moments carry no load in the sound, so the note dips at every shift.
+    static constexpr float ShiftSoundDip = 0.3f;
+    // A gear change this soon after the last one makes no shift sound.
+    static constexpr float ShiftSoundSpacing = 1.0f;
+    static constexpr float SoundLoadRate = 50.0f;
+
     // Ratio of the current gear; 0 when there is none.
     float CurrentRatio() const;
 
@@ -83,14 +100,26 @@ public:
     void SimulateEngine();
     void DoGearShifting();
     void RotatePulleys();
+    // Fits the vehicle's engine sound set (its own one when the template carries one) once the car controller knows
+    // the vehicle's kind.
+    void LoadEngineSounds();
+    void DoEngineSounds();
+    // The sound set this engine takes by diesel, vehicle kind and engine block; empty without a car controller.
+    std::string SoundSetPath() const;
 
     void onCreate() override;
     void onStart() override;
     void onUpdate() override;
+    void onEnable() override;
+    void onDisable() override;
 
     // One step of the engine-speed smoothing towards target; fast when rising, slow when falling, fastest in
     // neutral.
     static float smoothRpm(float rpm, float target, float& velocity, bool neutral, float dt);
     // The gear the HUD shows: -2 reverse, -1 neutral, else the gear counted from 1.
     int DisplayGear() const;
+
+private:
+    // A sound set that could not be loaded, so it is not asked for again every frame.
+    std::string missingSoundSet_;
 };

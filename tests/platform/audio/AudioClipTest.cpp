@@ -106,5 +106,19 @@ TEST(AudioClipTest, GeneratedClipTakesDataThatFits)
     EXPECT_FALSE(clip->setData({0}, -1));
 }
 
+TEST(AudioClipTest, WrittenWavReadsBackToTheSameSamples)
+{
+    const auto clip = std::make_shared<AudioClip>("Out", 2, 44100, std::vector<float>{0.0f, 1.0f, -1.0f, 0.5f});
+    const std::vector<uint8_t> bytes = clip->toWav();
+    EXPECT_EQ(bytes.size(), 44u + 8u);
+    const auto back = AudioClip::fromWav("Back", bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->channels(), 2);
+    EXPECT_EQ(back->frequency(), 44100);
+    ASSERT_EQ(back->data().size(), 4u);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_NEAR(back->data()[i], clip->data()[i], 1.0f / 32767.0f);
+}
+
 } // namespace
 } // namespace engine
