@@ -4,6 +4,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneRegistry.h"
@@ -30,14 +31,15 @@ namespace {
 
 constexpr const char* usage =
     "usage: offroad [--headless] [--frames N] [--screenshot FILE] [--data-dir DIR] "
-    "[--services URL] [--scene NAME] [--input-script FILE]\n"
+    "[--services URL] [--scene NAME] [--input-script FILE] [--window WxH]\n"
     "  --headless         no window, no sound: a fixed frame time and scripted input\n"
     "  --frames N         stop after N frames\n"
     "  --screenshot FILE  save the picture of the last of --frames N as a PNG\n"
     "  --data-dir DIR     keep the saved game, settings and game.log in DIR\n"
     "  --services URL     use the online services hosted at URL\n"
     "  --scene NAME       start in the scene NAME instead of the boot scene, for example \"Freemode Jungle\"\n"
-    "  --input-script FILE  play the keys and touches written in FILE, at a fixed frame time\n";
+    "  --input-script FILE  play the keys and touches written in FILE, at a fixed frame time\n"
+    "  --window WxH       open the window W by H pixels (default 1280x720), as on a phone of that screen\n";
 
 struct Options
 {
@@ -50,6 +52,8 @@ struct Options
     // The scene to start in; empty: the boot scene, which moves on to the menu.
     std::string scene;
     std::string inputScript;
+    int windowWidth = 1280;
+    int windowHeight = 720;
 };
 
 enum class Parsed
@@ -103,6 +107,20 @@ Parsed parse(int argc, char** argv, Options& options)
         } else if (arg == "--scene") {
             if (!value(options.scene))
                 return missing();
+        } else if (arg == "--window") {
+            if (!value(text))
+                return missing();
+            const std::size_t x = text.find('x');
+            int w = 0, h = 0;
+            const bool read =
+                x != std::string::npos && std::from_chars(text.data(), text.data() + x, w).ptr == text.data() + x &&
+                std::from_chars(text.data() + x + 1, text.data() + text.size(), h).ptr == text.data() + text.size();
+            if (!read || w < 320 || h < 240 || w > 8192 || h > 8192) {
+                engine::Log::error("--window needs WIDTHxHEIGHT in pixels, 320x240 to 8192x8192, not " + text);
+                return Parsed::Refused;
+            }
+            options.windowWidth = w;
+            options.windowHeight = h;
         } else if (arg == "--input-script") {
             if (!value(options.inputScript))
                 return missing();
@@ -192,10 +210,15 @@ int main(int argc, char** argv)
         engine::Log::error("--input-script: " + problem);
         return 2;
     }
+    // Each start draws its own sequence, as on a phone: vehicle ids and room names must differ between installs.
+    engine::Random::shared() = engine::Random::fromEntropy();
     engine::Runtime runtime;
     std::unique_ptr<engine::Graphics> graphics;
     if (!options.headless) {
-        graphics = engine::Graphics::windowed(engine::WindowOptions{});
+        engine::WindowOptions window;
+        window.width = options.windowWidth;
+        window.height = options.windowHeight;
+        graphics = engine::Graphics::windowed(window);
         // A machine without a display (a server, CI) still runs the game, headless, rather than failing; a picture
         // that was asked for cannot be taken there, so that stays an error.
         if (!graphics && !options.screenshot.empty()) {

@@ -1,6 +1,8 @@
 #include "content/MenuScenes.h"
 
+#include "content/Dealership.h"
 #include "content/DrivingHud.h"
+#include "content/FreeRoamScene.h"
 #include "core/ServicesStartup.h"
 #include "garage/BackgroundBackup.h"
 #include "garage/LoadMainScene.h"
@@ -20,9 +22,11 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/OnScreenKeyboard.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "scenes/CameraController.h"
 
 #include <functional>
 #include <string>
@@ -181,25 +185,277 @@ void buildGarageRoom(MenuManager& menu)
         point->range = 16.0f;
     }
 
-    GameObject* slot = GameObject::create("Garage Slot 0");
-    slot->transform()->setPosition({0, 0.9f, 1});
-    menu.GarageSlot0 = slot->transform();
+    // The show place in front of the camera and four parking places along the back wall; the showroom spot of the
+    // dealership, storage and drone screens sits on the bay as well.
+    const Vector3 places[] = {{0, 1.0f, 1}, {-7, 1.0f, 5.5f}, {-3.5f, 1.0f, 6}, {3.5f, 1.0f, 6}, {7, 1.0f, 5.5f}};
+    const float headings[] = {-35.0f, 160.0f, 170.0f, 190.0f, 200.0f};
+    for (int i = 0; i < 5; ++i) {
+        GameObject* place = GameObject::create("Garage Place " + std::to_string(i));
+        place->transform()->setPosition(places[i]);
+        place->transform()->setRotation(Quaternion::euler(0.0f, headings[i], 0.0f));
+        menu.GarageVehiclePoints.emplace_back(place->transform());
+    }
+    GameObject* spot = GameObject::create("Showroom Spot");
+    spot->transform()->setPosition({0, 1.0f, 1});
+    spot->transform()->setRotation(Quaternion::euler(0.0f, -35.0f, 0.0f));
+    menu.TruckSelectorSpawnPoint = spot->transform();
+
     GameObject* target = GameObject::create("Camera Target");
     target->transform()->setPosition({0, 0.9f, 1});
     menu.CameraTarget = target->transform();
     menu.cameraTargetPos = target->transform()->position();
 
+    // The garage camera orbits the camera target from the front left, a little above the vehicle's roof.
     GameObject* eye = GameObject::create("Main Camera");
     eye->setTag(Camera::mainCameraTag);
     eye->transform()->setPosition({-3.2f, 2.6f, -6.5f});
-    eye->transform()->lookAt(Vector3{-1.4f, 0.9f, 1.5f});
     auto* camera = eye->addComponent<Camera>();
     camera->clearFlags = ClearMode::SolidColor;
     camera->backgroundColor = Color(0.1f, 0.1f, 0.1f);
     camera->fieldOfView = 50.0f;
+    auto* rig = eye->addComponent<CameraController>();
+    rig->cameraMode = CameraController::CameraMode::Free;
+    rig->forcedTarget = target->transform();
+    rig->XStart = 20.0f;
+    rig->YStart = 14.0f;
+    rig->DistanceStart = 7.0f;
+    rig->MinDistance = 3.0f;
+    rig->MaxDistance = 9.0f;
+}
 
-    if (const GameObject* truck = Content::load("Vehicles/Truck"))
-        GameObject::instantiate(*truck, {0, 1.2f, 1}, Quaternion::euler(0.0f, -35.0f, 0.0f));
+// A screen that fills the canvas and shows with its state.
+RectTransform* screen(MenuManager& menu, MenuState state, const std::string& name, Transform* ui)
+{
+    RectTransform* r = fill(name, ui);
+    menu.panels[state] = r->gameObject();
+    r->gameObject()->setActive(false);
+    return r;
+}
+
+Text* heading(Transform* parent, const std::string& text, Vector2 at, Vector2 size, int fontSize = 40)
+{
+    RectTransform* r = box("Heading", parent, {0.5f, 1}, at, size);
+    paint(r, slate);
+    return label(r->transform(), text, fontSize, white);
+}
+
+// The dealership, storage, drone, play and map screens, the garage's side buttons and its windows.
+void buildGarageScreens(MenuManager& menu, Transform* ui, Transform* mainMenu)
+{
+    Ref<MenuManager> m = &menu;
+    const auto call = [m](auto op) {
+        return [m, op] {
+            if (m)
+                op(*m.get());
+        };
+    };
+    Dealership::stock(menu);
+
+    // Main menu: swipe through the garage, the trailer buttons and the field finds.
+    button(box("Previous", mainMenu, {0, 0.5f}, {400, -90}, {110, 130}), "<", slateLight, 64,
+           call([](MenuManager& mm) { mm.LeftRightSwipe(false); }));
+    button(box("Next", mainMenu, {1, 0.5f}, {-400, -90}, {110, 130}), ">", slateLight, 64,
+           call([](MenuManager& mm) { mm.LeftRightSwipe(true); }));
+    const auto side = [&](const char* name, const char* text, float y, auto op) {
+        RectTransform* r = box(name, mainMenu, {1, 0}, {-40, y}, {340, 76});
+        button(r, text, slateLight, 28, call(op));
+        r->gameObject()->setActive(false);
+        return r->gameObject();
+    };
+    menu.sellButton = side("Sell", "SELL", 316, [](MenuManager& mm) { mm.SellVehicle(); });
+    menu.equipTrailerButton =
+        side("Equip Trailer", "TAKE TRAILER ALONG", 232, [](MenuManager& mm) { mm.EquipTrailer(); });
+    menu.unequipTrailerButton =
+        side("Unequip Trailer", "LEAVE TRAILER", 232, [](MenuManager& mm) { mm.UnequipTrailers(); });
+    menu.loadCarOnTrailerButton =
+        side("Load On Trailer", "LOAD ON TRAILER", 400, [](MenuManager& mm) { mm.LoadCarOnTrailer(); });
+    menu.unloadCarsFromTrailerButton =
+        side("Unload Trailer", "UNLOAD TRAILER", 400, [](MenuManager& mm) { mm.UnloadCarsFromTrailer(); });
+    for (int i = 0; i < FieldFind::FieldFindCount; ++i) {
+        RectTransform* r = box("Field Find", mainMenu, {0.5f, 1}, {0, -120}, {300, 110});
+        button(r, std::string("FIELD FIND\n") + FieldFind::FieldFindNames[i], sand, 28,
+               call([](MenuManager& mm) { mm.ShowFieldFindMessage(); }));
+        r->gameObject()->setActive(false);
+        menu.StaticFieldFinds.emplace_back(r->gameObject());
+    }
+
+    // Dealership: the kinds across the top, the vehicle's name and prices below the showroom.
+    RectTransform* dealer = screen(menu, MenuState::TruckSelector, "Dealership", ui);
+    struct Kind
+    {
+        const char* text;
+        void (MenuManager::*select)();
+    };
+    const Kind kinds[] = {{"TRUCKS", &MenuManager::SelectStreetTrucks},
+                          {"ATVS", &MenuManager::SelectATVs},
+                          {"SIDE BY SIDE", &MenuManager::SelectSideBySides},
+                          {"CRAWLERS", &MenuManager::SelectCrawlers},
+                          {"BIKES", &MenuManager::SelectBikes},
+                          {"BUILT", &MenuManager::SelectTurnKeyVehicles},
+                          {"TRAILERS", &MenuManager::SelectTrailers}};
+    float x = -3.0f * 176.0f;
+    for (const Kind& kind : kinds) {
+        const auto select = kind.select;
+        button(box(kind.text, dealer->transform(), {0.5f, 1}, {x, -110}, {168, 70}), kind.text, slateLight, 24,
+               [m, select] {
+                   if (m) {
+                       (m.get()->*select)();
+                       m->LoadVehicleSelector(false);
+                   }
+               });
+        x += 176.0f;
+    }
+    menu.TruckName = heading(dealer->transform(), "", {0, -190}, {560, 64}, 36);
+    menu.DealershipButtons = box("Buy", dealer->transform(), {0.5f, 0}, {0, 36}, {1000, 120})->gameObject();
+    Transform* buy = menu.DealershipButtons->transform();
+    button(box("Prev", buy, {0, 0.5f}, {0, 0}, {110, 110}), "<", slateLight, 60,
+           call([](MenuManager& mm) { mm.PrevVehicleInSelector(mm.SelectedTruckIDInSelector - 1); }));
+    button(box("Next", buy, {1, 0.5f}, {0, 0}, {110, 110}), ">", slateLight, 60,
+           call([](MenuManager& mm) { mm.NextVehicleInSelector(false); }));
+    RectTransform* bar = box("Prices", buy, {0.5f, 0.5f}, {0, 0}, {700, 110});
+    menu.priceAndGoldParentBar = bar->gameObject();
+    RectTransform* cashButton = box("Buy Money", bar->transform(), {0, 0.5f}, {0, 0}, {340, 110});
+    button(cashButton, "", cash, 34, call([](MenuManager& mm) { mm.BuyVehicleForMoney(); }));
+    menu.TruckPriceMoney = cashButton->gameObject()->getComponentInChildren<Text>();
+    label(box("Sign", cashButton->transform(), {0, 0.5f}, {18, 0}, {110, 60})->transform(), "BUY $", 30, ink,
+          TextAnchor::MiddleLeft);
+    RectTransform* goldButton = box("Buy Gold", bar->transform(), {1, 0.5f}, {0, 0}, {340, 110});
+    button(goldButton, "", sand, 34, call([](MenuManager& mm) { mm.BuyVehicleForGold(); }));
+    menu.TruckPriceGold = goldButton->gameObject()->getComponentInChildren<Text>();
+    label(box("Sign", goldButton->transform(), {0, 0.5f}, {18, 0}, {110, 60})->transform(), "BUY G", 30, ink,
+          TextAnchor::MiddleLeft);
+
+    // Storage: the same showroom, with the way back into the garage.
+    RectTransform* storage = screen(menu, MenuState::StorageArea, "Storage", ui);
+    heading(storage->transform(), "STORAGE", {0, -110}, {420, 70});
+    Text* storedName = heading(storage->transform(), "", {0, -190}, {560, 64}, 36);
+    (void)storedName;
+    menu.StorageButtons = box("Move", storage->transform(), {0.5f, 0}, {0, 36}, {1000, 120})->gameObject();
+    Transform* move = menu.StorageButtons->transform();
+    button(box("Prev", move, {0, 0.5f}, {0, 0}, {110, 110}), "<", slateLight, 60,
+           call([](MenuManager& mm) { mm.PrevVehicleInSelector(mm.SelectedTruckIDInSelector - 1); }));
+    button(box("Next", move, {1, 0.5f}, {0, 0}, {110, 110}), ">", slateLight, 60,
+           call([](MenuManager& mm) { mm.NextVehicleInSelector(true); }));
+    button(box("Move Out", move, {0.5f, 0.5f}, {0, 0}, {560, 110}), "MOVE TO GARAGE", mud, 40,
+           call([](MenuManager& mm) { mm.MoveOutOfStorage(); }));
+
+    // Drones: one model on the bay, browse without wrapping, choose one.
+    RectTransform* dronesScreen = screen(menu, MenuState::Drones, "Drones", ui);
+    heading(dronesScreen->transform(), "CAMERA DRONE", {0, -110}, {480, 70});
+    Transform* dronesBar = box("Choose", dronesScreen->transform(), {0.5f, 0}, {0, 36}, {1000, 120})->transform();
+    RectTransform* prevDrone = box("Prev", dronesBar, {0, 0.5f}, {0, 0}, {110, 110});
+    button(prevDrone, "<", slateLight, 60, call([](MenuManager& mm) { mm.PrevDrone(); }));
+    menu.prevDroneButton = prevDrone->gameObject();
+    RectTransform* nextDrone = box("Next", dronesBar, {1, 0.5f}, {0, 0}, {110, 110});
+    button(nextDrone, ">", slateLight, 60, call([](MenuManager& mm) { mm.NextDrone(); }));
+    menu.nextDroneButton = nextDrone->gameObject();
+    RectTransform* selectDrone = box("Select", dronesBar, {0.5f, 0.5f}, {0, 0}, {460, 110});
+    button(selectDrone, "SELECT", mud, 40, call([](MenuManager& mm) { mm.SelectDrone(); }));
+    menu.selectDroneButton = selectDrone->gameObject();
+    RectTransform* selected = box("Selected", dronesBar, {0.5f, 0.5f}, {0, 0}, {460, 110});
+    paint(selected, slateLight);
+    label(selected->transform(), "SELECTED", 40, sand);
+    menu.droneSelectedText = selected->gameObject();
+
+    // Back from every showroom screen.
+    for (RectTransform* shown : {dealer, storage, dronesScreen})
+        button(box("Back", shown->transform(), {0, 1}, {24, -110}, {200, 80}), "BACK", slateLight, 34,
+               call([](MenuManager& mm) { mm.LoadMainMenu(); }));
+
+    // Play: story, free roam, the maps and online play.
+    RectTransform* play = screen(menu, MenuState::Play, "Play Menu", ui);
+    paint(play, Color(0, 0, 0, 0.45f));
+    RectTransform* playBody = box("Body", play->transform(), {0.5f, 0.5f}, {0, 0}, {900, 520});
+    paint(playBody, slate);
+    label(box("Title", playBody->transform(), {0.5f, 1}, {0, -14}, {860, 70})->transform(), "WHERE TO?", 46, sand);
+    struct Choice
+    {
+        const char* text;
+        Vector2 at;
+        std::function<void(MenuManager&)> op;
+        Color color;
+    };
+    const Choice choices[] = {
+        {"STORY", {-220, -130}, [](MenuManager& mm) { mm.GoPlayingStory(false); }, mud},
+        {"FREE ROAM", {220, -130}, [](MenuManager& mm) { mm.GoPlayingCarrer(false); }, mud},
+        {"MAPS", {-220, -270}, [](MenuManager& mm) { mm.PickMap(); }, slateLight},
+        {"ONLINE", {220, -270}, [](MenuManager& mm) { mm.GoPlayingCarrer(true); }, slateLight},
+    };
+    for (const Choice& c : choices)
+        button(box(c.text, playBody->transform(), {0.5f, 1}, c.at, {400, 120}), c.text, c.color, 44, call(c.op));
+    button(box("Back", playBody->transform(), {0.5f, 0}, {0, 20}, {300, 90}), "BACK", slateLight, 34,
+           call([](MenuManager& mm) { mm.LoadMainMenu(); }));
+    RectTransform* stats = box("Stats", ui, {0, 1}, {24, -110}, {330, 60});
+    paint(stats, slate);
+    menu.StatsPanel = stats->gameObject();
+    label(stats->transform(), "READY TO DRIVE", 28, sand);
+    stats->gameObject()->setActive(false);
+
+    // Maps: the jungle is open to all, the open country needs experience or 50 gold.
+    RectTransform* maps = screen(menu, MenuState::Map, "Map Menu", ui);
+    paint(maps, Color(0, 0, 0, 0.45f));
+    RectTransform* mapBody = box("Body", maps->transform(), {0.5f, 0.5f}, {0, 0}, {900, 520});
+    paint(mapBody, slate);
+    label(box("Title", mapBody->transform(), {0.5f, 1}, {0, -14}, {860, 70})->transform(), "CHOOSE A MAP", 46, sand);
+    button(box("Jungle", mapBody->transform(), {0.5f, 1}, {-220, -110}, {400, 260}), "JUNGLE", mud, 44,
+           call([](MenuManager& mm) { mm.StartGame(FreeRoamScene::JungleName); }));
+    RectTransform* open = box("Open Country", mapBody->transform(), {0.5f, 1}, {220, -110}, {400, 260});
+    button(open, "OPEN COUNTRY", mud, 40, call([](MenuManager& mm) { mm.StartGame(FreeRoamScene::OpenName); }));
+    RectTransform* lock = fill("Lock", open->transform());
+    paint(lock, Color(0, 0, 0, 0.8f));
+    MenuManager::MapLock openLock;
+    openLock.sceneName = FreeRoamScene::OpenName;
+    openLock.unlockXP = 500;
+    openLock.lockPanel = lock->gameObject();
+    openLock.lockText = label(box("XP", lock->transform(), {0.5f, 1}, {0, -30}, {380, 60})->transform(), "", 36, white);
+    button(box("Unlock", lock->transform(), {0.5f, 0}, {0, 24}, {340, 90}), "UNLOCK 50 G", sand, 32,
+           call([](MenuManager& mm) { mm.BuyMap(FreeRoamScene::OpenName); }));
+    menu.mapLocks.push_back(openLock);
+    button(box("Back", mapBody->transform(), {0.5f, 0}, {0, 20}, {300, 90}), "BACK", slateLight, 34,
+           call([](MenuManager& mm) { mm.LoadPlay(false); }));
+
+    // Windows: the sale, the drone offer, the trailer question and a field find's missing parts.
+    const auto question = [&](const char* name, const std::string& text, const char* yes, auto onYes, const char* no,
+                              auto onNo) {
+        RectTransform* body = window(name, ui, {760, 330});
+        Text* shown =
+            label(box("Text", body->transform(), {0.5f, 1}, {0, -20}, {700, 170})->transform(), text, 32, white);
+        button(box("Yes", body->transform(), {0, 0}, {30, 24}, {330, 96}), yes, mud, 34, call(onYes));
+        button(box("No", body->transform(), {1, 0}, {-30, 24}, {330, 96}), no, slateLight, 34, call(onNo));
+        return std::pair<GameObject*, Text*>(body->parentRect()->gameObject(), shown);
+    };
+    const auto sell = question(
+        "Sell Window", "", "SELL", [](MenuManager& mm) { mm.ConfirmSellingTruck(); }, "KEEP",
+        [](MenuManager& mm) { mm.DeclineSellingTruck(); });
+    menu.truckSellWindow = sell.first;
+    menu.truckSellText = sell.second;
+    menu.dronePurchaseMessage = question(
+                                    "Drone Offer", "A camera drone to film your drives: 100 gold.", "BUY 100 G",
+                                    [](MenuManager& mm) { mm.BuyDrone(); }, "NOT NOW",
+                                    [](MenuManager& mm) { mm.dronePurchaseMessage->setActive(false); })
+                                    .first;
+    menu.equipTrailerWarning = question(
+                                   "Equip Trailer", "Take this trailer along on every drive?", "TAKE IT",
+                                   [](MenuManager& mm) { mm.EquipTrailerConfirmed(); }, "NO",
+                                   [](MenuManager& mm) { mm.equipTrailerWarning->setActive(false); })
+                                   .first;
+    RectTransform* find = window("Field Find", ui, {820, 520});
+    menu.FieldFindBox = find->parentRect()->gameObject();
+    label(box("Title", find->transform(), {0.5f, 1}, {0, -14}, {780, 60})->transform(), "STILL MISSING", 40, sand);
+    menu.FieldFindParts1 = label(box("Column 1", find->transform(), {0, 1}, {30, -90}, {370, 280})->transform(), "", 30,
+                                 white, TextAnchor::UpperLeft, false);
+    menu.FieldFindParts2 = label(box("Column 2", find->transform(), {1, 1}, {-30, -90}, {370, 280})->transform(), "",
+                                 30, white, TextAnchor::UpperLeft, false);
+    button(box("Take", find->transform(), {0, 0}, {30, 24}, {380, 96}), "TAKE IT: 500 G", sand, 34,
+           call([](MenuManager& mm) { mm.BuyFieldFindParts(true); }));
+    button(box("Close", find->transform(), {1, 0}, {-30, 24}, {330, 96}), "CLOSE", slateLight, 34,
+           call([](MenuManager& mm) { mm.HideFieldFindMessage(); }));
+
+    RectTransform* leaving = fill("Loading", ui);
+    paint(leaving, Color(0.07f, 0.06f, 0.05f, 1));
+    label(leaving->transform(), "Heading out...", 48, sand);
+    leaving->gameObject()->setActive(false);
+    menu.loading = leaving->gameObject();
 }
 
 void buildMenu(Scene&)
@@ -246,21 +502,26 @@ void buildMenu(Scene&)
     struct Entry
     {
         const char* text;
-        MenuState state;
+        std::function<void()> click;
     };
-    const Entry entries[] = {{"DEALERSHIP", MenuState::TruckSelector},
-                             {"CUSTOMIZE", MenuState::CustomizeCategorySelector},
-                             {"DRIVETRAIN", MenuState::Drivetrain},
-                             {"POWER", MenuState::Power},
-                             {"STORAGE", MenuState::StorageArea}};
+    const Entry entries[] = {{"DEALERSHIP",
+                              [m] {
+                                  if (m) {
+                                      m->SelectStreetTrucks();
+                                      m->LoadVehicleSelector(true);
+                                  }
+                              }},
+                             {"STORAGE", call(&MenuManager::ShowStorage)},
+                             {"DRONES", call(&MenuManager::LoadDronesMenu)},
+                             {"LIGHTS", call(&MenuManager::ToggleLights)},
+                             {"CUSTOMIZE", [m] {
+                                  if (m)
+                                      m->BeginTransition(MenuState::CustomizeCategorySelector, true, true);
+                              }}};
     float y = 0;
     for (const Entry& e : entries) {
-        const MenuState state = e.state;
         RectTransform* r = box(e.text, defaultTab->transform(), {0, 1}, {24, y}, {340, 82});
-        button(r, e.text, slateLight, 34, [m, state] {
-            if (m)
-                m->BeginTransition(state, true, true);
-        });
+        button(r, e.text, slateLight, 34, e.click);
         y -= 94;
     }
     RectTransform* settingsButton = box("SETTINGS", defaultTab->transform(), {0, 1}, {24, y}, {340, 82});
@@ -368,7 +629,7 @@ void buildMenu(Scene&)
     RectTransform* play = box("PLAY", mainMenu->transform(), {1, 0}, {-p.right, p.bottom}, {p.width, p.height});
     button(play, "PLAY", mud, 64, [m] {
         if (m)
-            m->BeginTransition(MenuState::Play, true, true);
+            m->LoadPlay(true);
     });
     RectTransform* kind =
         box("Vehicle Type", mainMenu->transform(), {1, 0}, {-p.right, p.bottom + p.height + 8}, {p.width, 48});
@@ -380,6 +641,8 @@ void buildMenu(Scene&)
             m->BeginTransition(MenuState::CommunityMaps, true, true);
     });
     menu->communityMapsButton = maps->gameObject();
+
+    buildGarageScreens(*menu, ui, mainMenu->transform());
 
     // Screens not in the game yet show an empty garage with a way back.
     RectTransform* back = box("Back", ui, {0, 0}, {24, 24}, {220, 90});
@@ -463,6 +726,8 @@ void buildMenu(Scene&)
         label(box("Text", message->transform(), {0.5f, 1}, {0, -20}, {660, 160})->transform(), "", 34, white);
     menu->messageOkButton = button(box("OK", message->transform(), {0.5f, 0}, {0, 20}, {260, 90}), "OK", mud, 40,
                                    call(&MenuManager::HideMessage));
+
+    fill("Keyboard", ui)->gameObject()->addComponent<OnScreenKeyboard>();
 
     RectTransform* fade = fill("Fade", ui);
     paint(fade, Color(0, 0, 0, 1))->raycastTarget = false;

@@ -5,12 +5,15 @@
 #include "core/SavedVehiclesList.h"
 #include "core/VehicleData.h"
 #include "core/XmlSerialization.h"
+#include "platform/core/Content.h"
 #include "platform/core/Device.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "platform/store/StoredSettings.h"
+#include "vehicle/catalogue/VehicleDataManager.h"
+#include "vehicle/catalogue/VehicleLoader.h"
 
 #include <algorithm>
 
@@ -79,13 +82,32 @@ bool LoadMainScene::BootedBefore()
            DataStore::HasKey(SavedVehiclesList::kStoredKey);
 }
 
+void LoadMainScene::SaveStarterVehicle(const std::string& templateName, const std::string& id)
+{
+    AddVehicleToSavedVehiclesList(id, false);
+    const GameObject* original = Content::load(std::string(VehicleLoader::VehiclesPath) + templateName);
+    if (!original || !original->getComponent<VehicleDataManager>()) {
+        // Without its template only the name can be kept; the loader then fits stock parts.
+        Log::warning("First start: no template for " + templateName + "; its record holds only its name");
+        VehicleData record;
+        record.VehicleName = templateName;
+        DataStore::SetString(id, XmlSerialization::SerializeData(record));
+        return;
+    }
+    // The record is the live vehicle's, so it carries the stock rigs, drivetrain and body a later load expects.
+    GameObject* vehicle = GameObject::instantiate(*original, Vector3::zero(), Quaternion::identity());
+    vehicle->setName(templateName);
+    auto* data = vehicle->getComponent<VehicleDataManager>();
+    data->Bought = true;
+    data->VehicleID = id;
+    data->SaveVehicleData();
+    GameObject::destroyImmediate(vehicle);
+}
+
 void LoadMainScene::GrantFirstRun(const std::string& starterVehicle)
 {
-    VehicleData record;
-    record.VehicleName = starterVehicle;
     const std::string id = GenerateRandomID();
-    AddVehicleToSavedVehiclesList(id, false);
-    DataStore::SetString(id, XmlSerialization::SerializeData(record));
+    SaveStarterVehicle(starterVehicle, id);
 
     GameState::SelectedGarageVehicleID = 0;
     StatsData stats = GameState::LoadStatsData();

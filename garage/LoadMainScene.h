@@ -40,6 +40,8 @@ public:
     // Whether this install has booted before. A cloud import drops the plain "First" but keeps the stats and the
     // vehicle list, so either of those also counts: the grant must never land on top of imported balances.
     static bool BootedBefore();
+    // Enters the id in the saved list and stores the record of the template's stock vehicle under it.
+    static void SaveStarterVehicle(const std::string& templateName, const std::string& id);
     // The whole first-start grant, at once.
     static void GrantFirstRun(const std::string& starterVehicle);
 

@@ -2,6 +2,7 @@
 
 #include "core/CloudBackup.h"
 #include "core/DataStore.h"
+#include "core/GameConstant.h"
 #include "core/GameState.h"
 #include "core/SavedVehiclesList.h"
 #include "core/ServicesStartup.h"
@@ -14,6 +15,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/input/ScreenKeyboard.h"
 #include "platform/net/HttpClient.h"
 #include "platform/services/ServiceAddress.h"
 #include "platform/store/StoredSettings.h"
@@ -21,6 +23,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "vehicle/catalogue/VehicleDataManager.h"
 
 #include <algorithm>
 #include <charconv>
@@ -63,7 +66,35 @@ int fieldValue(std::string_view field)
     return error == std::errc() && end == field.data() + field.size() ? value : 0;
 }
 
+const char* vehicleTypeName(CustomVP::VehicleType type)
+{
+    switch (type) {
+    case CustomVP::VehicleType::Any:
+        return "Any";
+    case CustomVP::VehicleType::Truck:
+        return "Truck";
+    case CustomVP::VehicleType::ATV:
+        return "ATV";
+    case CustomVP::VehicleType::SideBySide:
+        return "SideBySide";
+    case CustomVP::VehicleType::Crawler:
+        return "Crawler";
+    case CustomVP::VehicleType::Bike:
+        return "Bike";
+    case CustomVP::VehicleType::TurnKey:
+        return "TurnKey";
+    case CustomVP::VehicleType::Trailer:
+        return "Trailer";
+    }
+    return "Truck";
+}
+
 } // namespace
+
+const char* FieldFind::nameOfHunt(int hunt)
+{
+    return hunt >= 1 && hunt <= FieldFindCount ? FieldFindNames[hunt - 1] : nullptr;
+}
 
 std::string_view menuStateName(MenuState state)
 {
@@ -123,6 +154,10 @@ void MenuManager::onCreate()
             Instance->CloudRestoreComplete(reload);
     };
     BeginTransition(MenuState::MainMenu, true, true);
+    if (playMusic)
+        playMusic("BG_Music");
+    else
+        Log::info("Menu: no music player in this game yet");
 }
 
 void MenuManager::onDestroy()
@@ -145,13 +180,33 @@ void MenuManager::onStart()
         GameState::SelectedGarageVehicleID = SelectedVehicleInGarageID;
     else
         SelectedVehicleInGarageID = GameState::SelectedGarageVehicleID;
+    // The vehicle the player comes back from keeps its slot. The current vehicle itself is left to the main menu's
+    // entry work, which takes it from the garage: never a dealership template, never an index past the garage.
+    const int parked = std::max(0, static_cast<int>(GarageVehiclePoints.size()) - 1);
+    if (GameConstant::CurrentVehicle1 != 0)
+        SelectedVehicleInGarageID = GameConstant::CurrentVehicleLoadIndex;
+    SelectedVehicleInGarageID = std::clamp(SelectedVehicleInGarageID, 0, std::max(0, parked - 1));
+    if (!GarageVehiclePoints.empty() && GarageVehiclePoints[0])
+        SetCameraTarget(GarageVehiclePoints[0]->position(), true);
     show(SettingsTab, false);
     show(DefaultTab, true);
+    show(truckSellWindow, false);
+    show(dronePurchaseMessage, false);
     ApplySettings();
     if (GameState::FramerateWarning) {
         GameState::FramerateWarning = false;
         if (!DataStore::GetBool("IgnoreFramerateWarnings", false))
             ShowFramerateWarning();
+    }
+    checkFieldFinds();
+    if (multiplayer.connect) {
+        multiplayer.connect();
+        if (multiplayer.inRoom && multiplayer.inRoom() && multiplayer.leaveRoom)
+            multiplayer.leaveRoom();
+        else if (multiplayerReady() && multiplayer.inLobby && !multiplayer.inLobby() && multiplayer.joinLobby)
+            multiplayer.joinLobby();
+    } else {
+        Log::info("Menu: no multiplayer client in this game yet; playing offline");
     }
     if (GameState::FailedToJoin)
         ShowMessage("Something went wrong joining the room. Please try again.", true);
@@ -173,6 +228,19 @@ void MenuManager::onUpdate()
         const Vector3 rest(SideBarExpanded ? -200.0f : -600.0f, 0.0f, 0.0f);
         Transform* bar = Sidebar->transform();
         bar->setLocalPosition(bar->localPosition() + (rest - bar->localPosition()) * k);
+    }
+    pollDeveloperKeyboard();
+}
+
+void MenuManager::pollDeveloperKeyboard()
+{
+    if (!devModeKeyboard)
+        return;
+    if (devModeKeyboard->canceled()) {
+        devModeKeyboard.reset();
+    } else if (devModeKeyboard->done()) {
+        const std::string typed = devModeKeyboard->text();
+        SubmitDeveloperCode(typed);
     }
 }
 
@@ -235,23 +303,24 @@ int MenuManager::savedVehicleCount()
 void MenuManager::entryWork(MenuState state, bool)
 {
     switch (state) {
-    case MenuState::MainMenu: {
-        if (Sidebar)
-            Sidebar->gameObject()->setActive(true);
-        // The slot is kept within the garage whatever window is open, so no screen reads past its list.
-        const int n = savedVehicleCount();
-        if (SelectedVehicleInGarageID == 0)
-            SelectedVehicleInGarageID = GameState::SelectedGarageVehicleID;
-        SelectedVehicleInGarageID = std::clamp(SelectedVehicleInGarageID, n > 0 ? 0 : -1, n - 1);
-        if (n == 0) {
-            if (GarageSlot0)
-                SetCameraTarget(GarageSlot0->position(), true);
-        } else {
-            GameState::SelectedGarageVehicleID = SelectedVehicleInGarageID;
-        }
-        show(Logo, true);
+    case MenuState::MainMenu:
+        enterMainMenu();
         break;
-    }
+    case MenuState::TruckSelector:
+        enterTruckSelector();
+        break;
+    case MenuState::StorageArea:
+        enterStorage();
+        break;
+    case MenuState::Drones:
+        enterDrones();
+        break;
+    case MenuState::Play:
+        enterPlay();
+        break;
+    case MenuState::Map:
+        enterMap();
+        break;
     case MenuState::EnterPIN:
         write(CurrentPIN, kPinPlaceholder);
         break;
@@ -281,7 +350,7 @@ void MenuManager::UpdateStats()
     write(MoneyText, std::to_string(Money));
     write(GoldText, std::to_string(Gold));
     write(XPText, std::to_string(XP) + "XP");
-    write(VehicleTypeText, savedVehicleCount() > 0 ? "Truck" : "No truck");
+    write(VehicleTypeText, CurrentVehicle ? vehicleTypeName(CurrentVehicle->vehicleType) : "No truck");
 }
 
 void MenuManager::SetCameraTarget(const Vector3& to, bool instantly)
@@ -306,7 +375,8 @@ bool MenuManager::blockRaycasts() const
         const auto found = panels.find(state);
         return found != panels.end() && isOpen(found->second);
     };
-    return panel(MenuState::Play) || panel(MenuState::Map) || panel(MenuState::EnterPIN) || isOpen(MessageBox) ||
+    return isOpen(truckSellWindow) || panel(MenuState::Play) || panel(MenuState::Map) || panel(MenuState::EnterPIN) ||
+           isOpen(MessageBox) || isOpen(dronePurchaseMessage) || isOpen(equipTrailerWarning) || isOpen(FieldFindBox) ||
            isOpen(FramerateWarning);
 }
 
@@ -333,7 +403,8 @@ bool MenuManager::ProcessPurchase(Currency currency, int amount)
     const StatsData stats = GameState::LoadStatsData();
     const int balance = currency == Currency::Gold ? stats.Gold : stats.Money;
     const bool charged = balance >= amount;
-    if (charged)
+    // A free charge writes nothing: a record that failed its check reads as zeros, and storing those would wipe it.
+    if (charged && amount > 0)
         GameState::SubtractCurrency(amount, currency);
     UpdateScreen();
     return charged;
@@ -432,6 +503,10 @@ void MenuManager::IgnoreFramerateWarning(bool never)
 void MenuManager::AcceptFramerateWarning()
 {
     DataStore::SetInt("GraphicsLevel", std::max(0, DataStore::GetInt("GraphicsLevel", 2) - 1));
+    // The level the game draws with is the quality level: lower that one too, or the message would not be true.
+    const int quality = std::max(0, Device::qualityLevel() - 1);
+    Device::setQualityLevel(quality);
+    StoredSettings::current().setInt("QualityLevel", quality);
     ApplySettings();
     HideFramerateWarning();
     ShowMessage("Graphics level lowered!", true);
@@ -472,7 +547,7 @@ void MenuManager::ConfirmPIN()
 {
     const std::string code = CurrentPIN ? CurrentPIN->text : std::string(kPinPlaceholder);
     if (code == developerPIN) {
-        devModeKeyboard = true;
+        devModeKeyboard = ScreenKeyboard::open("");
     } else {
         url = GiftCodeAddress(code);
         startRoutine(MakeWebRequest());
@@ -490,7 +565,7 @@ void MenuManager::SubmitDeveloperCode(const std::string& code)
 {
     if (!devModeKeyboard)
         return;
-    devModeKeyboard = false;
+    devModeKeyboard.reset();
     if (code == developerCode) {
         GameState::setDevRights(true);
         ShowMessage("You've got dev rights!", true);
@@ -617,4 +692,6 @@ void MenuManager::CloudRestoreComplete(bool reloadScene)
 void MenuManager::RemoveAllSaveData()
 {
     DataStore::Clear();
+    // What the menu still holds would write parts of the old save back: start again from the boot, as a new install.
+    SceneManager::load("Boot");
 }

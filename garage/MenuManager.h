@@ -1,20 +1,33 @@
 #pragma once
 
 #include "core/SharedTypes.h"
+#include "core/VehicleData.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Vector3.h"
 
+#include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+class BodyPartsSwitcher;
+class SuspensionController;
+class VehicleDataManager;
+
+namespace CustomVP {
+class CarController1;
+}
 namespace engine {
 class Button;
 class CanvasGroup;
 class GameObject;
 class RectTransform;
+class ScreenKeyboard;
 class Text;
 class Transform;
 } // namespace engine
@@ -61,6 +74,25 @@ enum class MenuState
 
 std::string_view menuStateName(MenuState state);
 
+// One vehicle of the dealership: its template name ("Vehicles/" + name) and its prices.
+struct DealershipEntry
+{
+    std::string name;
+    int MoneyPrice = 0;
+    int GoldPrice = 0;
+};
+
+// The field finds: the vehicle of hunt n at index n - 1, and the name of each of a hunt's ten parts.
+namespace FieldFind {
+inline constexpr const char* FieldFindNames[] = {"Cuda", "ElCamino", "Mustang", "Nova", "Camaro"};
+inline constexpr int FieldFindCount = 5;
+inline constexpr const char* CratePartTypeList[] = {"Front Axle",   "Rear Axle",   "Engine", "Wheels",
+                                                    "Seats",        "Drivetrain",  "Tires",  "Steering Rack",
+                                                    "Window Glass", "Transmission"};
+// The vehicle name of hunt n (1 and up); none for a hunt without one.
+const char* nameOfHunt(int hunt);
+} // namespace FieldFind
+
 // The menu scene's controller: the garage and every screen of the menu hang on it. It owns the one transition
 // between screens (a fade, the panel switch and each screen's entry work), the message box, the stats texts, the
 // settings switches, the one spend rule every purchase goes through, the PIN pad with its gift codes and the cloud
@@ -94,7 +126,10 @@ public:
     engine::Ref<engine::Button> messageOkButton;
     engine::Ref<engine::Transform> CameraTarget;
     engine::Vector3 cameraTargetPos;
-    engine::Ref<engine::Transform> GarageSlot0;
+    // Place 0 shows the current vehicle; places 1 and up are the parking places.
+    std::vector<engine::Ref<engine::Transform>> GarageVehiclePoints;
+    // Where the dealership, storage and drone screens show their one vehicle.
+    engine::Ref<engine::Transform> TruckSelectorSpawnPoint;
     engine::Ref<engine::Text> MoneyText, GoldText, XPText, VehicleTypeText;
     engine::Ref<engine::GameObject> SceneLoading;
     engine::Ref<engine::Text> SceneLoadingText;
@@ -108,13 +143,77 @@ public:
     int Money = 0, Gold = 0, XP = 0;
     int LogoTaps = 0;
     int SelectedVehicleInGarageID = 0;
+
+    // The garage. Every reference is weak: a reload of the garage or a scene load destroys the vehicles.
+    std::vector<engine::Ref<VehicleDataManager>> LoadedVehiclesInGarage;
+    engine::Ref<VehicleDataManager> CurrentVehicle;
+    engine::Ref<CustomVP::CarController1> CurrentCarController;
+    engine::Ref<BodyPartsSwitcher> CurrentPartsSwitcher;
+    engine::Ref<SuspensionController> CurrentSuspensionController;
+    engine::Ref<engine::GameObject> LoadedVehicleInSelector, loadedVehicleOnTrailer, loadedDrone;
+    std::vector<VehicleData> StoredVehicles;
+    int SelectedTruckIDInSelector = 0;
+    bool LightsOn = false;
+    engine::Ref<engine::GameObject> StorageButtons;
+
+    // The dealership's lists by kind, set with the scene.
+    std::vector<DealershipEntry> StreetTrucks, ATVs, SideBySides, Crawlers, TrophyTrucks, Bikes, TurnKeyVehicles,
+        trailers;
+    CustomVP::VehicleType SelectedVehicleType = CustomVP::VehicleType::Truck;
+    std::vector<DealershipEntry> SelectedArray;
+    engine::Ref<engine::Text> TruckPriceMoney, TruckPriceGold, TruckName;
+    engine::Ref<engine::GameObject> priceAndGoldParentBar, DealershipButtons;
+    engine::Ref<engine::GameObject> truckSellWindow;
+    engine::Ref<engine::Text> truckSellText;
+    float sellingTruckCost = 0.0f;
+
+    // Trailers, drones and lights.
+    bool isTrailerEquipped = false;
+    engine::Ref<engine::GameObject> equipTrailerWarning, dronePurchaseMessage;
+    engine::Ref<engine::GameObject> equipTrailerButton, unequipTrailerButton, loadCarOnTrailerButton,
+        unloadCarsFromTrailerButton, sellButton;
+    // Drone templates ("Drones/Drone" + index), in the order the driving scenes number them.
+    std::vector<std::string> drones;
+    int selectedDroneInSelectorID = 0;
+    engine::Ref<engine::GameObject> prevDroneButton, nextDroneButton, selectDroneButton, droneSelectedText;
+
+    // Field finds.
+    std::vector<engine::Ref<engine::GameObject>> StaticFieldFinds;
+    engine::Ref<engine::GameObject> FieldFindBox;
+    engine::Ref<engine::Text> FieldFindParts1, FieldFindParts2;
+
+    // Play and map screens.
+    bool modeselection = true;
+    engine::Ref<engine::GameObject> loading;
+    struct MapLock
+    {
+        std::string sceneName;
+        int unlockXP = 0;
+        engine::Ref<engine::GameObject> lockPanel;
+        engine::Ref<engine::Text> lockText;
+    };
+    std::vector<MapLock> mapLocks;
+
+    // The realtime multiplayer client, as far as the menu needs it; unset until the game has one, and then every
+    // multiplayer choice says the client is not connected.
+    struct Multiplayer
+    {
+        std::function<void()> connect;
+        std::function<bool()> connectedAndReady;
+        std::function<bool()> inLobby;
+        std::function<bool()> inRoom;
+        std::function<void()> leaveRoom, joinLobby, leaveLobby;
+    };
+    static inline Multiplayer multiplayer;
+    // Plays the menu's background music by name; unset until the game has a music player.
+    static inline std::function<void(const std::string&)> playMusic;
     std::string url;
     // The developer PIN of the PIN pad and the developer-rights code: settings of the build. Rights over other
     // players' community maps are the server's to judge; the flag only opens the client's developer tools.
     std::string developerPIN = "8051";
     std::string developerCode = "3057120736";
-    // True while the developer-rights code is being typed.
-    bool devModeKeyboard = false;
+    // The keyboard the developer-rights code is typed into; none when not open.
+    std::shared_ptr<engine::ScreenKeyboard> devModeKeyboard;
 
     void onCreate() override;
     void onStart() override;
@@ -186,11 +285,105 @@ public:
     // Frames since the transition routine last set the overlay, for tests; the overlay's alpha.
     float fadeAlpha() const;
 
+    // Garage vehicles and storage.
+    engine::GameObject* LoadVehicle(const std::string& templateName, engine::Transform* place, bool forDealership,
+                                    const std::string& vehicleID);
+    void LoadVehiclesInGarage();
+    void UnloadVehiclesInGarage();
+    static std::optional<std::vector<std::string>> GetSavedVehiclesIDs();
+    static void AddVehicleToSavedVehiclesList(VehicleDataManager& vehicle, bool forceToFront);
+    static void SaveVehicleData(VehicleDataManager& vehicle);
+    void ChangeCurrentVehicle(VehicleDataManager* vehicle, bool InstantCameraMove);
+    void LoadCurrentComponents(engine::GameObject* vehicle);
+    void UpdateCameraSettings(engine::GameObject* vehicle);
+    void LeftRightSwipe(bool check);
+    void SwipeVehicles(VehicleDataManager* currentVehicle);
+    void ShowStorage();
+    std::vector<std::string> GetStorageVehiclesIDs() const;
+    void LoadStorageArea(bool FromMainMenu) { BeginTransition(MenuState::StorageArea, true, FromMainMenu); }
+    void MoveOutOfStorage();
+    void NextVehicleInSelector(bool isStorage);
+    void PrevVehicleInSelector(int index);
+    void UpdateVehicleSelector(bool isStorage);
+    void UpdateSideButtons();
+    // The price of a dealership vehicle by template name; none for a vehicle no list sells.
+    std::optional<DealershipEntry> priceOf(const std::string& templateName) const;
+
+    // Dealership.
+    void SelectStreetTrucks() { SelectedVehicleType = CustomVP::VehicleType::Truck; }
+    void SelectATVs() { SelectedVehicleType = CustomVP::VehicleType::ATV; }
+    void SelectSideBySides() { SelectedVehicleType = CustomVP::VehicleType::SideBySide; }
+    void SelectCrawlers() { SelectedVehicleType = CustomVP::VehicleType::Crawler; }
+    void SelectBikes() { SelectedVehicleType = CustomVP::VehicleType::Bike; }
+    void SelectTurnKeyVehicles() { SelectedVehicleType = CustomVP::VehicleType::TurnKey; }
+    void SelectTrailers() { SelectedVehicleType = CustomVP::VehicleType::Trailer; }
+    void LoadVehicleSelector(bool FromMainMenu) { BeginTransition(MenuState::TruckSelector, true, FromMainMenu); }
+    void LoadVehicleTypeSelector(bool FromMainMenu) { BeginTransition(MenuState::MainMenu, true, FromMainMenu); }
+    bool BuyVehicle(Currency currency);
+    void BuyVehicleForMoney() { BuyVehicle(Currency::Money); }
+    void BuyVehicleForGold() { BuyVehicle(Currency::Gold); }
+    void GetVehicalInReward();
+    void SellVehicle();
+    void ConfirmSellingTruck();
+    void DeclineSellingTruck();
+    // What the current vehicle sells for: half its price and what was bought for it.
+    int SaleValue() const;
+
+    // Trailers, drones and lights.
+    void EquipTrailer();
+    void EquipTrailerConfirmed();
+    void UnequipTrailers();
+    void UnequipTrailersWithoutUnloadingCars();
+    void LoadCarOnTrailer();
+    void UnloadCarsFromTrailer();
+    void LoadDronesMenu();
+    bool BuyDrone();
+    void NextDrone();
+    void PrevDrone();
+    void SelectDrone();
+    void UpdateDrone();
+    void ToggleLights();
+
+    // Field finds.
+    void ShowFieldFindMessage();
+    void HideFieldFindMessage();
+    bool BuyFieldFindParts(bool spendMoney);
+
+    // Play flow.
+    void LoadPlay(bool FromMainMenu);
+    void GoPlayingStory(bool isMultiplayer);
+    void GoPlayingCarrer(bool isMultiplayer);
+    bool GoPlaying(bool isMultiplayer, const std::string& password = "");
+    void PickMap() { BeginTransition(MenuState::Map, false, false); }
+    bool BuyMap(const std::string& mapName);
+    void StartGame(const std::string& mapName);
+    void LoadScene(const std::string& sceneName);
+    void WoodlandsMode();
+    void NewFreeMode();
+    void BackToManu();
+
 private:
     engine::Routine transition(MenuState target, bool throughFade, bool fromMainMenu);
     engine::Routine MakeWebRequest();
     void setFade(float alpha);
     void entryWork(MenuState state, bool fromMainMenu);
+    void enterMainMenu();
+    // Makes the vehicle current without the tap's checks (the entry work's way).
+    void setCurrentVehicle(VehicleDataManager* vehicle);
+    void enterTruckSelector();
+    void enterStorage();
+    void enterDrones();
+    void enterPlay();
+    void enterMap();
+    void checkFieldFinds();
+    void pollDeveloperKeyboard();
+    void destroyDisplays();
+    void writeSelectorPrices(const DealershipEntry* entry);
+    // Stops moving the display vehicle's body sideways; bikes stay free.
+    static void holdInPlace(engine::GameObject& vehicle);
+    static void makeStillDisplay(engine::GameObject& vehicle, bool lightsOn);
+    void showCarriedVehicle(engine::GameObject& trailer);
+    bool multiplayerReady() const;
     // How many vehicles the player owns.
     static int savedVehicleCount();
 };

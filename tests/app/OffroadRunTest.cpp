@@ -38,6 +38,8 @@ protected:
         return std::string((std::istreambuf_iterator<char>(log)), {});
     }
 
+    void checkMenuPicture(int width, int height, int frames);
+
     TempFolder folder_{"offroad-run"};
 };
 
@@ -302,33 +304,82 @@ TEST_F(OffroadRun, HeadlessFirstStartGrantsAndReachesTheMenu)
     text = printed();
     EXPECT_EQ(text.find("First start"), std::string::npos) << text;
     EXPECT_NE(text.find("Menu: main menu with 2000 money, 50 gold, 1 vehicles"), std::string::npos) << text;
+
+    // Another install draws its own first vehicle id.
+    const auto firstId = [](const std::string& log) {
+        const std::size_t at = log.find("First start: Truck as ");
+        return at == std::string::npos ? std::string() : log.substr(at + 22, 13);
+    };
+    std::set<std::string> ids;
+    for (const char* install : {"install-a", "install-b"}) {
+        ASSERT_EQ(run("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ALSOFT_DRIVERS=null",
+                      "--headless --frames 5 --data-dir '" + file(install) + "'"),
+                  0);
+        ids.insert(firstId(printed()));
+    }
+    EXPECT_EQ(ids.size(), 2u) << "every install's first vehicle had the same id";
+    EXPECT_FALSE(ids.contains(""));
 }
 
-// The windowed game after its boot pause: the garage with the main menu's play button, the side bar and the
-// player's money and gold at the top.
-TEST_F(OffroadRun, ScreenshotAfterTheBootShowsTheMainMenu)
+// Share of pixels in the given part of the picture (fractions of its size) that are the starter truck's red.
+float redShare(const Texture2D& picture, float left, float top, float right, float bottom)
 {
-    const std::string shot = file("menu.png");
-    const std::string display = std::to_string(100 + ::getpid() % 5000);
-    ASSERT_EQ(
-        run("xvfb-run -a -n " + display + " -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null",
-            "--frames 500 --screenshot '" + shot + "'"),
-        0);
+    int red = 0, n = 0;
+    for (int y = static_cast<int>(top * picture.height()); y < static_cast<int>(bottom * picture.height()); y += 4)
+        for (int x = static_cast<int>(left * picture.width()); x < static_cast<int>(right * picture.width()); x += 4) {
+            const Color c = picture.getPixel(x, picture.height() - 1 - y);
+            red += c.r > 0.45f && c.g < 0.2f && c.b < 0.2f;
+            ++n;
+        }
+    return n ? static_cast<float>(red) / static_cast<float>(n) : 0.0f;
+}
+
+// The windowed game after its boot pause: the garage with the starter truck on the bay, the main menu's play button,
+// the side bar and the player's money and gold at the top, all scaled with the screen's height. Frames are counted
+// to pass the boot's pause of three real seconds on a software renderer.
+void OffroadRun::checkMenuPicture(int width, int height, int frames)
+{
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    const std::string shot = file(("menu-" + size + ".png").c_str());
+    const std::string display = std::to_string(100 + (::getpid() + width) % 5000);
+    ASSERT_EQ(run("xvfb-run -a -n " + display + " -s '-screen 0 " + size +
+                      "x24' env LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null",
+                  "--window " + size + " --frames " + std::to_string(frames) + " --screenshot '" + shot + "'"),
+              0);
     EXPECT_NE(printed().find("Menu: main menu"), std::string::npos) << printed();
     Texture2D picture;
     ASSERT_TRUE(picture.loadFile(shot));
-    ASSERT_EQ(picture.width(), 1280);
+    ASSERT_EQ(picture.width(), width);
+    ASSERT_EQ(picture.height(), height);
+    // The layout is made for 720 pixels of height and scaled to the screen's.
+    const float scale = static_cast<float>(height) / 720.0f;
+    const auto at = [&](float fromRight, float fromTop) {
+        return std::pair<int, int>(static_cast<int>(static_cast<float>(width) - fromRight * scale),
+                                   static_cast<int>(fromTop * scale));
+    };
     const auto& p = MenuScenes::playButton;
-    const Color play =
-        meanAround(picture, static_cast<int>(1280 - p.right - 40), static_cast<int>(720 - p.bottom - 20));
+    const auto [playX, playY] = at(p.right + 40, 720 - p.bottom - 20);
+    const Color play = meanAround(picture, playX, playY);
     EXPECT_GT(play.r, 0.8f) << "no orange play button at the bottom right";
     EXPECT_GT(play.g, 0.35f);
     EXPECT_LT(play.b, 0.25f);
-    const Color logo = meanAround(picture, 30, 30, 2);
+    const Color logo = meanAround(picture, static_cast<int>(30 * scale), static_cast<int>(30 * scale), 2);
     EXPECT_GT(logo.r, 0.8f) << "no logo at the top left";
-    const Color sideBar = meanAround(picture, 60, 200, 2);
+    const Color sideBar = meanAround(picture, static_cast<int>(60 * scale), static_cast<int>(200 * scale), 2);
     EXPECT_LT(sideBar.r, 0.3f) << "no side bar buttons";
     // The edge of the money chip's green badge, clear of its "$".
-    const Color money = meanAround(picture, 1280 - 24 - 220 + 12, 56, 2);
+    const auto [moneyX, moneyY] = at(24 + 220 - 12, 56);
+    const Color money = meanAround(picture, moneyX, moneyY, 2);
     EXPECT_GT(money.g, 0.7f) << "no money chip";
+    EXPECT_GT(redShare(picture, 0.35f, 0.3f, 0.72f, 0.65f), 0.08f) << "no red starter truck on the bay";
+}
+
+TEST_F(OffroadRun, ScreenshotAfterTheBootShowsTheMainMenu)
+{
+    checkMenuPicture(1280, 720, 600);
+}
+
+TEST_F(OffroadRun, ScreenshotAfterTheBootShowsTheMainMenuOnAWidePhone)
+{
+    checkMenuPicture(2400, 1080, 250);
 }

@@ -1,5 +1,6 @@
 #include "tests/core/SavedDataFixture.h"
 
+#include "content/ContentCatalog.h"
 #include "core/GameState.h"
 #include "core/SavedVehiclesList.h"
 #include "core/VehicleData.h"
@@ -37,8 +38,9 @@ protected:
     {
         SavedDataFixture::SetUp();
         DataFolder::setPath(folder_.string());
-        if (!SceneRegistry::has(LoadMainScene::kNextScene))
-            SceneRegistry::add(LoadMainScene::kNextScene, [](Scene&) { GameObject::create("Menu Marker"); });
+        // The game's own templates and scenes, as the program registers them when it starts.
+        static const bool registered = (registerGameContent(), true);
+        (void)registered;
     }
 
     // One start of the game's boot scene, on a device of this memory, up to the menu.
@@ -52,7 +54,7 @@ protected:
         HeadlessRunner runner{0.1f};
         runner.runFrames(2);
         EXPECT_NE(SceneManager::activeSceneName(), LoadMainScene::kNextScene) << "the pause comes first";
-        EXPECT_TRUE(runner.runUntil([] { return GameObject::find("Menu Marker") != nullptr; }, 40))
+        EXPECT_TRUE(runner.runUntil([] { return SceneManager::activeSceneName() == LoadMainScene::kNextScene; }, 40))
             << "the menu follows the pause";
     }
 
@@ -74,6 +76,10 @@ TEST_F(BootTest, FirstStartStoresExactlyTheGrantAndALaterStartChangesNothing)
     const auto record = XmlSerialization::DeserializeData<VehicleData>(DataStore::GetString(ids[0]));
     ASSERT_TRUE(record);
     EXPECT_EQ(record->VehicleName, "Truck");
+    // The whole record of the stock truck, as the loader and the garage read it back.
+    EXPECT_TRUE(record->CarControllerXMLData && !record->CarControllerXMLData->empty());
+    EXPECT_TRUE(record->SuspensionControllerXMLData && !record->SuspensionControllerXMLData->empty());
+    EXPECT_TRUE(record->BodyPartsSwitcherXMLData && !record->BodyPartsSwitcherXMLData->empty());
     StatsData stats = GameState::LoadStatsData();
     EXPECT_EQ(stats.Money, 2000);
     EXPECT_EQ(stats.Gold, 50);
