@@ -200,6 +200,7 @@ int main(int argc, char** argv)
     const bool savesKept = engine::DataFolder::setUp(argc, argv);
 
     const auto localServices = connectServices(options.services, savesKept);
+    servers::useRoomServer(options.services);
     registerGameContent();
     if (!options.scene.empty() && !engine::SceneRegistry::has(options.scene)) {
         engine::Log::error("--scene names no scene of the game: " + options.scene);

@@ -2,6 +2,7 @@
 #include "platform/core/TextFormat.h"
 #include "servers/GiftCodeStore.h"
 #include "servers/LocalServer.h"
+#include "servers/RoomServer.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -11,10 +12,11 @@
 namespace {
 
 constexpr const char* usage =
-    "usage: offroad-server [--host ADDRESS] [--port PORT] [--data DIR] [--developer PLAYER_ID]...\n"
+    "usage: offroad-server [--host ADDRESS] [--port PORT] [--room-port PORT] [--data DIR] [--developer PLAYER_ID]...\n"
     "                      [--gift-code CODE:GOLD:MONEY[:USES]]...\n"
     "  --host       address to listen on (default 127.0.0.1; 0.0.0.0 for every interface)\n"
     "  --port       port to listen on, 1..65535 (default 8470); a port another program holds is refused\n"
+    "  --room-port  UDP port of the multiplayer room server, 1..65535 (default 8471; 0 for any free one)\n"
     "  --data       folder of the database and the map pictures (default ./server-data)\n"
     "  --developer  backend player id that may overwrite or remove any community map\n"
     "  --gift-code  adds or replaces a gift code and what it grants (GOLD and MONEY 0 or more, not both 0);\n"
@@ -61,6 +63,8 @@ int main(int argc, char** argv)
 {
     servers::ServerConfig config;
     config.port = 8470;
+    servers::RoomServerConfig rooms;
+    rooms.port = 8471;
     std::vector<GiftCodeOption> giftCodes;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
@@ -83,6 +87,14 @@ int main(int argc, char** argv)
                 return 2;
             }
             config.port = *port;
+        } else if (option == "--room-port") {
+            // 0 takes any free port; the log says which.
+            const auto port = value == "0" ? std::optional<int>(0) : parsePort(value);
+            if (!port) {
+                std::cerr << "bad room port: " << value << " (a number from 1 to 65535)\n";
+                return 2;
+            }
+            rooms.port = *port;
         } else if (option == "--data")
             config.dataDir = value;
         else if (option == "--developer")
@@ -115,9 +127,14 @@ int main(int argc, char** argv)
         // start() has said why in the log.
         if (!server.start())
             return 1;
+        rooms.host = config.host == "::" ? "0.0.0.0" : config.host;
+        servers::RoomServer roomServer(rooms);
+        if (!roomServer.start())
+            return 1;
         int received = 0;
         sigwait(&signals, &received);
         engine::Log::info("Stopping the online services");
+        roomServer.stop();
         server.stop();
     } catch (const std::exception& error) {
         engine::Log::error(std::string("Server failed: ") + error.what());

@@ -46,7 +46,9 @@ public:
         posix_spawn_file_actions_addclose(&actions, out[0]);
         const std::string data = dataDir.string();
         const std::string port = std::to_string(freePort());
-        const char* args[] = {OFFROAD_SERVER_PROGRAM, "--port", port.c_str(), "--data", data.c_str(), nullptr};
+        // The room server takes any free port, so parallel runs never meet on the default one.
+        const char* args[] = {OFFROAD_SERVER_PROGRAM, "--port", port.c_str(), "--room-port", "0", "--data",
+                              data.c_str(),           nullptr};
         EXPECT_EQ(posix_spawn(&pid_, OFFROAD_SERVER_PROGRAM, &actions, nullptr, const_cast<char**>(args), environ), 0);
         posix_spawn_file_actions_destroy(&actions);
         ::close(out[1]);

@@ -62,6 +62,7 @@ TEST(ServerProgramTest, BadOptionsAndATakenPortStopTheServerWithAReason)
         {{"--port", "abc", "--data", data}, 2, "bad port: abc"},
         {{"--port", "99999", "--data", data}, 2, "bad port: 99999"},
         {{"--port", "0", "--data", data}, 2, "bad port: 0"},
+        {{"--room-port", "70000", "--data", data}, 2, "bad room port: 70000"},
         {{"--gift-code", "1234:5:5:0", "--data", data}, 2, "bad gift code"},
         {{"--gift-code", "1234:-5:5", "--data", data}, 2, "bad gift code"},
         {{"--gift-code", "1234:0:0", "--data", data}, 2, "bad gift code"},
