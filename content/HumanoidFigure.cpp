@@ -226,6 +226,23 @@ engine::Figure& addHumanoidFigure(engine::GameObject& object, const FigureLook& 
     return *figure;
 }
 
+engine::Figure& addHumanoidHands(engine::GameObject& object, const FigureLook& look)
+{
+    namespace M = engine::PrimitiveMeshes;
+    const Humanoid& h = humanoid();
+    auto* figure = object.addComponent<engine::Figure>();
+    figure->setup(h.skeleton, *makeHumanoidAnimator());
+    auto sleeve = std::make_shared<engine::Material>("Figure Sleeve");
+    sleeve->setColor(look.shirt);
+    auto skin = std::make_shared<engine::Material>("Figure Skin");
+    skin->setColor(look.skin);
+    for (const auto& [lower, hand] : {std::pair{h.lowerArmL, h.handL}, std::pair{h.lowerArmR, h.handR}}) {
+        segment(*figure, lower, "LowerArmPart", M::cylinder(0.05f, 0.26f, 10), {0, -0.13f, 0}, sleeve);
+        segment(*figure, hand, "HandPart", M::cube({0.05f, 0.11f, 0.09f}), {0, -0.05f, 0}, skin);
+    }
+    return *figure;
+}
+
 std::vector<engine::RagdollSegment> humanoidRagdoll()
 {
     const Humanoid& h = humanoid();

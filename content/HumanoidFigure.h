@@ -49,6 +49,8 @@ struct FigureLook
 // Makes the object a drawn humanoid: the figure with the humanoid's animator, a body of simple shapes on its bones,
 // and the ragdoll switch. The object's origin is between the feet.
 engine::Figure& addHumanoidFigure(engine::GameObject& object, const FigureLook& look = {});
+// The first-person hands: the humanoid with only its forearms and hands drawn.
+engine::Figure& addHumanoidHands(engine::GameObject& object, const FigureLook& look = {});
 // The ragdoll's segments, pelvis first.
 std::vector<engine::RagdollSegment> humanoidRagdoll();
 

@@ -4,6 +4,7 @@
 #include "content/WheelModels.h"
 
 #include "content/BodyParts.h"
+#include "content/DriverSeat.h"
 #include "content/GameSounds.h"
 #include "multiplayer/VehicleNetView.h"
 #include "platform/core/Content.h"
@@ -246,5 +247,6 @@ CustomVP::CarController1& buildVehicle(GameObject& root, const VehicleSpec& spec
     // tyres onto their holders, so a fresh copy drives before any saved record reaches it.
     suspensions->SetFrontSuspension(0);
     suspensions->SetRearSuspension(0);
+    addDriverSeat(root, spec);
     return *car;
 }

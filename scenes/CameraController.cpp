@@ -14,6 +14,7 @@
 #include "platform/terrain/TerrainCollider.h"
 #include "scenes/DroneController.h"
 #include "scenes/DroneJoystick.h"
+#include "scenes/IKDriverController.h"
 #include "vehicle/catalogue/VehicleLoader.h"
 #include "vehicle/physics/CarController1.h"
 
@@ -106,8 +107,10 @@ void CameraController::Shake()
 
 std::string CameraController::SwitchCamera()
 {
-    // A knocked-out driver keeps the ragdoll view; the driver figure comes with its own component, and until a
-    // vehicle carries one there is nobody to knock out.
+    // A knocked-out driver keeps the ragdoll view.
+    const IKDriverController* driver = VehicleLoader::Instance ? VehicleLoader::Instance->playerDriver.get() : nullptr;
+    if (driver && driver->KnockedOut)
+        return {};
     ToggleDriver(true);
     switch (cameraMode) {
     case CameraMode::Free:
@@ -128,9 +131,10 @@ std::string CameraController::SwitchCameraCarrier()
     return SwitchCamera();
 }
 
-void CameraController::ToggleDriver(bool)
+void CameraController::ToggleDriver(bool Show)
 {
-    // No vehicle template carries a driver figure yet, so there is no body or hands to show.
+    if (IKDriverController* driver = VehicleLoader::Instance ? VehicleLoader::Instance->playerDriver.get() : nullptr)
+        driver->ToggleDriver(Show, !Show);
 }
 
 void CameraController::SetDroneCamera(DroneController* dr)

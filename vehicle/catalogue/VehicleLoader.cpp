@@ -19,6 +19,7 @@
 #include "scenes/CameraController.h"
 #include "scenes/CarUIControl.h"
 #include "scenes/DroneController.h"
+#include "scenes/IKDriverController.h"
 #include "vehicle/catalogue/BodyPartsSwitcher.h"
 #include "vehicle/catalogue/VehicleDataManager.h"
 #include "vehicle/physics/CarController1.h"
@@ -89,6 +90,10 @@ void makeDummy(engine::GameObject& vehicle)
     vehicle.removeComponent<CustomVP::CarController1>();
     vehicle.removeComponent<EngineController>();
     vehicle.removeComponent<VehicleNetView>();
+    if (auto* driver = vehicle.getComponent<IKDriverController>()) {
+        driver->ToggleDriver(false, false);
+        driver->setEnabled(false);
+    }
 }
 
 } // namespace
@@ -174,6 +179,9 @@ void VehicleLoader::CachePlayerComponents()
     playerTView = v ? v->getComponent<VehicleNetView>() : nullptr;
     playerDataManager = v ? v->getComponent<VehicleDataManager>() : nullptr;
     playerEngine = v ? v->getComponent<EngineController>() : nullptr;
+    // The player sees the driver in the seat; the first-person hands come with the first-person view.
+    if ((playerDriver = v ? v->getComponent<IKDriverController>() : nullptr))
+        playerDriver->ToggleDriver(true, false);
     if (playerCarController)
         playerCarController->vehicleIsActive = true;
 }

@@ -10,6 +10,7 @@
 class BodyPartsSwitcher;
 class DroneController;
 class EngineController;
+class IKDriverController;
 class SuspensionController;
 class VehicleDataManager;
 class VehicleNetView;
@@ -57,6 +58,7 @@ public:
     engine::Ref<SuspensionController> playerSuspensionController;
     engine::Ref<engine::RigidBody> playerRigidbody;
     engine::Ref<VehicleNetView> playerTView;
+    engine::Ref<IKDriverController> playerDriver;
     engine::Ref<VehicleDataManager> playerDataManager;
     engine::Ref<EngineController> playerEngine;
     engine::Ref<DroneController> playerDrone;
