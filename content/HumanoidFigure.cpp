@@ -173,6 +173,14 @@ std::unique_ptr<engine::Animator> makeHumanoidAnimator()
     animator->addState(lean, "LeanRight", &clips.at("LeanRight"));
     animator->addTransition(lean, "LeanRight", "LeanLeft", "LeanLeft", 0.2f);
     animator->addTransition(lean, "LeanLeft", "LeanRight", "LeanRight", 0.2f);
+    // Getting in and out of a vehicle overrides the rest while the bool "GetInCar" says so; between the two the
+    // layer's empty state lets the base layer through.
+    const int enterExit = animator->addLayer("EnterExitCar", 0.0f);
+    animator->addState(enterExit, "Empty", nullptr);
+    animator->addState(enterExit, "GetIn", &clips.at("GetIn"));
+    animator->addState(enterExit, "GetOut", &clips.at("GetOut"));
+    animator->addTransition(enterExit, "", "GetIn", "GetInCar", 0.2f);
+    animator->addTransition(enterExit, "GetIn", "GetOut", "!GetInCar", 0.2f);
     return animator;
 }
 

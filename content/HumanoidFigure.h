@@ -32,7 +32,8 @@ const Humanoid& humanoid();
 const std::map<std::string, engine::AnimationClip>& humanoidClips();
 
 // An animator over the humanoid with every clip as a state, "Idle" first, and the triggers of the same names
-// leading to them; a second "Lean" layer holds the lean clips.
+// leading to them; a second "Lean" layer holds the lean clips, and a third, "EnterExitCar", gets in while the bool
+// "GetInCar" is set and out when it is cleared.
 std::unique_ptr<engine::Animator> makeHumanoidAnimator();
 
 // Colours of a drawn humanoid.

@@ -64,6 +64,14 @@ const Animator::State* Animator::findState(const Layer& layer, const std::string
     return nullptr;
 }
 
+int Animator::layerIndex(const std::string& name) const
+{
+    for (std::size_t i = 0; i < layers_.size(); ++i)
+        if (layers_[i].name == name)
+            return static_cast<int>(i);
+    return -1;
+}
+
 bool Animator::play(const std::string& state, int layer, float normalisedTime)
 {
     if (layer < 0 || layer >= layerCount())
@@ -88,8 +96,9 @@ void Animator::applyTransitions(Layer& layer)
     for (const Transition& t : layer.transitions) {
         if ((!t.from.empty() && t.from != current) || t.to == current)
             continue;
-        const bool trigger = triggers_.count(t.parameter) > 0;
-        if (!trigger && !getBool(t.parameter))
+        const bool negated = !t.parameter.empty() && t.parameter[0] == '!';
+        const bool trigger = !negated && triggers_.count(t.parameter) > 0;
+        if (negated ? getBool(t.parameter.substr(1)) : (!trigger && !getBool(t.parameter)))
             continue;
         int index = -1;
         if (!findState(layer, t.to, &index))

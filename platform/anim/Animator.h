@@ -20,10 +20,13 @@ public:
     void setLayerWeight(int layer, float weight);
     float layerWeight(int layer) const;
     int layerCount() const { return static_cast<int>(layers_.size()); }
+    // A layer's index by name, or -1.
+    int layerIndex(const std::string& name) const;
 
     // The clip must outlive the animator. A layer's first state is where it starts.
     void addState(int layer, const std::string& state, const AnimationClip* clip, float speed = 1.0f);
-    // Leaves `from` (any state when empty) for `to` when the trigger was set or the bool parameter is true.
+    // Leaves `from` (any state when empty) for `to` when the trigger was set or the bool parameter is true; a
+    // parameter written "!name" leaves when the bool is false.
     void addTransition(int layer, const std::string& from, const std::string& to, const std::string& parameter,
                        float fadeSeconds = 0.2f);
 

@@ -1,5 +1,6 @@
 #include "content/ContentCatalog.h"
 #include "content/HumanoidFigure.h"
+#include "content/OnFootCharacter.h"
 #include "platform/anim/Figure.h"
 #include "platform/core/Content.h"
 #include "platform/core/GameObject.h"
@@ -21,7 +22,10 @@
 #include "platform/render/Texture2D.h"
 #include "platform/store/StoredSettings.h"
 #include "scenes/CameraController.h"
+#include "scenes/GameManager.h"
 #include "scenes/IKDriverController.h"
+#include "scenes/PlayerEnterInCar.h"
+#include "scenes/VCarEnterExit.h"
 #include "tests/support/TempFolder.h"
 #include "vehicle/catalogue/VehicleLoader.h"
 #include "vehicle/physics/CarController1.h"
@@ -103,7 +107,8 @@ float distance(const Color& a, const Color& b)
 
 } // namespace
 
-// Run by the tests below in their own process: the truck driving a left turn seen from the chase camera.
+// Run by the tests below in their own process: the truck driving a left turn seen from the chase camera, or the
+// on-foot character standing beside the truck after getting out.
 TEST(DriverPictureDraw, One)
 {
     const char* dir = std::getenv("DRIVER_PICTURE_DIR");
@@ -141,23 +146,51 @@ TEST(DriverPictureDraw, One)
     eye->addComponent<CameraController>()->YStart = 25.0f;
 
     const std::string picture = std::string(dir) + "/" + which + ".png";
+    const bool beside = std::string(which) == "beside";
+    VCarEnterExit* character = nullptr;
+    if (beside) {
+        // The story flow: the character gets in on its own, then out again, and stands beside the door.
+        GameObject* hub = GameObject::create("Hub");
+        hub->addComponent<GameManager>();
+        GameObject* person = GameObject::create("Player");
+        person->transform()->setPosition({-3.0f, 0.0f, 0.0f});
+        content::FigureLook look;
+        look.shirt = Color(0.85f, 0.75f, 0.1f);
+        content::buildOnFootCharacter(*person, look);
+        character = person->getComponent<VCarEnterExit>();
+        GameObject::create("Switch")->addComponent<PlayerEnterInCar>();
+    }
     FrameLoopOptions loop;
-    loop.maxFrames = 240;
+    // The getting in and out takes 6.5 s: drawn at 20 frames a second, the software renderer gets through it sooner.
+    loop.maxFrames = beside ? 160 : 240;
     loop.fixedFrameTime = true;
+    loop.frameTime = beside ? 0.05f : loop.frameTime;
     loop.beforeFrame = [&](int frame) {
-        // Away from rest, then a hard left turn at speed: the driver leans out of it and looks into it.
-        if (frame == 1)
-            input.pressKey(KeyCode::W);
-        if (frame == 150)
-            input.pressKey(KeyCode::A);
+        if (beside) {
+            if (frame == 85)
+                character->ExitVehicle();
+        } else {
+            // Away from rest, then a hard left turn at speed: the driver leans out of it and looks into it.
+            if (frame == 1)
+                input.pressKey(KeyCode::W);
+            if (frame == 150)
+                input.pressKey(KeyCode::A);
+        }
         if (frame == loop.maxFrames)
             graphics->requestScreenshot(picture);
     };
+    if (beside) {
+        // A three-quarter view of the truck's driver side, where the character gets out.
+        eye->getComponent<CameraController>()->setEnabled(false);
+        camera->fieldOfView = 40.0f;
+        eye->transform()->setPosition({-7.5f, 2.2f, 4.5f});
+        eye->transform()->lookAt({-1.0f, 0.6f, 0.0f});
+    }
     runFrameLoop(*graphics, loop);
     ASSERT_TRUE(graphics->lastScreenshotWritten());
 
     const content::Humanoid& h = content::humanoid();
-    Figure* figure = driver->Driver->getComponent<Figure>();
+    Figure* figure = beside ? character->_animator.get() : driver->Driver->getComponent<Figure>();
     std::ofstream spots(std::string(dir) + "/" + which + ".txt");
     const int bones[] = {h.chest, h.head, h.handL, h.handR};
     spots << 5 << "\n";
@@ -168,10 +201,19 @@ TEST(DriverPictureDraw, One)
         spots << static_cast<int>(s.x) << " " << static_cast<int>(s.y) << "\n";
     }
     spots << 640 << " " << 30 << "\n";
-    // How far the neck stands to the right of the hips, seen in the truck's own axes, and the truck's speed.
-    const Vector3 lean = truck->transform()->inverseTransformDirection(figure->bone(h.neck)->position() -
-                                                                       figure->bone(h.hips)->position());
-    spots << lean.x << " " << car->Speed << " " << truck->transform()->up().y << "\n";
+    if (beside) {
+        // Where the feet stand above the ground, how far the character is from the door point, and its facing.
+        const Vector3 door = truck->getComponent<VCarControl>()->PlayerPositionSystem.sitPoint->transform()->position();
+        const Vector3 at = character->transform()->position();
+        spots << std::min(figure->bone(h.footL)->position().y, figure->bone(h.footR)->position().y) << " "
+              << Vector3(at.x - door.x, 0, at.z - door.z).magnitude() << " " << character->transform()->forward().z
+              << "\n";
+    } else {
+        // How far the neck stands to the right of the hips, seen in the truck's own axes, and the truck's speed.
+        const Vector3 lean = truck->transform()->inverseTransformDirection(figure->bone(h.neck)->position() -
+                                                                           figure->bone(h.hips)->position());
+        spots << lean.x << " " << car->Speed << " " << truck->transform()->up().y << "\n";
+    }
     VirtualInput::clear();
     StoredSettings::current().close();
 }
@@ -195,4 +237,24 @@ TEST(DriverPicture, TheDriverLeansInTheTruckSeenFromTheChaseCamera)
     EXPECT_GT(p.values[1], 5.0f) << "the truck drives";
     EXPECT_GT(p.values[2], 0.9f) << "on its wheels";
     EXPECT_GT(p.values[0], 0.02f) << "the driver leans out of the left turn, to the right";
+}
+
+// The on-foot character after getting out of the truck: standing on the ground beside the driver's door, upright,
+// facing the world's forward axis, its yellow shirt and its head in the picture with the red truck behind.
+TEST(DriverPicture, TheCharacterStandsBesideTheTruck)
+{
+    const TempFolder folder("character-picture");
+    const char* keep = std::getenv("DRIVER_PICTURE_KEEP");
+    const std::string dir = keep ? keep : folder.path().string();
+    const Picture p = draw(dir, "beside");
+    ASSERT_EQ(p.points.size(), 5u);
+    ASSERT_EQ(p.values.size(), 3u);
+    const Color shirt = meanAround(p.shot, p.points[0].first, p.points[0].second);
+    const Color head = meanAround(p.shot, p.points[1].first, p.points[1].second);
+    EXPECT_GT(shirt.r, shirt.b * 3.0f + 0.15f) << "the yellow shirt shows at the chest, lit or in shade";
+    EXPECT_GT(shirt.g, shirt.b * 3.0f + 0.15f);
+    EXPECT_GT(head.r, head.b + 0.1f) << "skin at the head";
+    EXPECT_LT(std::abs(p.values[0]), 0.15f) << "feet on the ground";
+    EXPECT_LT(p.values[1], 0.3f) << "beside the driver's door";
+    EXPECT_GT(p.values[2], 0.99f) << "facing the world's forward axis";
 }

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "content/HumanoidFigure.h"
+
+namespace content {
+
+// Makes the object the on-foot character of the story scenes: a walking capsule driven by the move axes, its figure
+// as child 0 ("Body", with the seated rig and the animator's goals), the camera's target as child 1 and a
+// backpack, hidden while seated, as child 2.
+void buildOnFootCharacter(engine::GameObject& object, const FigureLook& look = {});
+
+} // namespace content
