@@ -91,7 +91,7 @@ CustomVP::SurfaceManager* addManager(engine::Terrain& terrain, std::shared_ptr<e
     manager->BaseTerrain = &terrain;
     manager->WaterMaterial = std::move(water);
     manager->MudWaterMaterial = std::make_shared<engine::Material>("Mud Water", engine::ShaderKind::Water);
-    manager->MudWaterMaterial->setColor(engine::Color(0.3f, 0.22f, 0.12f, 0.85f));
+    manager->MudWaterMaterial->setColor(engine::Color(0.18f, 0.13f, 0.08f, 0.9f));
     if (terrain.terrainData())
         for (const std::shared_ptr<engine::TerrainLayer>& layer : terrain.terrainData()->terrainLayers()) {
             SurfaceMaterial s = forLayer(layer->name);
@@ -119,9 +119,33 @@ bool isTestGround(const std::string& name)
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+namespace {
+constexpr int groundCells = 256;
+// One chunk of the surface manager's mud areas.
+constexpr int poolCells = 8;
+} // namespace
+
+engine::Vector3 testGroundSpot(const std::string& kind)
+{
+    const std::vector<std::string> names = testGroundNames();
+    const auto kinds = static_cast<int>(names.size()) - 1;
+    const auto band = static_cast<int>(std::find(names.begin(), names.end(), kind) - names.begin());
+    const float cell = TestGroundSize / static_cast<float>(groundCells);
+    if (kind == "Water")
+        return {-TestGroundSize * 0.5f + 125.0f, 0.0f, TestGroundSize * 0.3f + 30.0f};
+    if (kind == "Mud") {
+        const int poolX = (band * groundCells / kinds + (band + 1) * groundCells / kinds) / 2 / poolCells * poolCells;
+        const int poolZ = groundCells / 2 - poolCells;
+        return {-TestGroundSize * 0.5f + (static_cast<float>(poolX) + poolCells * 0.5f) * cell, 0.0f,
+                -TestGroundSize * 0.5f + (static_cast<float>(poolZ) + poolCells * 0.5f) * cell};
+    }
+    return {-TestGroundSize * 0.5f + (static_cast<float>(band) + 0.5f) * TestGroundSize / static_cast<float>(kinds),
+            0.0f, 0.0f};
+}
+
 engine::GameObject* makeTestGround(const std::string& only)
 {
-    constexpr int resolution = 257;
+    constexpr int resolution = groundCells + 1;
     constexpr float height = 20.0f;
     constexpr float base = 5.0f;
     auto data = std::make_shared<engine::TerrainData>();
@@ -138,15 +162,34 @@ engine::GameObject* makeTestGround(const std::string& only)
             single = i;
     const int cells = resolution - 1;
     engine::Array3D<float> weights(cells, cells, kinds);
+    // The mud band is dirt with one chunk-sized pool of mud in its middle, so its mud terrain is small and fine
+    // enough to show the ruts a wheel presses.
+    int mudLayer = -1, dirtLayer = 0;
+    for (int i = 0; i < kinds; ++i) {
+        if (layers[static_cast<size_t>(i)]->name == "Mud")
+            mudLayer = i;
+        if (layers[static_cast<size_t>(i)]->name == "Dirt")
+            dirtLayer = i;
+    }
+    const int poolX = (mudLayer * cells / kinds + (mudLayer + 1) * cells / kinds) / 2 / poolCells * poolCells;
+    const int poolZ = cells / 2 - poolCells;
     for (int z = 0; z < cells; ++z)
-        for (int x = 0; x < cells; ++x)
-            weights(z, x, single >= 0 ? single : std::min(x * kinds / cells, kinds - 1)) = 1.0f;
+        for (int x = 0; x < cells; ++x) {
+            int kind = single >= 0 ? single : std::min(x * kinds / cells, kinds - 1);
+            const bool inPool = x >= poolX && x < poolX + poolCells && z >= poolZ && z < poolZ + poolCells;
+            if (single < 0 && kind == mudLayer && !inPool)
+                kind = dirtLayer;
+            weights(z, x, kind) = 1.0f;
+        }
     data->setAlphamaps(0, 0, weights);
 
     engine::GameObject* ground = engine::Terrain::createTerrainGameObject(data);
     ground->setName("TestGround");
     ground->transform()->setPosition({-TestGroundSize * 0.5f, -base, -TestGroundSize * 0.5f});
     CustomVP::SurfaceManager* surfaces = addManager(*ground->getComponent<engine::Terrain>());
+    // Finer mud than the default, so a wheel presses a rut about its own width.
+    surfaces->maxSmallTerrainResolution = CustomVP::MaxSmallTerrainResolution::x257;
+    surfaces->CreateMudTerrains(nullptr);
 
     // Water 0.4 m deep: everywhere, or a pool across the bands.
     const engine::Rect pool =

@@ -6,6 +6,7 @@
 #include <vector>
 
 namespace engine {
+struct Vector3;
 class GameObject;
 class Material;
 class Terrain;
@@ -28,12 +29,16 @@ CustomVP::SurfaceMaterial forLayer(const std::string& layerName);
 CustomVP::SurfaceManager* addManager(engine::Terrain& terrain, std::shared_ptr<engine::Material> water = nullptr);
 
 // The test ground: a flat square of ground centred on the origin with its top at y = 0, in side-by-side bands of
-// every ground kind with a pool of shallow water across them near the far edge, or all of one kind when `only` names
-// one ("Water": grass under shallow water everywhere). Returns the ground object, its surface manager made.
+// every ground kind (the mud a pool about 60 m across in the middle of its band, dirt around it) with a pool of shallow
+// water across them near the far edge, or all of one kind when `only` names one ("Water": grass under shallow water
+// everywhere). Returns the ground object, its surface manager made.
 inline constexpr float TestGroundSize = 2000.0f;
 bool isTestGround(const std::string& name);
 // The names `only` accepts.
 std::vector<std::string> testGroundNames();
 engine::GameObject* makeTestGround(const std::string& only = "");
+// The middle of a kind's ground on the full test ground (of the mud pool for "Mud", of the pool of water for
+// "Water"), at ground height.
+engine::Vector3 testGroundSpot(const std::string& kind);
 
 } // namespace GroundSurfaces

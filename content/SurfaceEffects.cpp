@@ -79,7 +79,7 @@ void add()
 {
     namespace paths = SurfaceEffectPaths;
     // Clods of mud: heavy, flung back and falling fast.
-    addParticles(paths::MudParticles, {{0.26f, 0.17f, 0.09f, 1.0f}, 0.16f, 1.2f, 5.0f, 1.0f, 20.0f});
+    addParticles(paths::MudParticles, {{0.22f, 0.14f, 0.07f, 1.0f}, 0.35f, 1.2f, 5.0f, 1.0f, 20.0f});
     // Dust hangs in the air and drifts up a little.
     addParticles(paths::SandDustParticles, {{0.8f, 0.7f, 0.5f, 0.35f}, 1.4f, 2.0f, 1.5f, -0.02f, 45.0f});
     addParticles(paths::WaterSplashParticles, {{0.8f, 0.9f, 1.0f, 0.7f}, 0.35f, 0.8f, 4.0f, 1.0f, 30.0f});
@@ -96,7 +96,8 @@ void add()
     // The furrow's vertices are world positions: the template stays at the origin.
     Content::registerTemplate(paths::SnowTrack, [](GameObject& root) {
         auto material = std::make_shared<Material>("SnowTrack", ShaderKind::Lit);
-        material->setColor({0.84f, 0.87f, 0.93f, 1.0f});
+        // Pressed snow shows blue-grey against the fresh snow around it.
+        material->setColor({0.62f, 0.68f, 0.78f, 1.0f});
         root.addComponent<CustomVP::VolumetricTireTrackRenderer>()->material = material;
     });
 }

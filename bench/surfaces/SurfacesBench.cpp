@@ -1,6 +1,7 @@
 // Cost of the surface work for the player's vehicle on a 513 x 513 terrain with a wide mud patch: the surface lookup
 // per wheel, one processing frame with all four wheels pressing the mud (ms per frame, goal under 0.3 ms per
-// vehicle), and the cost of restoring the base terrain when the mud is removed, and of making it again.
+// vehicle), the cost of restoring the base terrain when the mud is removed, and of making it again, and the tyre
+// marks and snow furrows of four wheels per frame.
 
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessRunner.h"
@@ -14,6 +15,8 @@
 #include "vehicle/physics/EngineController.h"
 #include "vehicle/physics/MudTerrain.h"
 #include "vehicle/physics/SurfaceManager.h"
+#include "vehicle/physics/TireMarksRenderer.h"
+#include "vehicle/physics/VolumetricTireTrackRenderer.h"
 #include "vehicle/physics/WheelCollider.h"
 #include "vehicle/physics/WheelComponent.h"
 
@@ -162,6 +165,49 @@ void BM_CreateMud(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CreateMud)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Four wheels' flat marks in one frame: a point each, 0.3 m on from the last, into a full ring.
+void BM_TireMarksFourWheels(benchmark::State& state)
+{
+    Runtime runtime;
+    auto* marks = GameObject::create("Marks")->addComponent<CustomVP::TireMarksRenderer>();
+    int last[4] = {-1, -1, -1, -1};
+    float z = 0.0f;
+    for (auto _ : state) {
+        z += 0.3f;
+        for (int i = 0; i < 4; ++i)
+            last[i] = marks->AddMark({static_cast<float>(i) * 1.6f, 0.0f, z}, Vector3::up(), 0.3f, last[i]);
+    }
+    state.counters["segments"] = marks->segmentCount();
+}
+BENCHMARK(BM_TireMarksFourWheels)->Unit(benchmark::kMicrosecond);
+
+// Four wheels' snow furrows in one frame, each wheel 0.1 m on: a section every fifth frame, the ring full.
+void BM_SnowTracksFourWheels(benchmark::State& state)
+{
+    MudScene scene;
+    std::vector<CustomVP::VolumetricTireTrackRenderer*> tracks;
+    for (const CustomVP::_Wheel& w : scene.car->wheels) {
+        auto* track = GameObject::create("SnowTrack")->addComponent<CustomVP::VolumetricTireTrackRenderer>();
+        tracks.push_back(track);
+        track->onStart();
+        track->wheelCollider = w.wc;
+        track->RenderTrack = true;
+        w.wc->IsGrounded = true;
+        w.wc->rpm = 100.0f;
+        w.wc->wheelCollider->hitNormal = Vector3::up();
+    }
+    float z = 0.0f;
+    for (auto _ : state) {
+        z += 0.1f;
+        for (size_t i = 0; i < tracks.size(); ++i) {
+            scene.car->wheels[i].wc->wheelCollider->realHitPoint = {static_cast<float>(i) * 1.6f, 0.0f, z};
+            tracks[i]->onUpdate();
+        }
+    }
+    state.counters["sections"] = tracks[0]->currentMark + (tracks[0]->firstLapPassed ? tracks[0]->maxMarks + 1 : 0);
+}
+BENCHMARK(BM_SnowTracksFourWheels)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -20,6 +20,10 @@ constexpr GLint weightsUnit = 1;
 constexpr GLint firstLayerUnit = 2;
 constexpr GLint bakedWrapUnit = 8;
 constexpr GLint wrapUnit = 9;
+constexpr GLint weights2Unit = 10;
+// Layers 4 to 7 of a terrain.
+constexpr GLint secondLayerUnit = 11;
+constexpr int terrainLayers = 8;
 
 struct ShaderSwitches
 {
@@ -198,8 +202,11 @@ GlRenderBackend::GlRenderBackend()
     surface_->use();
     glUniform1i(surface_->uniform("u_texture"), 0);
     glUniform1i(surface_->uniform("u_weights"), weightsUnit);
-    const GLint layers[4] = {firstLayerUnit, firstLayerUnit + 1, firstLayerUnit + 2, firstLayerUnit + 3};
-    glUniform1iv(surface_->uniform("u_layerTexture"), 4, layers);
+    glUniform1i(surface_->uniform("u_weights2"), weights2Unit);
+    const GLint layers[terrainLayers] = {firstLayerUnit,      firstLayerUnit + 1, firstLayerUnit + 2,
+                                         firstLayerUnit + 3,  secondLayerUnit,    secondLayerUnit + 1,
+                                         secondLayerUnit + 2, secondLayerUnit + 3};
+    glUniform1iv(surface_->uniform("u_layerTexture"), terrainLayers, layers);
     glUniform1i(surface_->uniform("u_shadowMap"), shadowUnit);
     glUniform1i(surface_->uniform("u_bakedWrap"), bakedWrapUnit);
     glUniform1i(surface_->uniform("u_wrap"), wrapUnit);
@@ -485,18 +492,24 @@ void GlRenderBackend::drawMesh(const MeshDraw& d, const QualitySettings& quality
     if (sw.terrain) {
         glActiveTexture(GL_TEXTURE0 + weightsUnit);
         glBindTexture(GL_TEXTURE_2D, cache_->texture(propertyTexture(d, "_Weights"), 0));
-        std::array<float, 16> colors{};
-        std::array<float, 4> tiling{};
-        for (int i = 0; i < 4; ++i) {
+        const int count = static_cast<int>(propertyFloat(d, "_LayerCount", 4.0f));
+        glUniform1i(s.uniform("u_layerCount"), count);
+        if (count > 4) {
+            glActiveTexture(GL_TEXTURE0 + weights2Unit);
+            glBindTexture(GL_TEXTURE_2D, cache_->texture(propertyTexture(d, "_Weights2"), 0));
+        }
+        std::array<float, terrainLayers * 4> colors{};
+        std::array<float, terrainLayers> tiling{};
+        for (int i = 0; i < std::min(terrainLayers, std::max(count, 4)); ++i) {
             const std::string layer = "_Layer" + std::to_string(i);
-            glActiveTexture(GL_TEXTURE0 + firstLayerUnit + i);
+            glActiveTexture(GL_TEXTURE0 + (i < 4 ? firstLayerUnit + i : secondLayerUnit + i - 4));
             glBindTexture(GL_TEXTURE_2D, cache_->texture(propertyTexture(d, layer), mipLimit));
             const Color c = propertyColor(d, layer + "Color");
             colors[i * 4] = c.r, colors[i * 4 + 1] = c.g, colors[i * 4 + 2] = c.b, colors[i * 4 + 3] = c.a;
             tiling[i] = propertyFloat(d, layer + "Tiling", 1.0f);
         }
-        glUniform4fv(s.uniform("u_layerColor"), 4, colors.data());
-        glUniform1fv(s.uniform("u_layerTiling"), 4, tiling.data());
+        glUniform4fv(s.uniform("u_layerColor"), terrainLayers, colors.data());
+        glUniform1fv(s.uniform("u_layerTiling"), terrainLayers, tiling.data());
         glActiveTexture(GL_TEXTURE0);
     }
 

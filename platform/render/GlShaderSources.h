@@ -54,9 +54,12 @@ uniform int u_vertexColor;
 uniform int u_terrain;
 uniform float u_specular;
 uniform sampler2D u_weights;
-uniform sampler2D u_layerTexture[4];
-uniform vec4 u_layerColor[4];
-uniform float u_layerTiling[4];
+// Layers 4 to 7 weigh in a second texture, read only when the terrain has more than four layers.
+uniform sampler2D u_weights2;
+uniform int u_layerCount;
+uniform sampler2D u_layerTexture[8];
+uniform vec4 u_layerColor[8];
+uniform float u_layerTiling[8];
 uniform vec3 u_ambient;
 // Vehicle bodies: paint (alpha 0: none), gloss, baked and edited wraps, and mud (alpha 1 clean, 0 fully muddy).
 uniform vec4 u_paintColor;
@@ -110,6 +113,15 @@ void main()
                + w.b * u_layerColor[2] * texture(u_layerTexture[2], v_uv * u_layerTiling[2])
                + w.a * u_layerColor[3] * texture(u_layerTexture[3], v_uv * u_layerTiling[3]);
         float total = w.r + w.g + w.b + w.a;
+        if (u_layerCount > 4)
+        {
+            vec4 w2 = texture(u_weights2, v_uv);
+            albedo += w2.r * u_layerColor[4] * texture(u_layerTexture[4], v_uv * u_layerTiling[4])
+                    + w2.g * u_layerColor[5] * texture(u_layerTexture[5], v_uv * u_layerTiling[5])
+                    + w2.b * u_layerColor[6] * texture(u_layerTexture[6], v_uv * u_layerTiling[6])
+                    + w2.a * u_layerColor[7] * texture(u_layerTexture[7], v_uv * u_layerTiling[7]);
+            total += w2.r + w2.g + w2.b + w2.a;
+        }
         albedo = total > 0.0001 ? albedo / total : u_layerColor[0];
         albedo.a = 1.0;
     }

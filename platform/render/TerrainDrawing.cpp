@@ -7,12 +7,16 @@ namespace engine {
 
 TerrainDrawing::TerrainDrawing()
     : mesh_(std::make_shared<Mesh>()), material_(std::make_shared<Material>("Terrain", ShaderKind::Terrain)),
-      weights_(std::make_shared<Texture2D>(1, 1, Color{1, 0, 0, 0}))
+      weights_(std::make_shared<Texture2D>(1, 1, Color{1, 0, 0, 0})),
+      weights2_(std::make_shared<Texture2D>(1, 1, Color::clear()))
 {
     mesh_->name = "Terrain";
     weights_->wrap = TextureWrap::Clamp;
     weights_->name = "TerrainWeights";
     material_->setTexture("_Weights", weights_);
+    weights2_->wrap = TextureWrap::Clamp;
+    weights2_->name = "TerrainWeights2";
+    material_->setTexture("_Weights2", weights2_);
 }
 
 void TerrainDrawing::update(TerrainSource& source, const std::vector<TerrainLayerLook>& layers)
@@ -33,7 +37,8 @@ void TerrainDrawing::update(TerrainSource& source, const std::vector<TerrainLaye
     }
     if (changes.weights || changes.layout)
         rebuildWeights(source);
-    for (int i = 0; i < 4; ++i) {
+    material_->setFloat("_LayerCount", static_cast<float>(std::min(maxLayers, source.layerCount())));
+    for (int i = 0; i < maxLayers; ++i) {
         const std::string layer = "_Layer" + std::to_string(i);
         const TerrainLayerLook look = i < static_cast<int>(layers.size()) ? layers[i] : TerrainLayerLook{};
         material_->setColor(layer + "Color", look.color);
@@ -89,16 +94,22 @@ void TerrainDrawing::rebuildMesh(const TerrainSource& source)
 void TerrainDrawing::rebuildWeights(const TerrainSource& source)
 {
     const int n = std::max(1, source.alphamapResolution());
-    const int layers = std::min(4, source.layerCount());
+    const int layers = std::min(maxLayers, source.layerCount());
     weights_->resize(n, n, Color::clear());
+    // The second map stays one texel while four layers or fewer are painted.
+    const int n2 = layers > 4 ? n : 1;
+    weights2_->resize(n2, n2, Color::clear());
     for (int z = 0; z < n; ++z)
         for (int x = 0; x < n; ++x) {
-            float w[4] = {layers == 0 ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f};
+            float w[maxLayers] = {layers == 0 ? 1.0f : 0.0f};
             for (int l = 0; l < layers; ++l)
                 w[l] = source.layerWeight(x, z, l);
             weights_->setPixel(x, z, {w[0], w[1], w[2], w[3]});
+            if (layers > 4)
+                weights2_->setPixel(x, z, {w[4], w[5], w[6], w[7]});
         }
     weights_->apply();
+    weights2_->apply();
 }
 
 MeshDraw TerrainDrawing::draw(const Matrix4x4& model) const

@@ -18,9 +18,10 @@ struct TerrainLayerLook
     float tileSize = 10.0f;
 };
 
-// The mesh and terrain material drawn for a terrain: one vertex per height sample and the first four layers'
-// weights in one RGBA texture. update() rebuilds only what changed since the last call: a height edit re-sends
-// just the rows it touched, so a deforming terrain (ruts, digging) stays cheap.
+// The mesh and terrain material drawn for a terrain: one vertex per height sample and the first eight layers'
+// weights in two RGBA textures (the second only when more than four layers are painted). update() rebuilds only what
+// changed since the last call: a height edit re-sends just the rows it touched, so a deforming terrain (ruts, digging)
+// stays cheap.
 class TerrainDrawing
 {
 public:
@@ -40,7 +41,9 @@ private:
 
     std::shared_ptr<Mesh> mesh_;
     std::shared_ptr<Material> material_;
+    static constexpr int maxLayers = 8;
     std::shared_ptr<Texture2D> weights_;
+    std::shared_ptr<Texture2D> weights2_;
     int resolution_ = 0;
 };
 

@@ -389,8 +389,10 @@ void SurfaceManager::PushTerrain(int wheelID)
             const float rest = mud->DefaultHeights(dz, dx);
             h(j, i) = std::clamp(h(j, i), rest - low, rest + high);
         }
+    // Written so it is drawn at once: our terrain would draw a deferred write only once the vehicle has left the
+    // mud, and the player should watch the ruts form under the wheels. Redrawing a few rows a frame is cheap.
     if (soft)
-        data.setHeightsDelayLOD(xBase, zBase, h);
+        data.setHeights(xBase, zBase, h);
 }
 
 } // namespace CustomVP
