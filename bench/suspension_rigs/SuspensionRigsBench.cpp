@@ -65,13 +65,20 @@ void BM_RigRemotePose(benchmark::State& state, const std::string& vehicle)
         rigs.UpdateSuspensions(10.0f, 5.0f);
 }
 
+// One frame of the scene; kept out of line so a profiler can count the timed frames apart from the settling ones
+// (valgrind --tool=callgrind --toggle-collect='*stepOnce*').
+[[gnu::noinline]] void stepOnce(Scene& scene)
+{
+    scene.runner.runFrames(1);
+}
+
 // One whole physics step of the vehicle (wheels, controller, engine, rigs and the world), to compare each rig
 // family's vehicle with the truck on the plain rig.
 void BM_VehicleStep(benchmark::State& state, const std::string& vehicle)
 {
     Scene scene(vehicle);
     for (auto _ : state)
-        scene.runner.runFrames(1);
+        stepOnce(scene);
     state.SetLabel("one 0.02 s frame");
 }
 
@@ -81,6 +88,7 @@ void BM_VehicleStep(benchmark::State& state, const std::string& vehicle)
     BENCHMARK_CAPTURE(BM_VehicleStep, name, std::string(#name))->Unit(benchmark::kMicrosecond);
 
 RIG_VEHICLE(Truck)
+RIG_VEHICLE(SixWheeler)
 RIG_VEHICLE(Pickup)
 RIG_VEHICLE(TandemTruck)
 RIG_VEHICLE(LinkedTruck)

@@ -49,6 +49,20 @@ void Transform::moved()
         child->transform()->moved();
 }
 
+void Transform::turned()
+{
+    if (poseStale_) {
+        moved();
+        return;
+    }
+    // A kept pose means the parent's is kept too.
+    world_.rotation = parent_ ? parent_->world_.rotation * localRotation_ : localRotation_;
+    world_.scale = parent_ ? Vector3::scale(parent_->world_.scale, localScale_) : localScale_;
+    matrixStale_ = true;
+    for (const auto& child : children_)
+        child->transform()->moved();
+}
+
 std::vector<std::unique_ptr<GameObject>>& Transform::siblings() const
 {
     return parent_ ? parent_->children_ : gameObject_->scene()->roots_;
@@ -198,8 +212,11 @@ Matrix4x4 Transform::worldToLocalMatrix() const
 
 Vector3 Transform::transformPoint(const Vector3& p) const
 {
-    const Vector3 inParent = localPosition_ + localRotation_ * Vector3::scale(localScale_, p);
-    return parent_ ? parent_->transformPoint(inParent) : inParent;
+    // A loop up the parents rather than a call per level: every stale bone's position comes through here.
+    Vector3 q = p;
+    for (const Transform* t = this; t; t = t->parent_)
+        q = t->localPosition_ + t->localRotation_ * Vector3::scale(t->localScale_, q);
+    return q;
 }
 
 Vector3 Transform::inverseTransformPoint(const Vector3& p) const

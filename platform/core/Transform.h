@@ -57,13 +57,13 @@ public:
     void setLocalRotation(const Quaternion& q)
     {
         localRotation_ = q;
-        moved();
+        turned();
     }
     const Vector3& localScale() const { return localScale_; }
     void setLocalScale(const Vector3& s)
     {
         localScale_ = s;
-        moved();
+        turned();
     }
     Vector3 localEulerAngles() const;
     void setLocalEulerAngles(const Vector3& degrees);
@@ -126,6 +126,10 @@ private:
     void rebuildWorld() const;
     // A local value or the parent changed: the world values of this transform and all under it are stale.
     void moved();
+    // The local rotation or scale changed: the world position stays (it hangs on the parents and the local position
+    // alone), so a kept pose only takes the new world rotation and scale, the very numbers a rebuild would give;
+    // everything under it is stale. Rigs turn bone after bone and read each one's position again.
+    void turned();
     // The parent changed.
     void reparented()
     {

@@ -245,6 +245,16 @@ TEST_F(TransformTest, KeptWorldValuesFollowEveryEditAboveThem)
          [&] {
              parent->translate({0.0f, 0.0f, 3.0f});
          }},
+        // A bone turned or scaled in place keeps its position and takes its new world rotation and scale.
+        {"leaf turned in place", [&] { leaf->setLocalRotation(Quaternion::euler(-20.0f, 5.0f, 60.0f)); }},
+        {"leaf scaled in place",
+         [&] {
+             leaf->setLocalScale({0.5f, 1.5f, 2.0f});
+         }},
+        {"leaf aimed in the world",
+         [&] {
+             leaf->lookAt({3.0f, -2.0f, 1.0f});
+         }},
         {"middle moved under another parent", [&] { middle->setParent(other, false); }},
         {"middle back under the root, world pose kept", [&] { middle->setParent(parent, true); }},
         {"middle to the scene root", [&] { middle->setParent(nullptr, false); }},
