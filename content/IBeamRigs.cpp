@@ -83,11 +83,7 @@ Suspension& iBeamFront(GameObject& object, const VehicleSpec& spec, const RigSpe
         w.PerchBone = child(perchAnchor, "Perch" + n);
         const Shock shock = addShock(w.PerchBone.get(), w.Arm.get(), perchAnchor->position(),
                                      joint + Vector3(in * 0.1f, 0.06f, 0.05f), n);
-        w.ShockUps = shock.ups;
-        w.ShockDowns = shock.downs;
-        for (GameObject* model : shock.models)
-            w.Shocks.emplace_back(model);
-        SolidAxle::showShocks({&w.Shocks}, w.Shocks.size(), 0);
+        fitShock(w, shock);
     }
     rodTo(rig.SteeringRailLBone.get(), *rig.SteeringRailRBone, 0.018f, Steel);
     for (int s = 0; s < 2; ++s)

@@ -101,11 +101,7 @@ Suspension& doubleWishbone(GameObject& object, const VehicleSpec& spec, const Ri
         mesh(w.PerchBone.get(), PrimitiveMeshes::cylinder(0.07f, 0.02f, 10), Steel);
         const Shock shock = addShock(w.PerchBone.get(), w.LowerWishbone.get(), perchAnchor->position(),
                                      lowerJoint + Vector3(in * 0.16f, 0.03f, 0.08f), n);
-        w.ShockUps = shock.ups;
-        w.ShockDowns = shock.downs;
-        for (GameObject* model : shock.models)
-            w.Shocks.emplace_back(model);
-        SolidAxle::showShocks({&w.Shocks}, w.Shocks.size(), 0);
+        fitShock(w, shock);
     }
     mesh(drivetrain->transform(), PrimitiveMeshes::cube({0.3f, 0.25f, 0.3f}), Dark, middle);
     rig.DriveshaftTarget = bone(drivetrain->transform(), "DriveshaftTarget", middle + Vector3(0.0f, 0.0f, -0.15f));

@@ -56,13 +56,6 @@ void axleModels(Transform* beam, const Layout& a, Transform*& regular, Transform
     mesh(rockwell, PrimitiveMeshes::cube({0.32f, 0.3f, 0.3f}), Steel, {0.0f, 0.12f, a.track * 0.42f});
 }
 
-void shockInto(SolidAxle::Models& models, const Shock& shock)
-{
-    for (GameObject* model : shock.models)
-        models.emplace_back(model);
-    SolidAxle::showShocks({&models}, models.size(), 0);
-}
-
 // Fills the wheel physics of both slots with the drawn wheels under the given bones.
 void wheels(Suspension& rig, const VehicleSpec& spec, const RigSpec& rigSpec, Transform* left, Transform* right,
             SolidAxle::BoneRef& leftHolder, SolidAxle::BoneRef& rightHolder)
@@ -162,9 +155,7 @@ Suspension& linkedFront(GameObject& object, const VehicleSpec& spec, const RigSp
             addShock(bone(frame, "ShockAnchor" + n, c + Vector3(in * 0.4f, 0.45f, -0.12f)), rig.FrontAxleDummy.get(),
                      c + Vector3(in * 0.4f, 0.45f, -0.12f), c + Vector3(in * 0.4f, 0.02f, -0.1f), n);
         shock.ups->setLocalPosition({});
-        w.ShockUps = shock.ups;
-        w.ShockDowns = shock.downs;
-        shockInto(w.Shocks, shock);
+        fitShock(w, shock);
     }
     rodTo(rig.FLWheel.ConnectingTieRodBone.get(), *rig.FRWheel.ConnectingTieRodBone, 0.025f, Steel);
     rig.TieRodStart = bone(knuckles[0], "TieRodStart", a.at(0.25f, 0.1f, -0.18f));
@@ -207,9 +198,7 @@ Suspension& linkedRear(GameObject& object, const VehicleSpec& spec, const RigSpe
             addShock(bone(frame, "ShockAnchor" + n, c + Vector3(in * 0.4f, 0.45f, 0.12f)), rig.RearAxleDummy.get(),
                      c + Vector3(in * 0.4f, 0.45f, 0.12f), c + Vector3(in * 0.4f, 0.02f, 0.1f), n);
         shock.ups->setLocalPosition({});
-        w.ShockUps = shock.ups;
-        w.ShockDowns = shock.downs;
-        shockInto(w.Shocks, shock);
+        fitShock(w, shock);
     }
     AssetRearWheel* const* ptrs = sides;
     linkedCommon(rig, frame, rig.RearAxleDummy.get(), a, ptrs, 1.0f);
@@ -266,9 +255,7 @@ Suspension& crawler(GameObject& object, const VehicleSpec& spec, const RigSpec& 
         rodTo(w.ArmStart.get(), *w.ArmEnd, 0.035f, Red);
         const Shock shock = addShock(frame, rig.AxleDummy.get(), c + Vector3(in * 0.38f, 0.55f, -along * 0.1f),
                                      c + Vector3(in * 0.38f, 0.02f, -along * 0.1f), n);
-        w.ShockUps = shock.ups;
-        w.ShockDowns = shock.downs;
-        shockInto(w.Shocks, shock);
+        fitShock(w, shock);
     }
     rodTo(rig.LWheel.TieRod.get(), *rig.RWheel.TieRod, 0.025f, Steel);
     // The rack slides across on the frame; the steering rod runs from it to the left knuckle.

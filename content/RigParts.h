@@ -4,6 +4,7 @@
 #include "platform/core/Color.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Vector3.h"
+#include "vehicle/suspension/SolidAxleSuspension.h"
 #include "vehicle/suspension/SuspensionValue.h"
 
 #include <memory>
@@ -84,5 +85,15 @@ struct Shock
 };
 Shock addShock(engine::Transform* frame, engine::Transform* axle, const engine::Vector3& top,
                const engine::Vector3& bottom, const std::string& suffix);
+// A wheel side takes the shock's halves and bodies; the first body shows unless the rig picks one later.
+template <class Side> void fitShock(Side& w, const Shock& shock, bool showFirst = true)
+{
+    w.ShockUps = shock.ups;
+    w.ShockDowns = shock.downs;
+    for (engine::GameObject* model : shock.models)
+        w.Shocks.emplace_back(model);
+    if (showFirst)
+        SolidAxle::showShocks({&w.Shocks}, w.Shocks.size(), 0);
+}
 
 } // namespace RigParts

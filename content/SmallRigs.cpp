@@ -45,6 +45,26 @@ template <class Rig> Rig& rigOn(GameObject& object, const RigSpec& rig, Side sid
 }
 
 // A tread: a dark band with its own material, the one the rig scrolls.
+// A two-wheeler's front end: the wheel's centre at the top of its travel below the mount, and the steering head
+// `toHead` above it that carries the rake; the fork turns in the head about their shared axis, its forward down the
+// steering axis to the centre.
+struct Fork
+{
+    Vector3 centre;
+    float length = 0.0f;
+};
+
+template <class Rig> Fork rakedFork(Rig& r, const VehicleSpec& spec, const RigSpec& rig, const Vector3& toHead)
+{
+    Transform* rigT = r.transform();
+    const Vector3 mount = spec.mounts[static_cast<size_t>(rig.wheels[0])];
+    const Vector3 centre = mount - Vector3(0.0f, spec.travel, 0.0f);
+    const Vector3 head = centre + toHead;
+    Transform* steeringHead = bone(rigT, "SteeringHead", head, centre - head, Vector3::forward());
+    r.fork = bone(steeringHead, "Fork", head, centre - head, Vector3::forward());
+    return {centre, Vector3::distance(head, centre)};
+}
+
 MeshRenderer* tread(Transform* parent, const std::string& name, const Vector3& at, const Vector3& size)
 {
     GameObject* o = GameObject::create(name, parent);
@@ -149,14 +169,8 @@ Suspension& dirtBikeFront(GameObject& object, const VehicleSpec& spec, const Rig
     r.DirtBikeWheels = true;
     takeSprings(r.Controls, spec);
     Transform* rigT = r.transform();
-    const Vector3 mount = spec.mounts[static_cast<size_t>(rig.wheels[0])];
-    const Vector3 centre = mount - Vector3(0.0f, spec.travel, 0.0f);
-    // The fork's forward is the steering axis, raked back from the axle up to the head.
-    const Vector3 head = centre + Vector3(0.0f, 0.85f, -0.3f);
-    // The steering head carries the rake; the fork turns in it about their shared axis.
-    Transform* steeringHead = bone(rigT, "SteeringHead", head, centre - head, Vector3::forward());
-    r.fork = bone(steeringHead, "Fork", head, centre - head, Vector3::forward());
-    const float length = Vector3::distance(head, centre);
+    // Raked back from the axle up to the head.
+    const auto [centre, length] = rakedFork(r, spec, rig, {0.0f, 0.85f, -0.3f});
     for (float x : {-0.09f, 0.09f}) {
         mesh(r.fork.get(), PrimitiveMeshes::cylinder(0.03f, length * 0.55f, 10), Chrome, {x, 0.0f, length * 0.3f},
              {90.0f, 0.0f, 0.0f});
@@ -194,10 +208,7 @@ Suspension& dirtBikeRear(GameObject& object, const VehicleSpec& spec, const RigS
     const Vector3 top = pivot + Vector3(0.0f, 0.45f, 0.05f);
     const Vector3 bottom = pivot + (centre - pivot) * 0.35f;
     Shock shock = addShock(rigT, r.Arm.get(), top, bottom, "");
-    r.ShockUps = shock.ups;
-    r.ShockDowns = shock.downs;
-    for (GameObject* model : shock.models)
-        r.Shocks.emplace_back(model);
+    fitShock(r, shock, false);
     r.ChangeShocks();
     return r;
 }
@@ -456,14 +467,7 @@ Suspension& snowBikeFront(GameObject& object, const VehicleSpec& spec, const Rig
     auto& r = rigOn<SnowBikeFrontSuspension>(object, rig, Side::Front);
     r.DontLoadWheels = true;
     takeSprings(r.Controls, spec);
-    Transform* rigT = r.transform();
-    const Vector3 mount = spec.mounts[static_cast<size_t>(rig.wheels[0])];
-    const Vector3 centre = mount - Vector3(0.0f, spec.travel, 0.0f);
-    const Vector3 head = centre + Vector3(0.0f, 0.8f, -0.35f);
-    // The steering head carries the rake; the fork turns in it about their shared axis.
-    Transform* steeringHead = bone(rigT, "SteeringHead", head, centre - head, Vector3::forward());
-    r.fork = bone(steeringHead, "Fork", head, centre - head, Vector3::forward());
-    const float length = Vector3::distance(head, centre);
+    const auto [centre, length] = rakedFork(r, spec, rig, {0.0f, 0.8f, -0.35f});
     mesh(r.fork.get(), PrimitiveMeshes::cylinder(0.035f, length * 0.6f, 10), Chrome, {0.0f, 0.0f, length * 0.3f},
          {90.0f, 0.0f, 0.0f});
     mesh(r.fork.get(), PrimitiveMeshes::cylinder(0.015f, 0.8f, 8), Dark, {0.0f, 0.08f, -0.1f}, {0.0f, 0.0f, 90.0f});

@@ -154,11 +154,7 @@ RearAxle rearAxle(Transform* frame, const AxleLayout& a, const std::string& beam
         const Shock shock =
             addShock(shockAnchor, parts.beam, shockAnchor->position(), c + Vector3(in * 0.45f, 0.0f, -0.1f), n);
         shock.ups->setLocalPosition({});
-        w.ShockUps = shock.ups;
-        w.ShockDowns = shock.downs;
-        for (GameObject* model : shock.models)
-            w.Shocks.emplace_back(model);
-        SolidAxle::showShocks({&w.Shocks}, w.Shocks.size(), 0);
+        fitShock(w, shock);
     }
     return parts;
 }
@@ -211,10 +207,7 @@ Suspension& front(GameObject& object, const VehicleSpec& spec, const RigSpec& ri
         w.RearLeafMount = r.rearMount;
         const Shock shock = addShock(frame, rig.FrontAxleDummy.get(), c + Vector3(in * 0.42f, 0.42f, 0.12f),
                                      c + Vector3(in * 0.42f, 0.0f, 0.12f), n);
-        w.ShockUps = shock.ups;
-        w.ShockDowns = shock.downs;
-        for (GameObject* model : shock.models)
-            w.Shocks.emplace_back(model);
+        fitShock(w, shock, false);
     }
     rodTo(rig.FLWheel.TieRodBone.get(), *rig.FRWheel.TieRodBone, 0.025f, Steel);
     Transform* wheelParents[] = {knuckles[0], knuckles[1]};

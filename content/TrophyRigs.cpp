@@ -25,13 +25,6 @@ Vector3 restCentre(const VehicleSpec& spec, const RigSpec& rigSpec, size_t slot)
     return spec.mounts[static_cast<size_t>(rigSpec.wheels[slot])] - Vector3(0.0f, spec.travel, 0.0f);
 }
 
-void takeShocks(SolidAxle::Models& models, const Shock& shock)
-{
-    for (GameObject* model : shock.models)
-        models.emplace_back(model);
-    SolidAxle::showShocks({&models}, models.size(), 0);
-}
-
 } // namespace
 
 namespace IndependentRigs {
@@ -92,9 +85,7 @@ Suspension& trophyFront(GameObject& object, const VehicleSpec& spec, const RigSp
         w.PerchBone = child(perchAnchor, "Perch" + n);
         const Shock shock = addShock(w.PerchBone.get(), w.LowerWishbone.get(), perchAnchor->position(),
                                      lowerJoint + Vector3(in * 0.2f, 0.03f, 0.0f), n);
-        w.ShockUps = shock.ups;
-        w.ShockDowns = shock.downs;
-        takeShocks(w.Shocks, shock);
+        fitShock(w, shock);
     }
     for (int s = 0; s < 2; ++s)
         sides[s]->WheelColliderHolder =
@@ -158,9 +149,7 @@ Suspension& trophyRear(GameObject& object, const VehicleSpec& spec, const RigSpe
         const Shock shock = addShock(shockAnchor, w.TrailingArm.get(), shockAnchor->position(),
                                      c + Vector3(in * 0.35f, 0.12f, 0.15f), n);
         shock.ups->setLocalPosition({});
-        w.ShockUps = shock.ups;
-        w.ShockDowns = shock.downs;
-        takeShocks(w.Shocks, shock);
+        fitShock(w, shock);
     }
     rig.DriveshaftTarget = bone(rig.RearAxleDummy.get(), "DriveshaftTarget", middle + Vector3(0.0f, 0.0f, 0.2f));
     rig.DriveshaftStart = bone(frame, "DriveshaftStart", middle + Vector3(0.0f, 0.2f, 1.5f), Vector3::back());
@@ -228,9 +217,7 @@ Suspension& fordAFront(GameObject& object, const VehicleSpec& spec, const RigSpe
         rodTo(w.TieRodStartBone.get(), *w.TieRodEndBone, 0.02f, Chrome);
         const Shock shock = addShock(frame, w.LowerArmStart.get(), joint + Vector3(in * 0.25f, 0.45f, 0.05f),
                                      joint + Vector3(in * 0.2f, 0.02f, 0.05f), n);
-        w.ShockUps = shock.ups;
-        w.ShockDowns = shock.downs;
-        takeShocks(w.Shocks, shock);
+        fitShock(w, shock);
     }
     for (int s = 0; s < 2; ++s)
         sides[s]->WheelColliderHolder =
