@@ -26,7 +26,7 @@ TEST(RigPictureDraw, OneVehicle)
 {
     const char* vehicleName = pictureCase();
     if (!vehicleName)
-        GTEST_SKIP() << "drawn by RigPicture.EachFamilyShowsItsAxleArmsAndWheels";
+        GTEST_SKIP() << "drawn by RigPicture.ShowsItsAxleArmsAndWheels";
     PictureStage stage("rig-picture-data");
     ASSERT_TRUE(stage.ready());
 
@@ -55,23 +55,28 @@ TEST(RigPictureDraw, OneVehicle)
 }
 
 // Each family's vehicle under a virtual display with software GL: the axle and its wheels show against the ground,
-// and the wheel on the block stands higher than the other.
-TEST(RigPicture, EachFamilyShowsItsAxleArmsAndWheels)
+// and the wheel on the block stands higher than the other. One test per vehicle, so they draw side by side.
+class RigPicture : public testing::TestWithParam<const char*>
 {
+};
+
+TEST_P(RigPicture, ShowsItsAxleArmsAndWheels)
+{
+    const char* vehicle = GetParam();
     const PictureRun run("rig-picture");
-    for (const char* vehicle : Vehicles) {
-        SCOPED_TRACE(vehicle);
-        ASSERT_TRUE(run.draw("RigPictureDraw.OneVehicle", vehicle));
-        const Texture2D shot = run.picture(vehicle);
-        std::ifstream spots = run.spots(vehicle);
-        PictureSpot ground, left, right;
-        float rise = 0.0f;
-        spots >> ground.x >> ground.y >> left.x >> left.y >> right.x >> right.y >> rise;
-        EXPECT_GT(rise, 0.1f) << "the wheel on the block stands higher";
-        const Color sand = shot.getPixel(ground.x, ground.y);
-        EXPECT_GT(sand.r, 0.35f) << "lit ground beside the vehicle";
-        // Tyres are drawn at both wheel centres: dark rubber or the rim, never the ground or the sky.
-        for (const PictureSpot& s : {left, right})
-            EXPECT_GT(colourDifference(shot.getPixel(s.x, s.y), sand), 0.2f) << s.x << "," << s.y;
-    }
+    ASSERT_TRUE(run.draw("RigPictureDraw.OneVehicle", vehicle));
+    const Texture2D shot = run.picture(vehicle);
+    std::ifstream spots = run.spots(vehicle);
+    PictureSpot ground, left, right;
+    float rise = 0.0f;
+    spots >> ground.x >> ground.y >> left.x >> left.y >> right.x >> right.y >> rise;
+    EXPECT_GT(rise, 0.1f) << "the wheel on the block stands higher";
+    const Color sand = shot.getPixel(ground.x, ground.y);
+    EXPECT_GT(sand.r, 0.35f) << "lit ground beside the vehicle";
+    // Tyres are drawn at both wheel centres: dark rubber or the rim, never the ground or the sky.
+    for (const PictureSpot& s : {left, right})
+        EXPECT_GT(colourDifference(shot.getPixel(s.x, s.y), sand), 0.2f) << s.x << "," << s.y;
 }
+
+INSTANTIATE_TEST_SUITE_P(Vehicles, RigPicture, testing::ValuesIn(Vehicles),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });

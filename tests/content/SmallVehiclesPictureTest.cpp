@@ -42,7 +42,7 @@ TEST(SmallVehiclePictureDraw, OneVehicle)
 {
     const char* vehicleName = pictureCase();
     if (!vehicleName)
-        GTEST_SKIP() << "drawn by SmallVehiclePicture.EachStandsOnItsRunningGear";
+        GTEST_SKIP() << "drawn by SmallVehiclePicture.StandsOnItsRunningGear";
     PictureStage stage("small-picture-data");
     ASSERT_TRUE(stage.ready());
 
@@ -67,26 +67,31 @@ TEST(SmallVehiclePictureDraw, OneVehicle)
 }
 
 // Each small vehicle under a virtual display with software GL: it stands upright after settling, and its wheels,
-// road wheels or ski show at their centres against the ground.
-TEST(SmallVehiclePicture, EachStandsOnItsRunningGear)
+// road wheels or ski show at their centres against the ground. One test per vehicle, so they draw side by side.
+class SmallVehiclePicture : public testing::TestWithParam<const char*>
 {
+};
+
+TEST_P(SmallVehiclePicture, StandsOnItsRunningGear)
+{
+    const char* vehicle = GetParam();
     const PictureRun run("small-picture");
-    for (const char* vehicle : Vehicles) {
-        SCOPED_TRACE(vehicle);
-        ASSERT_TRUE(run.draw("SmallVehiclePictureDraw.OneVehicle", vehicle));
-        const Texture2D shot = run.picture(vehicle);
-        std::ifstream spots = run.spots(vehicle);
-        int gx = 0, gy = 0;
-        float upright = 0.0f;
-        spots >> gx >> gy >> upright;
-        EXPECT_GT(upright, 0.95f) << "stands upright after settling";
-        const Color sand = shot.getPixel(gx, gy);
-        EXPECT_GT(sand.r, 0.35f) << "lit ground beside the vehicle";
-        int x = 0, y = 0, wheels = 0;
-        while (spots >> x >> y) {
-            ++wheels;
-            EXPECT_GT(colourDifference(shot.getPixel(x, y), sand), 0.2f) << "running gear at " << x << "," << y;
-        }
-        EXPECT_GE(wheels, 1);
+    ASSERT_TRUE(run.draw("SmallVehiclePictureDraw.OneVehicle", vehicle));
+    const Texture2D shot = run.picture(vehicle);
+    std::ifstream spots = run.spots(vehicle);
+    int gx = 0, gy = 0;
+    float upright = 0.0f;
+    spots >> gx >> gy >> upright;
+    EXPECT_GT(upright, 0.95f) << "stands upright after settling";
+    const Color sand = shot.getPixel(gx, gy);
+    EXPECT_GT(sand.r, 0.35f) << "lit ground beside the vehicle";
+    int x = 0, y = 0, wheels = 0;
+    while (spots >> x >> y) {
+        ++wheels;
+        EXPECT_GT(colourDifference(shot.getPixel(x, y), sand), 0.2f) << "running gear at " << x << "," << y;
     }
+    EXPECT_GE(wheels, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Vehicles, SmallVehiclePicture, testing::ValuesIn(Vehicles),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
