@@ -9,6 +9,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PrimitiveMeshes.h"
+#include "scenes/IKControler.h"
 #include "scenes/VCarEnterExit.h"
 
 #include <memory>
@@ -48,6 +49,11 @@ void buildOnFootCharacter(engine::GameObject& object, const FigureLook& look)
     auto canvas = std::make_shared<engine::Material>("Figure Backpack");
     canvas->setColor({0.55f, 0.42f, 0.2f});
     pack->addComponent<engine::MeshRenderer>(canvas);
+
+    auto* reach = body->addComponent<IKControler>();
+    reach->upperArm = h.upperArmR;
+    reach->lowerArm = h.lowerArmR;
+    reach->hand = h.handR;
 
     auto* seat = object.addComponent<VCarEnterExit>();
     seat->_charCtrl = walker;

@@ -612,14 +612,17 @@ void CarUIControl::RespawnCar()
 
 void CarUIControl::SwitchCamera()
 {
+    // A refused switch (the driver is knocked out) names no mode, and the notification stays as it was.
     if (CameraController* camera = CameraController::Instance.get())
-        ShowNotification(camera->SwitchCamera(), false);
+        if (const std::string mode = camera->SwitchCamera(); !mode.empty())
+            ShowNotification(mode, false);
 }
 
 void CarUIControl::SwitchCamera1()
 {
     if (CameraController* camera = CameraController::Instance.get())
-        ShowNotification(camera->SwitchCameraCarrier(), false);
+        if (const std::string mode = camera->SwitchCameraCarrier(); !mode.empty())
+            ShowNotification(mode, false);
 }
 
 void CarUIControl::ToggleRearView()

@@ -12,6 +12,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "scenes/GameManager.h"
+#include "scenes/IKControler.h"
 #include "scenes/IKDriverController.h"
 #include "scenes/PlayerEnterInCar.h"
 #include "vehicle/catalogue/VehicleLoader.h"
@@ -167,4 +168,28 @@ TEST(VCarEnterExitTest, ACutSceneHidesTheCarCameraAndControlsForItsLength)
     EXPECT_FALSE(film->activeSelf());
     EXPECT_TRUE(scene.on(scene.sceneSwitch->carCamera));
     EXPECT_TRUE(scene.on(scene.sceneSwitch->carcontrolsUI));
+}
+
+TEST(VCarEnterExitTest, TheRightHandReachesForTheStoryObjectOnlyWhileAsked)
+{
+    StoryScene scene(false);
+    scene.runner.runSeconds(0.5f);
+    auto* reach = scene.character->_animator->gameObject()->getComponent<IKControler>();
+    ASSERT_NE(reach, nullptr);
+    GameObject* lever = GameObject::create("Lever");
+    const Vector3 feet = scene.character->transform()->position();
+    lever->transform()->setPosition(feet + Vector3(0.35f, 1.2f, 0.3f));
+    reach->rightHandObj = lever->transform();
+    const content::Humanoid& h = content::humanoid();
+    const auto handToLever = [&] {
+        return Vector3::distance(scene.character->_animator->bone(h.handR)->position(), lever->transform()->position());
+    };
+    scene.runner.runFrames(2);
+    EXPECT_GT(handToLever(), 0.2f) << "not while the story does not ask";
+    reach->ikActive = true;
+    scene.runner.runFrames(2);
+    EXPECT_LT(handToLever(), 0.02f);
+    reach->rightHandObj = nullptr;
+    scene.runner.runFrames(2);
+    EXPECT_GT(handToLever(), 0.2f) << "nothing to reach: the arm as animated";
 }
