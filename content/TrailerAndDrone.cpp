@@ -12,6 +12,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PrimitiveMeshes.h"
 #include "scenes/DroneController.h"
+#include "scenes/TrailerController.h"
 #include "vehicle/catalogue/VehicleDataManager.h"
 
 #include <memory>
@@ -47,6 +48,14 @@ void buildTrailer(GameObject& root)
     GameObject& bed = part(*root.transform(), "Deck", PrimitiveMeshes::cube(deck), {0.0f, 0.75f, 0.0f}, steel);
     bed.addComponent<BoxCollider>()->setSize(deck);
     part(*root.transform(), "Drawbar", PrimitiveMeshes::cube({0.15f, 0.12f, 1.6f}), {0.0f, 0.6f, 3.3f}, steel);
+    // Until the trailer rolls on wheel colliders of its own, a box at the wheels and a jack stand under the drawbar
+    // hold it level on the ground.
+    GameObject* axle = GameObject::create("AxleSupport", root.transform());
+    axle->transform()->setLocalPosition({0.0f, 0.4f, -0.4f});
+    axle->addComponent<BoxCollider>()->setSize({2.3f, 0.8f, 0.8f});
+    GameObject& stand = part(*root.transform(), "SupportStand", PrimitiveMeshes::cube({0.12f, 0.55f, 0.12f}),
+                             {0.0f, 0.28f, 3.6f}, steel);
+    stand.addComponent<BoxCollider>()->setSize({0.12f, 0.55f, 0.12f});
     for (float x : {-1.0f, 1.0f}) {
         GameObject& wheel = part(*root.transform(), x < 0 ? "WheelLeft" : "WheelRight",
                                  PrimitiveMeshes::cylinder(0.4f, 0.3f), {x, 0.4f, -0.4f}, tyre);
@@ -54,9 +63,12 @@ void buildTrailer(GameObject& root)
         part(*wheel.transform(), "Rim", PrimitiveMeshes::cylinder(0.25f, 0.32f), {0.0f, 0.0f, 0.0f}, rim);
         part(*root.transform(), "Fender", PrimitiveMeshes::cube({0.35f, 0.05f, 1.0f}), {x, 0.9f, -0.4f}, steel);
     }
-    // Ramps stowed at the rear and the carried vehicle's wheel centre on the deck.
+    // Ramps stowed at the rear; the hitch at the drawbar's end, and the carried vehicle's wheel centre over the
+    // middle of the deck.
     part(*root.transform(), "Ramps", PrimitiveMeshes::cube({1.6f, 0.6f, 0.08f}), {0.0f, 1.1f, -2.6f}, steel);
-    GameObject::create("center", root.transform())->transform()->setLocalPosition({0.0f, 1.3f, 0.0f});
+    auto* hitch = root.addComponent<TrailerController>();
+    hitch->connectPoint = {0.0f, 0.6f, 4.1f};
+    hitch->center = {0.0f, 1.3f, 0.0f};
 }
 
 void buildDrone(GameObject& root)

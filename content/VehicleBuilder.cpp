@@ -6,6 +6,7 @@
 #include "content/BodyParts.h"
 #include "content/DriverSeat.h"
 #include "content/GameSounds.h"
+#include "missions/PlayerStoryScript.h"
 #include "multiplayer/VehicleNetView.h"
 #include "platform/core/Content.h"
 #include "platform/core/GameObject.h"
@@ -187,6 +188,7 @@ CustomVP::CarController1& buildVehicle(GameObject& root, const VehicleSpec& spec
     auto* rigidBody = root.addComponent<RigidBody>();
     rigidBody->setMass(spec.mass);
     root.addComponent<VehicleDataManager>()->vehicleType = spec.type;
+    root.addComponent<PlayerStoryScript>();
     auto* car = root.addComponent<CustomVP::CarController1>();
     root.addComponent<EngineController>();
     root.addComponent<VehicleNetView>();

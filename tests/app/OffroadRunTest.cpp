@@ -200,6 +200,8 @@ namespace {
 
 // The gas pedal of the driving HUD at 1280 x 720, in pixels from the bottom-left corner as touches give them.
 constexpr int gasX = 1192, gasY = 133;
+// The frame the finger goes down: after the loading screen, which stays 0.1 s after the vehicle is in.
+constexpr int pressFrame = 12;
 
 // Metres the free-roam log says the vehicle ended from its start; -1 when it does not say.
 float drivenMetres(const std::string& log)
@@ -219,7 +221,7 @@ TEST_F(OffroadRun, HeadlessFreeRoamDrivesOnTheGasPedal)
 {
     {
         std::ofstream script(file("drive.txt"));
-        script << "5 touch 0 down " << gasX << " " << gasY << "\n";
+        script << pressFrame << " touch 0 down " << gasX << " " << gasY << "\n";
     }
     const std::string headless = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ALSOFT_DRIVERS=null";
     ASSERT_EQ(
@@ -247,7 +249,7 @@ TEST_F(OffroadRun, ScreenshotOfTheFreeRoamDriveShowsTheHudAndTheTruckMoving)
 {
     {
         std::ofstream script(file("drive.txt"));
-        script << "5 touch 0 down " << gasX << " " << gasY << "\n";
+        script << pressFrame << " touch 0 down " << gasX << " " << gasY << "\n";
     }
     const std::string display = std::to_string(100 + (::getpid() + 2500) % 5000);
     const std::string prefix =

@@ -1,53 +1,32 @@
-#include "content/ContentCatalog.h"
+#include "core/DataStore.h"
+#include "core/GameState.h"
+#include "core/SavedVehiclesList.h"
+#include "core/XmlSerialization.h"
 #include "platform/core/Content.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Quaternion.h"
-#include "platform/core/Runtime.h"
 #include "platform/core/Transform.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/render/Camera.h"
-#include "platform/render/FrameLoop.h"
-#include "platform/render/Graphics.h"
 #include "platform/render/LensFlare.h"
-#include "platform/render/Light.h"
-#include "platform/render/Material.h"
-#include "platform/render/MeshFilter.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/PrimitiveMeshes.h"
 #include "platform/render/RenderSettings.h"
-#include "platform/render/Texture2D.h"
-#include "platform/store/StoredSettings.h"
-#include "tests/support/TempFolder.h"
+#include "scenes/TrailerController.h"
+#include "tests/support/PictureHarness.h"
 #include "vehicle/catalogue/BodyPartsSwitcher.h"
 #include "vehicle/catalogue/LightsController.h"
+#include "vehicle/catalogue/VehicleDataManager.h"
+#include "vehicle/catalogue/VehicleLoader.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
+#include <stdexcept>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 using namespace engine;
 
 namespace {
 
-// Where world points land in the picture, written beside it by the drawing process.
-struct Spots
-{
-    std::vector<int> xy;
-
-    void add(const Camera& camera, const Vector3& world)
-    {
-        const Vector3 s = camera.worldToScreenPoint(world);
-        xy.push_back(static_cast<int>(s.x));
-        xy.push_back(static_cast<int>(s.y));
-    }
-};
-
 const Color kBlue{0.1f, 0.3f, 0.9f, 1.0f};
+const Color kGreen{0.15f, 0.75f, 0.2f, 1.0f};
 const Color kYellow{1.0f, 0.85f, 0.1f, 1.0f};
 
 PartGroup& slotNamed(BodyPartsSwitcher& body, const std::string& name)
@@ -58,54 +37,86 @@ PartGroup& slotNamed(BodyPartsSwitcher& body, const std::string& name)
     throw std::runtime_error("no slot " + name);
 }
 
+// Stores an owned vehicle's record as the garage would, newest first in the owned list.
+void own(const std::string& name, const std::string& id, const Color& paint, bool equipped,
+         std::vector<std::string>& owned)
+{
+    GameObject* v =
+        GameObject::instantiate(*Content::load("Vehicles/" + name), {300.0f, 5.0f, 300.0f}, Quaternion::identity());
+    v->setName(name);
+    auto* manager = v->getComponent<VehicleDataManager>();
+    manager->VehicleID = id;
+    manager->equipped = equipped;
+    if (auto* body = v->getComponent<BodyPartsSwitcher>())
+        body->BodyColor = paint;
+    manager->SaveVehicleData();
+    GameObject::destroyImmediate(v);
+    owned.insert(owned.begin(), id);
+    SavedVehiclesList list;
+    list.VehicleIDs = owned;
+    DataStore::SetString(SavedVehiclesList::kStoredKey, XmlSerialization::SerializeData(list));
+}
+
+void writeSpots(const PictureStage& stage, const Camera& camera, const std::vector<Vector3>& points)
+{
+    std::ofstream out = stage.spots();
+    for (const Vector3& p : points) {
+        const PictureSpot s = spotOf(camera, p);
+        out << s.x << " " << s.y << "\n";
+    }
+}
+
 } // namespace
 
-// Run by the tests below in a process of its own under a virtual display: one blue truck in the state the
-// environment names, seen by a camera; writes the picture and where the named points land in it.
-//   wrapped: a yellow chequered wrap baked onto the body, seen from the side in daylight.
-//   dark, lit: at night from the front with the roof light bar fitted, lights off or on.
-TEST(BodyLookPictureDraw, OneTruck)
+// Run by the tests below in a process of their own under a virtual display; the case names what is drawn:
+//   wrapped: a blue truck with a yellow chequered wrap baked onto its body, from the side in daylight;
+//   dark, lit: the blue truck at night from the front with the roof light bar fitted, lights off or on;
+//   trailer: the player's blue truck spawned by the vehicle loader with the flatbed behind it and a green truck
+//   carried on the flatbed, from the side.
+TEST(BodyLookPictureDraw, OneScene)
 {
-    const char* dir = std::getenv("BODY_PICTURE_DIR");
-    const char* state = std::getenv("BODY_PICTURE_STATE");
-    if (!dir || !state)
+    const char* name = pictureCase();
+    if (!name)
         GTEST_SKIP() << "drawn by the BodyLookPicture tests";
-    const std::string look = state;
+    const std::string look = name;
     const bool night = look == "dark" || look == "lit";
-    const TempFolder data("body-picture-data");
-    StoredSettings::current().open(data.path().string());
-    registerGameContent();
-    Runtime runtime;
-    std::unique_ptr<Graphics> graphics = Graphics::windowed(WindowOptions{});
-    ASSERT_TRUE(graphics);
-    graphics->attach();
+    PictureStage stage("body-picture-data");
+    ASSERT_TRUE(stage.ready());
+    stage.ground({0.55f, 0.62f, 0.45f});
+    stage.sun(45.0f, 60.0f, night ? 0.08f : 1.1f);
 
-    GameObject* ground = GameObject::create("Ground");
-    ground->transform()->setPosition({0.0f, -5.0f, 0.0f});
-    ground->addComponent<BoxCollider>()->setSize({200.0f, 10.0f, 200.0f});
-    ground->addComponent<MeshFilter>()->mesh = PrimitiveMeshes::cube({200.0f, 10.0f, 200.0f});
-    auto grass = std::make_shared<Material>("Ground");
-    grass->setColor({0.55f, 0.62f, 0.45f});
-    ground->addComponent<MeshRenderer>(grass);
-    GameObject* sun = GameObject::create("Sun");
-    sun->transform()->setRotation(Quaternion::euler(45.0f, 60.0f, 0.0f));
-    sun->addComponent<Light>()->intensity = night ? 0.08f : 1.1f;
+    if (look == "trailer") {
+        std::vector<std::string> owned;
+        own("FlatbedTrailer", "Vehicle_trail", Color::white(), true, owned);
+        own("Truck", "Vehicle_carry", kGreen, false, owned);
+        own("Truck", "Vehicle_drive", kBlue, false, owned);
+        DataStore::SetString(VehicleLoader::VehicleOnTrailerKey, "Vehicle_carry");
+        GameState::CurrentVehicleID = std::string("Vehicle_drive");
+        GameObject* start = GameObject::create("Start");
+        start->transform()->setPosition({0.0f, 0.0f, 4.0f});
+        auto* loader = GameObject::create("VehicleLoader")->addComponent<VehicleLoader>();
+        loader->SpawnPoints.emplace_back(start->transform());
+        const Camera& camera = stage.camera({-16.0f, 3.0f, -2.0f}, {0.0f, 1.0f, -2.5f});
+        ASSERT_TRUE(stage.shoot(90));
+        ASSERT_TRUE(loader->carOnTrailer && loader->trailer);
+        const Transform* carried =
+            loader->carOnTrailer->getComponent<BodyPartsSwitcher>()->colorRenders[0]->transform();
+        const auto* hitch = loader->trailer->getComponent<TrailerController>();
+        writeSpots(stage, camera,
+                   {carried->position() + Vector3(-0.92f, 0.0f, 0.0f),
+                    loader->trailer->transform()->transformPoint({-1.1f, 0.75f, 1.5f}),
+                    loader->trailer->transform()->transformPoint(hitch->center)});
+        return;
+    }
+
     if (night)
         RenderSettings::current().ambientLight = {0.05f, 0.05f, 0.08f, 1.0f};
-
-    GameObject* eye = GameObject::create("Main Camera");
-    eye->setTag(Camera::mainCameraTag);
-    auto* camera = eye->addComponent<Camera>();
-    camera->fieldOfView = 45.0f;
+    Camera& camera = night ? stage.camera({2.0f, 1.8f, 9.0f}, {0.0f, 0.9f, 0.0f})
+                           : stage.camera({-7.0f, 1.6f, 0.0f}, {0.0f, 0.9f, 0.0f});
     if (night) {
-        camera->clearFlags = ClearMode::SolidColor;
-        camera->backgroundColor = {0.02f, 0.02f, 0.05f, 1.0f};
-        eye->transform()->setPosition({2.0f, 1.8f, 9.0f});
-    } else {
-        eye->transform()->setPosition({-7.0f, 1.6f, 0.0f});
+        camera.clearFlags = ClearMode::SolidColor;
+        camera.backgroundColor = {0.02f, 0.02f, 0.05f, 1.0f};
     }
-    eye->transform()->lookAt({0.0f, 0.9f, 0.0f});
-
     GameObject* truck =
         GameObject::instantiate(*Content::load("Vehicles/Truck"), {0.0f, 1.0f, 0.0f}, Quaternion::identity());
     auto* body = truck->getComponent<BodyPartsSwitcher>();
@@ -117,41 +128,27 @@ TEST(BodyLookPictureDraw, OneTruck)
         body->ChangeCurrentWrap(0, Color::white(), {0.0f, 0.0f, 1.0f, 1.0f});
     }
     if (night) {
-        PartGroup& roof = slotNamed(*body, "RoofLight");
-        body->InstallBodyPart(roof, 1);
+        body->InstallBodyPart(slotNamed(*body, "RoofLight"), 1);
         truck->getComponent<LightsController>()->LightsOn = look == "lit";
     }
     body->UpdateColor(true);
     body->UpdateDirtiness();
+    ASSERT_TRUE(stage.shoot(60));
 
-    const std::string picture = std::string(dir) + "/" + look + ".png";
-    FrameLoopOptions loop;
-    loop.maxFrames = 60;
-    loop.fixedFrameTime = true;
-    loop.beforeFrame = [&](int frame) {
-        if (frame == loop.maxFrames)
-            graphics->requestScreenshot(picture);
-    };
-    runFrameLoop(*graphics, loop);
-    ASSERT_TRUE(graphics->lastScreenshotWritten());
-
-    Spots spots;
+    std::vector<Vector3> points;
     if (night) {
         const auto* lights = truck->getComponent<LightsController>();
         for (const auto& flare : lights->HeadLights)
-            spots.add(*camera, flare->transform()->position());
-        spots.add(*camera, lights->LightBars[0]->transform()->position());
+            points.push_back(flare->transform()->position());
+        points.push_back(lights->LightBars[0]->transform()->position());
     } else {
         // A grid over the body's side, clear of its edges.
         const Transform* side = body->colorRenders[0]->transform();
         for (float z = -1.4f; z <= 1.41f; z += 0.35f)
             for (float y = -0.25f; y <= 0.26f; y += 0.125f)
-                spots.add(*camera, side->position() + Vector3(-0.92f, y, z));
+                points.push_back(side->position() + Vector3(-0.92f, y, z));
     }
-    std::ofstream out(std::string(dir) + "/" + look + ".txt");
-    for (int v : spots.xy)
-        out << v << "\n";
-    StoredSettings::current().close();
+    writeSpots(stage, camera, points);
 }
 
 namespace {
@@ -165,30 +162,15 @@ struct Shot
     size_t count() const { return spots.size() / 2; }
 };
 
-// Draws one state in a child process under a virtual display with software GL and reads back its picture.
-Shot draw(const std::string& dir, const std::string& state)
+Shot draw(const PictureRun& run, const std::string& name)
 {
-    const std::string command = "xvfb-run -a -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 "
-                                "ALSOFT_DRIVERS=null BODY_PICTURE_DIR='" +
-                                dir + "' BODY_PICTURE_STATE=" + state + " /proc/" + std::to_string(getpid()) +
-                                "/exe --gtest_filter=BodyLookPictureDraw.OneTruck > '" + dir + "/" + state +
-                                ".log' 2>&1";
-    const int status = std::system(command.c_str());
     Shot shot;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-    std::ifstream png(dir + "/" + state + ".png", std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(png)), {});
-    EXPECT_TRUE(shot.picture.loadImage(bytes)) << state;
-    std::ifstream spots(dir + "/" + state + ".txt");
+    EXPECT_TRUE(run.draw("BodyLookPictureDraw.OneScene", name));
+    shot.picture = run.picture(name);
+    std::ifstream spots = run.spots(name);
     for (int v; spots >> v;)
         shot.spots.push_back(v);
     return shot;
-}
-
-std::string folder(const TempFolder& temp)
-{
-    const char* keep = std::getenv("BODY_PICTURE_KEEP");
-    return keep ? keep : temp.path().string();
 }
 
 float brightness(const Color& c)
@@ -202,8 +184,8 @@ float brightness(const Color& c)
 // squares, and the blue paint nowhere under them.
 TEST(BodyLookPicture, AWrappedTruckShowsItsWrapOnTheBody)
 {
-    const TempFolder temp("body-picture-wrap");
-    const Shot shot = draw(folder(temp), "wrapped");
+    const PictureRun run("body-picture-wrap");
+    const Shot shot = draw(run, "wrapped");
     ASSERT_GT(shot.count(), 20u);
     int yellow = 0, dark = 0, blue = 0;
     for (size_t i = 0; i < shot.count(); ++i) {
@@ -221,9 +203,8 @@ TEST(BodyLookPicture, AWrappedTruckShowsItsWrapOnTheBody)
 // places stay dark.
 TEST(BodyLookPicture, LightsOnShowTheHeadlightsAndTheLightBar)
 {
-    const TempFolder temp("body-picture-lights");
-    const std::string dir = folder(temp);
-    const Shot dark = draw(dir, "dark"), lit = draw(dir, "lit");
+    const PictureRun run("body-picture-lights");
+    const Shot dark = draw(run, "dark"), lit = draw(run, "lit");
     ASSERT_EQ(lit.count(), 3u);
     ASSERT_EQ(dark.count(), 3u);
     for (size_t i = 0; i < 2; ++i) {
@@ -232,4 +213,19 @@ TEST(BodyLookPicture, LightsOnShowTheHeadlightsAndTheLightBar)
     }
     EXPECT_GT(brightness(lit.at(2)), 0.7f) << "light bar";
     EXPECT_LT(brightness(dark.at(2)), 0.3f) << "light bar";
+}
+
+// The loader's spawn with the equipped flatbed and a carried vehicle: the green carried truck stands on the grey
+// deck, above it in the picture, behind the blue driven truck.
+TEST(BodyLookPicture, TheCarriedVehicleStandsOnTheFlatbed)
+{
+    const PictureRun run("body-picture-trailer");
+    const Shot shot = draw(run, "trailer");
+    ASSERT_EQ(shot.count(), 3u);
+    const Color carried = averageAround(shot.picture, shot.spots[0], shot.spots[1], 4);
+    const Color deck = averageAround(shot.picture, shot.spots[2], shot.spots[3], 2);
+    EXPECT_GT(carried.g, carried.r + 0.15f) << "the carried truck's green side";
+    EXPECT_GT(carried.g, carried.b + 0.15f);
+    EXPECT_LT(colourDifference(deck, {deck.r, deck.r, deck.r, 1.0f}), 0.1f) << "the deck's grey steel";
+    EXPECT_GT(shot.spots[1], shot.spots[3]) << "the carried truck stands above the deck";
 }

@@ -1,12 +1,24 @@
 #include "vehicle/catalogue/VehicleDataManager.h"
 
 #include "core/DataStore.h"
+#include "core/Utility1.h"
 #include "core/XmlSerialization.h"
+#include "multiplayer/VehicleNetView.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/ConfigurableJoint.h"
+#include "platform/physics/RigidBody.h"
+#include "scenes/IKDriverController.h"
+#include "scenes/TrailerController.h"
 #include "vehicle/catalogue/BodyPartsSwitcher.h"
+#include "vehicle/catalogue/LightsController.h"
 #include "vehicle/physics/CarController1.h"
 #include "vehicle/physics/CarControllerData.h"
+#include "vehicle/physics/CarEffects.h"
+#include "vehicle/physics/EngineController.h"
+#include "vehicle/physics/TankController.h"
+#include "vehicle/physics/WheelComponent.h"
 #include "vehicle/suspension/SuspensionController.h"
 
 namespace {
@@ -148,4 +160,80 @@ void VehicleDataManager::SaveDualliesData()
         return;
     record->CarControllerXMLData = nested;
     store(*record);
+}
+
+engine::Vector3 VehicleDataManager::AlignOnTrailer(TrailerController& trailer)
+{
+    engine::Transform* vehicle = transform();
+    engine::Transform* deck = trailer.transform();
+    vehicle->setRotation(deck->rotation());
+    engine::Vector3 centre = vehicle->position();
+    if (!gameObject()->getComponent<CustomVP::TankController>()) {
+        engine::Vector3 sum;
+        int count = 0;
+        if (const auto* suspension = gameObject()->getComponent<SuspensionController>()) {
+            for (const engine::GameObject* wheel : suspension->GetAllWheels())
+                if (wheel) {
+                    sum = sum + wheel->transform()->position();
+                    ++count;
+                }
+        } else {
+            for (const CustomVP::WheelComponent* wheel :
+                 gameObject()->getComponentsInChildren<CustomVP::WheelComponent>()) {
+                sum = sum + wheel->transform()->position();
+                ++count;
+            }
+        }
+        if (count > 0)
+            centre = sum / static_cast<float>(count);
+        if (centre.sqrMagnitude() < 1e-10f)
+            centre = vehicle->position();
+    }
+    vehicle->setPosition(vehicle->position() + deck->transformPoint(trailer.center) - centre);
+    Utility1::AlignHeightOnTrailer(vehicle, deck);
+    return deck->inverseTransformPoint(vehicle->position());
+}
+
+void VehicleDataManager::LoadOnTrailer(TrailerController& trailer, bool turnToDummy)
+{
+    AlignOnTrailer(trailer);
+    auto* hold = gameObject()->addComponent<engine::ConfigurableJoint>();
+    hold->setConnectedBody(trailer.gameObject()->getComponent<engine::RigidBody>());
+    joint = hold;
+    using Motion = engine::ConfigurableJointMotion;
+    hold->xMotion = Motion::Locked;
+    hold->zMotion = Motion::Locked;
+    hold->yMotion = Motion::Limited;
+    hold->linearLimit.limit = 0.5f;
+    hold->angularXMotion = turnToDummy ? Motion::Limited : Motion::Locked;
+    hold->angularZMotion = turnToDummy ? Motion::Limited : Motion::Locked;
+    hold->angularYMotion = Motion::Locked;
+    hold->lowAngularXLimit.limit = -15.0f;
+    hold->highAngularXLimit.limit = 15.0f;
+    hold->angularZLimit.limit = 25.0f;
+    // The wheels stand on the deck: the two bodies still collide.
+    hold->setEnableCollision(true);
+    if (turnToDummy) {
+        TurnIntoDummyCar();
+        if (auto* body = gameObject()->getComponent<engine::RigidBody>()) {
+            if (startMass == 0.0f)
+                startMass = body->mass();
+            body->setMass(massOnTrailerModifier * startMass);
+        }
+    }
+    trailerImOn = &trailer;
+    trailer.VehicleLoadedOnMe(gameObject());
+}
+
+void VehicleDataManager::TurnIntoDummyCar()
+{
+    engine::GameObject& vehicle = *gameObject();
+    vehicle.removeComponent<CustomVP::CarController1>();
+    vehicle.removeComponent<CustomVP::TankController>();
+    vehicle.removeComponent<CustomVP::CarEffects>();
+    vehicle.removeComponent<SuspensionController>();
+    vehicle.removeComponent<VehicleNetView>();
+    vehicle.removeComponent<IKDriverController>();
+    vehicle.removeComponent<LightsController>();
+    vehicle.removeComponent<EngineController>();
 }

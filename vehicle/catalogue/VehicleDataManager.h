@@ -4,12 +4,16 @@
 #include "core/VehicleData.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/Vector3.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
 class TrailerController;
+namespace engine {
+class ConfigurableJoint;
+}
 
 // Sits on every vehicle's and trailer's root: the vehicle's identity, the parts bought for it, and the saved record
 // under its id, written from and applied to the live vehicle.
@@ -28,6 +32,9 @@ public:
     int Team = 2;
     // Trailers: the one the player takes into driving scenes.
     bool equipped = false;
+    // The trailer this vehicle rides, the joint that holds it there, and its mass as a carried dummy.
+    engine::Ref<TrailerController> trailerImOn;
+    engine::Ref<engine::ConfigurableJoint> joint;
     float massOnTrailerModifier = 1.0f;
     float startMass = 0.0f;
     float lastTapTime = 0.0f;
@@ -46,6 +53,15 @@ public:
     void SaveOnlyGlossinessData();
     // Read-modify-write of the stored record's two dual-wheel flags only.
     void SaveDualliesData();
+
+    // Stands the vehicle on the trailer's deck, facing the trailer's way with its wheels' centre over the deck's
+    // centre; returns where it stands in the trailer's space.
+    engine::Vector3 AlignOnTrailer(TrailerController& trailer);
+    // Aligns the vehicle on the trailer and joins it to the trailer's body; a dummy loses everything that drives,
+    // sounds or is sent, and rides at its mass scaled by massOnTrailerModifier.
+    void LoadOnTrailer(TrailerController& trailer, bool turnToDummy);
+    // Strips the vehicle to its body, parts, rigid body and wheels.
+    void TurnIntoDummyCar();
 
     bool isTrailer() const { return vehicleType == CustomVP::VehicleType::Trailer; }
 

@@ -1,11 +1,14 @@
 #include "vehicle/catalogue/VehicleLoader.h"
 
 #include "core/DataStore.h"
+#include "core/GameConstant.h"
 #include "core/GameState.h"
 #include "core/SavedVehiclesList.h"
 #include "core/Utility1.h"
 #include "core/XmlSerialization.h"
+#include "missions/PlayerStoryScript.h"
 #include "multiplayer/VehicleNetView.h"
+#include "platform/core/CallRegistry.h"
 #include "platform/core/Content.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -16,14 +19,18 @@
 #include "platform/input/VirtualInput.h"
 #include "platform/input/VirtualInputNames.h"
 #include "platform/physics/RigidBody.h"
+#include "races/TrailRaceManager.h"
 #include "scenes/CameraController.h"
 #include "scenes/CarUIControl.h"
 #include "scenes/DroneController.h"
 #include "scenes/IKDriverController.h"
+#include "scenes/TrailerController.h"
 #include "vehicle/catalogue/BodyPartsSwitcher.h"
 #include "vehicle/catalogue/VehicleDataManager.h"
 #include "vehicle/physics/CarController1.h"
 #include "vehicle/physics/EngineController.h"
+#include "vehicle/physics/EngineSoundProcessor.h"
+#include "vehicle/physics/TankController.h"
 #include "vehicle/suspension/SuspensionController.h"
 
 #include <algorithm>
@@ -76,27 +83,17 @@ engine::GameObject* spawnTemplate(const std::string& name, const engine::Vector3
     return copy;
 }
 
-// Where a trailer carries its load, in the trailer's space: its "center" point, else a little above its root.
-engine::Vector3 deckPoint(engine::GameObject& trailer)
+// The trailer controller a trailer template carries; none for a name without a template.
+TrailerController* trailerTemplate(const std::string& name)
 {
-    if (engine::Transform* center = trailer.transform()->find("center"))
-        return center->position();
-    return trailer.transform()->transformPoint({0.0f, 1.0f, 0.0f});
-}
-
-// A carried vehicle is for show: it keeps its body, wheels and rigid body, and nothing of it drives or is sent.
-void makeDummy(engine::GameObject& vehicle)
-{
-    vehicle.removeComponent<CustomVP::CarController1>();
-    vehicle.removeComponent<EngineController>();
-    vehicle.removeComponent<VehicleNetView>();
-    if (auto* driver = vehicle.getComponent<IKDriverController>()) {
-        driver->ToggleDriver(false, false);
-        driver->setEnabled(false);
-    }
+    engine::GameObject* original = engine::Content::load(VehicleLoader::VehiclesPath + name);
+    return original ? original->getComponent<TrailerController>() : nullptr;
 }
 
 } // namespace
+
+ENGINE_CALLABLE(VehicleLoader, "HideLoading", &VehicleLoader::HideLoading);
+ENGINE_CALLABLE(VehicleLoader, "SetupTeam", &VehicleLoader::SetupTeam);
 
 bool VehicleLoader::InDroneMode()
 {
@@ -134,10 +131,13 @@ void VehicleLoader::onUpdate()
         engine::Content::releaseUnused();
     }
     if (loadVehicle) {
+        localTeam = 0;
         LoadVehicle(false);
-        if (loadingComplete)
-            HideLoading();
+        if (loadingComplete && CarUIControl::Instance)
+            invoke("HideLoading", 0.1f);
     }
+    if (loadingComplete && !teamSetupComplete && !customMap && !levelEditor && !isInvoking("SetupTeam"))
+        invoke("SetupTeam", 0.1f);
     if (engine::VirtualInput::getButtonUp(engine::VirtualInputNames::SwapVehicles))
         SwapTrailerVehicles();
     if (levelEditor && playerVehicle && !playerVehicle->activeSelf())
@@ -201,6 +201,16 @@ void VehicleLoader::UpdateUiAccordingToCar()
     }
 }
 
+engine::GameObject* VehicleLoader::spawnVehicle(const std::string& name, const engine::Vector3& at,
+                                                const engine::Quaternion& turn, engine::GameObject* replacing)
+{
+    // In a room the vehicle is made, and the one it replaces destroyed, through the multiplayer service so that
+    // every player gets a copy; outside one, here.
+    if (replacing)
+        engine::GameObject::destroyImmediate(replacing);
+    return spawnTemplate(name, at, turn);
+}
+
 void VehicleLoader::LoadVehicle(bool swapping)
 {
     engine::Transform* spawn = GetAvailableSpawnPoint();
@@ -209,6 +219,7 @@ void VehicleLoader::LoadVehicle(bool swapping)
         return;
     }
     if (car) {
+        engine::Log::info("vehicle");
         playerVehicle = car;
         CachePlayerComponents();
         if (BodyPartsSwitcher* body = playerPartsSwitcher.get()) {
@@ -217,58 +228,92 @@ void VehicleLoader::LoadVehicle(bool swapping)
             body->WinchInstalled = true;
         }
         UpdateUiAccordingToCar();
-    } else {
-        std::string id = GameState::CurrentVehicleID.value_or(std::string());
-        if (id.empty()) {
-            const std::vector<std::string> ids = ownedVehicles();
-            if (!ids.empty())
-                id = ids.front();
-        }
-        const std::optional<VehicleData> record = recordOf(id);
-        if (!record)
-            return;
-        engine::Vector3 at = spawn->position();
-        engine::Quaternion turn = spawn->rotation();
-        if (swapping && playerVehicle) {
-            at = playerVehicle->transform()->position();
-            turn = playerVehicle->transform()->rotation();
-            engine::GameObject::destroyImmediate(playerVehicle.get());
-        }
-        engine::GameObject* vehicle = spawnTemplate(*record->VehicleName, at, turn);
-        if (!vehicle)
-            return;
-        playerVehicle = vehicle;
-        CachePlayerComponents();
-        if (!swapping)
-            Utility1::AlignVehicleByGround(vehicle->transform(), customMap || levelEditor);
-        if (VehicleDataManager* manager = playerDataManager.get()) {
-            manager->VehicleID = id;
-            manager->LoadVehicleData();
-        }
-        if (BodyPartsSwitcher* body = playerPartsSwitcher.get()) {
-            body->UpdateColor(true);
-            body->UpdateDirtiness();
-        }
-        UpdateUiAccordingToCar();
-
-        if (!playerDrone && DataStore::GetBool(CarUIControl::DronePurchasedKey, false)) {
-            const int n = DataStore::GetInt(SelectedDroneKey, 0);
-            if (engine::GameObject* original = engine::Content::load(DronesPath + std::to_string(n))) {
-                engine::GameObject* drone =
-                    engine::GameObject::instantiate(*original, at, engine::Quaternion::identity());
-                playerDrone = drone->getComponent<DroneController>();
-                drone->setActive(false);
-            }
-        }
-        loadTrailer(swapping);
+        finishLoad();
+        return;
     }
+    engine::Log::info("vehicle1");
+    std::string id = GameState::CurrentVehicleID.value_or(std::string());
+    if (id.empty()) {
+        const std::vector<std::string> ids = ownedVehicles();
+        if (!ids.empty())
+            id = ids.front();
+    }
+    const std::optional<VehicleData> record = recordOf(id);
+    if (!record)
+        return;
+    engine::Vector3 at = spawn->position();
+    engine::Quaternion turn = spawn->rotation();
+    engine::GameObject* replacing = nullptr;
+    if (swapping && playerVehicle) {
+        engine::Log::info("vehicle2");
+        at = playerVehicle->transform()->position();
+        turn = playerVehicle->transform()->rotation();
+        replacing = playerVehicle.get();
+    }
+    engine::GameObject* vehicle = spawnVehicle(*record->VehicleName, at, turn, replacing);
+    if (!vehicle)
+        return;
+    if (GameState::GameMode != GameMode::Multiplayer)
+        switchStoryScript(*vehicle);
+    playerVehicle = vehicle;
+    CachePlayerComponents();
+    if (!swapping)
+        Utility1::AlignVehicleByGround(vehicle->transform(), customMap || levelEditor);
+    if (VehicleDataManager* manager = playerDataManager.get()) {
+        manager->VehicleID = id;
+        manager->LoadVehicleData();
+    }
+    if (BodyPartsSwitcher* body = playerPartsSwitcher.get()) {
+        body->UpdateColor(true);
+        body->UpdateDirtiness();
+    }
+    UpdateUiAccordingToCar();
+
+    if (!playerDrone && DataStore::GetBool(CarUIControl::DronePurchasedKey, false)) {
+        const int n = DataStore::GetInt(SelectedDroneKey, 0);
+        if (engine::GameObject* original = engine::Content::load(DronesPath + std::to_string(n))) {
+            engine::GameObject* drone = engine::GameObject::instantiate(*original, at, engine::Quaternion::identity());
+            playerDrone = drone->getComponent<DroneController>();
+            drone->setActive(false);
+        }
+    }
+    loadTrailer(swapping);
+    finishLoad();
+}
+
+void VehicleLoader::switchStoryScript(engine::GameObject& vehicle) const
+{
+    PlayerStoryScript* story = vehicle.getComponent<PlayerStoryScript>();
+    switch (GameConstant::gameModes) {
+    case GameModes::Storymode:
+        engine::Log::info("StoryMode");
+        break;
+    case GameModes::FreeMode:
+        engine::Log::info("FreeMode");
+        break;
+    case GameModes::Garage:
+        engine::Log::info("Garaje");
+        break;
+    }
+    if (story)
+        story->setEnabled(GameConstant::gameModes != GameModes::Garage);
+}
+
+void VehicleLoader::finishLoad()
+{
+    if (GameState::GameType == GameType::TrailRace)
+        if (TrailRaceManager* race = TrailRaceManager::Instance.get()) {
+            race->InitializeRace();
+            race->ImTotallyLoaded();
+        }
+    // In a room the multiplayer manager is told here that the local vehicle is ready, and refreshes its players.
     loadVehicle = false;
     loadingComplete = true;
     if (levelEditor && playerVehicle)
         playerVehicle->setActive(false);
 }
 
-bool VehicleLoader::takesTrailer(bool swapping) const
+bool VehicleLoader::takesTrailer(bool swapping, const TrailerController* equipped) const
 {
     if (levelEditor || GameState::GameType == GameType::CaptureTheFlag || GameState::GameType == GameType::TrailRace)
         return false;
@@ -276,29 +321,30 @@ bool VehicleLoader::takesTrailer(bool swapping) const
     const CustomVP::VehicleType type = manager ? manager->vehicleType : CustomVP::VehicleType::Truck;
     if (type == CustomVP::VehicleType::Bike || (type == CustomVP::VehicleType::ATV && !swapping))
         return false;
+    // A gooseneck trailer hitches only to a vehicle with a gooseneck mount.
+    const BodyPartsSwitcher* body = playerPartsSwitcher.get();
+    if (!swapping && equipped && equipped->gooseneck && !(body && body->gooseneckMount))
+        return false;
     return true;
 }
 
 void VehicleLoader::loadTrailer(bool swapping)
 {
-    if (!takesTrailer(swapping))
-        return;
     const std::string trailerId = Utility1::EqiuppedTrailer();
     const std::optional<VehicleData> trailerRecord = owned(trailerId) ? recordOf(trailerId) : std::nullopt;
+    if (!takesTrailer(swapping, trailerRecord ? trailerTemplate(*trailerRecord->VehicleName) : nullptr))
+        return;
     if (!trailerRecord)
         return;
     engine::Vector3 at = engine::Vector3::zero();
     engine::Quaternion turn = engine::Quaternion::identity();
+    engine::GameObject* replacing = nullptr;
     if (swapping && trailer) {
         at = trailer->transform()->position();
         turn = trailer->transform()->rotation();
-        engine::GameObject::destroyImmediate(trailer.get());
-    } else if (playerVehicle) {
-        // Hitched behind the vehicle, facing its way.
-        turn = playerVehicle->transform()->rotation();
-        at = playerVehicle->transform()->transformPoint({0.0f, 0.0f, -7.0f});
+        replacing = trailer.get();
     }
-    engine::GameObject* spawned = spawnTemplate(*trailerRecord->VehicleName, at, turn);
+    engine::GameObject* spawned = spawnVehicle(*trailerRecord->VehicleName, at, turn, replacing);
     trailer = spawned;
     if (!spawned)
         return;
@@ -306,19 +352,28 @@ void VehicleLoader::loadTrailer(bool swapping)
         manager->VehicleID = trailerId;
         manager->LoadVehicleData();
     }
+    TrailerController* hitch = spawned->getComponent<TrailerController>();
+    if (hitch && !swapping)
+        hitch->ConnectToCar();
 
     const std::string carriedId = DataStore::GetString(VehicleOnTrailerKey, "");
     const std::optional<VehicleData> carried = owned(carriedId) ? recordOf(carriedId) : std::nullopt;
     if (swapping && carOnTrailer)
         engine::GameObject::destroyImmediate(carOnTrailer.get());
     carOnTrailer = nullptr;
-    if (!carried)
+    if (!carried || !hitch)
         return;
-    engine::GameObject* load = spawnTemplate(*carried->VehicleName, deckPoint(*spawned), turn);
+    engine::GameObject* load = spawnTemplate(*carried->VehicleName, spawned->transform()->transformPoint(hitch->center),
+                                             spawned->transform()->rotation());
     if (!load)
         return;
     carOnTrailer = load;
-    if (auto* manager = load->getComponent<VehicleDataManager>()) {
+    if (auto* driver = load->getComponent<IKDriverController>()) {
+        driver->ToggleDriver(false, false);
+        driver->setEnabled(false);
+    }
+    auto* manager = load->getComponent<VehicleDataManager>();
+    if (manager) {
         manager->VehicleID = carriedId;
         manager->LoadVehicleData();
     }
@@ -330,7 +385,12 @@ void VehicleLoader::loadTrailer(bool swapping)
         c->UpdateEngineModel();
         c->SetCalculatedCOM();
     }
-    makeDummy(*load);
+    for (auto* sound : load->getComponentsInChildren<EngineSoundProcessor>())
+        sound->setEnabled(false);
+    if (auto* tank = load->getComponent<CustomVP::TankController>())
+        tank->ApplyCenterOfMass();
+    if (manager)
+        manager->LoadOnTrailer(*hitch, true);
 }
 
 void VehicleLoader::SwapTrailerVehicles()
@@ -349,6 +409,24 @@ void VehicleLoader::SwapTrailerVehicles()
     GameState::CurrentVehicleID = carried->VehicleID;
     DataStore::SetString(VehicleOnTrailerKey, drivenId);
     LoadVehicle(true);
+}
+
+int VehicleLoader::TeamToJoin(int bluePlayers, int redPlayers)
+{
+    return bluePlayers < redPlayers ? 2 : 1;
+}
+
+void VehicleLoader::SetupTeam()
+{
+    if (GameState::GameType != GameType::CaptureTheFlag || teamSetupComplete)
+        return;
+    // The counts are the room's, kept by the multiplayer service; outside a room no one plays in a team.
+    const int blue = 0, red = 0;
+    engine::Log::info("Blue players: " + std::to_string(blue));
+    engine::Log::info("Red players: " + std::to_string(red));
+    localTeam = TeamToJoin(blue, red);
+    engine::Log::info(localTeam == 2 ? "Setting team to blue" : "Setting team to red");
+    teamSetupComplete = true;
 }
 
 void VehicleLoader::EnterDroneMode()

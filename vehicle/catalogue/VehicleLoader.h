@@ -3,6 +3,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
+#include "platform/core/Quaternion.h"
+#include "platform/core/Vector3.h"
 
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@ class DroneController;
 class EngineController;
 class IKDriverController;
 class SuspensionController;
+class TrailerController;
 class VehicleDataManager;
 class VehicleNetView;
 namespace CustomVP {
@@ -72,6 +75,8 @@ public:
     bool loadVehicle = true;
     bool loadingComplete = false;
     bool teamSetupComplete = false;
+    // The local player's capture-the-flag team: none 0, red 1, blue 2.
+    int localTeam = 0;
 
     // Whether the player flies the drone; false without a loader.
     static bool InDroneMode();
@@ -81,6 +86,10 @@ public:
     // Spawns the player's vehicle; swapping puts the carried vehicle where the driven one stood.
     void LoadVehicle(bool swapping);
     void SwapTrailerVehicles();
+    // Capture the flag: puts the local player, once per scene, into the team with fewer players.
+    void SetupTeam();
+    // Blue (2) when blue has fewer players than red, else red (1).
+    static int TeamToJoin(int bluePlayers, int redPlayers);
     void CachePlayerComponents();
     void UpdateUiAccordingToCar();
     void EnterDroneMode();
@@ -94,7 +103,14 @@ public:
     void onDestroy() override;
 
 private:
+    // Places a vehicle or trailer template, first removing the one it replaces.
+    engine::GameObject* spawnVehicle(const std::string& name, const engine::Vector3& at, const engine::Quaternion& turn,
+                                     engine::GameObject* replacing);
+    // The story script runs in story and free-mode scenes, not in the garage mode.
+    void switchStoryScript(engine::GameObject& vehicle) const;
     // Trailer and carried vehicle of a spawn; the trailer stays as it is when this vehicle takes none.
     void loadTrailer(bool swapping);
-    bool takesTrailer(bool swapping) const;
+    bool takesTrailer(bool swapping, const TrailerController* equipped) const;
+    // The end of every load: the trail race's hooks, and the request served.
+    void finishLoad();
 };

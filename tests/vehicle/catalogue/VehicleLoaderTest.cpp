@@ -2,9 +2,11 @@
 
 #include "content/ContentCatalog.h"
 #include "core/DataStore.h"
+#include "core/GameConstant.h"
 #include "core/GameState.h"
 #include "core/SavedVehiclesList.h"
 #include "core/XmlSerialization.h"
+#include "missions/PlayerStoryScript.h"
 #include "multiplayer/VehicleNetView.h"
 #include "platform/core/Content.h"
 #include "platform/core/GameObject.h"
@@ -12,11 +14,16 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/ConfigurableJoint.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/store/StoredSettings.h"
+#include "races/TrailRaceManager.h"
 #include "scenes/CarUIControl.h"
 #include "scenes/DroneController.h"
+#include "scenes/TrailerController.h"
 #include "tests/support/TempFolder.h"
 #include "vehicle/catalogue/BodyPartsSwitcher.h"
+#include "vehicle/catalogue/LightsController.h"
 #include "vehicle/catalogue/VehicleDataManager.h"
 #include "vehicle/physics/CarController1.h"
 #include "vehicle/physics/EngineController.h"
@@ -46,11 +53,16 @@ protected:
         registerGameContent();
         GameState::CurrentVehicleID = std::string();
         GameState::GameType = GameType::None;
+        GameConstant::gameModes = GameModes::FreeMode;
         GameObject* ground = GameObject::create("Floor");
         ground->transform()->setPosition({0.0f, -5.0f, 0.0f});
         ground->addComponent<BoxCollider>()->setSize({600.0f, 10.0f, 600.0f});
     }
-    void TearDown() override { StoredSettings::current().close(); }
+    void TearDown() override
+    {
+        GameState::GameType = GameType::None;
+        StoredSettings::current().close();
+    }
 
     // Stores an owned vehicle's record as the garage would and lists it, newest first.
     std::string own(const std::string& name, const std::string& id, const Color& paint, bool equipped = false)
@@ -209,6 +221,162 @@ TEST_F(VehicleLoaderTest, ABikeOnTheTrailerIsNotSwappedIn)
     EXPECT_EQ(l.playerDataManager->VehicleID, driven);
     EXPECT_EQ(l.carOnTrailer->name(), "DirtBike");
     EXPECT_EQ(DataStore::GetString(VehicleLoader::VehicleOnTrailerKey, ""), bike);
+}
+
+// A gooseneck trailer: a deck, a body and the gooseneck flag.
+void gooseneckTrailer(GameObject& root)
+{
+    root.addComponent<VehicleDataManager>()->vehicleType = CustomVP::VehicleType::Trailer;
+    root.addComponent<RigidBody>()->setMass(800.0f);
+    root.addComponent<BoxCollider>()->setSize({2.2f, 0.2f, 6.0f});
+    auto* hitch = root.addComponent<TrailerController>();
+    hitch->gooseneck = true;
+    hitch->connectPoint = {0.0f, 1.0f, 3.0f};
+}
+
+TEST_F(VehicleLoaderTest, TheCarriedVehicleRidesTheDeckOnItsJointBehindTheHitch)
+{
+    own("FlatbedTrailer", "Vehicle_trail", Color::white(), true);
+    const std::string carried = own("Truck", "Vehicle_carry", Color::green());
+    own("SixWheeler", "Vehicle_drive", Color::blue());
+    DataStore::SetString(VehicleLoader::VehicleOnTrailerKey, carried);
+    VehicleLoader& l = loader({point("Start", {0.0f, 0.0f, 0.0f})});
+    runner.runFrames(2);
+    ASSERT_TRUE(l.trailer);
+    ASSERT_TRUE(l.carOnTrailer);
+    auto* hitch = l.trailer->getComponent<TrailerController>();
+    ASSERT_TRUE(hitch);
+    // The trailer's hitch meets the vehicle's rear hitch, and the trailer faces the vehicle's way.
+    const Vector3 mount = l.playerPartsSwitcher->TrailerMountPos(false)->position();
+    EXPECT_LT(Vector3::distance(l.trailer->transform()->transformPoint(hitch->connectPoint), mount), 0.05f);
+    EXPECT_GT(Vector3::dot(l.trailer->transform()->forward(), l.playerVehicle->transform()->forward()), 0.999f);
+
+    // The load is a dummy held by its joint, and the trailer knows it.
+    GameObject& load = *l.carOnTrailer;
+    auto* manager = load.getComponent<VehicleDataManager>();
+    EXPECT_EQ(manager->trailerImOn.get(), hitch);
+    EXPECT_EQ(hitch->loadedVehicle.get(), manager);
+    EXPECT_EQ(hitch->loadedVehicleWheelColliders.size(), 4u);
+    for (bool gone :
+         {load.getComponent<CustomVP::CarController1>() == nullptr, load.getComponent<LightsController>() == nullptr,
+          load.getComponent<VehicleNetView>() == nullptr, load.getComponent<EngineController>() == nullptr})
+        EXPECT_TRUE(gone);
+    ASSERT_TRUE(manager->joint);
+    EXPECT_EQ(manager->joint->connectedBody(), l.trailer->getComponent<RigidBody>());
+    EXPECT_EQ(manager->joint->angularXMotion, ConfigurableJointMotion::Limited);
+    EXPECT_EQ(manager->joint->angularYMotion, ConfigurableJointMotion::Locked);
+    EXPECT_EQ(manager->joint->yMotion, ConfigurableJointMotion::Limited);
+    EXPECT_TRUE(manager->joint->enableCollision());
+
+    // It stays on the deck while the scene runs.
+    runner.runSeconds(3.0f);
+    const Vector3 deck = l.trailer->transform()->transformPoint(hitch->center);
+    const Vector3 on = l.trailer->transform()->inverseTransformPoint(load.transform()->position());
+    EXPECT_LT(Vector3::distance({deck.x, 0.0f, deck.z},
+                                {load.transform()->position().x, 0.0f, load.transform()->position().z}),
+              0.6f);
+    EXPECT_GT(on.y, 0.8f) << "above the deck";
+
+    // Loaded again, the dummy keeps its first mass as the base of the trailer's factor.
+    const float start = manager->startMass;
+    ASSERT_GT(start, 0.0f);
+    manager->massOnTrailerModifier = 0.5f;
+    manager->LoadOnTrailer(*hitch, true);
+    manager->LoadOnTrailer(*hitch, true);
+    EXPECT_FLOAT_EQ(load.getComponent<RigidBody>()->mass(), 0.5f * start);
+}
+
+TEST_F(VehicleLoaderTest, ADrivenVehicleLoadedWithoutTurningIntoADummyKeepsItsPartsAndLevel)
+{
+    GameObject* trailer =
+        GameObject::instantiate(*Content::load("Vehicles/FlatbedTrailer"), {0.0f, 0.5f, 0.0f}, Quaternion::identity());
+    GameObject* truck =
+        GameObject::instantiate(*Content::load("Vehicles/Truck"), {30.0f, 2.0f, 0.0f}, Quaternion::identity());
+    auto* manager = truck->getComponent<VehicleDataManager>();
+    const Vector3 local = manager->AlignOnTrailer(*trailer->getComponent<TrailerController>());
+    EXPECT_NEAR(local.x, 0.0f, 0.05f);
+    manager->LoadOnTrailer(*trailer->getComponent<TrailerController>(), false);
+    EXPECT_TRUE(truck->getComponent<CustomVP::CarController1>());
+    EXPECT_TRUE(truck->getComponent<LightsController>());
+    EXPECT_EQ(manager->joint->angularXMotion, ConfigurableJointMotion::Locked);
+    EXPECT_EQ(manager->joint->angularZMotion, ConfigurableJointMotion::Locked);
+}
+
+// Which spawns bring the equipped trailer: never in capture the flag, a trail race or the map editor, never with
+// a bike or (unless swapping) a quad, and a gooseneck trailer only behind a vehicle with a gooseneck mount. The
+// trail race is told of every load; the story script runs outside the garage mode.
+TEST_F(VehicleLoaderTest, WhoTakesTheTrailerAndWhatEachLoadTells)
+{
+    Content::registerTemplate("Vehicles/GooseneckTestTrailer", gooseneckTrailer);
+    struct Case
+    {
+        const char* vehicle;
+        const char* trailer;
+        GameType type;
+        bool editor;
+        bool trailerSpawned;
+    };
+    const Case cases[] = {
+        {"Truck", "FlatbedTrailer", GameType::FreeRoam, false, true},
+        {"Truck", "GooseneckTestTrailer", GameType::FreeRoam, false, false},
+        {"ATV", "FlatbedTrailer", GameType::FreeRoam, false, false},
+        {"DirtBike", "FlatbedTrailer", GameType::FreeRoam, false, false},
+        {"Truck", "FlatbedTrailer", GameType::CaptureTheFlag, false, false},
+        {"Truck", "FlatbedTrailer", GameType::TrailRace, false, false},
+        {"Truck", "FlatbedTrailer", GameType::FreeRoam, true, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.vehicle) + " with " + c.trailer + ", case " + std::to_string(n));
+        const std::string suffix = std::string(1, static_cast<char>('a' + n++));
+        own(c.trailer, "Vehicle_trai" + suffix, Color::white(), true);
+        GameState::CurrentVehicleID = own(c.vehicle, "Vehicle_driv" + suffix, Color::blue());
+        GameState::GameType = c.type;
+        auto* race = GameObject::create("Race")->addComponent<TrailRaceManager>();
+        VehicleLoader& l = loader({point("Start", {0.0f, 0.0f, 0.0f})});
+        l.levelEditor = c.editor;
+        runner.runFrames(2);
+        ASSERT_TRUE(l.loadingComplete);
+        EXPECT_EQ(static_cast<bool>(l.trailer), c.trailerSpawned);
+        EXPECT_EQ(race->raceInitialized && race->localPlayerLoaded, c.type == GameType::TrailRace);
+        for (GameObject* o : {l.trailer.get(), l.playerVehicle.get(), l.gameObject(), race->gameObject()})
+            if (o)
+                GameObject::destroyImmediate(o);
+        // Only the newest equipped trailer counts: unequip this one for the next case.
+        DataStore::DeleteKey("Vehicle_trai" + suffix);
+    }
+}
+
+TEST_F(VehicleLoaderTest, TheStoryScriptRunsOutsideTheGarageModeOnly)
+{
+    GameState::CurrentVehicleID = own("Truck", "Vehicle_story", Color::blue());
+    for (GameModes mode : {GameModes::Storymode, GameModes::FreeMode, GameModes::Garage}) {
+        GameConstant::gameModes = mode;
+        VehicleLoader& l = loader({point("Start", {0.0f, 0.0f, 0.0f})});
+        runner.runFrames(2);
+        ASSERT_TRUE(l.playerVehicle);
+        EXPECT_EQ(l.playerVehicle->getComponent<PlayerStoryScript>()->enabled(), mode != GameModes::Garage);
+        GameObject::destroyImmediate(l.playerVehicle.get());
+        GameObject::destroyImmediate(l.gameObject());
+    }
+}
+
+// Capture the flag puts the local player into the team with fewer players, once per scene.
+TEST_F(VehicleLoaderTest, CaptureTheFlagChoosesTheSmallerTeamOnce)
+{
+    EXPECT_EQ(VehicleLoader::TeamToJoin(1, 2), 2);
+    EXPECT_EQ(VehicleLoader::TeamToJoin(2, 1), 1);
+    EXPECT_EQ(VehicleLoader::TeamToJoin(1, 1), 1);
+
+    own("Truck", "Vehicle_teams", Color::blue());
+    GameState::GameType = GameType::CaptureTheFlag;
+    VehicleLoader& l = loader({point("Start", {0.0f, 0.0f, 0.0f})});
+    runner.runSeconds(0.5f);
+    EXPECT_TRUE(l.teamSetupComplete);
+    EXPECT_EQ(l.localTeam, 1);
+    l.localTeam = 2;
+    runner.runSeconds(0.5f);
+    EXPECT_EQ(l.localTeam, 2) << "chosen once";
 }
 
 } // namespace
