@@ -64,6 +64,7 @@ void addBodyParts(GameObject& root, const VehicleSpec& spec)
     const float low = c.y - size.y * 0.25f, half = size.x * 0.5f;
 
     if (GameObject* paint = root.transform()->find("Body") ? root.transform()->find("Body")->gameObject() : nullptr) {
+        body->BaseMesh = paint;
         if (auto* renderer = paint->getComponent<MeshRenderer>()) {
             body->colorRenders.emplace_back(renderer);
             body->targetMaterialName = renderer->sharedMaterial()->name;

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include <string>
+
 // The network view of a vehicle: every player's vehicle in a room has one, the local player's included. It carries
 // the view's id in the room and whether the local player owns it.
 class VehicleNetView : public engine::Component
@@ -12,6 +14,8 @@ class VehicleNetView : public engine::Component
 public:
     int viewID = 0;
     bool isMine = true;
+    // The owning player's display name, given by the room.
+    std::string ownerName;
     // The steering last received for another player's vehicle; its lights blink from it.
     float lastSteeringAngle = 0.0f;
     // The lights state last sent for this vehicle (1 on, 0 off); -1 before the first.

@@ -7,6 +7,8 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/render/LodGroup.h"
+#include "platform/render/MeshCombiner.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture2D.h"
 #include "vehicle/catalogue/VehicleDataManager.h"
@@ -195,6 +197,46 @@ void BodyPartsSwitcher::SetRandomModification()
     RRimsColor = randomColor(random);
     RBeadlocksColor = randomColor(random);
     ChangeColor(BodyColor);
+}
+
+void BodyPartsSwitcher::AlwaysUseLOD0()
+{
+    for (engine::LodGroup* group : gameObject()->getComponentsInChildren<engine::LodGroup>(true))
+        group->forceLod(0);
+}
+
+void BodyPartsSwitcher::CombineParts()
+{
+    std::vector<engine::GameObject*> parts;
+    if (engine::GameObject* base = BaseMesh.get())
+        parts.push_back(base);
+    for (const PartGroup& group : partGroups) {
+        if (group.dontBake || group.InstalledPart < 0 || group.InstalledPart >= static_cast<int>(group.Parts.size()))
+            continue;
+        engine::GameObject* part = group.Parts[static_cast<size_t>(group.InstalledPart)].get();
+        if (part && part->activeInHierarchy())
+            parts.push_back(part);
+    }
+    // A part's shown children with meshes go in with it; the rest are handed up to the part's parent so that they
+    // stay where they are when the part's look is merged away.
+    const size_t collected = parts.size();
+    for (size_t i = 0; i < collected; ++i) {
+        engine::Transform* part = parts[i]->transform();
+        for (int c = 0; c < part->childCount();) {
+            engine::Transform* child = part->child(c);
+            if (child->gameObject()->getComponent<engine::MeshRenderer>() && parts[i]->activeSelf() &&
+                child->gameObject()->activeSelf()) {
+                parts.push_back(child->gameObject());
+                ++c;
+            } else {
+                child->setParent(part->parent(), true);
+            }
+        }
+    }
+    const engine::CombinedMeshes combined = engine::MeshCombiner::combine(parts, transform(), "CombinedBody");
+    ResultMesh = combined.object;
+    for (engine::MeshRenderer* renderer : combined.renderers)
+        renderer->receiveShadows = false;
 }
 
 BodyPartsData BodyPartsSwitcher::GetBodyPartsData() const
@@ -519,9 +561,9 @@ void BodyPartsSwitcher::onUpdate()
         Washing = false;
         if (onWashed)
             onWashed();
-        // A clean body is kept: the washed vehicle's record is stored at once.
+        // A clean body is kept: the washed vehicle's stored mud is cleared at once, and nothing else of it.
         if (auto* manager = gameObject()->getComponent<VehicleDataManager>(); manager && !manager->VehicleID.empty())
-            manager->SaveVehicleData();
+            manager->SaveOnlyDirtinessData();
     }
     UpdateDirtiness();
 }

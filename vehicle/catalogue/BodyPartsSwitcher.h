@@ -85,6 +85,9 @@ public:
     engine::Ref<engine::Transform> FrontWinchPoint;
     engine::Ref<engine::Transform> RearWinchPoint;
     engine::Ref<engine::Transform> gooseneckMount;
+    // The bare body, the first part of a combined body, and the combined body once made.
+    engine::Ref<engine::GameObject> BaseMesh;
+    engine::Ref<engine::GameObject> ResultMesh;
     bool WinchInstalled = false;
     bool RepairPackInstalled = false;
     engine::Ref<SuspensionController> suspensionController;
@@ -139,6 +142,12 @@ public:
     void UpdateEngineModel(int engineType);
     void SetStockModification();
     void SetRandomModification();
+
+    // Every level-of-detail group under the vehicle, inactive ones included, shows its finest level.
+    void AlwaysUseLOD0();
+    // Draws the bare body and its fitted parts (all but the slots marked dontBake) as one combined body under the
+    // vehicle. Renderers that carry their own paint or mud stay as they are.
+    void CombineParts();
 
     BodyPartsData GetBodyPartsData() const;
     // The body record's text; empty when the writer could not make one it could read back.

@@ -3,16 +3,27 @@
 #include "core/DataStore.h"
 #include "core/Utility1.h"
 #include "core/XmlSerialization.h"
+#include "garage/MenuManager.h"
 #include "multiplayer/VehicleNetView.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/ConfigurableJoint.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RaycastHit.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/UiSystem.h"
+#include "scenes/CarUIControl.h"
 #include "scenes/IKDriverController.h"
 #include "scenes/TrailerController.h"
 #include "vehicle/catalogue/BodyPartsSwitcher.h"
 #include "vehicle/catalogue/LightsController.h"
+#include "vehicle/catalogue/VehicleLoader.h"
 #include "vehicle/physics/CarController1.h"
 #include "vehicle/physics/CarControllerData.h"
 #include "vehicle/physics/CarEffects.h"
@@ -35,7 +46,89 @@ template <class Record> bool readsAs(const std::optional<std::string>& text, con
     return false;
 }
 
+// Two taps on the same vehicle closer than this offer to follow it.
+constexpr float doubleTapTime = 0.5f;
+
+// The collider a finger went down on this frame, seen through the main camera, when the finger is not on a widget;
+// found once a frame for every vehicle.
+struct FrameTap
+{
+    int frame = -1;
+    engine::Ref<engine::Collider> hit;
+};
+
+engine::Collider* tappedCollider()
+{
+    FrameTap& tap = engine::Runtime::current().state<FrameTap>();
+    if (tap.frame == engine::Time::frameCount())
+        return tap.hit.get();
+    tap.frame = engine::Time::frameCount();
+    tap.hit = nullptr;
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera)
+        return nullptr;
+    for (const engine::Touch& touch : engine::Input::touches()) {
+        if (touch.phase != engine::TouchPhase::Began)
+            continue;
+        if (engine::UiSystem* ui = engine::UiSystem::current(); ui && ui->isPointerOverUi(touch.position))
+            continue;
+        engine::RaycastHit hit;
+        if (engine::Physics::raycast(camera->screenPointToRay(touch.position), hit, engine::Physics::Infinity,
+                                     engine::Physics::DefaultRaycastLayers, engine::QueryTriggerInteraction::Ignore)) {
+            tap.hit = hit.collider;
+            break;
+        }
+    }
+    return tap.hit.get();
+}
+
+// The vehicle a collider belongs to: the nearest data manager at or above it.
+const VehicleDataManager* ownerOf(const engine::Collider& collider)
+{
+    for (const engine::Transform* t = collider.transform(); t; t = t->parent())
+        if (const auto* manager = t->gameObject()->getComponent<VehicleDataManager>())
+            return manager;
+    return nullptr;
+}
+
 } // namespace
+
+void VehicleDataManager::onStart()
+{
+    menuManager = MenuManager::Instance;
+}
+
+void VehicleDataManager::onUpdate()
+{
+    if (engine::Input::touchCount() == 0)
+        return;
+    if (const engine::Collider* hit = tappedCollider(); hit && ownerOf(*hit) == this)
+        OnTap();
+}
+
+void VehicleDataManager::OnTap()
+{
+    if (MenuManager* menu = menuManager.get()) {
+        VehicleDataManager* pick = this;
+        if (const TrailerController* trailer = trailerImOn.get())
+            if (auto* own = trailer->gameObject()->getComponent<VehicleDataManager>())
+                pick = own;
+        menu->ChangeCurrentVehicle(pick, false);
+        return;
+    }
+    const float now = engine::Time::gameTime();
+    const VehicleNetView* view = gameObject()->getComponent<VehicleNetView>();
+    VehicleLoader* loader = VehicleLoader::Instance.get();
+    // The first tap has none before it, even in the first half second of a drive.
+    const bool second = tappedBefore_ && now - lastTapTime < doubleTapTime;
+    if (second && loader && loader->droneMode && view && !view->IsMine()) {
+        loader->carToFollow = gameObject();
+        if (CarUIControl* ui = CarUIControl::Instance.get())
+            ui->ShowFollowVehicleWindow(view->ownerName);
+    }
+    lastTapTime = now;
+    tappedBefore_ = true;
+}
 
 void VehicleDataManager::store(const VehicleData& record) const
 {
@@ -136,6 +229,24 @@ void VehicleDataManager::SaveOnlyGlossinessData()
         return;
     stored->GlossyPaint = body->GlossyPaint;
     stored->GlossyPaintPurchased = body->GlossyPaintPurchased;
+    const std::string nested = XmlSerialization::SerializeData(*stored);
+    if (nested.empty())
+        return;
+    record->BodyPartsSwitcherXMLData = nested;
+    store(*record);
+}
+
+void VehicleDataManager::SaveOnlyDirtinessData()
+{
+    std::optional<VehicleData> record = XmlSerialization::DeserializeData<VehicleData>(DataStore::GetString(VehicleID));
+    auto* body = gameObject()->getComponent<BodyPartsSwitcher>();
+    if (!record || !body)
+        return;
+    std::optional<BodyPartsData> stored =
+        XmlSerialization::DeserializeData<BodyPartsData>(record->BodyPartsSwitcherXMLData);
+    if (!stored)
+        return;
+    stored->Dirtiness = body->Dirtiness;
     const std::string nested = XmlSerialization::SerializeData(*stored);
     if (nested.empty())
         return;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class MenuManager;
 class TrailerController;
 namespace engine {
 class ConfigurableJoint;
@@ -39,6 +40,15 @@ public:
     float startMass = 0.0f;
     float lastTapTime = 0.0f;
     int indexCar = 0;
+    // The menu, cached on the first frame; none outside the menu scene, which is how a tap tells garage from drive.
+    engine::Ref<MenuManager> menuManager;
+
+    void onStart() override;
+    // Watches for a finger going down on one of the vehicle's colliders.
+    void onUpdate() override;
+    // A tap on the vehicle: in the garage it becomes the current vehicle (the trailer it rides, when it rides one);
+    // in drone mode a second quick tap on another player's vehicle offers to follow it.
+    void OnTap();
 
     // Rebuilds the record from the live vehicle and stores it under VehicleID. A record the writer cannot make
     // leaves the stored one in place.
@@ -53,6 +63,9 @@ public:
     void SaveOnlyGlossinessData();
     // Read-modify-write of the stored record's two dual-wheel flags only.
     void SaveDualliesData();
+    // Read-modify-write of the stored record's mud only: a wash keeps the vehicle clean without storing parts the
+    // player is still previewing.
+    void SaveOnlyDirtinessData();
 
     // Stands the vehicle on the trailer's deck, facing the trailer's way with its wheels' centre over the deck's
     // centre; returns where it stands in the trailer's space.
@@ -67,4 +80,6 @@ public:
 
 private:
     void store(const VehicleData& record) const;
+
+    bool tappedBefore_ = false;
 };

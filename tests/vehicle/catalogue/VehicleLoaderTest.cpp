@@ -13,9 +13,11 @@
 #include "platform/core/HeadlessRunner.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Transform.h"
+#include "platform/input/InputSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/Camera.h"
 #include "platform/store/StoredSettings.h"
 #include "races/TrailRaceManager.h"
 #include "scenes/CarUIControl.h"
@@ -377,6 +379,48 @@ TEST_F(VehicleLoaderTest, CaptureTheFlagChoosesTheSmallerTeamOnce)
     l.localTeam = 2;
     runner.runSeconds(0.5f);
     EXPECT_EQ(l.localTeam, 2) << "chosen once";
+}
+
+// In drone mode a second tap within half a second on another player's vehicle asks to follow it; slower taps and
+// taps on the player's own vehicle do not.
+TEST_F(VehicleLoaderTest, ADoubleTapInDroneModeOffersToFollowAnotherPlayer)
+{
+    InputSystem input;
+    input.attach();
+    own("Truck", "Vehicle_mine!", Color::blue());
+    VehicleLoader& l = loader({point("Start", {0.0f, 0.0f, 0.0f})});
+    GameObject* rival =
+        GameObject::instantiate(*Content::load("Vehicles/Truck"), {12.0f, 1.0f, 0.0f}, Quaternion::identity());
+    auto* view = rival->getComponent<VehicleNetView>();
+    view->isMine = false;
+    view->ownerName = "Rival";
+    GameObject* eye = GameObject::create("Main Camera");
+    eye->setTag(Camera::mainCameraTag);
+    auto* camera = eye->addComponent<Camera>();
+    eye->transform()->setPosition({6.0f, 12.0f, -12.0f});
+    runner.runFrames(3);
+    ASSERT_TRUE(l.playerVehicle);
+    l.droneMode = true;
+
+    const auto tap = [&](GameObject& on, float wait) {
+        const Vector3 s = camera->worldToScreenPoint(on.transform()->position() + Vector3(0.0f, 0.6f, 0.0f));
+        input.touchDown(0, {s.x, s.y});
+        runner.runFrames(1);
+        input.touchUp(0, {s.x, s.y});
+        runner.runSeconds(wait);
+    };
+    eye->transform()->lookAt(rival->transform()->position());
+    tap(*rival, 0.6f);
+    tap(*rival, 0.0f);
+    EXPECT_FALSE(l.carToFollow) << "0.6 s apart";
+    tap(*rival, 0.2f);
+    EXPECT_EQ(l.carToFollow.get(), rival);
+
+    l.carToFollow = nullptr;
+    eye->transform()->lookAt(l.playerVehicle->transform()->position());
+    tap(*l.playerVehicle, 0.1f);
+    tap(*l.playerVehicle, 0.1f);
+    EXPECT_FALSE(l.carToFollow) << "the player's own vehicle";
 }
 
 } // namespace

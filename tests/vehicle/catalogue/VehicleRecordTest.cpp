@@ -213,9 +213,12 @@ TEST_F(VehicleRecordTest, WashingClearsTheMudAndSavesTheVehicle)
     runner.runFrames(2);
     body(truck).Dirtiness = 1.0f;
     body(truck).UpdateDirtiness();
+    truck.getComponent<VehicleDataManager>()->SaveVehicleData();
     MeshRenderer* paint = body(truck).colorRenders[0].get();
     EXPECT_NEAR(paint->getPropertyBlock().color("_DirtColor")->a, 0.0f, 1e-6f);
 
+    // A bumper the player is still looking at, not bought, stays out of the record.
+    body(truck).InstallBodyPart(slot(truck, "FrontBumper"), 2);
     body(truck).WashVehicle();
     runner.runFrames(400);
     EXPECT_FALSE(body(truck).Washing);
@@ -223,7 +226,13 @@ TEST_F(VehicleRecordTest, WashingClearsTheMudAndSavesTheVehicle)
     EXPECT_NEAR(paint->getPropertyBlock().color("_DirtColor")->a, 1.0f, 1e-6f);
     const auto stored = XmlSerialization::DeserializeData<VehicleData>(DataStore::GetString("Vehicle_muddy"));
     ASSERT_TRUE(stored);
-    EXPECT_EQ(XmlSerialization::DeserializeData<BodyPartsData>(stored->BodyPartsSwitcherXMLData)->Dirtiness, 0.0f);
+    const auto storedBody = XmlSerialization::DeserializeData<BodyPartsData>(stored->BodyPartsSwitcherXMLData);
+    EXPECT_EQ(storedBody->Dirtiness, 0.0f);
+    for (const PartGroupData& group : storedBody->partGroupsData.value_or(std::vector<PartGroupData>{})) {
+        if (group.GroupName == std::string("FrontBumper")) {
+            EXPECT_EQ(group.InstalledPart, 0);
+        }
+    }
 }
 
 TEST_F(VehicleRecordTest, PartSlotsAndTheirRules)
@@ -271,6 +280,30 @@ TEST_F(VehicleRecordTest, PartSlotsAndTheirRules)
     EXPECT_EQ(b->WrapLayers[0].ID, 5);
     EXPECT_EQ(b->WrapLayers[0].Coords.orElse({}), Vector4(0, 0, 1, 1));
     EXPECT_EQ(b->AppliedWrapID, 0);
+}
+
+// Combining draws the bare body and the fitted parts as one body; a slot marked to stay out keeps its own part,
+// as do parts not fitted.
+TEST_F(VehicleRecordTest, CombiningMergesTheBodyAndItsFittedPartsOnly)
+{
+    GameObject& v = spawn("Truck", "Vehicle_combi");
+    BodyPartsSwitcher& b = body(v);
+    b.InstallBodyPart(slot(v, "FrontBumper"), 1);
+    b.InstallBodyPart(slot(v, "Snorkel"), 1);
+    slot(v, "Snorkel").dontBake = true;
+    GameObject* bumper = slot(v, "FrontBumper").Parts[1].get();
+    GameObject* snorkel = slot(v, "Snorkel").Parts[1].get();
+    GameObject* otherBumper = slot(v, "FrontBumper").Parts[2].get();
+    b.CombineParts();
+    ASSERT_TRUE(b.ResultMesh);
+    EXPECT_TRUE(b.ResultMesh->transform()->isChildOf(v.transform()));
+    ASSERT_TRUE(b.ResultMesh->getComponent<MeshRenderer>());
+    EXPECT_FALSE(b.ResultMesh->getComponent<MeshRenderer>()->receiveShadows);
+    EXPECT_FALSE(b.BaseMesh->getComponent<MeshRenderer>()) << "drawn by the combined body";
+    EXPECT_FALSE(bumper->getComponent<MeshRenderer>());
+    EXPECT_TRUE(snorkel->getComponent<MeshRenderer>()) << "kept out";
+    EXPECT_TRUE(otherBumper->getComponent<MeshRenderer>()) << "not fitted";
+    EXPECT_TRUE(b.BaseMesh->getComponent<BoxCollider>()) << "the body still collides";
 }
 
 } // namespace
