@@ -217,7 +217,7 @@ VehicleData VehicleDataManager::GetVehicleData() const
     return record;
 }
 
-void VehicleDataManager::SaveOnlyGlossinessData()
+void VehicleDataManager::rewriteStoredBody(const std::function<void(BodyPartsData&, const BodyPartsSwitcher&)>& edit)
 {
     std::optional<VehicleData> record = XmlSerialization::DeserializeData<VehicleData>(DataStore::GetString(VehicleID));
     auto* body = gameObject()->getComponent<BodyPartsSwitcher>();
@@ -227,8 +227,7 @@ void VehicleDataManager::SaveOnlyGlossinessData()
         XmlSerialization::DeserializeData<BodyPartsData>(record->BodyPartsSwitcherXMLData);
     if (!stored)
         return;
-    stored->GlossyPaint = body->GlossyPaint;
-    stored->GlossyPaintPurchased = body->GlossyPaintPurchased;
+    edit(*stored, *body);
     const std::string nested = XmlSerialization::SerializeData(*stored);
     if (nested.empty())
         return;
@@ -236,22 +235,17 @@ void VehicleDataManager::SaveOnlyGlossinessData()
     store(*record);
 }
 
+void VehicleDataManager::SaveOnlyGlossinessData()
+{
+    rewriteStoredBody([](BodyPartsData& stored, const BodyPartsSwitcher& body) {
+        stored.GlossyPaint = body.GlossyPaint;
+        stored.GlossyPaintPurchased = body.GlossyPaintPurchased;
+    });
+}
+
 void VehicleDataManager::SaveOnlyDirtinessData()
 {
-    std::optional<VehicleData> record = XmlSerialization::DeserializeData<VehicleData>(DataStore::GetString(VehicleID));
-    auto* body = gameObject()->getComponent<BodyPartsSwitcher>();
-    if (!record || !body)
-        return;
-    std::optional<BodyPartsData> stored =
-        XmlSerialization::DeserializeData<BodyPartsData>(record->BodyPartsSwitcherXMLData);
-    if (!stored)
-        return;
-    stored->Dirtiness = body->Dirtiness;
-    const std::string nested = XmlSerialization::SerializeData(*stored);
-    if (nested.empty())
-        return;
-    record->BodyPartsSwitcherXMLData = nested;
-    store(*record);
+    rewriteStoredBody([](BodyPartsData& stored, const BodyPartsSwitcher& body) { stored.Dirtiness = body.Dirtiness; });
 }
 
 void VehicleDataManager::SaveDualliesData()

@@ -5,11 +5,14 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Vector3.h"
+#include "vehicle/catalogue/BodyPartsData.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+class BodyPartsSwitcher;
 class MenuManager;
 class TrailerController;
 namespace engine {
@@ -80,6 +83,8 @@ public:
 
 private:
     void store(const VehicleData& record) const;
+    // Read-modify-write of the stored body record: the edit copies what it keeps from the live body.
+    void rewriteStoredBody(const std::function<void(BodyPartsData&, const BodyPartsSwitcher&)>& edit);
 
     bool tappedBefore_ = false;
 };
