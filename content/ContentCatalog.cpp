@@ -6,6 +6,7 @@
 #include "content/FreeRoamScene.h"
 #include "content/GameSounds.h"
 #include "content/MenuScenes.h"
+#include "content/MinimapPictures.h"
 #include "content/RigTemplates.h"
 #include "content/RigVehicles.h"
 #include "content/SixWheelerVehicle.h"
@@ -41,4 +42,5 @@ void registerGameContent()
     DrivingHud::add();
     StoryGrounds::add();
     SurfaceEffects::add();
+    MinimapPictures::add();
 }

@@ -28,6 +28,7 @@
 #include "scenes/DroneJoystick.h"
 #include "scenes/FreeModeScript.h"
 #include "scenes/GameManager.h"
+#include "scenes/NavigationMap.h"
 #include "scenes/OnScreenSteeringWheelController.h"
 #include "scenes/SceneNames.h"
 
@@ -51,6 +52,7 @@ constexpr Color gasColor(0.24f, 0.78f, 0.3f, 0.95f);
 constexpr Color brakeColor(0.9f, 0.22f, 0.2f, 0.95f);
 constexpr Color white(1.0f, 1.0f, 1.0f);
 constexpr Color dim(0.75f, 0.78f, 0.85f);
+constexpr float MapSide = 280.0f;
 
 // A sprite of the size whose pixels the function paints, from the pixel's centre in -1..1 across (x right, y up);
 // made once for each key and kept.
@@ -96,15 +98,24 @@ std::shared_ptr<Sprite> rounded(int width, int height, int radius)
 
 // An arrow head pointing up, for the checkpoint and player arrows: a chevron, the outer triangle less a smaller one
 // cut from its base.
+Color chevron(float u, float v)
+{
+    u *= 0.5f;
+    v = (v + 1.0f) * 0.5f;
+    const bool outer = v < 0.95f && std::abs(u) < 0.5f * (0.95f - v) / 0.95f;
+    const bool notch = v < 0.45f && std::abs(u) < 0.3f * (0.45f - v) / 0.45f;
+    return Color(1, 1, 1, outer && !notch ? 1.0f : 0.0f);
+}
+
 std::shared_ptr<Sprite> arrowHead()
 {
-    return painted(std::string("arrow"), 64, 64, [](float u, float v) {
-        u *= 0.5f;
-        v = (v + 1.0f) * 0.5f;
-        const bool outer = v < 0.95f && std::abs(u) < 0.5f * (0.95f - v) / 0.95f;
-        const bool notch = v < 0.45f && std::abs(u) < 0.3f * (0.45f - v) / 0.45f;
-        return Color(1, 1, 1, outer && !notch ? 1.0f : 0.0f);
-    });
+    return painted(std::string("arrow"), 64, 64, chevron);
+}
+
+// The same pointing right: the minimap turns its markers from east, by 90 degrees less the vehicle's heading.
+std::shared_ptr<Sprite> mapMarker()
+{
+    return painted(std::string("map marker"), 64, 64, [](float u, float v) { return chevron(v, u); });
 }
 
 // The tachometer's scale: a 240 degree band from green through yellow to red, open at the bottom, with a tick every
@@ -441,7 +452,18 @@ void buildTopBar(Builder& b, CarUIControl& hud, Transform* root)
 
     RectTransform* map = Builder::node("MapPanel", root, 1, 1, -24, -110, 300, 300);
     Builder::panel(map, panelColor, 16);
-    Builder::label(map->transform(), "MAP", 22, dim);
+    // The map itself, one map unit a pixel, with the markers placed from its lower left corner.
+    RectTransform* area = Builder::node("MapArea", map->transform(), 0, 0, 10, 10, MapSide, MapSide);
+    auto* minimap = map->gameObject()->addComponent<NavigationMap>();
+    minimap->imageResolution = static_cast<int>(MapSide);
+    minimap->MapBackgroundImage = Builder::paint(Builder::fill("Background", area->transform()), white);
+    minimap->MapElementsImage = Builder::paint(Builder::fill("Elements", area->transform()), white);
+    RectTransform* marker = Builder::node("PlayerMarker", area->transform(), 0, 0, 0, 0, 22, 22);
+    marker->setPivot({0.5f, 0.5f});
+    Builder::paint(marker, white, mapMarker());
+    minimap->PlayerMarker = marker;
+    minimap->PlayerMarkerColor = Color(0.2f, 0.9f, 1.0f);
+    minimap->OtherCarsMarkerColor = Color(1.0f, 0.55f, 0.1f);
     hud.Map = map->gameObject();
 }
 

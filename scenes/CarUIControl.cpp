@@ -26,12 +26,14 @@
 #include "scenes/DroneInfoUI.h"
 #include "scenes/GameManager.h"
 #include "scenes/HudText.h"
+#include "scenes/NavigationMap.h"
 #include "scenes/SceneNames.h"
 #include "scenes/Shown.h"
 #include "vehicle/catalogue/VehicleLoader.h"
 #include "vehicle/physics/CarController1.h"
 #include "vehicle/physics/EngineController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -150,6 +152,7 @@ void CarUIControl::onDestroy()
 
 void CarUIControl::onStart()
 {
+    MapScript = Map ? Map->getComponent<NavigationMap>() : nullptr;
     if (Text* note = NotificationText.get())
         note->color.a = 0.0f;
 
@@ -250,6 +253,7 @@ void CarUIControl::onUpdate()
     if (multiplayer()) {
         DoPlayerInfoBoxes();
         DoDroneInfoBoxes();
+        updateMinimapPlayers();
         pointAtOtherPlayers();
     }
 }
@@ -307,13 +311,44 @@ CarUIControl::TagPlacement CarUIControl::PlaceTag(float distance, bool behindCam
     return {std::sqrt(k), 0.1f + 0.4f * s};
 }
 
-void CarUIControl::pointAtOtherPlayers()
+namespace {
+
+// The other players are the vehicles of the network views this player does not own.
+std::vector<Transform*> otherPlayerVehicles()
 {
-    // The other players are the vehicles of the network views this player does not own.
     std::vector<Transform*> players;
     for (VehicleNetView* view : GameObject::findObjectsOfType<VehicleNetView>())
         if (!view->IsMine())
             players.push_back(view->transform());
+    return players;
+}
+
+} // namespace
+
+// The minimap's list follows the players: a new length when one comes or goes, and the vehicles filled in once all
+// of them are known.
+void CarUIControl::updateMinimapPlayers()
+{
+    NavigationMap* map = MapScript.get();
+    if (!map)
+        return;
+    const std::vector<Transform*> players = otherPlayerVehicles();
+    std::vector<Ref<Transform>>& cars = map->OtherCars;
+    if (players.size() != cars.size()) {
+        cars.assign(players.size(), Ref<Transform>());
+        return;
+    }
+    const bool missing = std::any_of(players.begin(), players.end(), [&](Transform* p) {
+        return std::none_of(cars.begin(), cars.end(), [p](const Ref<Transform>& c) { return c.get() == p; });
+    });
+    if (missing)
+        for (size_t i = 0; i < players.size(); ++i)
+            cars[i] = players[i];
+}
+
+void CarUIControl::pointAtOtherPlayers()
+{
+    const std::vector<Transform*> players = otherPlayerVehicles();
     Camera* camera = Camera::main();
     if (players.empty() || !camera) {
         if (Image* arrow = DirectionalArrow.get())

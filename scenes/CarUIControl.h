@@ -23,6 +23,7 @@ class CarController1;
 }
 class DroneController;
 class DroneInfoUI;
+class NavigationMap;
 class EngineController;
 class VehicleNetView;
 
@@ -190,6 +191,7 @@ public:
     engine::Ref<engine::Image> CheckpointArrow;
     engine::Ref<engine::Text> CountdownText;
     engine::Ref<engine::GameObject> Map;
+    engine::Ref<NavigationMap> MapScript;
     engine::Ref<engine::Transform> CurrentCheckpoint;
     engine::Ref<engine::GameObject> playerRouteFinishWindow;
     engine::Ref<engine::Text> playerRouteTime;
@@ -369,6 +371,7 @@ private:
     void DoPlayerInfoBoxes();
     // The green arrows toward the other players' vehicles, one pool arrow each.
     void pointAtOtherPlayers();
+    void updateMinimapPlayers();
     void DoDroneInfoBoxes();
     // Places one tag over its target; false ends the pass (no car controller or camera).
     bool placeTag(engine::Component& tag, engine::Transform& target, bool drone);

@@ -29,24 +29,35 @@ Color meanAt(const Texture2D& picture, float ux, float uy, bool fromRight = fals
     return sum * (1.0f / static_cast<float>(n));
 }
 
-class HudPicture : public ::testing::TestWithParam<std::pair<int, int>>
+class HudShooter
 {
-protected:
+public:
     // Draws the HUD at the size under a virtual display with software GL and loads the picture.
-    bool shoot(int width, int height, int scheme, Texture2D& picture)
+    bool shoot(int width, int height, int scheme, Texture2D& picture, const std::string& window = "")
     {
         const std::string shot = (folder.path() / "hud.png").string();
         const std::string display = std::to_string(200 + ::getpid() % 5000);
         const std::string command = "xvfb-run -a -n " + display + " -s '-screen 0 " + std::to_string(width) + "x" +
                                     std::to_string(height) + "x24' env LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null '" +
                                     HUD_SHOT_PATH + "' " + std::to_string(width) + " " + std::to_string(height) + " '" +
-                                    shot + "' " + std::to_string(scheme) + " '" + folder.path().string() + "' > '" +
-                                    (folder.path() / "log.txt").string() + "' 2>&1";
+                                    shot + "' " + std::to_string(scheme) + " '" + folder.path().string() + "' " +
+                                    window + " > '" + (folder.path() / "log.txt").string() + "' 2>&1";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) && WEXITSTATUS(status) == 0 && picture.loadFile(shot);
     }
 
     TempFolder folder{"hud-picture"};
+};
+
+class HudPicture : public ::testing::TestWithParam<std::pair<int, int>>
+{
+protected:
+    bool shoot(int width, int height, int scheme, Texture2D& picture)
+    {
+        return shooter.shoot(width, height, scheme, picture);
+    }
+
+    HudShooter shooter;
 };
 
 } // namespace
@@ -96,3 +107,21 @@ INSTANTIATE_TEST_SUITE_P(Screens, HudPicture, ::testing::Values(std::pair{1280, 
                          [](const auto& info) {
                              return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });
+
+// The minimap at the upper right shows the desert from above, and the player's marker where the truck stands: a
+// quarter of the way across 512 m of ground from the west edge and 90 m from the south.
+TEST(HudMinimapPicture, ShowsTheGroundAndThePlayersMarker)
+{
+    HudShooter shot;
+    Texture2D picture;
+    ASSERT_TRUE(shot.shoot(1280, 720, 0, picture, "map"));
+    // The map area: 280 units square, 10 in from the panel's lower left; the panel is 300 square, 24 in from the
+    // right and 110 down from the top.
+    const float left = 1280 - 24 - 300 + 10;
+    const float bottom = 720 - 110 - 300 + 10;
+    const Color ground = meanAt(picture, left + 60, bottom + 220);
+    EXPECT_GT(ground.r, ground.b + 0.1f) << "no sandy ground on the map";
+    EXPECT_GT(ground.r + ground.g + ground.b, 0.9f) << "the map is as dark as its panel";
+    const Color marker = meanAt(picture, left + 256.0f / 512.0f * 280.0f, bottom + 90.0f / 512.0f * 280.0f);
+    EXPECT_GT(marker.b, marker.r + 0.3f) << "no cyan player marker where the truck stands";
+}

@@ -1,7 +1,7 @@
 // Draws the driving HUD over the desert story ground in a window of the given size and saves the picture:
 //     hud_shot WIDTH HEIGHT OUT.png SCHEME DATA_DIR [WINDOW]
-// (WINDOW: pause, lobby, finish or trail opens that window) with a parked vehicle that reads 38 mph in second gear at
-// 3500 rpm and 70% health, and a notification shown.
+// (WINDOW: pause, lobby, finish or trail opens that window; map shows the minimap) with a parked vehicle that reads 38
+// mph in second gear at 3500 rpm and 70% health, and a notification shown.
 
 #include "content/ContentCatalog.h"
 #include "core/DataStore.h"
@@ -30,7 +30,7 @@ using namespace engine;
 int main(int argc, char** argv)
 {
     if (argc != 6 && argc != 7) {
-        Log::error("usage: hud_shot WIDTH HEIGHT OUT.png SCHEME DATA_DIR [pause|lobby|finish|trail]");
+        Log::error("usage: hud_shot WIDTH HEIGHT OUT.png SCHEME DATA_DIR [pause|lobby|finish|trail|map]");
         return 2;
     }
     const int width = std::atoi(argv[1]), height = std::atoi(argv[2]);
@@ -87,6 +87,8 @@ int main(int argc, char** argv)
             const std::string window = argc == 7 ? argv[6] : "";
             if (window == "pause")
                 hud->ShowPause();
+            if (window == "map")
+                hud->ToggleMap();
             if (window == "lobby") {
                 hud->ShowEventLobby();
                 hud->DisplayEventInfo(6543, {1250, 500, {9000, 8000, 7000}}, {900, 100, {0, 0, 0}});

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/core/Color.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Vector3.h"
+
+#include <vector>
+
+namespace engine {
+class Image;
+class RectTransform;
+class Terrain;
+class Transform;
+} // namespace engine
+
+// The driving HUD's minimap: the map's two picture layers with the player's marker and one marker per other vehicle,
+// placed by their positions over the largest terrain of the scene.
+class NavigationMap : public engine::Component
+{
+public:
+    // Other players' vehicles; the HUD keeps the list in a room of players.
+    std::vector<engine::Ref<engine::Transform>> OtherCars;
+    engine::Ref<engine::RectTransform> PlayerMarker;
+    engine::Ref<engine::Image> MapBackgroundImage;
+    engine::Ref<engine::Image> MapElementsImage;
+    engine::Color PlayerMarkerColor = engine::Color::white();
+    engine::Color OtherCarsMarkerColor = engine::Color(1.0f, 0.6f, 0.1f, 1.0f);
+
+    engine::Ref<engine::Terrain> terrain;
+    int imageResolution = 400;
+    engine::Ref<engine::Transform> PlayerCar;
+    std::vector<engine::Ref<engine::RectTransform>> OtherCarsMarkers;
+    float terrainSide = 0.0f;
+
+    // Map coordinates of a world point: truncated toward zero, and unchanged outside the terrain.
+    struct TexCoords
+    {
+        int x;
+        int y;
+    };
+    TexCoords GetTexCoords(const engine::Vector3& p) const;
+
+    // The first active terrain, or a later one strictly wider along x.
+    static engine::Terrain* FindMapTerrain();
+
+    void onStart() override;
+    void onUpdate() override;
+
+private:
+    bool start();
+    void place(engine::RectTransform& marker, const engine::Transform& vehicle) const;
+    void rebuildOtherMarkers();
+
+    bool started_ = false;
+};
