@@ -44,9 +44,13 @@ function(game_library name)
     game_warnings(${name})
 endfunction()
 
-# game_test(name [DEPS libs...]): a GoogleTest program of every .cpp in the calling folder, registered with CTest.
+# game_test(name [DEPS libs...] [TIMEOUT seconds]): a GoogleTest program of every .cpp in the calling folder,
+# registered with CTest; each test may take 300 s unless TIMEOUT says otherwise.
 function(game_test name)
-    cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+    cmake_parse_arguments(ARG "" "TIMEOUT" "DEPS;SOURCES" ${ARGN})
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
     if(ARG_SOURCES)
         set(sources ${ARG_SOURCES})
     else()
@@ -56,7 +60,7 @@ function(game_test name)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock)
     game_warnings(${name})
     include(GoogleTest)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 
 # game_bench(name [DEPS libs...]): a Google Benchmark program.
