@@ -7,6 +7,7 @@
 #include "core/GameState.h"
 #include "core/SavedVehiclesList.h"
 #include "core/XmlSerialization.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/core/Content.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -455,6 +456,7 @@ void build(const FreeRoamScene::Layout& layout, bool lush)
     eye->transform()->setPosition(start + Vector3(0.0f, 3.0f, -7.0f));
     eye->transform()->setRotation(Quaternion::euler(15.0f, 0.0f, 0.0f));
     eye->addComponent<Camera>()->farClipPlane = 900.0f;
+    eye->addComponent<AudioListener>();
     auto* rig = eye->addComponent<CameraController>();
     rig->cameraMode = CameraController::CameraMode::Follow;
     rig->YStart = 20.0f;

@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/render/ParticleSystem.h"
+#include "scenes/SoundManager.h"
 #include "vehicle/physics/CarEffects.h"
 #include "vehicle/physics/EngineController.h"
 #include "vehicle/physics/EngineSoundProcessor.h"
@@ -89,6 +90,26 @@ const std::map<std::string, Maker>& makers()
         m["Skid"] = [] { return skidLoop(14); };
         m["Offroad"] = [] { return gravelLoop(15); };
         m["WaterSplash"] = [] { return splashLoop(16); };
+        // The menu's tune: an easy A minor, F, C, G; the drive's: a quicker E minor, C, G, D.
+        m["BG_Music"] = [] {
+            return musicLoop(Tune{92.0f, {{57, true}, {53, false}, {48, false}, {55, false}}, true, 21});
+        };
+        m["BG_Music1"] = [] {
+            return musicLoop(Tune{124.0f, {{52, true}, {48, false}, {55, false}, {50, false}}, true, 22});
+        };
+        m["UI_Click"] = [] { return clickSound(); };
+        m["LevelComplete"] = [] {
+            return chime({{523.3f, 0.12f}, {659.3f, 0.12f}, {784.0f, 0.12f}, {1046.5f, 0.3f}}, 1.0f);
+        };
+        m["LevelFail"] = [] { return chime({{392.0f, 0.2f}, {370.0f, 0.2f}, {349.2f, 0.2f}, {261.6f, 0.4f}}, 0.3f); };
+        m["Purchased"] = [] { return chime({{1318.5f, 0.06f}, {1760.0f, 0.3f}}, 1.0f); };
+        m["LetsGo"] = [] { return whoosh(0.5f, true, 23); };
+        m["CheckPoint"] = [] { return chime({{880.0f, 0.1f}, {1174.7f, 0.2f}}, 0.7f); };
+        m["Coin"] = [] { return chime({{987.8f, 0.07f}, {1318.5f, 0.2f}}, 0.8f); };
+        m["Parked"] = [] { return chime({{659.3f, 0.15f}, {523.3f, 0.3f}}, 0.2f); };
+        m["NoMoney"] = [] { return buzz(0.35f); };
+        m["CarChange"] = [] { return whoosh(0.4f, false, 24); };
+        m["CamChange"] = [] { return whoosh(0.25f, true, 25); };
         return m;
     }();
     return table;
@@ -185,6 +206,48 @@ void exhaustSmoke(GameObject& root)
     smoke->maxParticles = 200;
 }
 
+// A flat (not placed) source on a child of the manager.
+AudioSource* flatSource(GameObject& root, const char* name, bool loop)
+{
+    auto* s = GameObject::create(name, root.transform())->addComponent<AudioSource>();
+    s->playOnAwake = false;
+    s->loop = loop;
+    s->spatialBlend = 0.0f;
+    return s;
+}
+
+void soundManager(GameObject& root)
+{
+    auto* manager = root.addComponent<SoundManager>();
+    manager->musicAudioSource = flatSource(root, "Music", true);
+    manager->sfxAudioSource = flatSource(root, "Sfx", false);
+    manager->UiAudioSource = flatSource(root, "UI", false);
+    manager->MusicVolumeSfxPlaying = 0.25f;
+    manager->SoundsList = {{SoundManager::MenuMusicName, GameSounds::clip("BG_Music"), 0.6f, true},
+                           {SoundManager::DriveMusicName, GameSounds::clip("BG_Music1"), 0.6f, true},
+                           {SoundManager::UIClickName, GameSounds::clip("UI_Click"), 1.0f, false}};
+
+    GameObject* older = GameObject::create("SoundManager1", root.transform());
+    auto* effects = older->addComponent<SoundManager1>();
+    effects->effects = flatSource(*older, "Effects", false);
+    effects->levelComplete = GameSounds::clip("LevelComplete");
+    effects->levelFail = GameSounds::clip("LevelFail");
+    effects->uiClick = GameSounds::clip("UI_Click");
+    effects->purchased = GameSounds::clip("Purchased");
+    effects->letsGo = GameSounds::clip("LetsGo");
+    effects->checkPoint = GameSounds::clip("CheckPoint");
+    effects->coin = GameSounds::clip("Coin");
+    effects->parked = GameSounds::clip("Parked");
+    effects->noMoney = GameSounds::clip("NoMoney");
+    effects->carChange = GameSounds::clip("CarChange");
+    effects->camchange = GameSounds::clip("CamChange");
+
+    GameObject* music = GameObject::create("BGMusic", root.transform());
+    auto* holder = music->addComponent<BGMusic>();
+    holder->Music = flatSource(*music, "Music", true);
+    holder->bg = GameSounds::clip("BG_Music");
+}
+
 } // namespace
 
 std::shared_ptr<AudioClip> GameSounds::clip(const std::string& name)
@@ -203,6 +266,14 @@ void GameSounds::fitEngineSound(GameObject& vehicleRoot, const std::string& soun
         GameObject::instantiate(*set, vehicleRoot.transform());
 }
 
+void GameSounds::placeSoundManager()
+{
+    if (SoundManager::Instance())
+        return;
+    if (const GameObject* manager = Content::load(SoundManagerPath))
+        GameObject::instantiate(*manager);
+}
+
 void GameSounds::add()
 {
     for (const EngineKind& kind : engineKinds)
@@ -214,4 +285,5 @@ void GameSounds::add()
     soundTemplate(CustomVP::CarEffects::OffroadPath, "Offroad", true, 0.0f, 20.0f);
     soundTemplate(CustomVP::CarEffects::WaterSplashPath, "WaterSplash", true, 0.0f, 30.0f);
     Content::registerTemplate(CustomVP::CarEffects::ExhaustParticlePath, exhaustSmoke);
+    Content::registerTemplate(SoundManagerPath, soundManager);
 }

@@ -3,11 +3,13 @@
 #include "content/Dealership.h"
 #include "content/DrivingHud.h"
 #include "content/FreeRoamScene.h"
+#include "content/GameSounds.h"
 #include "core/ServicesStartup.h"
 #include "garage/BackgroundBackup.h"
 #include "garage/LoadMainScene.h"
 #include "garage/MenuManager.h"
 #include "garage/MySettingScript.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/core/Content.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneRegistry.h"
@@ -27,6 +29,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "scenes/CameraController.h"
+#include "scenes/SoundManager.h"
 
 #include <functional>
 #include <string>
@@ -127,6 +130,7 @@ void buildBoot(Scene&)
     GameObject* eye = GameObject::create("Main Camera");
     eye->setTag(Camera::mainCameraTag);
     auto* camera = eye->addComponent<Camera>();
+    eye->addComponent<AudioListener>();
     camera->clearFlags = ClearMode::SolidColor;
     camera->backgroundColor = Color(0.07f, 0.06f, 0.05f);
 
@@ -210,6 +214,7 @@ void buildGarageRoom(MenuManager& menu)
     eye->setTag(Camera::mainCameraTag);
     eye->transform()->setPosition({-3.2f, 2.6f, -6.5f});
     auto* camera = eye->addComponent<Camera>();
+    eye->addComponent<AudioListener>();
     camera->clearFlags = ClearMode::SolidColor;
     camera->backgroundColor = Color(0.1f, 0.1f, 0.1f);
     camera->fieldOfView = 50.0f;
@@ -460,6 +465,11 @@ void buildGarageScreens(MenuManager& menu, Transform* ui, Transform* mainMenu)
 
 void buildMenu(Scene&)
 {
+    GameSounds::placeSoundManager();
+    MenuManager::playMusic = [](const std::string& name) {
+        if (SoundManager* sound = SoundManager::Instance())
+            sound->PlayBackgroundMusic(name);
+    };
     GameObject* root = GameObject::create("MenuManager");
     root->setActive(false);
     auto* menu = root->addComponent<MenuManager>();

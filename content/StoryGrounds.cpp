@@ -2,6 +2,7 @@
 
 #include "content/DrivingHud.h"
 #include "content/TerrainTextures.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/core/Content.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/MathUtil.h"
@@ -235,6 +236,7 @@ void buildStory(const StoryScene& story)
     eye->transform()->setPosition({groundSize * 0.5f, groundHeight * 0.75f, 40.0f});
     eye->transform()->setRotation(Quaternion::euler(14.0f, 0.0f, 0.0f));
     eye->addComponent<Camera>()->farClipPlane = 900.0f;
+    eye->addComponent<AudioListener>();
     eye->addComponent<CameraController>()->YStart = 20.0f;
 
     GameObject* spawn = GameObject::create("SpawnPoint");

@@ -28,6 +28,7 @@
 #include "vehicle/catalogue/VehicleLoader.h"
 #include "vehicle/catalogue/VehicleParts.h"
 #include "vehicle/physics/CarController1.h"
+#include "vehicle/physics/CarEffects.h"
 #include "vehicle/physics/EngineController.h"
 #include "vehicle/suspension/Suspension.h"
 #include "vehicle/suspension/SuspensionController.h"
@@ -112,6 +113,8 @@ void MenuManager::makeStillDisplay(GameObject& vehicle, bool lightsOn)
     }
     if (auto* engineSound = vehicle.getComponent<EngineController>())
         engineSound->setEnabled(false);
+    if (auto* effects = vehicle.getComponent<CustomVP::CarEffects>())
+        effects->setEnabled(false);
     if (auto* lights = vehicle.getComponentInChildren<LightsController>())
         lights->LightsOn = lightsOn;
 }

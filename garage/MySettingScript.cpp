@@ -1,11 +1,13 @@
 #include "garage/MySettingScript.h"
 
 #include "core/DataStore.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Device.h"
 #include "platform/store/StoredSettings.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "scenes/SoundManager.h"
 
 #include <cmath>
 
@@ -43,10 +45,14 @@ void MySettingScript::onDisable()
 void MySettingScript::GetPrefValues()
 {
     auto& plain = StoredSettings::current();
+    // A device that never stored a volume starts from what the sound manager plays at.
+    const SoundManager* sound = SoundManager::Instance();
+    const float music = sound && sound->musicAudioSource ? sound->musicAudioSource->volume : defaultMusicVolume;
+    const float effects = sound && sound->sfxAudioSource ? sound->sfxAudioSource->volume : defaultSoundVolume;
     if (MusicSlider)
-        MusicSlider->setValueWithoutNotify(plain.getFloat(kMusicKey, defaultMusicVolume));
+        MusicSlider->setValueWithoutNotify(plain.getFloat(kMusicKey, music));
     if (SoundSlider)
-        SoundSlider->setValueWithoutNotify(plain.getFloat(kSoundKey, defaultSoundVolume));
+        SoundSlider->setValueWithoutNotify(plain.getFloat(kSoundKey, effects));
     ChangeValueOfMusicThroughSlider();
     ChangeValueOfSoundThroughSlider();
 }
@@ -72,6 +78,8 @@ void MySettingScript::applySlider(const Ref<Slider>& slider, const char* key, co
         return;
     const float value = slider->value();
     StoredSettings::current().setFloat(key, value);
+    if (SoundManager* sound = SoundManager::Instance())
+        sound->UpdateVolume(key, value);
     if (text)
         text->text = percentText(value);
 }
