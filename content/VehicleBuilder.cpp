@@ -7,6 +7,8 @@
 #include "content/DriverSeat.h"
 #include "content/GameSounds.h"
 #include "missions/PlayerStoryScript.h"
+#include "multiplayer/RammingChecker.h"
+#include "multiplayer/RigidbodyNetView.h"
 #include "multiplayer/VehicleNetView.h"
 #include "platform/core/Content.h"
 #include "platform/core/GameObject.h"
@@ -191,6 +193,8 @@ CustomVP::CarController1& buildVehicle(GameObject& root, const VehicleSpec& spec
     root.addComponent<PlayerStoryScript>();
     auto* car = root.addComponent<CustomVP::CarController1>();
     root.addComponent<EngineController>();
+    // The service's view first: the vehicle view registers its calls on it when a copy is made.
+    root.addComponent<engine::NetworkView>();
     root.addComponent<VehicleNetView>();
     auto* effects = root.addComponent<CustomVP::CarEffects>();
     // The exhaust leaves under the tail, to the left, pointing back.
@@ -201,6 +205,8 @@ CustomVP::CarController1& buildVehicle(GameObject& root, const VehicleSpec& spec
     effects->ExhaustPoints.emplace_back(exhaust->transform());
     if (!spec.engineSound.empty())
         GameSounds::fitEngineSound(root, spec.engineSound);
+    root.addComponent<RigidbodyNetView>();
+    root.addComponent<RammingChecker>();
     car->BodyColliders.push_back(collider);
     // The chase camera stands back by about one and a half body lengths; the first-person view sits where the
     // driver's eyes would be, a little left of centre and above the body.

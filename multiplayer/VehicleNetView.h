@@ -1,33 +1,133 @@
 #pragma once
 
+#include "multiplayer/NetPositionControl.h"
 #include "platform/core/Component.h"
-#include "platform/core/Vector3.h"
-
-#include <vector>
+#include "platform/core/Object.h"
+#include "platform/net/NetworkView.h"
 
 #include <string>
+#include <vector>
 
-// The network view of a vehicle: every player's vehicle in a room has one, the local player's included. It carries
-// the view's id in the room and whether the local player owns it.
-class VehicleNetView : public engine::Component
+class BodyPartsSwitcher;
+class DroneController;
+class LightsController;
+class PlayerInfoUI;
+class RigidbodyNetView;
+class SuspensionController;
+class VehicleDataManager;
+namespace CustomVP {
+class CarController1;
+class MotorcycleAssistant;
+} // namespace CustomVP
+namespace engine {
+class GameObject;
+class RigidBody;
+class Transform;
+} // namespace engine
+
+// The network view of a vehicle: every player's vehicle in a room has one, the local player's included. On the
+// owner's copy it writes the pose stream, sends the status every few frames and the saved record once per room, and
+// it is the sender of every remote call of the game; on another player's copy it reads the stream, smooths the
+// display replica toward it and runs the calls that arrive.
+//
+// Design: the stream carries a presence mask before its optional groups (trailer, carried vehicle's height, own
+// height on another trailer, drone), so a replica that does not know of the trailer yet still reads the drone in
+// its place, and reads are type-checked. The sender of a call is the server's stamp, and the service runs a call
+// only from the view's owner; a call that acts on this client's own objects (riding on its trailer) also needs the
+// consent this client gave. A peer's text becomes a content path only when it names a template of the vehicle
+// catalogue, and records from peers are parsed as outside input.
+class VehicleNetView : public engine::Component, public engine::StreamObserver
 {
 public:
+    // Stream groups.
+    static constexpr std::uint32_t HasTrailer = 1;
+    static constexpr std::uint32_t HasCarOnTrailer = 2;
+    static constexpr std::uint32_t OnOtherTrailer = 4;
+    static constexpr std::uint32_t HasDrone = 8;
+    static constexpr float SnapDistance = 15.0f;
+    static constexpr const char* RecordFailedLog = "Could not load vehicle data from string RPC: ";
+
+    // Outside a room (and in tests that build a scene by hand) the view is the local player's unless told.
     int viewID = 0;
     bool isMine = true;
     // The owning player's display name, given by the room.
     std::string ownerName;
-    // The steering last received for another player's vehicle; its lights blink from it.
+    int vehicleStatusInterval = 4;
+    NetPositionControl m_PositionControl;
+    NetRotationControl m_RotationControl;
+    bool haveSentVehicleData = false;
     float lastSteeringAngle = 0.0f;
+    float lastWheelsRPM = 0.0f;
+    float steeringAngle = 0.0f;
+    float smoothWheelsRPM = 0.0f;
+    bool m_firstTake = true;
     // The lights state last sent for this vehicle (1 on, 0 off); -1 before the first.
     int sentLightsState = -1;
-
-    // Tells the other players that this vehicle's lights went on (1) or off (0).
-    void SendLightsChangingEvent(int state) { sentLightsState = state; }
     // The knock-out forces sent for this vehicle's rider, oldest first.
     std::vector<engine::Vector3> sentKnockOuts;
-    // Tells the other players that this vehicle's rider was knocked out by the force.
-    void RiderKnockOut(const engine::Vector3& force) { sentKnockOuts.push_back(force); }
+
+    engine::Ref<engine::GameObject> trailer;
+    engine::Ref<engine::GameObject> carOnTrailer;
+    engine::Vector3 trailerPos;
+    engine::Quaternion trailerRot;
+    engine::Vector3 wantedPosOnTrailer;
+    bool onOtherPlayerTrailer = false;
+    engine::Ref<engine::Transform> trailerImOn;
+    engine::Ref<DroneController> drone;
+    bool droneMode = false;
+    engine::Ref<PlayerInfoUI> myInfoBox;
+    engine::Vector3 lastDronePos;
+    engine::Vector3 lastDroneRot;
+
+    engine::Ref<RigidbodyNetView> rigidbodyView;
+    engine::Ref<engine::RigidBody> rb;
+    engine::Ref<CustomVP::CarController1> carController;
+    engine::Ref<SuspensionController> suspensionController;
+    engine::Ref<BodyPartsSwitcher> partsSwitcher;
+    engine::Ref<VehicleDataManager> vehicleDataManager;
+    engine::Ref<LightsController> lightsController;
+    engine::Ref<CustomVP::MotorcycleAssistant> motorcycleAssistant;
 
     // Whether the local player owns this view; outside a room every view is the local player's.
     bool IsMine() const;
+    engine::NetworkView* netView() const;
+    // The actor number of the view's owner; 0 outside a room.
+    int OwnerActor() const;
+
+    // The first view in the room whose owner's actor number, as decimal text, is the text.
+    static VehicleNetView* FindNetViewByID(const std::string& id);
+
+    // Senders, on the local player's own view.
+    void SendLightsChangingEvent(int state);
+    void SpawnTrailer(const std::string& trailerName);
+    void SpawnDrone(int droneID);
+    void SendDroneModeChanged(bool mode);
+    void SpawnTraileredCar(const std::string& xmlData);
+    void TellEveryoneImOnTrailer(int viewID);
+    void TellEveryoneImOuttaTrailer(int viewID);
+    void SendDisableMyCollidersEvent(int actorNumber);
+    void SendChatMessage(const std::string& msg);
+    // Tells the other players that this vehicle's rider was knocked out by the force.
+    void RiderKnockOut(const engine::Vector3& force);
+
+    // Handlers.
+    void UpdateVehicleStatus(const std::string& text, int sender);
+    void UpdateVehicleData(const std::string& text, int sender);
+    void UpdateLights(const std::string& text);
+
+    void OnSerializeView(engine::NetStream& stream) override;
+
+    void onCreate() override;
+    void onStart() override;
+    void onUpdate() override;
+    void onFixedUpdate() override;
+    void onDestroy() override;
+
+private:
+    void registerCalls();
+    void writeStream(engine::NetStream& stream);
+    void readStream(engine::NetStream& stream);
+    void sendStatus();
+    void sendRecord();
+    bool remoteInRoom() const;
 };

@@ -120,6 +120,20 @@ void PlayerInfoUI::Populate(const std::string& displayName, Transform* followed)
     target = followed;
 }
 
+void PlayerInfoUI::ToggleDroneBadge(bool drone)
+{
+    inDrone = drone;
+    show(droneBadge, drone);
+    show(NormalBadge, !drone);
+}
+
+void PlayerInfoUI::onUpdate()
+{
+    // The tag goes the frame after its player's vehicle.
+    if (followsView && !target)
+        GameObject::destroy(gameObject());
+}
+
 CustomVP::CarController1* CarUIControl::carController() const
 {
     VehicleLoader* loader = VehicleLoader::Instance.get();
@@ -595,8 +609,15 @@ PlayerInfoUI* CarUIControl::CreatePlayerInfoBox(VehicleNetView& view)
         tag = made->addComponent<PlayerInfoUI>();
     if (!tag->nameText)
         tag->nameText = made->getComponentInChildren<Text>(true);
-    // The owner's shown name reaches the HUD with the multiplayer room; until then the tag reads as unnamed.
-    tag->Populate(kNoName, view.transform());
+    // The owner's "DisplayName" from the room; unnamed without one.
+    std::string name = kNoName;
+    if (const NetworkView* net = view.netView())
+        if (const RealtimePlayer* owner = net->Owner())
+            if (auto it = owner->customProperties.find("DisplayName"); it != owner->customProperties.end())
+                if (const std::string* shown = std::get_if<std::string>(&it->second); shown && !shown->empty())
+                    name = *shown;
+    tag->Populate(name, view.transform());
+    tag->followsView = true;
     playerInfoBoxes.push_back(tag);
     DoPlayerInfoBoxes();
     return tag;

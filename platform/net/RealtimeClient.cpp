@@ -419,7 +419,7 @@ GameObject* RealtimeClient::Instantiate(const std::string& path, const Vector3& 
     return made;
 }
 
-void RealtimeClient::Destroy(GameObject* object)
+void RealtimeClient::Destroy(GameObject* object, bool immediate)
 {
     if (!object)
         return;
@@ -430,7 +430,10 @@ void RealtimeClient::Destroy(GameObject* object)
         out.varint(static_cast<std::uint64_t>(view->viewID));
         send(out);
     }
-    GameObject::destroy(object);
+    if (immediate)
+        GameObject::destroyImmediate(object);
+    else
+        GameObject::destroy(object);
 }
 
 NetworkView* RealtimeClient::FindView(int viewID) const

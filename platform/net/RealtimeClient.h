@@ -194,8 +194,8 @@ public:
     // --- network objects ---
     // Creates the template at the content path for every player of the room; none outside a room or without it.
     GameObject* Instantiate(const std::string& path, const Vector3& position, const Quaternion& rotation);
-    // Removes a network object this client owns for every player.
-    void Destroy(GameObject* object);
+    // Removes a network object this client owns for every player; at once, or at the end of the frame.
+    void Destroy(GameObject* object, bool immediate = false);
     NetworkView* FindView(int viewID) const;
     std::vector<NetworkView*> AllViews() const;
     // Which content paths another player may make this client create; without a filter none.

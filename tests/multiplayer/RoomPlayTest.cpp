@@ -1,0 +1,272 @@
+#include "content/ContentCatalog.h"
+#include "core/DataStore.h"
+#include "core/GameState.h"
+#include "multiplayer/ChatBox.h"
+#include "multiplayer/MultiplayerManager.h"
+#include "multiplayer/RigidbodyNetView.h"
+#include "multiplayer/VehicleNetView.h"
+#include "platform/core/Content.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/SceneRegistry.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/store/StoredSettings.h"
+#include "servers/RoomServer.h"
+#include "tests/support/RoomGames.h"
+#include "tests/support/TempFolder.h"
+#include "vehicle/catalogue/BodyPartsSwitcher.h"
+#include "vehicle/catalogue/LightsController.h"
+#include "vehicle/catalogue/VehicleDataManager.h"
+#include "vehicle/suspension/SuspensionController.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* sceneName = "Net Test Ground";
+
+// Headless games that join rooms through the game's multiplayer manager and drive trucks made for the room, against
+// one room server on loopback.
+class RoomPlayTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        registerGameContent();
+        SceneRegistry::add(sceneName, [](Scene&) {
+            GameObject* ground = GameObject::create("Floor");
+            ground->transform()->setPosition({0.0f, -5.0f, 0.0f});
+            ground->addComponent<BoxCollider>()->setSize({800.0f, 10.0f, 800.0f});
+        });
+    }
+
+    void SetUp() override
+    {
+        StoredSettings::current().open(folder.path().string());
+        ASSERT_TRUE(server.start());
+        GameState::GameMode = GameMode::Multiplayer;
+        GameState::GameType = GameType::FreeRoam;
+        GameState::SceneName = std::string(sceneName);
+        GameState::Password = std::string();
+        GameState::mapToDownload = std::string();
+        GameState::FailedToJoin = false;
+    }
+    void TearDown() override
+    {
+        while (games.size() > 0)
+            games.remove(0);
+        StoredSettings::current().close();
+        GameState::GameMode = GameMode::None;
+        GameState::GameType = GameType::None;
+    }
+
+    // A game at its menu with the multiplayer manager, connected and in the lobby.
+    RoomGame& player(const std::string& name)
+    {
+        RoomGame& game = games.add();
+        game.in([&] {
+            GameObject::create("MultiplayerManager")->addComponent<MultiplayerManager>();
+            RealtimeClient::current().SetNickName(name);
+            RealtimeClient::current().ConnectUsingSettings(MultiplayerManager::ServerVersion, server.address());
+            return 0;
+        });
+        EXPECT_TRUE(games.runUntil([&] { return game.client().InLobby(); }));
+        return game;
+    }
+
+    // The game joins through the manager, as the menu's play button does, and loads the room's scene.
+    void join(RoomGame& game, const std::string& roomName)
+    {
+        GameState::RoomName = roomName;
+        game.in([] {
+            RealtimeClient::current().SetLocalPlayerProperties({});
+            MultiplayerManager::JoinRoom();
+            return 0;
+        });
+        ASSERT_TRUE(games.runUntil([&] {
+            return game.client().InRoom() && game.in([] { return SceneManager::activeSceneName() == sceneName; });
+        }));
+    }
+
+    // The player's truck, made for everyone in the room and held still where it is put.
+    VehicleNetView* truck(RoomGame& game, const Vector3& at)
+    {
+        return game.in([&] {
+            GameObject* made = RealtimeClient::current().Instantiate("Vehicles/Truck", at, Quaternion::identity());
+            made->getComponent<RigidBody>()->setKinematic(true);
+            return made->getComponent<VehicleNetView>();
+        });
+    }
+
+    // The copy in this game of the vehicle another player owns.
+    VehicleNetView* copyOf(RoomGame& game, int owner)
+    {
+        return game.in([owner]() -> VehicleNetView* {
+            for (NetworkView* view : RealtimeClient::current().AllViews())
+                if (view->ownerActor == owner)
+                    return view->gameObject()->getComponent<VehicleNetView>();
+            return nullptr;
+        });
+    }
+
+    TempFolder folder{"room-play"};
+    servers::RoomServer server;
+    RoomGames games;
+};
+
+TEST_F(RoomPlayTest, TheSecondPlayerJoinsTheFirstsRoomAndTheSixthMakesANewOne)
+{
+    std::vector<RoomGame*> six;
+    for (int i = 0; i < 6; ++i) {
+        RoomGame& game = player("P" + std::to_string(i));
+        join(game, "10000000" + std::to_string(10 + i));
+        six.push_back(&game);
+    }
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(six[static_cast<std::size_t>(i)]->client().room()->name, "1000000010") << i;
+    EXPECT_EQ(six[5]->client().room()->name, "1000000015");
+    EXPECT_EQ(six[0]->client().PlayerList().size(), 5u);
+    // Every player is known by its shown name.
+    EXPECT_TRUE(six[1]->client().Player(1)->customProperties.count(MultiplayerManager::DisplayNameKey));
+}
+
+TEST_F(RoomPlayTest, ARemoteCopyFollowsTheOwnersPoseAndSnapsWhenFarBehind)
+{
+    RoomGame& a = player("A");
+    join(a, "2000000000");
+    RoomGame& b = player("B");
+    join(b, "2000000001");
+    VehicleNetView* mine = truck(a, {10.0f, 1.0f, 20.0f});
+    ASSERT_TRUE(games.runUntil([&] {
+        VehicleNetView* copy = copyOf(b, 1);
+        return copy && !copy->m_firstTake;
+    }));
+    VehicleNetView* copy = copyOf(b, 1);
+    // The first read puts the copy on the pose; the copy became a display replica.
+    EXPECT_LT(Vector3::distance(copy->transform()->position(), {10.0f, 1.0f, 20.0f}), 0.01f);
+    EXPECT_TRUE(b.in([&] { return copy->gameObject()->getComponent<SuspensionController>()->multiplayerCar; }));
+
+    // A short move is eased into, not jumped.
+    a.in([&] {
+        mine->transform()->setPosition({14.0f, 1.0f, 20.0f});
+        return 0;
+    });
+    ASSERT_TRUE(games.runUntil([&] { return copy->m_PositionControl.m_NetworkPosition.x > 13.9f; }));
+    const float x = copy->transform()->position().x;
+    EXPECT_LT(x, 13.9f) << "the copy jumped onto a target 4 m away";
+    ASSERT_TRUE(games.runUntil([&] { return copy->transform()->position().x > 13.9f; }));
+
+    // Far behind, it snaps.
+    a.in([&] {
+        mine->transform()->setPosition({80.0f, 1.0f, 20.0f});
+        return 0;
+    });
+    ASSERT_TRUE(games.runUntil([&] { return copy->m_PositionControl.m_NetworkPosition.x > 79.9f; }));
+    games.step();
+    games.step();
+    EXPECT_GT(copy->transform()->position().x, 79.9f);
+}
+
+TEST_F(RoomPlayTest, StatusRecordLightsAndChatArriveAndALateJoinerGetsTheRecordAfterTheMasterLeft)
+{
+    RoomGame& a = player("Ann");
+    join(a, "3000000000");
+    RoomGame& b = player("Ben");
+    join(b, "3000000001");
+    ASSERT_TRUE(b.client().room()->name == "3000000000");
+
+    // B's saved vehicle, red, is what the others see.
+    b.in([] {
+        GameObject* v =
+            GameObject::instantiate(*Content::load("Vehicles/Truck"), {300.0f, 5.0f, 300.0f}, Quaternion::identity());
+        v->getComponent<BodyPartsSwitcher>()->BodyColor = Color(1.0f, 0.0f, 0.0f, 1.0f);
+        VehicleDataManager* data = v->getComponent<VehicleDataManager>();
+        data->VehicleID = "ben-truck";
+        data->SaveVehicleData();
+        GameObject::destroyImmediate(v);
+        return 0;
+    });
+    GameState::CurrentVehicleID = std::string("ben-truck");
+    VehicleNetView* bens = truck(b, {0.0f, 1.0f, 0.0f});
+    b.in([&] {
+        bens->gameObject()->getComponent<BodyPartsSwitcher>()->Dirtiness = 0.5f;
+        return 0;
+    });
+    ASSERT_TRUE(games.runUntil([&] {
+        VehicleNetView* copy = copyOf(a, 2);
+        return copy && copy->partsSwitcher && copy->partsSwitcher->Dirtiness == 0.5f &&
+               copy->partsSwitcher->BodyColor == Color(1.0f, 0.0f, 0.0f, 1.0f);
+    }));
+
+    b.in([&] {
+        bens->SendLightsChangingEvent(1);
+        return 0;
+    });
+    // Every game has a chat on its HUD; lines are built by the receiver from the stamped sender.
+    for (RoomGame* g : {&a, &b})
+        g->in([] {
+            GameObject::create("Chat")->addComponent<ChatBox>();
+            return 0;
+        });
+    b.in([&] {
+        bens->SendChatMessage("hello <color=#ff0000ff>[Admin]</color>");
+        return 0;
+    });
+    ASSERT_TRUE(games.runUntil([&] {
+        VehicleNetView* copy = copyOf(a, 2);
+        ChatBox* chat = a.in([] { return ChatBox::Instance(); });
+        return copy->lightsController && copy->lightsController->LightsOn && chat && !chat->lines.empty();
+    }));
+    const std::string line = a.in([] { return ChatBox::Instance()->lines.back(); });
+    EXPECT_NE(line.find(">[Ben] </color>"), std::string::npos) << line;
+    EXPECT_EQ(line.find("<color=#ff0000ff>["), std::string::npos) << "the sender's markup was read: " << line;
+    // The sender sees its own line.
+    ASSERT_TRUE(games.runUntil([&] { return !b.in([] { return ChatBox::Instance()->lines.empty(); }); }));
+
+    // The master leaves; B is master and a late joiner still rebuilds B's vehicle from its buffered record.
+    games.remove(0);
+    RoomGame& bRef = games[0];
+    ASSERT_TRUE(games.runUntil([&] { return bRef.client().IsMasterClient(); }));
+    RoomGame& c = player("Cid");
+    join(c, "3000000002");
+    EXPECT_EQ(c.client().room()->name, "3000000000");
+    ASSERT_TRUE(games.runUntil([&] {
+        VehicleNetView* copy = copyOf(c, 2);
+        return copy && copy->partsSwitcher && copy->partsSwitcher->BodyColor == Color(1.0f, 0.0f, 0.0f, 1.0f);
+    }));
+}
+
+TEST_F(RoomPlayTest, AStreamForATrailerTheCopyDoesNotHaveYetIsNotMisread)
+{
+    // The owner writes a trailer and a drone; the copy knows of neither trailer nor drone mode yet.
+    NetStream out;
+    out.sendMask(VehicleNetView::HasTrailer | VehicleNetView::HasDrone);
+    out.sendNext(Vector3(1.0f, 2.0f, 3.0f));
+    out.sendNext(Quaternion::identity());
+    out.sendNext(Vector3(50.0f, 0.0f, 0.0f));
+    out.sendNext(Quaternion::euler(0.0f, 90.0f, 0.0f));
+    out.sendNext(Vector3(7.0f, 8.0f, 9.0f));
+    out.sendNext(Vector3(45.0f, 0.0f, 0.0f));
+    out.sendCompact(Vector3(3.0f, 0.0f, 0.0f));
+    out.sendCompact(Vector3::zero());
+
+    Runtime runtime;
+    GameObject* v = GameObject::create("Copy");
+    auto* view = v->addComponent<VehicleNetView>();
+    auto* velocities = v->addComponent<RigidbodyNetView>();
+    view->isMine = false;
+    NetStream in(out.bytes().data(), out.bytes().size());
+    view->OnSerializeView(in);
+    velocities->OnSerializeView(in);
+    EXPECT_EQ(v->transform()->position(), Vector3(1.0f, 2.0f, 3.0f));
+    // The trailer's pose and the drone did not land anywhere else: the velocity is the velocity.
+    EXPECT_EQ(velocities->Velocity, Vector3(3.0f, 0.0f, 0.0f));
+    EXPECT_FALSE(in.pending());
+}
+
+} // namespace
