@@ -123,11 +123,18 @@ struct RoomServer::Impl
         ++stats.messagesOut;
     }
 
+    // One packet for the whole room: ENet counts its references and frees it once every peer has sent it.
     void broadcast(Room& room, const Writer& message, const Client* except = nullptr)
     {
-        for (auto& [actor, member] : room.members)
-            if (member != except)
-                send(*member, message);
+        ENetPacket* packet = enet_packet_create(message.bytes().data(), message.size(), ENET_PACKET_FLAG_RELIABLE);
+        for (auto& [actor, member] : room.members) {
+            if (member == except || member->dropped)
+                continue;
+            if (enet_peer_send(member->peer, reliableChannel, packet) == 0)
+                ++stats.messagesOut;
+        }
+        if (packet->referenceCount == 0)
+            enet_packet_destroy(packet);
     }
 
     void flushStreams(Client& to)
@@ -797,6 +804,9 @@ void RoomServer::run()
                 client->refilledAt = now();
                 // A silent client is gone after a few seconds, so its room moves on.
                 enet_peer_timeout(event.peer, 0, 3000, 8000);
+                // Streams are sent at their own rate and each is worth its bytes: ENet's throttle, which drops
+                // unreliable packets when round trips vary, would thin a busy room's poses.
+                enet_peer_throttle_configure(event.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, 2, 0);
                 s.clients[event.peer] = std::move(client);
                 break;
             }

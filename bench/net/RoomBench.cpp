@@ -2,13 +2,15 @@
 // players in rooms of five one core of the room server carries.
 //
 //   pose_stream: four owners drive trucks in a room of five, paced in real time at 60 frames a second; the fifth
-//   player counts what arrives. stream_Bps_per_vehicle is the stream's bytes as the server sends them (its batch
-//   entries), wire_Bps_per_vehicle everything the fifth player's connection received (streams, status calls,
-//   acknowledgements, ENet's headers; UDP and IP headers not counted), both per remote vehicle. Goal: under 3 KB/s.
+//   player counts what arrives, per remote vehicle. stream_Bps_per_vehicle is the stream's bytes as the server
+//   passes them on (its batch entries); wire_Bps_per_vehicle what the fifth player's connection received of the pose
+//   streams with ENet's headers and acknowledgements (UDP and IP headers not counted); link_Bps_per_vehicle the same
+//   with the status calls every fourth frame as well. Goal: the pose stream under 3 KB/s.
 //
 //   room_server/N: N players in rooms of five, each streaming one vehicle at 60 a second and sending its status
 //   call every fourth frame, from client threads on this machine. messages_in_per_s and messages_out_per_s are what
-//   the server handled, server_cpu_share the share of one core its thread used, players_per_core N divided by it.
+//   the server handled, server_cpu_share the share of one core its thread used, players_carried the players' worth
+//   of messages it took in, and players_per_core that divided by its share of a core.
 //   Goal: 1,000 players on one core.
 
 #include "content/ContentCatalog.h"
@@ -93,10 +95,9 @@ void poseStream(benchmark::State& state)
     };
     until([&] { return received().second > 100; });
 
-    const double seconds = 3.0;
-    for (auto _ : state) {
+    // Paced at 60 frames a second; with the status calls (everything the link carries) and without (the stream).
+    auto drive = [&](double seconds) {
         const auto [bytes0, streams0] = received();
-        const std::uint64_t forwarded0 = server.stats().streamsForwarded;
         const auto start = Clock::now();
         int frame = 0;
         while (Clock::now() - start < std::chrono::duration<double>(seconds)) {
@@ -114,9 +115,17 @@ void poseStream(benchmark::State& state)
         const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
         const auto [bytes1, streams1] = received();
         const double remote = players - 1;
-        state.counters["wire_Bps_per_vehicle"] = static_cast<double>(bytes1 - bytes0) / elapsed / remote;
-        state.counters["streams_per_s_per_vehicle"] = static_cast<double>(streams1 - streams0) / elapsed / remote;
-        (void)forwarded0;
+        return std::pair(static_cast<double>(bytes1 - bytes0) / elapsed / remote,
+                         static_cast<double>(streams1 - streams0) / elapsed / remote);
+    };
+    for (auto _ : state) {
+        const auto [all, streams] = drive(3.0);
+        for (Transform* truck : trucks)
+            truck->gameObject()->getComponent<VehicleNetView>()->vehicleStatusInterval = 0;
+        const auto [poseOnly, streamsAgain] = drive(3.0);
+        state.counters["link_Bps_per_vehicle"] = all;
+        state.counters["wire_Bps_per_vehicle"] = poseOnly;
+        state.counters["streams_per_s_per_vehicle"] = streamsAgain;
     }
     // One stream as it leaves the owner and as the server passes it on: measured from a written stream.
     {
@@ -313,7 +322,11 @@ void roomServer(benchmark::State& state)
         state.counters["streams_forwarded_per_s"] =
             static_cast<double>(after.streamsForwarded - before.streamsForwarded) / elapsed;
         state.counters["server_cpu_share"] = share;
-        state.counters["players_per_core"] = share > 0.0 ? players / share : 0.0;
+        // Players' worth of traffic the server took (75 messages a second each: 60 streams, 15 status calls), per
+        // core: client threads on a busy machine may offer less than the nominal load.
+        const double carried = static_cast<double>(after.messagesIn - before.messagesIn) / elapsed / 75.0;
+        state.counters["players_carried"] = carried;
+        state.counters["players_per_core"] = share > 0.0 ? carried / share : 0.0;
         state.counters["dropped_clients"] = static_cast<double>(after.clientsDropped);
     }
     load.clear();

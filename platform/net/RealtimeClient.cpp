@@ -610,6 +610,8 @@ void RealtimeClient::pump()
     while (host_ && enet_host_service(host_, &event, 0) > 0) {
         switch (event.type) {
         case ENET_EVENT_TYPE_CONNECT:
+            // The poses are the point of the link: never thinned by ENet's throttle when round trips vary.
+            enet_peer_throttle_configure(peer_, ENET_PEER_PACKET_THROTTLE_INTERVAL, 2, 0);
             sendHello();
             enet_host_flush(host_);
             break;
