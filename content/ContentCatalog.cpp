@@ -3,6 +3,7 @@
 #include "content/AtvVehicle.h"
 #include "content/DirtBikeVehicle.h"
 #include "content/DrivingHud.h"
+#include "content/FieldFindCars.h"
 #include "content/FreeRoamScene.h"
 #include "content/GameSounds.h"
 #include "content/MenuScenes.h"
@@ -36,6 +37,7 @@ void registerGameContent()
     AtvVehicle::add();
     DirtBikeVehicle::add();
     TrailerAndDrone::add();
+    FieldFindCars::add();
     WrapTextures::add();
     RigVehicles::add();
     SmallVehicles::add();

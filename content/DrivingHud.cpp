@@ -1,6 +1,7 @@
 #include "content/DrivingHud.h"
 
 #include "core/DataStore.h"
+#include "garage/LoadingScens.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/CallRegistry.h"
@@ -588,8 +589,15 @@ void buildWindows(Builder& b, CarUIControl& hud, Transform* root, bool storyScen
     Button* home = b.button("Home", pause->transform(), 0.5f, 1, 0, -160, 340, 66, "GARAGE", 24);
     for (auto [button, exiting] : {std::pair{resume, false}, std::pair{home, true}})
         button->onClick.addListener([exiting] {
-            if (CarUIControl* h = CarUIControl::Instance.get())
+            CarUIControl* h = CarUIControl::Instance.get();
+            // Free roam goes home through the transit scene.
+            if (LoadingScens* swap = LoadingScens::Instance.get(); swap && exiting) {
+                if (h)
+                    h->Unpause(false);
+                swap->ReturnToManueFromFreeMode();
+            } else if (h) {
                 h->Unpause(exiting);
+            }
         });
     if (!storyScene) {
         // The jungle map restarts through the transit scene; the free-mode map reloads itself.
@@ -599,6 +607,8 @@ void buildWindows(Builder& b, CarUIControl& hud, Transform* root, bool storyScen
                 h->Unpause(false);
                 if (SceneManager::activeSceneName() == SceneNames::FreeMode)
                     h->Restart();
+                else if (LoadingScens* swap = LoadingScens::Instance.get())
+                    swap->RestartnewFreeMode();
                 else
                     h->RestartnewFreeMode();
             }

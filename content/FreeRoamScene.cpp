@@ -7,6 +7,7 @@
 #include "core/GameState.h"
 #include "core/SavedVehiclesList.h"
 #include "core/XmlSerialization.h"
+#include "garage/LoadingScens.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Content.h"
 #include "platform/core/GameObject.h"
@@ -404,6 +405,8 @@ void addSwipeArea()
 
 void build(const FreeRoamScene::Layout& layout, bool lush)
 {
+    // The way out of the drive, through the transit scene.
+    GameObject::create("Scene Swap")->addComponent<LoadingScens>();
     RenderSettings& look = RenderSettings::current();
     look = RenderSettings{};
     if (lush) {

@@ -6,6 +6,7 @@
 #include "content/GameSounds.h"
 #include "core/ServicesStartup.h"
 #include "garage/BackgroundBackup.h"
+#include "garage/DailyReward.h"
 #include "garage/LoadMainScene.h"
 #include "garage/MenuManager.h"
 #include "garage/MySettingScript.h"
@@ -277,7 +278,7 @@ void buildGarageScreens(MenuManager& menu, Transform* ui, Transform* mainMenu)
     menu.unloadCarsFromTrailerButton =
         side("Unload Trailer", "UNLOAD TRAILER", 400, [](MenuManager& mm) { mm.UnloadCarsFromTrailer(); });
     for (int i = 0; i < FieldFind::FieldFindCount; ++i) {
-        RectTransform* r = box("Field Find", mainMenu, {0.5f, 1}, {0, -120}, {300, 110});
+        RectTransform* r = box("Field Find " + std::to_string(i + 1), mainMenu, {0.5f, 1}, {0, -120}, {300, 110});
         button(r, std::string("FIELD FIND\n") + FieldFind::FieldFindNames[i], sand, 28,
                call([](MenuManager& mm) { mm.ShowFieldFindMessage(); }));
         r->gameObject()->setActive(false);
@@ -455,6 +456,53 @@ void buildGarageScreens(MenuManager& menu, Transform* ui, Transform* mainMenu)
            call([](MenuManager& mm) { mm.BuyFieldFindParts(true); }));
     button(box("Close", find->transform(), {1, 0}, {-30, 24}, {330, 96}), "CLOSE", slateLight, 34,
            call([](MenuManager& mm) { mm.HideFieldFindMessage(); }));
+
+    // The daily calendar: eight days in a row, done days ticked, days ahead locked; and the advert that pays.
+    GameObject* calendar = GameObject::create("Daily Reward");
+    auto* reward = calendar->addComponent<DailyReward>();
+    Ref<DailyReward> rw = reward;
+    RectTransform* popup = window("Daily Reward Popup", ui, {1100, 520});
+    reward->dailyLoginRewardPopup = popup->parentRect()->gameObject();
+    label(box("Title", popup->transform(), {0.5f, 1}, {0, -14}, {1000, 64})->transform(), "DAILY REWARD", 46, sand);
+    for (int day = 1; day <= DailyReward::kDays; ++day) {
+        RectTransform* tile = box("Day " + std::to_string(day), popup->transform(), {0, 1},
+                                  {30.0f + (day - 1) * 131.0f, -100}, {121, 170});
+        paint(tile, slateLight);
+        label(box("Name", tile->transform(), {0.5f, 1}, {0, -6}, {116, 44})->transform(), "DAY " + std::to_string(day),
+              26, white);
+        label(box("Prize", tile->transform(), {0.5f, 0}, {0, 12}, {116, 60})->transform(),
+              day < DailyReward::kDays
+                  ? (DailyReward::kDayPay[day - 1].money ? "$" + std::to_string(DailyReward::kDayPay[day - 1].money)
+                                                         : std::to_string(DailyReward::kDayPay[day - 1].gold) + " G")
+                  : std::string("CAR"),
+              30, day < 5 ? cash : sand);
+        RectTransform* yes = fill("yes", tile->transform());
+        paint(yes, Color(0.42f, 0.85f, 0.35f, 0.55f));
+        yes->gameObject()->setActive(false);
+        RectTransform* lock = fill("Lock", tile->transform());
+        paint(lock, Color(0, 0, 0, 0.6f));
+        label(lock->transform(), "LOCKED", 22, white);
+        lock->gameObject()->setActive(false);
+        reward->days.emplace_back(tile->gameObject());
+    }
+    reward->detail_Text =
+        label(box("Detail", popup->transform(), {0.5f, 0}, {0, 130}, {1000, 80})->transform(), "", 32, white);
+    RectTransform* take = box("Take Vehicle", popup->transform(), {0, 0}, {30, 24}, {380, 96});
+    button(take, "TAKE THE VEHICLE", sand, 32, call([](MenuManager& mm) { mm.GetVehicalInReward(); }));
+    take->gameObject()->setActive(false);
+    reward->VehicalRewardBtn = take->gameObject();
+    button(box("OK", popup->transform(), {1, 0}, {-30, 24}, {300, 96}), "OK", mud, 40, [rw] {
+        if (rw)
+            rw->DailyLoginRewardOkayClicked();
+    });
+    const auto advert = [&](const char* name, const char* text, float x, bool coins, const Color& color) {
+        button(box(name, mainMenu, {1, 1}, {x, -100}, {200, 60}), text, color, 24, [rw, coins] {
+            if (rw)
+                rw->RewadedAdd(coins);
+        });
+    };
+    advert("Advert Money", "AD: +$2000", -244, true, cash);
+    advert("Advert Gold", "AD: +2 G", -24, false, sand);
 
     RectTransform* leaving = fill("Loading", ui);
     paint(leaving, Color(0.07f, 0.06f, 0.05f, 1));

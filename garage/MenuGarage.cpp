@@ -498,6 +498,11 @@ void MenuManager::UpdateVehicleSelector(bool isStorage)
     } else {
         const DealershipEntry& entry = SelectedArray[index];
         shown = LoadVehicle(entry.name, spot, true, "");
+        // The price of this list: a vehicle sold in two lists (plain and fully built) has one price in each.
+        if (auto* data = shown ? shown->getComponent<VehicleDataManager>() : nullptr) {
+            data->MoneyPrice = entry.MoneyPrice;
+            data->GoldPrice = entry.GoldPrice;
+        }
         if (shown && SelectedVehicleType != VehicleType::Trailer) {
             settle(*shown);
             if (auto* body = shown->getComponent<BodyPartsSwitcher>()) {

@@ -38,7 +38,7 @@ protected:
         return std::string((std::istreambuf_iterator<char>(log)), {});
     }
 
-    void checkMenuPicture(int width, int height, int frames);
+    void checkMenuPicture(int width, int height);
 
     TempFolder folder_{"offroad-run"};
 };
@@ -299,13 +299,17 @@ TEST_F(OffroadRun, HeadlessFirstStartGrantsAndReachesTheMenu)
         run("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ALSOFT_DRIVERS=null", "--headless --frames 900"), 0);
     std::string text = printed();
     EXPECT_NE(text.find("First start: Truck as Vehicle_"), std::string::npos) << text;
-    EXPECT_NE(text.find("Menu: main menu with 2000 money, 50 gold, 1 vehicles"), std::string::npos) << text;
+    EXPECT_NE(text.find(", 2000 money, 50 gold, quality level"), std::string::npos) << text;
+    // The first day of the login calendar pays on top.
+    EXPECT_NE(text.find("Daily reward: day 1 pays 3000 money"), std::string::npos) << text;
+    EXPECT_NE(text.find("Menu: main menu with 5000 money, 50 gold, 1 vehicles"), std::string::npos) << text;
     EXPECT_TRUE(std::filesystem::exists(file("data") + "/settings.db"));
     ASSERT_EQ(
         run("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ALSOFT_DRIVERS=null", "--headless --frames 400"), 0);
     text = printed();
     EXPECT_EQ(text.find("First start"), std::string::npos) << text;
-    EXPECT_NE(text.find("Menu: main menu with 2000 money, 50 gold, 1 vehicles"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Daily reward"), std::string::npos) << "paid once a day";
+    EXPECT_NE(text.find("Menu: main menu with 5000 money, 50 gold, 1 vehicles"), std::string::npos) << text;
 
     // Another install draws its own first vehicle id.
     const auto firstId = [](const std::string& log) {
@@ -337,24 +341,32 @@ float redShare(const Texture2D& picture, float left, float top, float right, flo
 }
 
 // The windowed game after its boot pause: the garage with the starter truck on the bay, the main menu's play button,
-// the side bar and the player's money and gold at the top, all scaled with the screen's height. Frames are counted
-// to pass the boot's pause of three real seconds on a software renderer.
-void OffroadRun::checkMenuPicture(int width, int height, int frames)
+// the side bar and the player's money and gold at the top, all scaled with the screen's height.
+void OffroadRun::checkMenuPicture(int width, int height)
 {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     const std::string shot = file(("menu-" + size + ".png").c_str());
     const std::string display = std::to_string(100 + (::getpid() + width) % 5000);
-    ASSERT_EQ(run("xvfb-run -a -n " + display + " -s '-screen 0 " + size +
-                      "x24' env LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null",
-                  "--window " + size + " --frames " + std::to_string(frames) + " --screenshot '" + shot + "'"),
-              0);
+    // A scripted run steps a fixed frame time: the boot's pause ends on frame 180 and the menu's fade by 215. The
+    // first start opens the daily reward, whose OK sits below and right of the screen's centre.
+    const float scale = static_cast<float>(height) / 720.0f;
+    const int okX = static_cast<int>(static_cast<float>(width) / 2.0f + 370.0f * scale);
+    const int okY = static_cast<int>(static_cast<float>(height) / 2.0f - 188.0f * scale);
+    {
+        std::ofstream script(file("menu.txt"));
+        script << "230 touch 0 down " << okX << " " << okY << "\n231 touch 0 up " << okX << " " << okY << "\n";
+    }
+    ASSERT_EQ(
+        run("xvfb-run -a -n " + display + " -s '-screen 0 " + size +
+                "x24' env LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null",
+            "--window " + size + " --input-script '" + file("menu.txt") + "' --frames 260 --screenshot '" + shot + "'"),
+        0);
     EXPECT_NE(printed().find("Menu: main menu"), std::string::npos) << printed();
     Texture2D picture;
     ASSERT_TRUE(picture.loadFile(shot));
     ASSERT_EQ(picture.width(), width);
     ASSERT_EQ(picture.height(), height);
     // The layout is made for 720 pixels of height and scaled to the screen's.
-    const float scale = static_cast<float>(height) / 720.0f;
     const auto at = [&](float fromRight, float fromTop) {
         return std::pair<int, int>(static_cast<int>(static_cast<float>(width) - fromRight * scale),
                                    static_cast<int>(fromTop * scale));
@@ -378,10 +390,41 @@ void OffroadRun::checkMenuPicture(int width, int height, int frames)
 
 TEST_F(OffroadRun, ScreenshotAfterTheBootShowsTheMainMenu)
 {
-    checkMenuPicture(1280, 720, 600);
+    checkMenuPicture(1280, 720);
 }
 
 TEST_F(OffroadRun, ScreenshotAfterTheBootShowsTheMainMenuOnAWidePhone)
 {
-    checkMenuPicture(2400, 1080, 250);
+    checkMenuPicture(2400, 1080);
+}
+
+// The whole way from the boot to a drive, at the menu's own buttons: the daily popup is closed, Play and then free
+// roam are tapped, and the free-roam map shows the starter truck driving with the HUD.
+TEST_F(OffroadRun, ScreenshotOfTheFirstDriveFromTheGarage)
+{
+    {
+        // Scripted runs step a fixed frame time: the boot's pause ends on frame 180, the menu's fade by 215.
+        std::ofstream script(file("play.txt"));
+        script << "230 touch 0 down 1010 172\n231 touch 0 up 1010 172\n" // the daily reward's OK
+               << "260 touch 0 down 1070 100\n261 touch 0 up 1070 100\n" // PLAY
+               << "300 touch 0 down 860 430\n301 touch 0 up 860 430\n"   // FREE ROAM
+               << "340 touch 0 down " << gasX << " " << gasY << "\n";
+    }
+    const std::string display = std::to_string(100 + (::getpid() + 3700) % 5000);
+    ASSERT_EQ(
+        run("xvfb-run -a -n " + display + " -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null",
+            "--input-script '" + file("play.txt") + "' --frames 560 --screenshot '" + file("play.png") + "'"),
+        0)
+        << printed();
+    EXPECT_NE(printed().find("Menu: driving Truck (Vehicle_"), std::string::npos) << printed();
+    EXPECT_NE(printed().find(") in Freemode Jungle"), std::string::npos) << printed();
+    EXPECT_GT(drivenMetres(printed()), 8.0f) << printed();
+    Texture2D driven;
+    ASSERT_TRUE(driven.loadFile(file("play.png")));
+    const Color gas = meanAround(driven, gasX, 720 - gasY - 70);
+    EXPECT_GT(gas.g, gas.r + 0.2f) << "no green gas pedal";
+    const Color sky = meanAround(driven, 640, 30);
+    EXPECT_GT(sky.b, sky.r + 0.1f) << "no blue sky";
+    const Color truck = meanAround(driven, 640, 400);
+    EXPECT_GT(truck.r, truck.g + 0.25f) << "no red truck ahead of the camera";
 }
