@@ -2,6 +2,7 @@
 
 #include "core/GameState.h"
 #include "garage/MenuManager.h"
+#include "garage/MenuWidgets.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
@@ -13,6 +14,8 @@
 #include <ctime>
 
 using namespace engine;
+using menuwidgets::show;
+using menuwidgets::write;
 using std::chrono::system_clock;
 
 const char* const DailyReward::kDayTexts[kDays] = {
@@ -26,12 +29,6 @@ const DailyReward::Pay DailyReward::kDayPay[kDays - 1] = {{3000, 0}, {2000, 0}, 
                                                           {0, 30},   {0, 50},   {0, 90}};
 
 namespace {
-
-void show(const Ref<GameObject>& object, bool shown)
-{
-    if (object)
-        object->setActive(shown);
-}
 
 std::tm localParts(system_clock::time_point when)
 {

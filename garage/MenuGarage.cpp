@@ -2,6 +2,7 @@
 // sales, trailers, drones and lights.
 #include "garage/LoadMainScene.h"
 #include "garage/MenuManager.h"
+#include "garage/MenuWidgets.h"
 
 #include "core/DataStore.h"
 #include "core/GameState.h"
@@ -38,20 +39,10 @@
 
 using namespace engine;
 using CustomVP::VehicleType;
+using menuwidgets::show;
+using menuwidgets::write;
 
 namespace {
-
-void show(const Ref<GameObject>& object, bool shown)
-{
-    if (object)
-        object->setActive(shown);
-}
-
-void write(const Ref<Text>& text, const std::string& value)
-{
-    if (text)
-        text->text = value;
-}
 
 void destroy(Ref<GameObject>& object)
 {

@@ -1,4 +1,5 @@
 #include "garage/MenuManager.h"
+#include "garage/MenuWidgets.h"
 
 #include "core/CloudBackup.h"
 #include "core/DataStore.h"
@@ -32,22 +33,12 @@
 #include <vector>
 
 using namespace engine;
+using menuwidgets::show;
+using menuwidgets::write;
 
 namespace {
 
 constexpr const char* kGiftCodePath = "Farbend/Remote/RemoteJQ.aspx";
-
-void show(const Ref<GameObject>& object, bool shown)
-{
-    if (object)
-        object->setActive(shown);
-}
-
-void write(const Ref<Text>& text, const std::string& value)
-{
-    if (text)
-        text->text = value;
-}
 
 bool isOpen(const Ref<GameObject>& window)
 {

@@ -1,6 +1,7 @@
 // The way out of the garage: the play and map screens, the hand-over to the driving scenes, and field finds.
 #include "garage/LoadMainScene.h"
 #include "garage/MenuManager.h"
+#include "garage/MenuWidgets.h"
 
 #include "core/DataStore.h"
 #include "core/GameConstant.h"
@@ -20,20 +21,10 @@
 #include <algorithm>
 
 using namespace engine;
+using menuwidgets::show;
+using menuwidgets::write;
 
 namespace {
-
-void show(const Ref<GameObject>& object, bool shown)
-{
-    if (object)
-        object->setActive(shown);
-}
-
-void write(const Ref<Text>& text, const std::string& value)
-{
-    if (text)
-        text->text = value;
-}
 
 constexpr const char* kNotConnected = "You're not connected yet. Try again...";
 
