@@ -315,9 +315,10 @@ TEST_F(MenuTest, UseCloudDataRestoresABackupMadeByAnotherDataFolder)
     EXPECT_EQ(menu->CloudMoneyLabel->text, "Money: 9000");
     menu->UseCloudData();
     nextFrame();
-    runner.runFrames(2);
+    // Before the menu it reloads into opens its own first day's reward.
     EXPECT_EQ(GameState::LoadStatsData().Money, 9000);
     EXPECT_EQ(GameState::LoadStatsData().Gold, 3);
+    runner.runFrames(2);
     EXPECT_TRUE(LoadMainScene::BootedBefore()) << "the imported save is not granted over";
     StoredSettings::current().close();
     StoredSettings::current().open(folder_.string());
