@@ -131,8 +131,9 @@ TEST_F(DriveLabRun, ListsEveryVehicleItCanDriveAndTakesTheSteepestSlope)
 {
     ASSERT_EQ(run("--list"), 0);
     EXPECT_EQ(output,
-              "ATV\nDirtBike\nDragATV\nHotRod\nIBeamTruck\nIndependentTruck\nLinkedTruck\nMonsterTruck\nPickup\n"
-              "RockCrawler\nSideBySide\nSixWheeler\nSnowBike\nSportATV\nTandemTruck\nTracked\nTrophyTruck\nTruck\n");
+              "ATV\nCamaro\nCuda\nDirtBike\nDragATV\nElCamino\nHotRod\nIBeamTruck\nIndependentTruck\nLinkedTruck\n"
+              "MonsterTruck\nMustang\nNova\nPickup\nRockCrawler\nSideBySide\nSixWheeler\nSnowBike\nSportATV\n"
+              "TandemTruck\nTracked\nTrophyTruck\nTruck\n");
     EXPECT_EQ(run("--slope 45 --steps '0 0 0 0 0'"), 0) << errors;
     EXPECT_EQ(run("--slope -45 --steps '0 0 0 0 0'"), 0) << errors;
 }
