@@ -6,6 +6,7 @@
 #include "content/FieldFindCars.h"
 #include "content/FreeRoamScene.h"
 #include "content/GameSounds.h"
+#include "content/LevelEditorResources.h"
 #include "content/MenuScenes.h"
 #include "content/MinimapPictures.h"
 #include "content/RigTemplates.h"
@@ -45,4 +46,5 @@ void registerGameContent()
     StoryGrounds::add();
     SurfaceEffects::add();
     MinimapPictures::add();
+    LevelEditorContent::add();
 }
