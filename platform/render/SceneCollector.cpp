@@ -102,6 +102,49 @@ Mesh& SceneCollector::scratchMesh()
     return *scratch_[scratchUsed_++];
 }
 
+// A terrain's trees are drawn from their prototypes' templates, each standing on the ground under its position,
+// turned and scaled as placed; trees past treeDistance from the camera are left out.
+void SceneCollector::collectTrees(const Terrain& terrain, const Vector3& eye, RenderFrame& frame)
+{
+    const TerrainData& data = *terrain.terrainData();
+    struct Part
+    {
+        const Mesh* mesh;
+        const Material* material;
+        Matrix4x4 local;
+        bool shadows;
+    };
+    std::vector<std::vector<Part>> prototypes;
+    for (const TreePrototype& prototype : data.treePrototypes()) {
+        std::vector<Part>& parts = prototypes.emplace_back();
+        GameObject* prefab = prototype.prefab.get();
+        if (!prefab)
+            continue;
+        const Matrix4x4 toRoot = prefab->transform()->worldToLocalMatrix();
+        for (MeshRenderer* r : prefab->getComponentsInChildren<MeshRenderer>(true))
+            if (const Mesh* mesh = r->mesh())
+                for (const auto& material : r->sharedMaterials)
+                    if (material)
+                        parts.push_back(
+                            {mesh, material.get(), toRoot * r->transform()->localToWorldMatrix(), r->castShadows});
+    }
+    const Vector3 origin = terrain.getPosition();
+    const Vector3 size = data.size();
+    const float reach = terrain.treeDistance * terrain.treeDistance;
+    for (const TreeInstance& tree : data.treeInstances()) {
+        if (tree.prototypeIndex < 0 || tree.prototypeIndex >= static_cast<int>(prototypes.size()))
+            continue;
+        Vector3 at(origin.x + tree.position.x * size.x, 0.0f, origin.z + tree.position.z * size.z);
+        if ((at - Vector3(eye.x, 0.0f, eye.z)).sqrMagnitude() > reach)
+            continue;
+        at.y = origin.y + terrain.sampleHeight(at);
+        const Matrix4x4 model = Matrix4x4::trs(at, Quaternion::angleAxis(tree.rotation * 57.29578f, Vector3::up()),
+                                               {tree.widthScale, tree.heightScale, tree.widthScale});
+        for (const Part& part : prototypes[static_cast<std::size_t>(tree.prototypeIndex)])
+            frame.meshes.push_back({part.mesh, part.material, nullptr, model * part.local, part.shadows, true});
+    }
+}
+
 void SceneCollector::collect(const Camera& camera, RenderFrame& frame)
 {
     frame.view = camera.view();
@@ -161,8 +204,11 @@ void SceneCollector::collect(const Camera& camera, RenderFrame& frame)
                     {mesh, material.get(), r->propertyBlock(), model, r->castShadows, r->receiveShadows});
     }
     for (Terrain* t : Terrain::activeTerrains())
-        if (DrawLists::live(*t) && seen(*t) && t->terrainData())
+        if (DrawLists::live(*t) && seen(*t) && t->terrainData()) {
             frame.meshes.push_back(terrainDrawing(*t).draw(Matrix4x4::translate(t->getPosition())));
+            if (t->drawTreesAndFoliage)
+                collectTrees(*t, eye, frame);
+        }
     for (LineRenderer* line : lists.lineRenderers)
         if (DrawLists::live(*line) && seen(*line) && line->positionCount() >= 2) {
             Mesh& mesh = scratchMesh();

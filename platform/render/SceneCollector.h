@@ -39,6 +39,7 @@ private:
     };
 
     Mesh& scratchMesh();
+    void collectTrees(const Terrain& terrain, const Vector3& eye, RenderFrame& frame);
     const TerrainDrawing& terrainDrawing(Terrain& terrain);
     void forgetGoneTerrains();
 

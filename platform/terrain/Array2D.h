@@ -48,6 +48,7 @@ public:
     int layers() const { return layers_; }
     T& operator()(int row, int column, int layer) { return values_[index(row, column, layer)]; }
     const T& operator()(int row, int column, int layer) const { return values_[index(row, column, layer)]; }
+    const std::vector<T>& values() const { return values_; }
 
 private:
     size_t index(int row, int column, int layer) const

@@ -32,6 +32,8 @@ public:
     float basemapDistance = 1000.0f;
     float heightmapPixelError = 5.0f;
     bool drawTreesAndFoliage = true;
+    // Trees farther than this from the camera, across the ground, are not drawn.
+    float treeDistance = 400.0f;
 
     // The first enabled terrain, and all of them in the order they were enabled.
     static Terrain* activeTerrain();
