@@ -165,13 +165,14 @@ bool tooClose(const std::vector<Vector3>& placed, const Vector3& p, float spacin
                        [&](const Vector3& q) { return Vector3::distance(p, q) < spacing; });
 }
 
-// The weight of a point in a stamp of any action, by the fast lookup.
-template <class Weight> void paintCells(Array3D<float>& splat, int layer, const Grid& g, Weight weight)
+// Paints one layer by a weight per splat cell: the layer gains the weight, the others lose it, and the cell is
+// renormalised. `cell` gives a splat cell's world point.
+template <class Cell, class Weight> void paintCells(Array3D<float>& splat, int layer, Cell cell, Weight weight)
 {
     const int layers = splat.layers();
     for (int c = 0; c < splat.columns(); ++c)
         for (int r = 0; r < splat.rows(); ++r) {
-            const float m = weight(g.splatCell(r, c));
+            const float m = weight(cell(r, c));
             if (m == 0.0f)
                 continue;
             splat(r, c, layer) += m;
@@ -832,23 +833,9 @@ void ApplyPaintStampFast(const TerrainData& terData, const Vector3& terrainPos, 
         return Vector3(terrainPos.x + static_cast<float>(column) / A * S, 0.0f,
                        terrainPos.z + static_cast<float>(row) / A * S);
     };
-    const int layers = splatMap.layers();
-    for (int c = 0; c < splatMap.columns(); ++c)
-        for (int row = 0; row < splatMap.rows(); ++row) {
-            const float m = GetStampStrengthFast(f, r, centre, stampSize, cell(row, c), stampWidth, stampColors);
-            if (m == 0.0f)
-                continue;
-            splatMap(row, c, paintTextureID) += m;
-            float sum = 0.0f;
-            for (int k = 0; k < layers; ++k) {
-                float& w = splatMap(row, c, k);
-                w = k == paintTextureID ? clamp01(w) : clamp01(w - m);
-                sum += w;
-            }
-            if (sum > 0.0f)
-                for (int k = 0; k < layers; ++k)
-                    splatMap(row, c, k) /= sum;
-        }
+    paintCells(splatMap, paintTextureID, cell, [&](const Vector3& p) {
+        return GetStampStrengthFast(f, r, centre, stampSize, p, stampWidth, stampColors);
+    });
 }
 
 namespace {
@@ -1204,8 +1191,10 @@ void ApplyPaintPath(Terrain& terrain, const TerrainPath& path, const Masks& path
         return;
     const PathFrame frame(path, *pattern);
     Array3D<float> splat = allWeights(terrain);
-    paintCells(splat, path.extraInt, Grid(terrain),
-               [&](const Vector3& p) { return frame.weight(p) * path.pathStrength; });
+    const Grid g(terrain);
+    paintCells(
+        splat, path.extraInt, [&](int r, int c) { return g.splatCell(r, c); },
+        [&](const Vector3& p) { return frame.weight(p) * path.pathStrength; });
     d.setAlphamaps(0, 0, splat);
 }
 

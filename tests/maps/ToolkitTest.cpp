@@ -60,7 +60,8 @@ protected:
     std::uint64_t heightsHash() const
     {
         std::uint64_t h = 1469598103934665603ull;
-        for (float v : heights().values()) {
+        const Array2D<float> all = heights();
+        for (float v : all.values()) {
             std::uint32_t bits;
             std::memcpy(&bits, &v, sizeof bits);
             h = (h ^ bits) * 1099511628211ull;
