@@ -16,6 +16,24 @@ namespace Tools = LevelEditorTools;
 
 namespace MapBuild {
 
+std::vector<std::string> propLines()
+{
+    std::vector<std::string> lines;
+    for (Prop* prop : Tools::PropsParent()->gameObject()->getComponentsInChildren<Prop>())
+        if (prop->isActiveAndEnabled() || prop->gameObject()->activeInHierarchy())
+            lines.push_back(prop->Serialize());
+    return lines;
+}
+
+std::vector<std::string> routeLines()
+{
+    std::vector<std::string> lines;
+    for (PlayerRoute* route : Tools::RoutesParent()->gameObject()->getComponentsInChildren<PlayerRoute>(true))
+        if (route->checkpoints.size() >= 2)
+            lines.push_back(route->Serialize());
+    return lines;
+}
+
 Result build(const CommunityMap& map, Terrain& terrain, GameObject* waterPlane, const LevelEditorResources& res,
              const Options& options)
 {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class GameObject;
@@ -34,6 +35,12 @@ struct Result
     int extraObjects = 0;
     int nextExtraObjectID = 0;
 };
+
+// The prop lines of a map as the editor writes it: every active prop below "PropsParent", depth first; an inactive
+// prop is neither counted nor written.
+std::vector<std::string> propLines();
+// The route lines of every route below "Routes" with at least two checkpoints (shorter ones cannot be raced).
+std::vector<std::string> routeLines();
 
 Result build(const CommunityMap& map, engine::Terrain& terrain, engine::GameObject* waterPlane,
              const LevelEditorResources& resources, const Options& options = {});

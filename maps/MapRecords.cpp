@@ -186,6 +186,16 @@ float clampScale(float s)
     return s < 0.0f ? -size : size;
 }
 
+// Whole degrees as the prop line stores them. A transform gives back 30 degrees as 29.99998, which truncated would
+// lose a degree on every save of the map, so a value within a thousandth of a whole degree counts as that degree;
+// 360 is 0.
+int wholeDegrees(float degrees)
+{
+    const float nearest = std::round(degrees);
+    const int whole = MapNumbers::truncateToInt(std::fabs(degrees - nearest) < 1e-3f ? nearest : degrees);
+    return whole == 360 ? 0 : whole;
+}
+
 float roundTenth(float v)
 {
     return std::nearbyint(v * 10.0f) / 10.0f;
@@ -197,8 +207,8 @@ std::string PropRecord::Serialize() const
 {
     using namespace MapNumbers;
     std::string line = formatInt(propID) + "|" + formatFloat(position.x) + "|" + formatFloat(position.y) + "|" +
-                       formatFloat(position.z) + "|" + formatInt(truncateToInt(eulerAngles.x)) + "|" +
-                       formatInt(truncateToInt(eulerAngles.y)) + "|" + formatInt(truncateToInt(eulerAngles.z)) + "|" +
+                       formatFloat(position.z) + "|" + formatInt(wholeDegrees(eulerAngles.x)) + "|" +
+                       formatInt(wholeDegrees(eulerAngles.y)) + "|" + formatInt(wholeDegrees(eulerAngles.z)) + "|" +
                        formatFloat(scale.x) + "|" + formatFloat(scale.y) + "|" + formatFloat(scale.z) + "|" +
                        formatBool(extra0Enabled) + "|" + formatBool(extra1Enabled) + "|" + formatInt(debrisSeed) + "|" +
                        formatInt(debrisCount) + "|" + formatFloat(currentLift) + "|";
