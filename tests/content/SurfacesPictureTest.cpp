@@ -63,7 +63,7 @@ TEST(SurfacesPictureDraw, OneView)
 {
     const char* view = pictureCase();
     if (!view)
-        GTEST_SKIP() << "drawn by SurfacesPicture tests";
+        GTEST_SKIP() << "drawn by SurfacesPicture and SurfacesTracksPicture";
     PictureStage stage("surfaces-picture-data");
     ASSERT_TRUE(stage.ready());
     stage.sun(50.0f, 30.0f);
@@ -132,16 +132,22 @@ TEST(SurfacesPicture, EachGroundKindIsDrawnDistinctly)
 }
 
 // A truck driven hard leaves its tracks: strips on sand, furrows in deep snow, ruts in mud, each unlike the
-// untouched ground beside them.
-TEST(SurfacesPicture, WheelsLeaveTracksOnSandSnowAndMud)
+// untouched ground beside them. One test per ground, so they draw side by side.
+class SurfacesTracksPicture : public testing::TestWithParam<const char*>
 {
+};
+
+TEST_P(SurfacesTracksPicture, WheelsLeaveTracks)
+{
+    const char* ground = GetParam();
     const PictureRun run("surfaces-picture");
-    for (const char* ground : {"Sand", "Snow", "Mud"}) {
-        ASSERT_TRUE(run.draw("SurfacesPictureDraw.OneView", ground));
-        const Texture2D shot = run.picture(ground);
-        int tx = 0, ty = 0, sx = 0, sy = 0;
-        ASSERT_TRUE(run.spots(ground) >> tx >> ty >> sx >> sy) << ground;
-        const Color track = averageAround(shot, tx, ty, 2), beside = averageAround(shot, sx, sy, 2);
-        EXPECT_GT(colourDifference(track, beside), 0.08f) << ground << ": the track looks like the ground beside it";
-    }
+    ASSERT_TRUE(run.draw("SurfacesPictureDraw.OneView", ground));
+    const Texture2D shot = run.picture(ground);
+    int tx = 0, ty = 0, sx = 0, sy = 0;
+    ASSERT_TRUE(run.spots(ground) >> tx >> ty >> sx >> sy);
+    const Color track = averageAround(shot, tx, ty, 2), beside = averageAround(shot, sx, sy, 2);
+    EXPECT_GT(colourDifference(track, beside), 0.08f) << "the track looks like the ground beside it";
 }
+
+INSTANTIATE_TEST_SUITE_P(Grounds, SurfacesTracksPicture, testing::Values("Sand", "Snow", "Mud"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });

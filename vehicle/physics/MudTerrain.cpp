@@ -344,18 +344,17 @@ void SurfaceManager::RemoveMudTerrains(const std::vector<MudStamp>* /*mudStamps*
 void SurfaceManager::PushTerrain(int wheelID)
 {
     const VehicleLoader* loader = VehicleLoader::Instance.get();
-    const CarController1* car = loader ? loader->playerCarController.get() : nullptr;
-    if (!car || car->tankController || wheelID < 0 || static_cast<size_t>(wheelID) >= car->wheels.size() ||
-        static_cast<size_t>(wheelID) >= m_fxData.size())
+    CarController1* car = loader ? loader->playerCarController.get() : nullptr;
+    if (!car || wheelID < 0 || static_cast<size_t>(wheelID) >= m_fxData.size())
         return;
-    const WheelComponent* wc = car->wheels[static_cast<size_t>(wheelID)].wc.get();
+    const WheelView wheel = wheelView(*car, static_cast<size_t>(wheelID));
     MudTerrain* mud = CurrentMudTerrain.get();
     const SurfaceMaterial* s = m_fxData[static_cast<size_t>(wheelID)].surfaceMaterial;
-    if (!wc || !wc->wheelCollider || !wc->IsGrounded || !mud || !mud->hasRestHeights() || !mud->terrainData || !s)
+    if (!wheel.exists || !wheel.grounded || !mud || !mud->hasRestHeights() || !mud->terrainData || !s)
         return;
-    const engine::Vector3 forward = wc->transform()->forward();
-    const float sigma = wc->rpm >= 0.0f ? 1.0f : -1.0f;
-    const engine::Vector3 p = wc->wheelCollider->hitPoint + forward * (DeformationPointOffset * sigma);
+    const engine::Vector3 forward = wheel.forward;
+    const float sigma = wheel.spin >= 0.0f ? 1.0f : -1.0f;
+    const engine::Vector3 p = wheel.hitPoint + forward * (DeformationPointOffset * sigma);
     // A wheel outside the mud terrain presses nothing, not the edge of the last one it was in.
     if (!mud->terRect.contains(engine::Vector2(p.x, p.z)))
         return;

@@ -22,6 +22,7 @@
 #include "vehicle/physics/MudTerrain.h"
 #include "vehicle/physics/SurfaceEffectPaths.h"
 #include "vehicle/physics/TankController.h"
+#include "vehicle/physics/TankWheelCollider.h"
 #include "vehicle/physics/TireMarksRenderer.h"
 #include "vehicle/physics/VolumetricTireTrackRenderer.h"
 #include "vehicle/physics/WheelCollider.h"
@@ -49,6 +50,54 @@ CarController1* playerCar()
     VehicleLoader* loader = VehicleLoader::Instance.get();
     return loader ? loader->playerCarController.get() : nullptr;
 }
+
+} // namespace
+
+int fxWheelCount(CarController1& car)
+{
+    if (car.tankController)
+        return static_cast<int>(car.tankController->borderWheelColliders().size());
+    return car.WheelsCount();
+}
+
+WheelView wheelView(CarController1& car, size_t i)
+{
+    WheelView v;
+    if (car.tankController) {
+        const std::vector<TankWheelCollider*>& border = car.tankController->borderWheelColliders();
+        if (i >= border.size() || !border[i])
+            return v;
+        const TankWheelCollider& w = *border[i];
+        v.exists = true;
+        v.tracked = true;
+        v.grounded = w.grounded;
+        v.spin = w.rpm();
+        v.hitPoint = w.hitPoint;
+        // Tracks slip all the time at a crawl; their slip counts only once the vehicle moves.
+        v.slip = (w.sLat + w.sLong) * std::clamp((std::fabs(car.Speed) - 3.0f) / 3.0f, 0.0f, 1.0f);
+        v.position = w.transform()->position();
+        v.forward = w.transform()->forward();
+        v.rotation = w.transform()->rotation();
+        v.ground = w.hitCollider.get();
+        return v;
+    }
+    if (i >= car.wheels.size() || !car.wheels[i].wc || !car.wheels[i].wc->wheelCollider)
+        return v;
+    WheelComponent& wc = *car.wheels[i].wc;
+    v.exists = true;
+    v.grounded = wc.IsGrounded;
+    v.spin = wc.rpm;
+    v.hitPoint = wc.wheelCollider->hitPoint;
+    v.slip = wc.CommonSlip;
+    v.position = wc.transform()->position();
+    v.forward = wc.transform()->forward();
+    v.rotation = wc.transform()->rotation();
+    v.ground = wc.wheelCollider->hitCollider.get();
+    v.model = wc.wheelCollider.get();
+    return v;
+}
+
+namespace {
 
 bool sameColor(const engine::Color& a, const engine::Color& b)
 {
@@ -217,7 +266,14 @@ const SurfaceMaterial* SurfaceManager::GetSurfaceMaterialByWorldCoords(const eng
 {
     if (!BaseTerrain || !BaseTerrain->terrainData())
         return nullptr;
-    return GetSurfaceMaterialByTerrainCoords(GetTerrainCoords(WorldCoords, *BaseTerrain));
+    engine::Vector2 c = GetTerrainCoords(WorldCoords, *BaseTerrain);
+    // Heightmap coordinates name the right texture cell only when the texture map is one smaller, as mud terrains
+    // need; any other texture map is read at its own scale.
+    const engine::TerrainData& data = *BaseTerrain->terrainData();
+    const int a = data.alphamapResolution(), h = data.heightmapResolution();
+    if (a + 1 != h && h > 0)
+        c = c * (static_cast<float>(a) / static_cast<float>(h));
+    return GetSurfaceMaterialByTerrainCoords(c);
 }
 
 const SurfaceMaterial* SurfaceManager::GetSurfaceMaterialAtPoint(const engine::Vector3& point,
@@ -278,9 +334,9 @@ void SurfaceManager::destroyMarkRenderers()
     SnowTracksRenderers.clear();
 }
 
-void SurfaceManager::InitializeTireFxData(const CarController1& car)
+void SurfaceManager::InitializeTireFxData(CarController1& car)
 {
-    m_fxData.assign(static_cast<size_t>(car.WheelsCount()), TireFxData{});
+    m_fxData.assign(static_cast<size_t>(fxWheelCount(car)), TireFxData{});
     using Marks = SurfaceMaterial::TireTracks;
     auto used = [this](Marks kind) {
         return std::any_of(surfaceMaterials.begin(), surfaceMaterials.end(),
@@ -329,7 +385,8 @@ void SurfaceManager::UpdateTireMarks(int WheelID)
             continue;
         const SurfaceMaterial* s = i < m_fxData.size() ? m_fxData[i].surfaceMaterial : nullptr;
         track->RenderTrack = s && s->tireTracks == SurfaceMaterial::TireTracks::SnowTrack;
-        track->TireWidth = (static_cast<int>(i) < entries / 2 ? frontWidth : rearWidth) * 0.4f;
+        // The first two entries are the front axle; a third axle is a rear one.
+        track->TireWidth = (static_cast<int>(i) < std::min(2, entries / 2) ? frontWidth : rearWidth) * 0.4f;
     }
     const float width = (WheelID > 1 && entries > 3 ? rearWidth : frontWidth) * 0.3f;
 
@@ -358,19 +415,17 @@ void SurfaceManager::UpdateTireMarks(int WheelID)
 void SurfaceManager::ProcessWheels()
 {
     CarController1* car = playerCar();
-    if (!car || car->WheelsCount() == 0)
+    if (!car || fxWheelCount(*car) == 0)
         return;
     // A new vehicle, or the same one with more or fewer wheels: the per-wheel state follows its wheel list.
-    if (car != lastCarController || m_fxData.size() != static_cast<size_t>(car->WheelsCount()))
+    if (car != lastCarController || m_fxData.size() != static_cast<size_t>(fxWheelCount(*car)))
         InitializeTireFxData(*car);
     lastCarController = car;
 
     const bool tracked = static_cast<bool>(car->tankController);
-    // The body's ground is wheel 0's; a wheel whose model is not made yet has none.
-    const engine::Collider* bodyGround = nullptr;
-    if (!tracked && !car->wheels.empty() && car->wheels[0].wc && car->wheels[0].wc->wheelCollider)
-        bodyGround = car->wheels[0].wc->wheelCollider->hitCollider.get();
-    SurfaceMaterialUnderCar = GetSurfaceMaterialAtPoint(car->transform()->position(), bodyGround);
+    // The body's ground is wheel 0's (a tracked vehicle's first border road wheel); a wheel whose model is not made
+    // yet has none.
+    SurfaceMaterialUnderCar = GetSurfaceMaterialAtPoint(car->transform()->position(), wheelView(*car, 0).ground);
 
     const float dt = engine::Time::frameTime();
     // The body's own mud is the truth (the garage washes it); the manager works on a copy and hands it back.
@@ -384,15 +439,23 @@ void SurfaceManager::ProcessWheels()
     for (size_t i = 0; i < m_fxData.size(); ++i) {
         TireFxData& fx = m_fxData[i];
         fx.surfaceMaterial = nullptr;
-        if (tracked || i >= car->wheels.size() || !car->wheels[i].wc || !car->wheels[i].wc->wheelCollider)
-            continue;
-        WheelComponent& wc = *car->wheels[i].wc;
-        WheelCollider& model = *wc.wheelCollider;
-        fx.surfaceMaterial = GetSurfaceMaterialAtPoint(wc.transform()->position(), model.hitCollider.get());
         fx.marksRenderer = nullptr;
-        model.hitOffset = 0.0f;
+        const WheelView wheel = wheelView(*car, i);
+        if (!wheel.exists)
+            continue;
+        fx.surfaceMaterial = GetSurfaceMaterialAtPoint(wheel.position, wheel.ground);
+        // Tracks neither sink nor leave marks.
+        if (wheel.model)
+            wheel.model->hitOffset = 0.0f;
         if (!fx.surfaceMaterial)
             continue;
+        if (!wheel.model) {
+            PushTerrain(static_cast<int>(i));
+            DoParticles(*car, static_cast<int>(i));
+            continue;
+        }
+        const WheelComponent& wc = *car->wheels[i].wc;
+        WheelCollider& model = *wheel.model;
         using Marks = SurfaceMaterial::TireTracks;
         switch (fx.surfaceMaterial->tireTracks) {
         case Marks::SnowMark:
@@ -452,15 +515,15 @@ int SurfaceManager::particleCount(const SurfaceMaterial& s, float slip, float sp
     }
 }
 
-void SurfaceManager::DoParticles(const CarController1& car, int wheelID)
+void SurfaceManager::DoParticles(CarController1& car, int wheelID)
 {
-    const WheelComponent& wc = *car.wheels[static_cast<size_t>(wheelID)].wc;
-    if (!wc.IsGrounded)
+    const WheelView wheel = wheelView(car, static_cast<size_t>(wheelID));
+    if (!wheel.exists || !wheel.grounded)
         return;
     const SurfaceMaterial& s = *m_fxData[static_cast<size_t>(wheelID)].surfaceMaterial;
     const float dt = engine::Time::frameTime();
     engine::ParticleSystem* current = nullptr;
-    int n = particleCount(s, wc.CommonSlip, wc.rpm, false);
+    int n = particleCount(s, wheel.slip, wheel.spin, wheel.tracked);
     using P = SurfaceMaterial::ParticlesType;
     if (s.particlesType == P::MudPieces)
         current = MudParticles.get();
@@ -475,7 +538,7 @@ void SurfaceManager::DoParticles(const CarController1& car, int wheelID)
     const int water = WhatWaterMeshIsCarOn();
     if (water != NoWater) {
         current = WaterSplashParticles.get();
-        n = std::fabs(wc.rpm) > WaterSplashMinRpm ? WaterSplashEmitStrength : 0;
+        n = std::fabs(wheel.spin) > WaterSplashMinRpm ? WaterSplashEmitStrength : 0;
         splash = true;
         if (SurfaceMaterialUnderCar)
             bodyDirt.clean(*SurfaceMaterialUnderCar, true, dt);
@@ -487,17 +550,17 @@ void SurfaceManager::DoParticles(const CarController1& car, int wheelID)
         }
     }
     // The body's own surface decides how the dirt comes and goes; thrown mud dirties once per wheel.
-    if (n > 0 && SurfaceMaterialUnderCar) {
+    if (n > 0 && SurfaceMaterialUnderCar && current) {
         if (splash)
             bodyDirt.clean(*SurfaceMaterialUnderCar, false, dt);
         else if (mud)
             bodyDirt.addDirt(*SurfaceMaterialUnderCar, dt);
     }
     if (current) {
-        const engine::Vector3 e = wc.transform()->rotation().eulerAngles();
-        current->transform()->setPosition(wc.wheelCollider->hitPoint);
+        const engine::Vector3 e = wheel.rotation.eulerAngles();
+        current->transform()->setPosition(wheel.hitPoint);
         current->transform()->setRotation(
-            engine::Quaternion::euler(e.x - 45.0f, e.y + (wc.rpm >= 0.0f ? 180.0f : 0.0f), e.z));
+            engine::Quaternion::euler(e.x - 45.0f, e.y + (wheel.spin >= 0.0f ? 180.0f : 0.0f), e.z));
         current->emit(n);
     }
 }

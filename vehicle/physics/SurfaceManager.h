@@ -4,6 +4,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
+#include "platform/core/Quaternion.h"
 #include "platform/core/Random.h"
 #include "platform/core/Rect.h"
 #include "platform/core/Transform.h"
@@ -30,6 +31,31 @@ class MudTerrain;
 class TireMarksRenderer;
 class VolumetricTireTrackRenderer;
 struct MudStamp;
+
+class WheelCollider;
+
+// What the surface work reads of one wheel: a car wheel, or for a tracked vehicle one of its four border road wheels.
+struct WheelView
+{
+    bool exists = false;
+    bool tracked = false;
+    bool grounded = false;
+    // rpm, and the slip the particles follow.
+    float spin = 0.0f;
+    float slip = 0.0f;
+    // Where the surface is looked up (the wheel object), the contact, and the wheel's axes.
+    engine::Vector3 position;
+    engine::Vector3 hitPoint;
+    engine::Vector3 forward;
+    engine::Quaternion rotation;
+    const engine::Collider* ground = nullptr;
+    // The car wheel's model; none for a road wheel.
+    WheelCollider* model = nullptr;
+};
+// Entry i of the vehicle's wheels; exists is false when it has none yet.
+WheelView wheelView(CarController1& car, size_t i);
+// How many wheels the surface work follows: the wheel entries, or a tracked vehicle's border road wheels.
+int fxWheelCount(CarController1& car);
 
 // Per wheel of the player's vehicle: the surface found under it at the last update and its tyre-mark strip.
 struct TireFxData
@@ -200,9 +226,9 @@ private:
     // Mud's own draws, so loading a map leaves every other user of random numbers alone.
     engine::Random mudRandom;
 
-    void InitializeTireFxData(const CarController1& car);
+    void InitializeTireFxData(CarController1& car);
     void destroyMarkRenderers();
-    void DoParticles(const CarController1& car, int wheelID);
+    void DoParticles(CarController1& car, int wheelID);
 };
 
 } // namespace CustomVP

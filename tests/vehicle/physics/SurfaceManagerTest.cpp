@@ -15,6 +15,9 @@
 #include "vehicle/catalogue/VehicleLoader.h"
 #include "vehicle/physics/MudTerrain.h"
 #include "vehicle/physics/SurfaceManager.h"
+#include "vehicle/physics/TankController.h"
+#include "vehicle/physics/TankWheelCollider.h"
+#include "vehicle/physics/TireMarksRenderer.h"
 #include "vehicle/physics/WheelCollider.h"
 
 #include <cmath>
@@ -117,6 +120,23 @@ TEST_F(SurfaceManagerTest, LookupReadsTheStrongestLayerAboveHalfAndTheColliderMa
     EXPECT_EQ(surfaces->GetSurfaceMaterialAtPoint({}, nullptr), nullptr) << "a wheel in the air";
 }
 
+TEST_F(SurfaceManagerTest, AFinerTextureMapThanHeightMapIsReadAtItsOwnScale)
+{
+    // 128 texture cells over a 65-sample height map: snow on the left half of the ground.
+    data->setAlphamapResolution(128);
+    engine::Array3D<float> w(128, 128, 2);
+    for (int z = 0; z < 128; ++z)
+        for (int x = 0; x < 128; ++x)
+            w(z, x, x < 64 ? 1 : 0) = 1.0f;
+    data->setAlphamaps(0, 0, w);
+    surfaces->InitializeBaseTerrain();
+    for (const auto& [x, expected] : {std::pair{-20.0f, "Snow"}, {10.0f, "Grass"}, {40.0f, "Grass"}}) {
+        const SurfaceMaterial* s = surfaces->GetSurfaceMaterialByWorldCoords({x, 0.0f, 0.0f});
+        ASSERT_NE(s, nullptr) << x;
+        EXPECT_EQ(s->name, expected) << x;
+    }
+}
+
 TEST_F(SurfaceManagerTest, WheelsInSnowSinkAndLoseGripWhileGrassKeepsBoth)
 {
     // The sphere sweep lets a wheel sit below the surface it touches.
@@ -148,6 +168,22 @@ TEST_F(SurfaceManagerTest, WheelsInSnowSinkAndLoseGripWhileGrassKeepsBoth)
     }
     EXPECT_EQ(onGrass.gameObject()->getComponent<engine::RigidBody>()->drag(), 0.0f);
     EXPECT_LT(snowHeight, onGrass.transform()->position().y - 0.1f) << "the truck stood lower in the snow";
+}
+
+TEST_F(SurfaceManagerTest, ATrackedVehicleReadsItsBorderRoadWheelsAndGetsAQuarterOfTheDrag)
+{
+    CustomVP::CarController1& tank = player(spawn("Tracked", {-20.0f, 1.0f, 0.0f}));
+    seconds(3.0f);
+    ASSERT_TRUE(tank.tankController);
+    ASSERT_EQ(surfaces->m_fxData.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        ASSERT_NE(surfaces->m_fxData[i].surfaceMaterial, nullptr) << "border road wheel " << i;
+        EXPECT_EQ(surfaces->m_fxData[i].surfaceMaterial->name, "Snow") << i;
+        EXPECT_EQ(surfaces->m_fxData[i].marksRenderer, nullptr) << "tracks leave no strips " << i;
+    }
+    for (const TankWheelCollider* w : tank.tankController->borderWheelColliders())
+        EXPECT_EQ(w->hitOffset, 0.0f) << "road wheels do not sink";
+    EXPECT_FLOAT_EQ(tank.gameObject()->getComponent<engine::RigidBody>()->drag(), 0.5f * 0.25f);
 }
 
 TEST_F(SurfaceManagerTest, PerWheelStateFollowsTheWheelListAndWheelsWithoutModelsHaveNoSurface)

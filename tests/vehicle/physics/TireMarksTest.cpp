@@ -215,6 +215,41 @@ TEST_F(TireMarksDriveTest, WheelsLayStripsByTheirSurfaceWithGapsWhereTheyLeaveTh
     EXPECT_LT(colour(surfaces->MudMarksRenderer).r, colour(surfaces->SandMarksRenderer).r) << "mud marks are darker";
 }
 
+TEST_F(TireMarksDriveTest, StripsAndFurrowsTakeTheirAxlesTyreWidth)
+{
+    struct Case
+    {
+        const char* vehicle;
+        std::vector<float> strips, floors;
+    };
+    // Front tyres 1.2 wide, rear 1.5: strips 0.3 and furrow floors 0.4 of that; a third axle is a rear axle.
+    for (const Case& c :
+         {Case{"Truck", {0.36f, 0.36f, 0.45f, 0.45f}, {0.48f, 0.48f, 0.6f, 0.6f}},
+          Case{"SixWheeler", {0.36f, 0.36f, 0.45f, 0.45f, 0.45f, 0.45f}, {0.48f, 0.48f, 0.6f, 0.6f, 0.6f, 0.6f}}}) {
+        CustomVP::CarController1& car = player(spawn(c.vehicle, {0.0f, 1.0f, -30.0f}));
+        auto* suspension = car.gameObject()->getComponent<SuspensionController>();
+        ASSERT_NE(suspension, nullptr) << c.vehicle;
+        seconds(1.0f);
+        suspension->FrontWheelsControls.WheelsWidth.FloatValue = 1.2f;
+        suspension->RearWheelsControls.WheelsWidth.FloatValue = 1.5f;
+        ASSERT_EQ(car.wheels.size(), c.strips.size()) << c.vehicle;
+        pedal(1.0f);
+        seconds(1.0f);
+        pedal(0.0f);
+        ASSERT_EQ(surfaces->SnowTracksRenderers.size(), c.floors.size()) << c.vehicle;
+        for (size_t i = 0; i < c.strips.size(); ++i) {
+            EXPECT_NEAR(surfaces->SnowTracksRenderers[i]->TireWidth, c.floors[i], 1e-5f) << c.vehicle << " " << i;
+            const CustomVP::TireFxData& fx = surfaces->m_fxData[i];
+            ASSERT_GE(fx.lastMarksIndex, 0) << c.vehicle << " " << i;
+            const engine::Mesh& mesh = *surfaces->SandMarksRenderer->mesh();
+            const size_t base = static_cast<size_t>(fx.lastMarksIndex) * 4;
+            EXPECT_NEAR((mesh.vertices[base + 3] - mesh.vertices[base + 2]).magnitude(), c.strips[i], 1e-3f)
+                << c.vehicle << " " << i;
+        }
+        engine::GameObject::destroyImmediate(car.gameObject());
+    }
+}
+
 TEST_F(TireMarksDriveTest, DeepSnowTakesFurrowsWithRaisedRidgesBehindEachWheel)
 {
     CustomVP::CarController1& car = player(spawn("Truck", {0.0f, 1.0f, 30.0f}));
