@@ -1,5 +1,7 @@
 #include "content/TrailerAndDrone.h"
 
+#include "content/TrailerHitch.h"
+
 #include "multiplayer/VehicleNetView.h"
 #include "platform/core/Content.h"
 #include "platform/core/GameObject.h"
@@ -69,6 +71,7 @@ void buildTrailer(GameObject& root)
     auto* hitch = root.addComponent<TrailerController>();
     hitch->connectPoint = {0.0f, 0.6f, 4.1f};
     hitch->center = {0.0f, 1.3f, 0.0f};
+    fitTrailerHitch(root);
 }
 
 void buildDrone(GameObject& root)
