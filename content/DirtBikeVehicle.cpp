@@ -70,8 +70,6 @@ void DirtBikeVehicle::add()
         part(lean, "NumberPlate", {0.28f, 0.22f, 0.03f}, {0.0f, 0.95f, 0.55f}, {0.95f, 0.95f, 0.9f});
         part(lean, "RearFender", {0.2f, 0.03f, 0.55f}, {0.0f, 0.86f, -0.85f}, orange);
         part(lean, "Engine", {0.26f, 0.3f, 0.35f}, {0.0f, 0.35f, 0.05f}, {0.45f, 0.45f, 0.47f});
-        part(lean, "Rider", {0.36f, 0.55f, 0.25f}, {0.0f, 1.25f, -0.15f}, {0.15f, 0.25f, 0.6f});
-        part(lean, "Helmet", {0.24f, 0.24f, 0.26f}, {0.0f, 1.65f, -0.05f}, {0.85f, 0.1f, 0.1f});
 
         auto* assistant = root.addComponent<CustomVP::MotorcycleAssistant>();
         assistant->MaxLean = 30.0f;

@@ -120,8 +120,6 @@ void snowBike(GameObject& root)
     bodyPart(lean, "Hood", {0.34f, 0.25f, 0.55f}, {0.0f, 0.85f, 0.35f}, teal);
     bodyPart(lean, "Seat", {0.28f, 0.1f, 0.75f}, {0.0f, 0.9f, -0.3f}, {0.1f, 0.1f, 0.1f});
     bodyPart(lean, "Tunnel", {0.42f, 0.3f, 1.2f}, {0.0f, 0.6f, -0.55f}, teal);
-    bodyPart(lean, "Rider", {0.36f, 0.55f, 0.25f}, {0.0f, 1.28f, -0.15f}, {0.55f, 0.15f, 0.15f});
-    bodyPart(lean, "Helmet", {0.24f, 0.24f, 0.26f}, {0.0f, 1.68f, -0.05f}, {0.1f, 0.1f, 0.1f});
     assistBike(root, lean, 25.0f);
 }
 

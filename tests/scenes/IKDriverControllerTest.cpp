@@ -314,3 +314,29 @@ TEST(IKDriverControllerTest, ABikeRiderPutsTheRightFootDownOnlyBelow2KmH)
         EXPECT_EQ(toStand < 1e-4f, c.down);
     }
 }
+
+TEST(IKDriverControllerTest, AThrownOffRiderStopsTheUprightingAndTheFlipCountAndASeatedOneLeansTheBikeOnItsStand)
+{
+    DriverScene scene("Vehicles/DirtBike");
+    auto* bike = scene.root->getComponent<CustomVP::MotorcycleAssistant>();
+    ASSERT_NE(bike, nullptr);
+    ASSERT_EQ(bike->rider.get(), scene.driver);
+    scene.runner.runFrames(60);
+    ASSERT_TRUE(bike->fullyGrounded);
+    EXPECT_LT(bike->lean, -5.0f) << "standing still with its rider on, the bike rests on its stand";
+    EXPECT_TRUE(bike->stabilization);
+
+    // In the air the flip count takes the heading every step, unless the rider has been thrown off.
+    auto* body = scene.root->getComponent<RigidBody>();
+    body->setKinematic(true);
+    scene.root->transform()->setPosition({0, 20, 0});
+    scene.runner.runFrames(3);
+    ASSERT_FALSE(scene.car->Grounded);
+    EXPECT_GT(scene.car->prevForward.sqrMagnitude(), 0.5f);
+
+    scene.driver->DoKnockOut({0, 0, -5000});
+    ASSERT_TRUE(scene.driver->KnockedOut);
+    scene.runner.runFrames(2);
+    EXPECT_FALSE(bike->stabilization);
+    EXPECT_EQ(scene.car->prevForward.sqrMagnitude(), 0.0f);
+}

@@ -16,6 +16,7 @@
 #include "platform/physics/PhysicsMaterial.h"
 #include "platform/physics/RigidBody.h"
 #include "scenes/CarUIControl.h"
+#include "scenes/IKDriverController.h"
 #include "vehicle/catalogue/BodyPartsSwitcher.h"
 #include "vehicle/catalogue/PowerParts.h"
 #include "vehicle/catalogue/VehicleDataManager.h"
@@ -73,6 +74,7 @@ void CarController1::onStart()
     myTransformView = self->getComponent<VehicleNetView>();
     surfaceManager = SurfaceManager::Instance;
     tankController = self->getComponent<TankController>();
+    Driver = self->getComponent<IKDriverController>();
 
     findLowestPoint();
     // A tracked vehicle's own drive sets its centre of mass.

@@ -23,6 +23,7 @@
 class BodyPartsSwitcher;
 class CarUIControl;
 class EngineController;
+class IKDriverController;
 class VehicleDataManager;
 class VehicleNetView;
 
@@ -77,6 +78,8 @@ public:
     engine::Ref<SurfaceManager> surfaceManager;
     // Present only on tracked vehicles: their road wheels stand in for the wheel list.
     engine::Ref<TankController> tankController;
+    // The posed driver or rider; a thrown-off figure ends the flip tracking.
+    engine::Ref<IKDriverController> Driver;
 
     std::vector<_Wheel> wheels;
     std::vector<engine::Ref<engine::Collider>> BodyColliders;

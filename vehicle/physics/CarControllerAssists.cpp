@@ -12,6 +12,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/RigidBody.h"
 #include "scenes/CarUIControl.h"
+#include "scenes/IKDriverController.h"
 #include "vehicle/catalogue/VehicleLoader.h"
 
 #include <algorithm>
@@ -142,7 +143,7 @@ void CarController1::DoAirForces()
         m_Rigidbody->setAngularVelocity(Vector3::moveTowards(spin, target, AlignSpeed * dt));
     }
 
-    if (Grounded) {
+    if (Grounded || (Driver && Driver->KnockedOut)) {
         clearFlipTracking();
         return;
     }

@@ -9,6 +9,7 @@
 #include "platform/input/VirtualInput.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
+#include "scenes/IKDriverController.h"
 #include "vehicle/catalogue/VehicleLoader.h"
 #include "vehicle/physics/CarController1.h"
 #include "vehicle/physics/WheelComponent.h"
@@ -31,6 +32,7 @@ void MotorcycleAssistant::onStart()
 {
     rb = gameObject()->getComponent<RigidBody>();
     car_ = gameObject()->getComponent<CarController1>();
+    rider = gameObject()->getComponent<IKDriverController>();
 }
 
 void MotorcycleAssistant::UpdateMpValues(float steerInput)
@@ -95,8 +97,8 @@ void MotorcycleAssistant::Assist(float h, float v, float dt)
     smoothxInput += (h - smoothxInput) * clamp(InputSmoothing * dt, 0.0f, 1.0f);
     smoothyInput += (v - smoothyInput) * clamp(InputSmoothing * dt, 0.0f, 1.0f);
 
-    // The rider figure is not fitted to bikes yet, so there is no rest lean on the stand.
-    const float rest = 0.0f;
+    const bool riderSits = rider && rider->enabled();
+    const float rest = std::abs(speed) < RestSpeed && fullyGrounded && riderSits ? RestLean : 0.0f;
     const float target = fullyGrounded ? rest - xInput * MaxLean * leanShare() : 0.0f;
     lean += (target - lean) * clamp(LeanRate * dt, 0.0f, 1.0f);
     setBodyLean();
@@ -121,8 +123,8 @@ void MotorcycleAssistant::Assist(float h, float v, float dt)
 
     const Vector3 pitch = halfGrounded ? Vector3::zero() : self.up() * smoothyInput * flyingTime;
 
-    stabilization = true;
-    if (!rb)
+    stabilization = !(rider && rider->KnockedOut);
+    if (!stabilization || !rb)
         return;
 
     const Vector3 side = Vector3(sideRef.x, 0.0f, sideRef.z);

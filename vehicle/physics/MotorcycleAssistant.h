@@ -9,6 +9,8 @@ class RigidBody;
 class Transform;
 } // namespace engine
 
+class IKDriverController;
+
 namespace CustomVP {
 
 class CarController1;
@@ -41,6 +43,8 @@ public:
     float angularDrag = 10.0f;
     float MaxLean = 30.0f;
     engine::Ref<engine::Transform> BikeBody;
+    // The rider figure, when the bike has one: it leans the bike on its stand and, thrown off, stops the uprighting.
+    engine::Ref<IKDriverController> rider;
     float lean = 0.0f;
     float flyingTime = 0.0f;
     float speed = 0.0f;
