@@ -4,6 +4,7 @@
 #include "content/DrivingHud.h"
 #include "content/FreeRoamScene.h"
 #include "content/GameSounds.h"
+#include "content/WheelScreens.h"
 #include "core/ServicesStartup.h"
 #include "garage/BackgroundBackup.h"
 #include "garage/DailyReward.h"
@@ -701,6 +702,7 @@ void buildMenu(Scene&)
     menu->communityMapsButton = maps->gameObject();
 
     buildGarageScreens(*menu, ui, mainMenu->transform());
+    WheelScreens::build(*menu, ui);
 
     // Screens not in the game yet show an empty garage with a way back.
     RectTransform* back = box("Back", ui, {0, 0}, {24, 24}, {220, 90});

@@ -291,8 +291,11 @@ int MenuManager::savedVehicleCount()
     return list && list->VehicleIDs ? static_cast<int>(list->VehicleIDs->size()) : 0;
 }
 
-void MenuManager::entryWork(MenuState state, bool)
+void MenuManager::entryWork(MenuState state, bool fromMainMenu)
 {
+    if (const auto hooks = screenEntries.find(state); hooks != screenEntries.end())
+        for (const auto& enter : hooks->second)
+            enter(fromMainMenu);
     switch (state) {
     case MenuState::MainMenu:
         enterMainMenu();
@@ -316,7 +319,7 @@ void MenuManager::entryWork(MenuState state, bool)
         write(CurrentPIN, kPinPlaceholder);
         break;
     default:
-        if (!panels.contains(state))
+        if (!panels.contains(state) && !screenEntries.contains(state))
             Log::info(std::string("Menu: the ") + std::string(menuStateName(state)) +
                       " screen is not in this game yet");
         break;

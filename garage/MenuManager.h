@@ -118,6 +118,8 @@ public:
     engine::Ref<engine::GameObject> SettingsTab, DefaultTab;
     // The panel of each state that has one.
     std::map<MenuState, engine::Ref<engine::GameObject>> panels;
+    // Entry work of the screens built in files of their own, run in order after the panel switch.
+    std::map<MenuState, std::vector<std::function<void(bool FromMainMenu)>>> screenEntries;
     engine::Ref<engine::GameObject> communityMapsButton, StatsPanel;
     // Back to the main menu from a screen that has no panel of its own yet, so the player is never left stuck.
     engine::Ref<engine::GameObject> BackButton;

@@ -248,7 +248,8 @@ void VehicleDataManager::SaveOnlyDirtinessData()
     rewriteStoredBody([](BodyPartsData& stored, const BodyPartsSwitcher& body) { stored.Dirtiness = body.Dirtiness; });
 }
 
-void VehicleDataManager::SaveDualliesData()
+void VehicleDataManager::rewriteStoredCar(
+    const std::function<void(CustomVP::CarControllerData&, const CustomVP::CarController1&)>& edit)
 {
     std::optional<VehicleData> record = XmlSerialization::DeserializeData<VehicleData>(DataStore::GetString(VehicleID));
     auto* car = gameObject()->getComponent<CustomVP::CarController1>();
@@ -258,12 +259,65 @@ void VehicleDataManager::SaveDualliesData()
         XmlSerialization::DeserializeData<CustomVP::CarControllerData>(record->CarControllerXMLData);
     if (!stored)
         return;
-    stored->frontDuallyPurchased = car->frontDuallyPurchased;
-    stored->rearDuallyPurchased = car->rearDuallyPurchased;
+    edit(*stored, *car);
     const std::string nested = XmlSerialization::SerializeData(*stored);
     if (nested.empty())
         return;
     record->CarControllerXMLData = nested;
+    store(*record);
+}
+
+void VehicleDataManager::SaveDualliesData()
+{
+    rewriteStoredCar([](CustomVP::CarControllerData& stored, const CustomVP::CarController1& car) {
+        stored.frontDuallyPurchased = car.frontDuallyPurchased;
+        stored.rearDuallyPurchased = car.rearDuallyPurchased;
+    });
+}
+
+void VehicleDataManager::SaveOnlyGearingData()
+{
+    rewriteStoredCar([](CustomVP::CarControllerData& stored, const CustomVP::CarController1& car) {
+        stored.GearingStage = car.GearingStage;
+        stored.GearRatios = car.GearRatios;
+        stored.LowGearRatio = car.LowGearRatio;
+    });
+}
+
+void VehicleDataManager::SaveOnlyWrapData()
+{
+    // The layer still in the editor is not part of the body: only what was baked is stored.
+    rewriteStoredBody([](BodyPartsData& stored, const BodyPartsSwitcher& body) {
+        stored.Wraps = body.WrapLayers;
+        stored.WrapLayerCount = body.WrapLayerCount;
+        stored.WrapID = 0;
+    });
+}
+
+void VehicleDataManager::SaveOnlyWheelsData(
+    const std::function<void(WheelsControls& stored, const WheelsControls& live)>& edit)
+{
+    std::optional<VehicleData> record = XmlSerialization::DeserializeData<VehicleData>(DataStore::GetString(VehicleID));
+    auto* suspension = gameObject()->getComponent<SuspensionController>();
+    if (!record || !suspension)
+        return;
+    std::optional<SuspensionControllerData> stored =
+        XmlSerialization::DeserializeData<SuspensionControllerData>(record->SuspensionControllerXMLData);
+    if (!stored)
+        return;
+    // A record without an axle's options starts that axle from the stock ones.
+    if (!stored->FrontWheelsControls)
+        stored->FrontWheelsControls.emplace();
+    if (!stored->RearWheelsControls)
+        stored->RearWheelsControls.emplace();
+    edit(*stored->FrontWheelsControls, suspension->FrontWheelsControls);
+    edit(*stored->RearWheelsControls, suspension->RearWheelsControls);
+    const std::string nested = XmlSerialization::SerializeData(*stored);
+    if (nested.empty())
+        return;
+    record->SuspensionControllerXMLData = nested;
+    // What was bought for the wheels is stored with them; the list only ever holds what was paid for.
+    record->PurchasedPartsList = PurchasedPartsList;
     store(*record);
 }
 

@@ -14,10 +14,15 @@
 
 class BodyPartsSwitcher;
 class MenuManager;
+struct WheelsControls;
 class TrailerController;
 namespace engine {
 class ConfigurableJoint;
 }
+namespace CustomVP {
+class CarController1;
+struct CarControllerData;
+} // namespace CustomVP
 
 // Sits on every vehicle's and trailer's root: the vehicle's identity, the parts bought for it, and the saved record
 // under its id, written from and applied to the live vehicle.
@@ -69,6 +74,14 @@ public:
     // Read-modify-write of the stored record's mud only: a wash keeps the vehicle clean without storing parts the
     // player is still previewing.
     void SaveOnlyDirtinessData();
+    // Read-modify-write of the stored record's wheel options of both axles: the edit copies what it keeps from the
+    // live ones (front, then rear), so what the player still previews elsewhere is not stored with it. The
+    // purchased parts are stored with them.
+    void SaveOnlyWheelsData(const std::function<void(WheelsControls& stored, const WheelsControls& live)>& edit);
+    // Read-modify-write of the stored record's baked wrap layers and layer count: a layer paid for stays paid for.
+    void SaveOnlyWrapData();
+    // Read-modify-write of the stored record's gearing stage and gear ratios.
+    void SaveOnlyGearingData();
 
     // Stands the vehicle on the trailer's deck, facing the trailer's way with its wheels' centre over the deck's
     // centre; returns where it stands in the trailer's space.
@@ -85,6 +98,9 @@ private:
     void store(const VehicleData& record) const;
     // Read-modify-write of the stored body record: the edit copies what it keeps from the live body.
     void rewriteStoredBody(const std::function<void(BodyPartsData&, const BodyPartsSwitcher&)>& edit);
+    // The same for the stored car controller record.
+    void
+    rewriteStoredCar(const std::function<void(CustomVP::CarControllerData&, const CustomVP::CarController1&)>& edit);
 
     bool tappedBefore_ = false;
 };

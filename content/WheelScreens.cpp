@@ -1,0 +1,433 @@
+#include "content/WheelScreens.h"
+
+#include "garage/MenuManager.h"
+#include "garage/WheelAndGearTuning.h"
+#include "garage/WheelsCustomization.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ColorPicker.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "vehicle/suspension/AdjustmentSlider.h"
+
+#include <functional>
+#include <string>
+
+using namespace engine;
+
+namespace {
+
+// The menu's look: dark slate panels, mud orange for the main actions, green for money and sand for gold.
+constexpr Color slate(0.09f, 0.10f, 0.12f, 0.92f);
+constexpr Color slateLight(0.17f, 0.19f, 0.22f, 0.95f);
+constexpr Color mud(0.93f, 0.45f, 0.12f);
+constexpr Color sand(0.98f, 0.76f, 0.18f);
+constexpr Color cash(0.42f, 0.85f, 0.35f);
+constexpr Color white(0.96f, 0.96f, 0.96f);
+constexpr Color ink(0.08f, 0.08f, 0.08f);
+
+RectTransform* place(const std::string& name, Transform* parent, Vector2 anchor, Vector2 offset, Vector2 size)
+{
+    auto* r = GameObject::create(name, parent)->addComponent<RectTransform>();
+    r->setAnchors(anchor, anchor);
+    r->setPivot(anchor);
+    r->setSizeDelta(size);
+    r->setAnchoredPosition(offset);
+    return r;
+}
+
+RectTransform* stretch(const std::string& name, Transform* parent)
+{
+    auto* r = GameObject::create(name, parent)->addComponent<RectTransform>();
+    r->setAnchors({0, 0}, {1, 1});
+    r->setSizeDelta({0, 0});
+    return r;
+}
+
+Image* tint(RectTransform* r, const Color& color)
+{
+    auto* image = r->gameObject()->addComponent<Image>();
+    image->color = color;
+    return image;
+}
+
+Text* caption(Transform* parent, const std::string& text, int size, const Color& color,
+              TextAnchor alignment = TextAnchor::MiddleCenter)
+{
+    auto* t = stretch("Label", parent)->gameObject()->addComponent<Text>();
+    t->text = text;
+    t->fontSize = size;
+    t->fontStyle = FontStyle::Bold;
+    t->color = color;
+    t->alignment = alignment;
+    t->raycastTarget = false;
+    return t;
+}
+
+Button* pushButton(RectTransform* r, const std::string& text, const Color& color, int size, std::function<void()> click)
+{
+    tint(r, color);
+    auto* b = r->gameObject()->addComponent<Button>();
+    b->onClick.addListener(std::move(click));
+    caption(r->transform(), text, size, color.r + color.g > 1.2f ? ink : white);
+    return b;
+}
+
+Text* labelOf(Button* button)
+{
+    return button->gameObject()->getComponentInChildren<Text>(true);
+}
+
+template <class T> std::function<void()> on(Ref<T> target, std::function<void(T&)> op)
+{
+    return [target, op] {
+        if (target)
+            op(*target.get());
+    };
+}
+
+RectTransform* screen(MenuManager& menu, MenuState state, const std::string& name, Transform* ui,
+                      const std::string& title)
+{
+    RectTransform* r = stretch(name, ui);
+    menu.panels[state] = r->gameObject();
+    r->gameObject()->setActive(false);
+    RectTransform* heading = place("Heading", r->transform(), {0.5f, 1}, {-20, -110}, {300, 64});
+    tint(heading, slate);
+    caption(heading->transform(), title, 38, white);
+    return r;
+}
+
+// Back to the screen a sub-screen was opened from, or the garage when the game has no such screen.
+void backButton(Transform* parent, Ref<MenuManager> menu, MenuState from)
+{
+    pushButton(place("Back", parent, {0, 1}, {24, -110}, {200, 80}), "BACK", slateLight, 34, [menu, from] {
+        if (!menu)
+            return;
+        if (menu->panels.contains(from))
+            menu->BeginTransition(from, true, false);
+        else
+            menu->LoadMainMenu();
+    });
+}
+
+// "<" value ">" in one bar.
+Text* stepper(const std::string& name, Transform* parent, Vector2 anchor, Vector2 offset, float width,
+              std::function<void()> prev, std::function<void()> next)
+{
+    RectTransform* bar = place(name, parent, anchor, offset, {width, 96});
+    tint(bar, slate);
+    pushButton(place("Prev", bar->transform(), {0, 0.5f}, {8, 0}, {80, 80}), "<", slateLight, 48, std::move(prev));
+    pushButton(place("Next", bar->transform(), {1, 0.5f}, {-8, 0}, {80, 80}), ">", slateLight, 48, std::move(next));
+    RectTransform* value = place("Value", bar->transform(), {0.5f, 0.5f}, {0, 0}, {width - 190, 80});
+    return caption(value->transform(), "", 36, white);
+}
+
+// A plain slider track with its fill and handle.
+Slider* track(RectTransform* r, float min, float max, float value)
+{
+    tint(r, slateLight);
+    RectTransform* filled = stretch("Fill", r->transform());
+    tint(filled, mud);
+    RectTransform* handle = place("Handle", r->transform(), {0.5f, 0.5f}, {0, 0}, {28, 14});
+    tint(handle, sand);
+    auto* s = r->gameObject()->addComponent<Slider>();
+    s->fillRect = filled;
+    s->handleRect = handle;
+    s->setMinValue(min);
+    s->setMaxValue(max);
+    s->setValueWithoutNotify(value);
+    return s;
+}
+
+// A tuning slider: the value's name and number above a track whose shaded ends the stage has not opened yet.
+AdjustmentSlider* tuningSlider(const std::string& name, Transform* parent, std::function<void()> changed)
+{
+    RectTransform* r = place(name, parent, {0.5f, 0}, {-10, 140}, {600, 110});
+    tint(r, slate);
+    auto* adjust = r->gameObject()->addComponent<AdjustmentSlider>();
+    adjust->ValueNameText =
+        caption(place("Name", r->transform(), {0.5f, 1}, {0, -4}, {580, 48})->transform(), "", 32, white);
+    RectTransform* bar = place("Track", r->transform(), {0.5f, 0}, {0, 18}, {550, 28});
+    Slider* s = track(bar, 0.0f, 1.0f, 0.5f);
+    for (int origin : {0, 1}) {
+        RectTransform* shade = stretch(origin == 0 ? "Min Clamp" : "Max Clamp", bar->transform());
+        Image* image = tint(shade, Color(0.02f, 0.02f, 0.02f, 0.7f));
+        image->type = ImageType::Filled;
+        image->fillMethod = FillMethod::Horizontal;
+        image->fillOrigin = origin;
+        image->setFillAmount(0.0f);
+        image->raycastTarget = false;
+        (origin == 0 ? adjust->MinClampImage : adjust->MaxClampImage) = image;
+    }
+    adjust->slider = s;
+    s->onValueChanged.addListener([changed](float) { changed(); });
+    r->gameObject()->setActive(false);
+    return adjust;
+}
+
+// The customisation screens' tabs, top right under the balances.
+void customizeTabs(Transform* parent, Ref<WheelsCustomization> c)
+{
+    const struct
+    {
+        const char* text;
+        void (WheelsCustomization::*enter)(bool);
+        float x;
+    } tabs[] = {{"RIMS", &WheelsCustomization::Customize_Rims, -348},
+                {"TYRES", &WheelsCustomization::Customize_Tires, -186},
+                {"WRAPS", &WheelsCustomization::Customize_Wraps, -24}};
+    for (const auto& tab : tabs) {
+        auto enter = tab.enter;
+        pushButton(place(tab.text, parent, {1, 1}, {tab.x, -110}, {150, 64}), tab.text, slateLight, 28,
+                   on<WheelsCustomization>(c, [enter](WheelsCustomization& w) { (w.*enter)(false); }));
+    }
+}
+
+// Money and gold buttons one above the other at the bottom right; their labels are the totals.
+void buyBar(Transform* parent, Ref<GameObject>& money, Ref<Text>& moneyText, Ref<GameObject>& gold, Ref<Text>& goldText,
+            std::function<void()> payMoney, std::function<void()> payGold)
+{
+    Button* m = pushButton(place("Buy Money", parent, {1, 0}, {-24, 24}, {300, 90}), "", cash, 32, std::move(payMoney));
+    Button* g = pushButton(place("Buy Gold", parent, {1, 0}, {-24, 124}, {300, 90}), "", sand, 32, std::move(payGold));
+    money = m->gameObject();
+    moneyText = labelOf(m);
+    gold = g->gameObject();
+    goldText = labelOf(g);
+}
+
+void buildRims(MenuManager& menu, Transform* ui, WheelsCustomization& w)
+{
+    Ref<WheelsCustomization> c = &w;
+    RectTransform* r = screen(menu, MenuState::CustomizeRims, "Rims", ui, "RIMS");
+    backButton(r->transform(), &menu, MenuState::CustomizeCategorySelector);
+    customizeTabs(r->transform(), c);
+    w.RimSideText = stepper("Axle", r->transform(), {0, 0}, {24, 24}, 360,
+                            on<WheelsCustomization>(c, [](WheelsCustomization& x) { x.PrevRimSide(); }),
+                            on<WheelsCustomization>(c, [](WheelsCustomization& x) { x.NextRimSide(); }));
+    w.RimCostText = stepper("Rim", r->transform(), {0.5f, 0}, {0, 24}, 440,
+                            on<WheelsCustomization>(c, [](WheelsCustomization& x) { x.PrevRim(); }),
+                            on<WheelsCustomization>(c, [](WheelsCustomization& x) { x.NextRim(); }));
+    buyBar(r->transform(), w.PurchaseModsRimButton, w.TotalModsRimsCostText, w.PurchaseModsRimsButtonGold,
+           w.TotalModsRimsCostGoldText,
+           on<WheelsCustomization>(c, [](WheelsCustomization& x) { x.BuyAllModsRimForMoney(); }),
+           on<WheelsCustomization>(c, [](WheelsCustomization& x) { x.BuyAllModsRimForGold(); }));
+}
+
+void buildTires(MenuManager& menu, Transform* ui, WheelsCustomization& w)
+{
+    Ref<WheelsCustomization> c = &w;
+    RectTransform* r = screen(menu, MenuState::CustomizeTires, "Tires", ui, "TYRES");
+    backButton(r->transform(), &menu, MenuState::CustomizeCategorySelector);
+    customizeTabs(r->transform(), c);
+    w.TireSideText = stepper("Axle", r->transform(), {0, 0}, {24, 24}, 360,
+                             on<WheelsCustomization>(c, [](WheelsCustomization& x) { x.PrevTireSide(); }),
+                             on<WheelsCustomization>(c, [](WheelsCustomization& x) { x.NextTireSide(); }));
+    w.TireCostText = stepper("Tire", r->transform(), {0.5f, 0}, {0, 24}, 440,
+                             on<WheelsCustomization>(c, [](WheelsCustomization& x) { x.PrevTire(); }),
+                             on<WheelsCustomization>(c, [](WheelsCustomization& x) { x.NextTire(); }));
+    buyBar(r->transform(), w.PurchaseModsTyreButton, w.TotalModsTyreCostText, w.PurchaseModsTyreButtonGold,
+           w.TotalModsTyreCostGoldText,
+           on<WheelsCustomization>(c, [](WheelsCustomization& x) { x.BuyAllModsTyreForMoney(); }),
+           on<WheelsCustomization>(c, [](WheelsCustomization& x) { x.BuyAllModsTyreForGold(); }));
+
+    // Dual tyres, for trucks: unlocked once per axle, then switched either way.
+    RectTransform* duals = place("Tyre Type", r->transform(), {0, 0}, {24, 136}, {360, 170});
+    tint(duals, slate);
+    w.dualTiresMenu = duals->gameObject();
+    w.currentTiresTypeText =
+        caption(place("Type", duals->transform(), {0.5f, 1}, {0, -6}, {340, 56})->transform(), "", 32, sand);
+    w.buyDualTiresButton =
+        pushButton(place("Unlock Duals", duals->transform(), {0.5f, 0}, {0, 12}, {336, 90}), "UNLOCK DUALS  0 G", sand,
+                   28, on<WheelsCustomization>(c, [](WheelsCustomization& x) { x.BuyDuallies(); }))
+            ->gameObject();
+    w.dualTiresButton =
+        pushButton(place("Switch Type", duals->transform(), {0.5f, 0}, {0, 12}, {336, 90}), "SINGLE / DUAL", mud, 30,
+                   on<WheelsCustomization>(c, [](WheelsCustomization& x) { x.ToggleTiresType(); }))
+            ->gameObject();
+    duals->gameObject()->setActive(false);
+}
+
+void buildWraps(MenuManager& menu, Transform* ui, WheelsCustomization& w)
+{
+    Ref<WheelsCustomization> c = &w;
+    RectTransform* r = screen(menu, MenuState::CustomizeWraps, "Wraps", ui, "WRAPS");
+    backButton(r->transform(), &menu, MenuState::CustomizeCategorySelector);
+    customizeTabs(r->transform(), c);
+
+    // The editor down the left: the wrap with its picture, then its placement and transparency.
+    RectTransform* editor = place("Editor", r->transform(), {0, 0.5f}, {24, -60}, {400, 440});
+    tint(editor, slate);
+    pushButton(place("Prev", editor->transform(), {0, 1}, {12, -40}, {70, 90}), "<", slateLight, 44,
+               on<WheelsCustomization>(c, [](WheelsCustomization& x) { x.PrevWrap(); }));
+    pushButton(place("Next", editor->transform(), {1, 1}, {-12, -40}, {70, 90}), ">", slateLight, 44,
+               on<WheelsCustomization>(c, [](WheelsCustomization& x) { x.NextWrap(); }));
+    RectTransform* preview = place("Preview", editor->transform(), {0.5f, 1}, {0, -12}, {150, 150});
+    w.WrapPreviewImage = tint(preview, Color::white());
+    w.WrapPreviewImage->preserveAspect = true;
+    w.WrapLayerCountText =
+        caption(place("Layers", editor->transform(), {0.5f, 1}, {0, -164}, {220, 30})->transform(), "", 22, sand);
+    const struct
+    {
+        const char* name;
+        float min, max, value;
+        Ref<Slider> WheelsCustomization::*slider;
+        bool offset;
+    } rows[] = {{"X offset", 0.0f, 1.0f, 0.0f, &WheelsCustomization::XOffsetSlider, true},
+                {"Y offset", 0.0f, 1.0f, 0.0f, &WheelsCustomization::YOffsetSlider, true},
+                {"X tiling", 0.25f, 4.0f, 1.0f, &WheelsCustomization::XTillingSlider, true},
+                {"Y tiling", 0.25f, 4.0f, 1.0f, &WheelsCustomization::YTillingSlider, true},
+                {"Opacity", 0.0f, 1.0f, 1.0f, &WheelsCustomization::TransparencySlider, false}};
+    float y = -200;
+    for (const auto& row : rows) {
+        caption(place(row.name, editor->transform(), {0, 1}, {12, y}, {130, 44})->transform(), row.name, 22, white,
+                TextAnchor::MiddleLeft);
+        Slider* s =
+            track(place(std::string(row.name) + " Slider", editor->transform(), {0, 1}, {146, y - 10}, {236, 24}),
+                  row.min, row.max, row.value);
+        if (row.offset)
+            s->onValueChanged.addListener([c](float) {
+                if (c)
+                    c->WrapOffsetChanged();
+            });
+        else
+            s->onValueChanged.addListener([c](float) {
+                if (c)
+                    c->UpdateWrap();
+            });
+        w.*(row.slider) = s;
+        y -= 48;
+    }
+
+    // The layer's colour on the right.
+    RectTransform* colour = place("Colour", r->transform(), {1, 0.5f}, {-24, 40}, {300, 230});
+    tint(colour, slate);
+    auto* picker = place("Picker", colour->transform(), {0.5f, 0.5f}, {0, 0}, {280, 210})
+                       ->gameObject()
+                       ->addComponent<ColorPicker>();
+    w.WrapColorPicker = picker;
+
+    // Apply along the bottom; clearing the layer and removing every layer under the colour.
+    Button* apply = pushButton(place("Apply", r->transform(), {0.5f, 0}, {20, 24}, {320, 96}), "Apply", mud, 38,
+                               on<WheelsCustomization>(c, [](WheelsCustomization& x) { x.ApplyWrap(); }));
+    w.ApplyLayerButton = apply;
+    w.WrapLayerCostText = labelOf(apply);
+    RectTransform* bars = place("Gold Bars", apply->transform(), {1, 0.5f}, {-16, 0}, {44, 44});
+    tint(bars, sand)->raycastTarget = false;
+    caption(bars->transform(), "G", 28, ink);
+    w.WrapGoldBars = bars->gameObject();
+    pushButton(place("Clear Layer", r->transform(), {1, 0}, {-24, 118}, {300, 80}), "CLEAR", slateLight, 30,
+               on<WheelsCustomization>(c, [](WheelsCustomization& x) { x.ClearLayer(); }));
+    pushButton(place("Remove All", r->transform(), {1, 0}, {-24, 24}, {300, 80}), "REMOVE ALL", slateLight, 30,
+               on<WheelsCustomization>(c, [](WheelsCustomization& x) { x.RemoveAllLayers(); }));
+}
+
+void buildTuneWheels(MenuManager& menu, Transform* ui, WheelAndGearTuning& t)
+{
+    Ref<WheelAndGearTuning> c = &t;
+    RectTransform* r = screen(menu, MenuState::TuneWheels, "Tune Wheels", ui, "WHEELS");
+    backButton(r->transform(), &menu, MenuState::Drivetrain);
+
+    RectTransform* axle = place("Axle", r->transform(), {0, 0}, {24, 24}, {360, 150});
+    tint(axle, slate);
+    t.WheelsSideText =
+        caption(place("Side", axle->transform(), {0.5f, 1}, {0, -4}, {340, 50})->transform(), "", 30, white);
+    pushButton(place("Front", axle->transform(), {0, 0}, {10, 10}, {164, 80}), "FRONT", slateLight, 30,
+               on<WheelAndGearTuning>(c, [](WheelAndGearTuning& x) { x.SetFrontWheelsSide(); }));
+    pushButton(place("Rear", axle->transform(), {1, 0}, {-10, 10}, {164, 80}), "REAR", slateLight, 30,
+               on<WheelAndGearTuning>(c, [](WheelAndGearTuning& x) { x.SetRearWheelsSide(); }));
+
+    const struct
+    {
+        const char* text;
+        void (WheelAndGearTuning::*select)();
+        Ref<GameObject> WheelAndGearTuning::*button;
+        float y;
+    } values[] = {{"RIM SIZE", &WheelAndGearTuning::SelectRimSizeAdjustment, &WheelAndGearTuning::rimTuneButton, 60},
+                  {"TYRE SIZE", &WheelAndGearTuning::SelectWheelsRadiusAdjustment,
+                   &WheelAndGearTuning::tireRadiusTuneButton, -40},
+                  {"TYRE WIDTH", &WheelAndGearTuning::SelectWheelsWidthAdjustment,
+                   &WheelAndGearTuning::tireWidthTuneButton, -140}};
+    for (const auto& v : values) {
+        auto select = v.select;
+        t.*(v.button) = pushButton(place(v.text, r->transform(), {0, 0.5f}, {24, v.y}, {260, 84}), v.text, slateLight,
+                                   30, on<WheelAndGearTuning>(c, [select](WheelAndGearTuning& x) { (x.*select)(); }))
+                            ->gameObject();
+    }
+    t.WheelsAdjustmentSlider =
+        tuningSlider("Wheel Slider", r->transform(),
+                     on<WheelAndGearTuning>(c, [](WheelAndGearTuning& x) { x.WheelsAdjustmentChanged(); }));
+
+    // The next stage for money or gold, shown with a value on the slider.
+    RectTransform* upgrade = place("Upgrade", r->transform(), {1, 0}, {-24, 24}, {320, 250});
+    tint(upgrade, slate);
+    t.WheelAndTireMoneyBtn = upgrade->gameObject();
+    t.WheelsStageText =
+        caption(place("Stage", upgrade->transform(), {0.5f, 1}, {0, -4}, {300, 48})->transform(), "", 30, sand);
+    Button* money = pushButton(place("Buy Money", upgrade->transform(), {0.5f, 0}, {0, 104}, {300, 86}), "", cash, 30,
+                               on<WheelAndGearTuning>(c, [](WheelAndGearTuning& x) { x.UpgradeWheels(); }));
+    Button* gold = pushButton(place("Buy Gold", upgrade->transform(), {0.5f, 0}, {0, 10}, {300, 86}), "", sand, 30,
+                              on<WheelAndGearTuning>(c, [](WheelAndGearTuning& x) { x.UpgradeWheelsGold(); }));
+    t.WheelsUpgradeButton = money;
+    t.WheelsUpgradeCostText = labelOf(money);
+    t.WheelsUpgradeButtonGold = gold;
+    t.WheelsUpgradeCostGoldText = labelOf(gold);
+    upgrade->gameObject()->setActive(false);
+    pushButton(place("Save", r->transform(), {1, 1}, {-24, -110}, {200, 80}), "SAVE", mud, 34,
+               on<WheelAndGearTuning>(c, [](WheelAndGearTuning& x) { x.SaveWheels(); }));
+}
+
+void buildTuneGearing(MenuManager& menu, Transform* ui, WheelAndGearTuning& t)
+{
+    Ref<WheelAndGearTuning> c = &t;
+    RectTransform* r = screen(menu, MenuState::TuneGearing, "Tune Gearing", ui, "GEARING");
+    backButton(r->transform(), &menu, MenuState::Drivetrain);
+
+    // The gear buttons are copies of the first, lined up down the left.
+    RectTransform* list = place("Gears", r->transform(), {0, 0.5f}, {24, -70}, {240, 430});
+    auto* column = list->gameObject()->addComponent<LayoutGroup>();
+    column->spacing = 6.0f;
+    Button* first =
+        pushButton(place("Gear", list->transform(), {0, 1}, {0, 0}, {240, 64}), "1st gear", slateLight, 28, [] {});
+    t.FirstGearButton = first;
+    t.GearingAdjustmentSlider = tuningSlider(
+        "Gear Slider", r->transform(), on<WheelAndGearTuning>(c, [](WheelAndGearTuning& x) { x.GearValueChanged(); }));
+    pushButton(place("Defaults", r->transform(), {0.5f, 0}, {0, 24}, {300, 90}), "DEFAULTS", slateLight, 32,
+               on<WheelAndGearTuning>(c, [](WheelAndGearTuning& x) { x.SetDefaulGears(); }));
+
+    // Gearing stages are sold for gold only.
+    RectTransform* upgrade = place("Upgrade", r->transform(), {1, 0}, {-24, 24}, {300, 160});
+    tint(upgrade, slate);
+    t.GearingStageInUpgradeBarText =
+        caption(place("Stage", upgrade->transform(), {0.5f, 1}, {0, -4}, {300, 48})->transform(), "", 30, sand);
+    Button* buy = pushButton(place("Buy Gold", upgrade->transform(), {0.5f, 0}, {0, 10}, {280, 86}), "", sand, 30,
+                             on<WheelAndGearTuning>(c, [](WheelAndGearTuning& x) { x.UpgradeGearing(); }));
+    t.GearingUpgradeButton = buy;
+    t.GearingUpgradeCostText = labelOf(buy);
+    pushButton(place("Save", r->transform(), {1, 1}, {-24, -110}, {200, 80}), "SAVE", mud, 34,
+               on<WheelAndGearTuning>(c, [](WheelAndGearTuning& x) { x.SaveGearing(); }));
+}
+
+} // namespace
+
+namespace WheelScreens {
+
+void build(MenuManager& menu, Transform* canvas)
+{
+    GameObject* host = GameObject::create("Wheel Screens");
+    auto* customization = host->addComponent<WheelsCustomization>();
+    auto* tuning = host->addComponent<WheelAndGearTuning>();
+    customization->attach(menu);
+    tuning->attach(menu);
+    buildRims(menu, canvas, *customization);
+    buildTires(menu, canvas, *customization);
+    buildWraps(menu, canvas, *customization);
+    buildTuneWheels(menu, canvas, *tuning);
+    buildTuneGearing(menu, canvas, *tuning);
+}
+
+} // namespace WheelScreens
