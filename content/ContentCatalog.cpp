@@ -21,6 +21,7 @@
 #include "content/VehicleBuilder.h"
 #include "content/ViewScene.h"
 #include "content/WheelModels.h"
+#include "content/WinchParts.h"
 #include "content/WrapTextures.h"
 
 void registerGameContent()
@@ -47,4 +48,5 @@ void registerGameContent()
     SurfaceEffects::add();
     MinimapPictures::add();
     LevelEditorContent::add();
+    WinchParts::add();
 }

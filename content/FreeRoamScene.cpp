@@ -3,6 +3,7 @@
 #include "content/DrivingHud.h"
 #include "content/GroundSurfaces.h"
 #include "content/TerrainTextures.h"
+#include "content/WinchParts.h"
 #include "core/DataStore.h"
 #include "core/GameState.h"
 #include "core/SavedVehiclesList.h"
@@ -471,6 +472,7 @@ void build(const FreeRoamScene::Layout& layout, bool lush)
     loader->addComponent<StartVehicleSpawner>()->at = start;
 
     DrivingHud::create();
+    WinchParts::addManager();
     if (!lush)
         DrivingHud::createTeleportMission(*terrain);
     addSwipeArea();

@@ -2,6 +2,7 @@
 
 #include "content/DrivingHud.h"
 #include "content/TerrainTextures.h"
+#include "content/WinchParts.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Content.h"
 #include "platform/core/GameObject.h"
@@ -271,6 +272,7 @@ void buildStory(const StoryScene& story)
     }
 
     DrivingHud::create(true);
+    WinchParts::addManager();
 }
 
 std::shared_ptr<Texture2D> sandTextureImage()

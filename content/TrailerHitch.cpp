@@ -60,4 +60,7 @@ void fitTrailerHitch(GameObject& root)
     root.setLayer(CustomVP::VehicleLayer);
     for (int i = 0; i < root.transform()->childCount(); ++i)
         root.transform()->child(i)->gameObject()->setLayer(CustomVP::VehicleLayer);
+    // The deck is ground to the wheels of a vehicle standing on it: wheels look past the vehicle layer.
+    if (Transform* deck = root.transform()->find("Deck"))
+        deck->gameObject()->setLayer(0);
 }

@@ -171,6 +171,7 @@ void VehicleNetView::onStart()
     if (SuspensionController* suspension = suspensionController.get())
         suspension->TurnToMultiplayerCar();
     carController = nullptr;
+    offerWinchTarget();
     MultiplayerManager::RefreshCurrentPlayers();
     if (CarUIControl* hud = CarUIControl::Instance.get()) {
         myInfoBox = hud->CreatePlayerInfoBox(*this);
@@ -472,6 +473,7 @@ void VehicleNetView::registerCalls()
     NetworkView* view = netView();
     if (!view)
         return;
+    registerTowingCalls();
     view->registerRpc("UpdateVehicleStatus", [this](const RpcArgs& args, const RpcInfo& info) {
         if (std::optional<std::string> text = args.getString(0))
             UpdateVehicleStatus(*text, info.sender);
@@ -500,6 +502,7 @@ void VehicleNetView::registerCalls()
             body->setKinematic(true);
         made->removeComponent<VehicleDataManager>();
         trailer = made;
+        becomeTrailerReplica(*made);
         trailerPos = made->transform()->position();
         trailerRot = made->transform()->rotation();
     });

@@ -109,6 +109,18 @@ public:
     void SendChatMessage(const std::string& msg);
     // Tells the other players that this vehicle's rider was knocked out by the force.
     void RiderKnockOut(const engine::Vector3& force);
+    // Winch and trailer calls (VehicleNetViewTowing.cpp); their handlers go to the winch and the trailer replica.
+    void SendWinchRequest(VehicleNetView& targetCar);
+    void SendWinchAcceptation(VehicleNetView& requesterCar);
+    void SendWinchDeclination(VehicleNetView& requesterCar);
+    void SendWinchAttachEvent(VehicleNetView& TargetCar);
+    void SendWinchDetachEvent(VehicleNetView& targetCar);
+    void SendDynamicCableCreationEvent(const std::string& CableID, const std::string& TargetCarID);
+    void SendStaticCableCreationEvent(const std::string& CableID, const engine::Vector3& TargetPos);
+    void SendCableDestroyingEvent(const std::string& CableID);
+    void ChangeTrailerMpConnectedState(bool mpConnected);
+    // The owner's last told hitch state, kept for a trailer replica made after it.
+    bool trailerMpConnected = false;
 
     // Handlers.
     void UpdateVehicleStatus(const std::string& text, int sender);
@@ -125,6 +137,10 @@ public:
 
 private:
     void registerCalls();
+    void registerTowingCalls();
+    void becomeTrailerReplica(engine::GameObject& made);
+    // Another player's vehicle of a kind that can be winched to gets a marker for the winch.
+    void offerWinchTarget();
     void writeStream(engine::NetStream& stream);
     void readStream(engine::NetStream& stream);
     void sendStatus();

@@ -29,6 +29,7 @@
 #include "scenes/NavigationMap.h"
 #include "scenes/SceneNames.h"
 #include "scenes/Shown.h"
+#include "scenes/WinchManager.h"
 #include "vehicle/catalogue/VehicleLoader.h"
 #include "vehicle/physics/CarController1.h"
 #include "vehicle/physics/EngineController.h"
@@ -698,6 +699,8 @@ void CarUIControl::LaunchDrone()
     Unpause(false);
     if (VehicleLoader* loader = VehicleLoader::Instance.get())
         loader->droneMode = true;
+    if (WinchManager* winch = WinchManager::Instance.get(); winch && winch->WinchMode)
+        winch->ToggleWinch();
     HideWinchRequestWindow();
     show(traileringRequestWindow, false);
     HideEventLobby();

@@ -14,6 +14,7 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/ui/Button.h"
 #include "scenes/CarUIControl.h"
+#include "scenes/WinchManager.h"
 #include "vehicle/catalogue/BodyPartsSwitcher.h"
 #include "vehicle/catalogue/VehicleDataManager.h"
 #include "vehicle/catalogue/VehicleLoader.h"
@@ -49,6 +50,15 @@ void show(GameObject* object, bool shown)
 float horizontalDistance(const Vector3& a, const Vector3& b)
 {
     return Vector3(a.x - b.x, 0.0f, a.z - b.z).magnitude();
+}
+
+// The player's own trailer tells the room when it hitches or unhitches, for the replicas the others see.
+void tellRoom(const GameObject* trailer, bool hitched)
+{
+    const VehicleLoader* loader = VehicleLoader::Instance.get();
+    if (loader && loader->trailer.get() == trailer)
+        if (VehicleNetView* view = loader->playerTView.get())
+            view->ChangeTrailerMpConnectedState(hitched);
 }
 
 } // namespace
@@ -95,8 +105,7 @@ bool TrailerController::situation(Situation& s)
     s.hitched = connected;
     s.upright = transform()->up().y > 0.0f;
     s.vehicleLoaded = loadedVehicle.get() != nullptr;
-    // No winch is fitted in this build, so it is never busy.
-    s.winchBusy = false;
+    s.winchBusy = WinchManager::Busy();
     const CustomVP::CarController1* car = loader->playerCarController.get();
     s.ridingOtherTrailer = car && car->loadedOnOtherPlayerTrailer;
     s.vehicleMount = mount ? mount->position() : vehicle.position();
@@ -154,6 +163,7 @@ void TrailerController::ConnectToCar()
     }
     if (CarUIControl* hud = ui())
         show(hud->detachTrailerButton.get(), true);
+    tellRoom(gameObject(), true);
     if (onHitchChanged)
         onHitchChanged(true);
 }
@@ -174,6 +184,7 @@ void TrailerController::Detach()
         show(supportCollider->gameObject(), true);
     if (CarUIControl* hud = ui())
         show(hud->detachTrailerButton.get(), false);
+    tellRoom(gameObject(), false);
     if (onHitchChanged)
         onHitchChanged(false);
 }

@@ -22,6 +22,7 @@
 #include "vehicle/physics/CarController1.h"
 #include "vehicle/physics/EngineController.h"
 #include "vehicle/physics/TrailerWheelCollider.h"
+#include "vehicle/physics/WheelComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -214,6 +215,48 @@ TEST_F(TrailerControllerTest, HitchingAgainKeepsOneJointAndALostJointUnhitches)
     EXPECT_EQ(told, (std::vector<bool>{true, false, true, false}));
 }
 
+// A flip or a respawn takes the hitched trailer along: unhitched, hitched again behind the vehicle where it now
+// stands, held still with it, then let go with it.
+TEST_F(TrailerControllerTest, FlippingAndRespawningTakeTheHitchedTrailerAlong)
+{
+    floor();
+    truck();
+    TrailerController& t = trailer({0.0f, 0.0f, -10.0f});
+    loader->trailer = t.gameObject();
+    GameObject* spawn = GameObject::create("SpawnPoint");
+    spawn->transform()->setPosition({60.0f, 1.0f, 40.0f});
+    spawn->transform()->setRotation(Quaternion::euler(0.0f, 90.0f, 0.0f));
+    loader->SpawnPoints.emplace_back(spawn->transform());
+    runner.runSeconds(1.0f);
+    t.ConnectToCar();
+    runner.runSeconds(1.0f);
+    std::vector<bool> told;
+    t.onHitchChanged = [&](bool hitched) { told.push_back(hitched); };
+
+    // On its side, then flipped back.
+    Transform* body = car->transform();
+    body->setRotation(Quaternion::euler(0.0f, 0.0f, 80.0f));
+    car->FlipCar();
+    EXPECT_EQ(told, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(t.connected);
+    EXPECT_EQ(t.gameObject()->getComponents<ConfigurableJoint>().size(), 1u);
+    EXPECT_LT(Vector3::distance(hitch(t), mount()), 0.01f);
+    EXPECT_TRUE(t.rb()->isKinematic()) << "held still with the vehicle";
+    runner.runSeconds(1.0f);
+    EXPECT_FALSE(t.rb()->isKinematic());
+    EXPECT_FALSE(loader->playerRigidbody->isKinematic());
+    EXPECT_GT(t.transform()->up().y, 0.95f);
+
+    // Respawned far off, the trailer comes along behind it.
+    car->RespawnCar();
+    EXPECT_TRUE(t.connected);
+    EXPECT_LT(Vector3::distance(hitch(t), mount()), 0.01f);
+    runner.runSeconds(2.0f);
+    EXPECT_LT(Vector3::distance(body->position(), spawn->transform()->position()), 1.5f);
+    EXPECT_LT(Vector3::distance(hitch(t), mount()), 0.15f) << "the hitch held";
+    EXPECT_LT(Vector3::distance(t.transform()->position(), spawn->transform()->position()), 9.0f);
+}
+
 // Two trailers stand behind the truck: one tap hitches only the nearest that offers it, and the other stays.
 TEST_F(TrailerControllerTest, OneTapHitchesOnlyTheNearestTrailer)
 {
@@ -299,5 +342,24 @@ TEST(TrailerOffers, AttachAndSwapButtonRules)
         c.change(s);
         EXPECT_EQ(TrailerController::attachOffered(s), c.attach) << c.name;
         EXPECT_EQ(TrailerController::swapOffered(s), c.swap) << c.name;
+    }
+}
+// A vehicle carried on the deck stands on its own wheels there: none sunk into the deck, none floating.
+TEST_F(TrailerControllerTest, ACarriedQuadStandsOnItsWheelsOnTheDeck)
+{
+    floor();
+    truck();
+    TrailerController& t = trailer({0.0f, 0.0f, -10.0f});
+    runner.runSeconds(0.5f);
+    GameObject& quad = load(t, "ATV");
+    runner.runSeconds(2.0f);
+    const Transform* deck = t.transform()->find("Deck");
+    ASSERT_NE(deck, nullptr);
+    const float top = deck->localPosition().y + deck->gameObject()->getComponent<BoxCollider>()->size().y * 0.5f;
+    const auto wheels = quad.getComponentsInChildren<CustomVP::WheelComponent>();
+    ASSERT_EQ(wheels.size(), 4u);
+    for (const CustomVP::WheelComponent* w : wheels) {
+        const float bottom = t.transform()->inverseTransformPoint(w->GetVisualWheelPosition()).y - w->wheelRadius;
+        EXPECT_NEAR(bottom, top, 0.03f) << w->gameObject()->name();
     }
 }

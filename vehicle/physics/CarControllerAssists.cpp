@@ -13,6 +13,9 @@
 #include "platform/physics/RigidBody.h"
 #include "scenes/CarUIControl.h"
 #include "scenes/IKDriverController.h"
+#include "scenes/TrailerController.h"
+#include "vehicle/catalogue/BodyPartsSwitcher.h"
+#include "vehicle/catalogue/VehicleDataManager.h"
 #include "vehicle/catalogue/VehicleLoader.h"
 
 #include <algorithm>
@@ -213,6 +216,28 @@ void CarController1::freeze()
     m_Rigidbody->setKinematic(true);
 }
 
+namespace {
+
+// The trailer the loader gave this vehicle, when it is the player's.
+TrailerController* ownTrailer(const CarController1& car)
+{
+    const VehicleLoader* loader = VehicleLoader::Instance.get();
+    if (!loader || loader->playerVehicle.get() != car.gameObject() || !loader->trailer)
+        return nullptr;
+    return loader->trailer->getComponent<TrailerController>();
+}
+
+// Hitched again behind the vehicle where it now stands, and held still with it until both are let go.
+void rehitch(TrailerController& trailer)
+{
+    trailer.Detach();
+    trailer.Attach();
+    if (RigidBody* body = trailer.rb())
+        body->setKinematic(true);
+}
+
+} // namespace
+
 void CarController1::FlipCar()
 {
     if (loadedOnOtherPlayerTrailer)
@@ -222,6 +247,8 @@ void CarController1::FlipCar()
     body->setRotation(Quaternion::lookRotation(body->forward(), Vector3::up()));
     Utility1::AlignVehicleByGround(body, false);
     freeze();
+    if (TrailerController* trailer = ownTrailer(*this); trailer && trailer->connected)
+        rehitch(*trailer);
     invoke("UnfreezeCar", unfreezeDelay);
     if (carUIControl)
         carUIControl->SwitchFlipButton(false);
@@ -242,6 +269,14 @@ void CarController1::RespawnCar()
     if (carUIControl)
         carUIControl->SwitchFlipButton(false);
     freeze();
+    if (TrailerController* trailer = ownTrailer(*this)) {
+        const BodyPartsSwitcher* body = gameObject()->getComponent<BodyPartsSwitcher>();
+        const VehicleDataManager* data = gameObject()->getComponent<VehicleDataManager>();
+        const bool atv = data && data->vehicleType == VehicleType::ATV;
+        // A trailer that does not fit this vehicle stays where it is.
+        if (body && !atv && (!trailer->gooseneck || body->gooseneckMount))
+            rehitch(*trailer);
+    }
     invoke("UnfreezeCar", unfreezeDelay);
 }
 
@@ -249,6 +284,9 @@ void CarController1::UnfreezeCar()
 {
     if (m_Rigidbody)
         m_Rigidbody->setKinematic(false);
+    if (TrailerController* trailer = ownTrailer(*this))
+        if (RigidBody* body = trailer->rb())
+            body->setKinematic(false);
 }
 
 } // namespace CustomVP
