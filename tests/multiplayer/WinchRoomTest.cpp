@@ -203,11 +203,18 @@ TEST_F(WinchRoomTest, AnAskedPlayersYesFastensTheCableAndAThirdPlayerSeesItUntil
         return true;
     }));
 
-    // Ann picks Ben's truck, the only one in reach, and asks.
+    // Ann picks Ben's truck, the only one in reach, and asks; Ben, flying his drone, never hears of it.
+    in(b, [&] { singletons[&b].loader->droneMode = true; });
     in(a, [&] { winch(a).ToggleWinch(); });
     ASSERT_EQ(winch(a).AvailableWinchTargets.size(), 1u);
     in(a, [&] { winch(a).SendWinchRequest(); });
     EXPECT_TRUE(winch(a).WaitingForResponse);
+    runFor(0.3);
+    EXPECT_TRUE(winch(b).CarThatSentWinchRequest.empty());
+    EXPECT_TRUE(winch(a).WaitingForResponse) << "left waiting";
+    // Back in his truck, Ben gets Ann's second ask.
+    in(b, [&] { singletons[&b].loader->droneMode = false; });
+    in(a, [&] { winch(a).SendWinchRequest(); });
     ASSERT_TRUE(runUntil([&] { return winch(b).CarThatSentWinchRequest == "1"; }));
     const std::string asked = singletons[&b].hud->WinchRequestText->text;
     EXPECT_EQ(asked, "Player Ann wants to attach winch to your vehicle");
@@ -264,6 +271,22 @@ TEST_F(WinchRoomTest, AnAskedPlayersYesFastensTheCableAndAThirdPlayerSeesItUntil
     in(b, [&] { winch(b).DeclineWinchRequest(); });
     ASSERT_TRUE(runUntil([&] { return !winch(a).WinchMode; }));
     EXPECT_FALSE(winch(a).WinchAttached);
+
+    // A cable to a stake in the ground shows for the others at the stake, and goes when Ann leaves the room.
+    const Vector3 stakeAt{-4.3125f, 0.25f, 9.123457f};
+    in(a, [&] {
+        winch(a).ToggleWinch();
+        winch(a).AttachWinch(
+            GameObject::instantiate(*Content::load(WinchManager::LandAnchorPath), stakeAt, Quaternion::identity()));
+    });
+    ASSERT_TRUE(winch(a).WinchAttached);
+    ASSERT_TRUE(runUntil([&] { return winch(c).OtherPlayersCables.size() == 1u; }));
+    const WinchCable& staked = winch(c).OtherPlayersCables.front();
+    EXPECT_EQ(staked.cableType, CableType::CarToStatic);
+    EXPECT_LT(Vector3::distance(staked.CarTargetPos, stakeAt), 1e-5f);
+    EXPECT_TRUE(staked.Car);
+    games.remove(0);
+    ASSERT_TRUE(runUntil([&] { return winch(c).OtherPlayersCables.empty(); }));
 }
 
 TEST_F(WinchRoomTest, ATrailerReplicaFollowsItsOwnersHitchAndALateJoinerGetsTheLastState)
