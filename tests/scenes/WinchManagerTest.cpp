@@ -2,6 +2,7 @@
 #include "content/ContentCatalog.h"
 #include "content/DrivingHud.h"
 #include "content/GroundSurfaces.h"
+#include "content/TerrainTextures.h"
 #include "content/TrailerAndDrone.h"
 #include "content/TruckVehicle.h"
 #include "content/WinchParts.h"
@@ -20,6 +21,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/store/StoredSettings.h"
+#include "platform/terrain/Terrain.h"
+#include "platform/terrain/TerrainData.h"
 #include "platform/ui/Text.h"
 #include "scenes/CarUIControl.h"
 #include "scenes/TrailerController.h"
@@ -33,7 +36,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <set>
 
 using namespace engine;
@@ -177,9 +182,37 @@ protected:
         StoredSettings::current().close();
     }
 
+    // A hollow of mud 128 m square: flat, with a 25 degree bank rising 4 m across it at z = 70 m to a flat top.
+    // Mud gives the tyres less grip than the tangent of that slope.
+    static void mudHollow()
+    {
+        constexpr int resolution = 129;
+        constexpr float side = 128.0f, height = 20.0f, base = 5.0f, rise = 4.0f, bankStart = 70.0f;
+        const float run = rise / std::tan(25.0f * 3.14159265f / 180.0f);
+        auto data = std::make_shared<TerrainData>();
+        data->setHeightmapResolution(resolution);
+        data->setSize({side, height, side});
+        Array2D<float> heights(resolution, resolution);
+        for (int z = 0; z < resolution; ++z)
+            for (int x = 0; x < resolution; ++x) {
+                const float along = std::clamp((z * side / (resolution - 1) - bankStart) / run, 0.0f, 1.0f);
+                heights(z, x) = (base + along * rise) / height;
+            }
+        data->setHeights(0, 0, heights);
+        data->setAlphamapResolution(resolution - 1);
+        data->setTerrainLayers({TerrainTextures::layer("Mud", TerrainTextures::mud, 8.0f)});
+        data->setAlphamaps(0, 0, Array3D<float>(resolution - 1, resolution - 1, 1, 1.0f));
+        GameObject* ground = Terrain::createTerrainGameObject(data);
+        ground->transform()->setPosition({0.0f, -base, 0.0f});
+        GroundSurfaces::addManager(*ground->getComponent<Terrain>());
+    }
+
     void scene(const std::string& ground, const Vector3& at)
     {
-        GroundSurfaces::makeTestGround(ground);
+        if (ground == "Mud hollow")
+            mudHollow();
+        else
+            GroundSurfaces::makeTestGround(ground);
         GameObject* v = GameObject::instantiate(*Content::load(TruckVehicle::Path), at, Quaternion::identity());
         car = v->getComponent<CustomVP::CarController1>();
         car->vehicleIsActive = true;
@@ -225,15 +258,20 @@ protected:
     static bool shown(const Ref<GameObject>& object) { return object && object->activeInHierarchy(); }
 };
 
-TEST_F(WinchManagerTest, AWinchOnAGroundAnchorPullsATruckSunkInMudAcrossThePoolToTheStake)
+TEST_F(WinchManagerTest, AWinchOnAStakeAtTheTopPullsATruckStuckInMudUpTheBank)
 {
-    const Vector3 pool = GroundSurfaces::testGroundSpot("Mud");
-    scene("", pool + Vector3(0.0f, 1.0f, 0.0f));
-    // Settled into the mud and left idling, it stays where it sank; the winch is what moves it.
-    runner.runSeconds(3.0f);
-    const Vector3 sunk = truckAt();
-    runner.runSeconds(1.0f);
-    ASSERT_LT(Vector3::distance(truckAt(), sunk), 0.05f);
+    scene("Mud hollow", {64.0f, 1.0f, 62.0f});
+    runner.runSeconds(2.0f);
+    // Full throttle at the foot of the muddy bank gets the truck nowhere.
+    input.touchDown(0, {100.0f, 100.0f});
+    VirtualInput::setAxis("Vertical", 1.0f);
+    runner.runSeconds(8.0f);
+    VirtualInput::setAxis("Vertical", 0.0f);
+    input.touchUp(0, {100.0f, 100.0f});
+    runner.runSeconds(2.0f);
+    const Vector3 stuck = truckAt();
+    ASSERT_LT(stuck.y, 1.5f) << "the truck climbed the bank by itself";
+    ASSERT_GT(stuck.z, 66.0f) << "it reached the bank";
 
     tap(VirtualInputNames::ToggleWinch);
     runner.runFrames(2);
@@ -245,23 +283,25 @@ TEST_F(WinchManagerTest, AWinchOnAGroundAnchorPullsATruckSunkInMudAcrossThePoolT
     tap(VirtualInputNames::LandAnchor);
     runner.runFrames(2);
     EXPECT_EQ(notification(), WinchManager::TapGroundText);
-    // Too far is ignored; 16 m ahead fastens the cable to a stake there.
-    tapGround(sunk + Vector3(0.0f, 0.0f, 40.0f));
+    // Out of reach is ignored; on the top of the bank a stake goes in and the cable is fastened to it.
+    tapGround({stuck.x, 4.0f, stuck.z + 30.0f});
     EXPECT_FALSE(winch->WinchAttached);
-    tapGround(Vector3(sunk.x, pool.y, sunk.z + 16.0f));
+    tapGround({stuck.x, 4.0f, stuck.z + 13.0f});
     ASSERT_TRUE(winch->WinchAttached);
     ASSERT_TRUE(winch->LandAnchor);
+    EXPECT_GT(winch->LandAnchor->transform()->position().y, 3.0f) << "on the top of the bank";
     EXPECT_EQ(car->ExtremeBraking, 0.0f);
     EXPECT_TRUE(shown(hud->TowButton));
 
     press(VirtualInputNames::TowWinch, true);
-    float moved = 0.0f;
-    for (int i = 0; i < 1000 && winch->WinchAttached; ++i) {
+    float climbed = 0.0f;
+    for (int i = 0; i < 1500 && winch->WinchAttached; ++i) {
         runner.runFrames(1);
-        moved = std::max(moved, truckAt().z - sunk.z);
+        climbed = std::max(climbed, truckAt().y - stuck.y);
     }
     press(VirtualInputNames::TowWinch, false);
-    EXPECT_GT(moved, 12.0f) << "pulled toward the stake";
+    EXPECT_GT(climbed, 3.0f) << "pulled up the bank";
+    EXPECT_GT(truckAt().z, 76.0f);
     EXPECT_FALSE(winch->WinchAttached) << "let go by itself near the stake";
     EXPECT_FALSE(winch->WinchMode);
     runner.runFrames(1);
