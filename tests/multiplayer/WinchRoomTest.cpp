@@ -262,6 +262,18 @@ TEST_F(WinchRoomTest, AnAskedPlayersYesFastensTheCableAndAThirdPlayerSeesItUntil
     ASSERT_TRUE(runUntil([&] { return winch(c).OtherPlayersCables.empty() && winch(b).OtherPlayersCables.empty(); }));
     ASSERT_TRUE(runUntil([&] { return !winch(b).BeingWinchTarget; }));
 
+    // Fastened again, Ben takes the cable off from his side: Ann's winch lets go and Cid's drawing goes.
+    in(a, [&] {
+        winch(a).ToggleWinch();
+        winch(a).SendWinchRequest();
+    });
+    ASSERT_TRUE(runUntil([&] { return !winch(b).CarThatSentWinchRequest.empty(); }));
+    in(b, [&] { winch(b).AcceptWinchRequest(); });
+    ASSERT_TRUE(runUntil([&] { return winch(b).BeingWinchTarget && winch(c).OtherPlayersCables.size() == 1u; }));
+    in(b, [&] { winch(b).DetachAttachedCar(); });
+    EXPECT_FALSE(winch(b).BeingWinchTarget);
+    ASSERT_TRUE(runUntil([&] { return !winch(a).WinchMode && winch(c).OtherPlayersCables.empty(); }));
+
     // Asked again, Ben says no, and Ann's winch mode ends.
     in(a, [&] {
         winch(a).ToggleWinch();

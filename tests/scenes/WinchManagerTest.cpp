@@ -6,6 +6,7 @@
 #include "content/TrailerAndDrone.h"
 #include "content/TruckVehicle.h"
 #include "content/WinchParts.h"
+#include "core/GameState.h"
 #include "multiplayer/VehicleNetView.h"
 #include "platform/core/Content.h"
 #include "platform/core/GameObject.h"
@@ -344,7 +345,13 @@ TEST_F(WinchManagerTest, OnlyVehiclesInReachAndOffTrailersAreOfferedAndTheTraile
     tap(VirtualInputNames::Attach);
     runner.runFrames(2);
     EXPECT_FALSE(winch->WinchAttached);
-    // Outside a room a request has nobody to go to.
+    // In a trail race nobody is asked.
+    GameState::GameType = GameType::TrailRace;
+    tap(VirtualInputNames::SendWinchRequest);
+    runner.runFrames(2);
+    GameState::GameType = GameType::None;
+    EXPECT_FALSE(winch->WaitingForResponse);
+    EXPECT_FALSE(winch->CarWeWantToAttachTo);
     EXPECT_TRUE(WinchManager::Busy()) << "the trailer offers no attach or swap while winching";
     TrailerController* trailer = towing->trailer->getComponent<TrailerController>();
     ASSERT_TRUE(trailer->situation(s));
