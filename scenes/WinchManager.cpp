@@ -594,6 +594,8 @@ WinchTarget* WinchManager::AddWinchTarget(const Vector3& Pos, Transform* Parent,
     if (!target)
         target = marker->addComponent<WinchTarget>();
     target->DynamicTarget = DynamicTarget;
+    // Markers of vehicles that left went with them.
+    std::erase_if(WinchTargets, [](const Ref<WinchTarget>& marker) { return !marker; });
     WinchTargets.emplace_back(target);
     return target;
 }
