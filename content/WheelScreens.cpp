@@ -1,5 +1,7 @@
 #include "content/WheelScreens.h"
 
+#include "content/WheelModels.h"
+
 #include "garage/MenuManager.h"
 #include "garage/WheelAndGearTuning.h"
 #include "garage/WheelsCustomization.h"
@@ -16,6 +18,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -170,6 +173,25 @@ AdjustmentSlider* tuningSlider(const std::string& name, Transform* parent, std::
     return adjust;
 }
 
+// A row of numbered items above the rim or tyre chooser; each item's lock mark shows until its model is bought.
+void modelList(Transform* parent, int count, std::vector<Ref<GameObject>>& locks, std::function<void(int)> pick)
+{
+    const float size = 46.0f, gap = 6.0f;
+    const float width = static_cast<float>(count) * (size + gap) - gap;
+    RectTransform* row = place("List", parent, {0.5f, 0}, {0, 132}, {width, size});
+    for (int i = 0; i < count; ++i) {
+        RectTransform* item = place(std::to_string(i), row->transform(), {0, 0.5f},
+                                    {static_cast<float>(i) * (size + gap), 0}, {size, size});
+        pushButton(item, std::to_string(i), slateLight, 24, [pick, i] { pick(i); });
+        RectTransform* lock = place("Lock", item->transform(), {1, 1}, {4, 4}, {20, 20});
+        tint(lock, sand)->raycastTarget = false;
+        caption(lock->transform(), "$", 14, ink);
+        // The stock model is never locked.
+        lock->gameObject()->setActive(i != 0);
+        locks.emplace_back(lock->gameObject());
+    }
+}
+
 // The customisation screens' tabs, top right under the balances.
 void customizeTabs(Transform* parent, Ref<WheelsCustomization> c)
 {
@@ -209,6 +231,10 @@ void buildRims(MenuManager& menu, Transform* ui, WheelsCustomization& w)
     w.RimSideText = stepper("Axle", r->transform(), {0, 0}, {24, 24}, 360,
                             on<WheelsCustomization>(c, [](WheelsCustomization& x) { x.PrevRimSide(); }),
                             on<WheelsCustomization>(c, [](WheelsCustomization& x) { x.NextRimSide(); }));
+    modelList(r->transform(), WheelModels::RimCount, w.RimLockMarks, [c](int i) {
+        if (c)
+            c->RimsChanged(i);
+    });
     w.RimCostText = stepper("Rim", r->transform(), {0.5f, 0}, {0, 24}, 440,
                             on<WheelsCustomization>(c, [](WheelsCustomization& x) { x.PrevRim(); }),
                             on<WheelsCustomization>(c, [](WheelsCustomization& x) { x.NextRim(); }));
@@ -227,6 +253,10 @@ void buildTires(MenuManager& menu, Transform* ui, WheelsCustomization& w)
     w.TireSideText = stepper("Axle", r->transform(), {0, 0}, {24, 24}, 360,
                              on<WheelsCustomization>(c, [](WheelsCustomization& x) { x.PrevTireSide(); }),
                              on<WheelsCustomization>(c, [](WheelsCustomization& x) { x.NextTireSide(); }));
+    modelList(r->transform(), WheelModels::TireCount, w.TyreLockMarks, [c](int i) {
+        if (c)
+            c->TyreChanged(i);
+    });
     w.TireCostText = stepper("Tire", r->transform(), {0.5f, 0}, {0, 24}, 440,
                              on<WheelsCustomization>(c, [](WheelsCustomization& x) { x.PrevTire(); }),
                              on<WheelsCustomization>(c, [](WheelsCustomization& x) { x.NextTire(); }));

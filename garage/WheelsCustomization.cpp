@@ -94,12 +94,18 @@ void WheelsCustomization::attach(MenuManager& menu)
 {
     Ref<WheelsCustomization> self = this;
     menu.screenEntries[MenuState::CustomizeRims].push_back([self](bool) {
-        if (self)
+        if (self) {
+            self->SelectedSectionForRims();
+            self->LoadSelectedSectionForRims();
             self->ChangeRimSide(0);
+        }
     });
     menu.screenEntries[MenuState::CustomizeTires].push_back([self](bool) {
-        if (self)
+        if (self) {
+            self->SelectedSectionForTyres();
+            self->LoadSelectedSectionForTyres();
             self->ChangeTireSide(0);
+        }
     });
     menu.screenEntries[MenuState::CustomizeWraps].push_back([self](bool) {
         if (self)
@@ -136,7 +142,7 @@ Suspension* WheelsCustomization::axleRig(int side) const
 
 // --- Entries ---------------------------------------------------------------------------------------------------
 
-void WheelsCustomization::Customize_Rims(bool FromMainMenu)
+void WheelsCustomization::enterWheels(MenuState state, const char* noWheelsMessage, bool FromMainMenu)
 {
     MenuManager* m = menu();
     SuspensionController* s = suspension();
@@ -149,29 +155,20 @@ void WheelsCustomization::Customize_Rims(bool FromMainMenu)
     const Suspension* front = axleRig(0);
     const Suspension* rear = axleRig(1);
     if ((front && front->DontLoadWheels) || (rear && rear->DontLoadWheels)) {
-        m->ShowMessage(kNoRimsMessage, true);
+        m->ShowMessage(noWheelsMessage, true);
         return;
     }
-    m->BeginTransition(MenuState::CustomizeRims, false, FromMainMenu);
+    m->BeginTransition(state, false, FromMainMenu);
+}
+
+void WheelsCustomization::Customize_Rims(bool FromMainMenu)
+{
+    enterWheels(MenuState::CustomizeRims, kNoRimsMessage, FromMainMenu);
 }
 
 void WheelsCustomization::Customize_Tires(bool FromMainMenu)
 {
-    MenuManager* m = menu();
-    SuspensionController* s = suspension();
-    if (!m || !s)
-        return;
-    if (s->FrontWheelsControls.TankTracks) {
-        m->ShowMessage(kTracksMessage, true);
-        return;
-    }
-    const Suspension* front = axleRig(0);
-    const Suspension* rear = axleRig(1);
-    if ((front && front->DontLoadWheels) || (rear && rear->DontLoadWheels)) {
-        m->ShowMessage(kNoTiresMessage, true);
-        return;
-    }
-    m->BeginTransition(MenuState::CustomizeTires, false, FromMainMenu);
+    enterWheels(MenuState::CustomizeTires, kNoTiresMessage, FromMainMenu);
 }
 
 void WheelsCustomization::Customize_Wraps(bool FromMainMenu)
@@ -322,6 +319,53 @@ bool WheelsCustomization::BuyDuallies()
     ChangeTiresType(true);
     UpdateTiresTypeMenu(currentSide);
     return true;
+}
+
+// --- Lists ----------------------------------------------------------------------------------------------------
+
+void WheelsCustomization::lockAll(Kind kind)
+{
+    MenuManager* m = menu();
+    suspensionController = m ? m->CurrentSuspensionController : nullptr;
+    const auto& marks = kind == Kind::Tire ? TyreLockMarks : RimLockMarks;
+    for (std::size_t i = 1; i < marks.size(); ++i)
+        show(marks[i], true);
+}
+
+void WheelsCustomization::unlockBought(Kind kind)
+{
+    MenuManager* m = menu();
+    if (!m || !m->CurrentVehicle || !m->CurrentVehicle->PurchasedPartsList || !suspensionController)
+        return;
+    const auto& marks = kind == Kind::Tire ? TyreLockMarks : RimLockMarks;
+    const auto& models = kind == Kind::Tire ? suspensionController->Tires : suspensionController->Rims;
+    for (const std::string& name : *m->CurrentVehicle->PurchasedPartsList)
+        for (std::size_t i = 0; i < models.size() && i < marks.size(); ++i)
+            if (models[i] && models[i]->name() == name) {
+                show(marks[i], false);
+                if (!marks.empty())
+                    show(marks[0], false);
+            }
+}
+
+void WheelsCustomization::SelectedSectionForRims()
+{
+    lockAll(Kind::Rim);
+}
+
+void WheelsCustomization::SelectedSectionForTyres()
+{
+    lockAll(Kind::Tire);
+}
+
+void WheelsCustomization::LoadSelectedSectionForRims()
+{
+    unlockBought(Kind::Rim);
+}
+
+void WheelsCustomization::LoadSelectedSectionForTyres()
+{
+    unlockBought(Kind::Tire);
 }
 
 // --- Prices and the buy bars -----------------------------------------------------------------------------------
@@ -475,6 +519,7 @@ bool WheelsCustomization::buyAll(Kind kind, Currency currency)
           PriceLabel(vehicle.vehicleType, kindName(tyre) + std::to_string(shown), tyre, vehicle.PurchasedPartsList));
     // The refresh finds them owned and stores them with the purchased list.
     updateBuyBar(kind);
+    unlockBought(kind);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 class MenuManager;
+enum class MenuState;
 class Suspension;
 class SuspensionController;
 struct WheelsControls;
@@ -54,6 +55,9 @@ public:
     engine::Ref<engine::GameObject> WheelsColorBar;
     engine::Ref<engine::GameObject> dualTiresMenu, dualTiresButton, buyDualTiresButton;
     engine::Ref<engine::Text> currentTiresTypeText;
+    // The rim and tyre lists: one lock mark per item, item i being model i of the vehicle's list.
+    std::vector<engine::Ref<engine::GameObject>> RimLockMarks, TyreLockMarks;
+    engine::Ref<SuspensionController> suspensionController;
     engine::Ref<engine::GameObject> PurchaseModsRimButton, PurchaseModsRimsButtonGold;
     engine::Ref<engine::Text> TotalModsRimsCostText, TotalModsRimsCostGoldText;
     engine::Ref<engine::GameObject> PurchaseModsTyreButton, PurchaseModsTyreButtonGold;
@@ -105,6 +109,12 @@ public:
     void ToggleTiresType();
     bool BuyDuallies();
 
+    // The lists: every model locked but the stock one, then those bought unlocked.
+    void SelectedSectionForRims();
+    void SelectedSectionForTyres();
+    void LoadSelectedSectionForRims();
+    void LoadSelectedSectionForTyres();
+
     // The buy bars. A total is the money the fitted rims (tyres) of both axles cost to keep, each name counted once;
     // none when a fitted one has no price row, which makes it not for sale.
     std::optional<int> TotalModsRimsCost() const;
@@ -151,6 +161,8 @@ private:
     };
     MenuManager* menu() const;
     SuspensionController* suspension() const;
+    // The rims or tyres screen, refused on tracks and on a rig without wheels of its own.
+    void enterWheels(MenuState state, const char* noWheelsMessage, bool FromMainMenu);
     WheelsControls* axleWheels(int side) const;
     Suspension* axleRig(int side) const;
     void selectSide(int side, Kind kind);
@@ -160,6 +172,8 @@ private:
     bool buyAll(Kind kind, Currency currency);
     // Stores the fitted models of one kind on both axles (with the tyres, whether they are dual).
     void storeModels(Kind kind);
+    void lockAll(Kind kind);
+    void unlockBought(Kind kind);
     void enterWraps();
     int bakedLayers() const;
 };

@@ -2,6 +2,7 @@
 
 #include "content/WheelScreens.h"
 #include "garage/WheelAndGearTuning.h"
+#include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -133,6 +134,22 @@ TEST_F(MenuSession, GearRatiosAreBandedResetAndSavedWithTheirStage)
     const char* names[] = {"1st gear", "2nd gear", "3rd gear", "4th gear", "5th gear", "Low gear"};
     for (size_t i = 0; i < 6; ++i)
         EXPECT_EQ(screen.LoadedAdjustmentButtons[i]->gameObject()->getComponentInChildren<Text>()->text, names[i]);
+
+    // A template asking for more gears than the gearbox holds gets the five it has; fewer are listed as asked, and
+    // the list is built anew each time.
+    const auto labelOf = [&](size_t i) {
+        return screen.LoadedAdjustmentButtons[i]->gameObject()->getComponentInChildren<Text>()->text;
+    };
+    car.MaxGear = 7;
+    screen.BuildGearingList();
+    EXPECT_EQ(screen.LoadedAdjustmentButtons.size(), 6u);
+    car.MaxGear = 3;
+    screen.BuildGearingList();
+    ASSERT_EQ(screen.LoadedAdjustmentButtons.size(), 4u);
+    EXPECT_EQ(labelOf(3), "Low gear");
+    EXPECT_EQ(UiDriver::find(kGears + "Gears")->transform()->childCount(), 4u);
+    car.MaxGear = 5;
+    screen.BuildGearingList();
 
     // The 1st gear: 0.1..4 with the band 2.42..3.2 around 3 at stage 0.
     screen.LoadedAdjustmentButtons[0]->onClick.invoke();

@@ -1,14 +1,18 @@
 #include "tests/garage/MenuSession.h"
 
 #include "content/WheelScreens.h"
+#include "garage/WheelAndGearTuning.h"
 #include "garage/WheelsCustomization.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "vehicle/catalogue/BodyPartsSwitcher.h"
 #include "vehicle/catalogue/VehicleDataManager.h"
 #include "vehicle/physics/CarController1.h"
+#include "vehicle/suspension/Suspension.h"
 #include "vehicle/suspension/SuspensionController.h"
 
 #include <algorithm>
+#include <functional>
 
 using namespace engine;
 
@@ -81,6 +85,8 @@ TEST_F(MenuSession, RimsArePreviewedCancelledAndPaidPerAxle)
     EXPECT_EQ(UiDriver::text(kRims + "Rim/Value"), "Equip");
     EXPECT_EQ(UiDriver::text(kRims + "Buy Money"), "FREE");
     EXPECT_FALSE(UiDriver::isActive(kRims + "Buy Money"));
+    EXPECT_FALSE(UiDriver::isActive(kRims + "List/0/Lock"));
+    EXPECT_TRUE(UiDriver::isActive(kRims + "List/1/Lock"));
 
     // Preview: rim 1 on the front, then the same rim on the rear is one purchase.
     ASSERT_TRUE(driver.tap(kRims + "Rim/Next"));
@@ -105,13 +111,16 @@ TEST_F(MenuSession, RimsArePreviewedCancelledAndPaidPerAxle)
     EXPECT_EQ(money(), 100000 - 4000);
     EXPECT_EQ(gold(), 500);
     EXPECT_TRUE(contains(purchased(), "Rim1"));
+    EXPECT_FALSE(UiDriver::isActive(kRims + "List/1/Lock"));
+    EXPECT_TRUE(UiDriver::isActive(kRims + "List/2/Lock"));
     EXPECT_EQ(storedSuspension().FrontWheelsControls->Rim.IntValue, 1);
     EXPECT_EQ(storedSuspension().RearWheelsControls->Rim.IntValue, 1);
     EXPECT_EQ(UiDriver::text(kRims + "Buy Money"), "FREE");
     EXPECT_EQ(UiDriver::text(kRims + "Rim/Value"), "Equip");
 
-    // Rim 2 on the rear for gold: 4000 money is 20 gold.
-    ASSERT_TRUE(driver.tap(kRims + "Rim/Next"));
+    // Rim 2 on the rear, picked from the list, for gold: 4000 money is 20 gold.
+    ASSERT_TRUE(driver.tap(kRims + "List/2"));
+    EXPECT_EQ(screen.SelectedRimID, 2);
     ASSERT_TRUE(driver.tap(kRims + "Buy Gold"));
     EXPECT_EQ(gold(), 500 - 20);
     EXPECT_EQ(money(), 96000);
@@ -305,4 +314,42 @@ TEST_F(MenuSession, RemovedLayersComeBackFreeUpToTheCountOnceBought)
     EXPECT_EQ(gold(), 20);
     EXPECT_EQ(body.WrapLayers.size(), 5u);
     EXPECT_EQ(UiDriver::text(kWraps + "Editor/Layers"), "Layers: 5/5");
+}
+
+// Each screen refuses a vehicle it cannot work on with its message, and the garage stays where it was.
+TEST_F(MenuSession, EntriesRefuseWhatTheVehicleCannotTake)
+{
+    MenuManager* menu = boot(1000, 10);
+    WheelsCustomization& screen = *WheelsCustomization::Instance;
+    SuspensionController& wheels = *menu->CurrentSuspensionController;
+    BodyPartsSwitcher& body = *menu->CurrentPartsSwitcher;
+    const struct
+    {
+        std::function<void(bool)> change;
+        std::function<void()> enter;
+        const char* message;
+    } cases[] = {
+        {[&](bool on) { wheels.FrontWheelsControls.TankTracks = on; }, [&] { screen.Customize_Rims(true); },
+         "Uninstall the tracks first!"},
+        {[&](bool on) { wheels.FrontWheelsControls.TankTracks = on; }, [&] { screen.Customize_Tires(true); },
+         "Uninstall the tracks first!"},
+        {[&](bool on) { wheels.CurrentRearSuspension->DontLoadWheels = on; }, [&] { screen.Customize_Rims(true); },
+         "Can't install rims!"},
+        {[&](bool on) { wheels.CurrentRearSuspension->DontLoadWheels = on; }, [&] { screen.Customize_Tires(true); },
+         "Can't install tires!"},
+        {[&](bool on) { body.noPaintAllowed = on; }, [&] { screen.Customize_Wraps(true); },
+         "You can't put wraps on this!"},
+        {[&](bool on) { wheels.FrontWheelsControls.TankTracks = on; },
+         [&] { WheelAndGearTuning::Instance->Drivetrain_TuneWheels(); }, "Uninstall the tracks first!"},
+    };
+    for (const auto& c : cases) {
+        c.change(true);
+        c.enter();
+        settle();
+        EXPECT_EQ(menu->menuState, MenuState::MainMenu) << c.message;
+        EXPECT_TRUE(UiDriver::isActive("Menu Canvas/Message Box")) << c.message;
+        EXPECT_EQ(menu->MessageText->text, c.message);
+        menu->MessageBox->setActive(false);
+        c.change(false);
+    }
 }
