@@ -2,6 +2,7 @@
 
 #include "content/Dealership.h"
 #include "content/DrivingHud.h"
+#include "content/DynoRoom.h"
 #include "content/FreeRoamScene.h"
 #include "content/GameSounds.h"
 #include "content/WheelScreens.h"
@@ -703,6 +704,7 @@ void buildMenu(Scene&)
 
     buildGarageScreens(*menu, ui, mainMenu->transform());
     WheelScreens::build(*menu, ui);
+    DynoRoom::build(*menu, ui);
 
     // Screens not in the game yet show an empty garage with a way back.
     RectTransform* back = box("Back", ui, {0, 0}, {24, 24}, {220, 90});

@@ -48,7 +48,7 @@ void Chart::draw(UiPainter& painter)
     };
     Color axis = axisColor;
     axis.a *= fade;
-    painter.polyline({toScreen(0, 1), toScreen(0, 0), toScreen(1, 0)}, axis, 1.0f);
+    painter.polyline({toScreen(0, 1), toScreen(0, 0), toScreen(1, 0)}, axis, axisThickness);
     const float xMax = xAxisMax();
     if (xMax <= 0.0f || yAxisMax <= 0.0f)
         return;

@@ -23,6 +23,7 @@ public:
     float yAxisMax = 1.0f;
     std::vector<Series> series;
     Color axisColor{1.0f, 1.0f, 1.0f, 0.6f};
+    float axisThickness = 1.0f;
 
     // Empties every series, keeping their looks.
     void restart();
