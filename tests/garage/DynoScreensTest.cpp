@@ -1,38 +1,19 @@
-#include "tests/core/SavedDataFixture.h"
+#include "tests/garage/MenuSession.h"
 
-#include "content/ContentCatalog.h"
-#include "core/GameConstant.h"
-#include "core/GameState.h"
-#include "core/SavedVehiclesList.h"
-#include "core/VehicleData.h"
-#include "core/XmlSerialization.h"
-#include "garage/DailyReward.h"
 #include "garage/DynoScreens.h"
-#include "garage/LoadMainScene.h"
-#include "garage/MenuManager.h"
 #include "platform/core/Content.h"
-#include "platform/core/DataFolder.h"
-#include "platform/core/Device.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/HeadlessRunner.h"
-#include "platform/core/Runtime.h"
-#include "platform/core/SceneManager.h"
-#include "platform/input/InputSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Chart.h"
 #include "platform/ui/Slider.h"
-#include "platform/ui/UiDriver.h"
-#include "platform/ui/UiSystem.h"
 #include "vehicle/catalogue/VehicleDataManager.h"
 #include "vehicle/physics/CarController1.h"
-#include "vehicle/physics/CarControllerData.h"
 #include "vehicle/physics/DynoRoomController.h"
 #include "vehicle/physics/EngineController.h"
 #include "vehicle/physics/TankController.h"
 #include "vehicle/suspension/AdjustmentSlider.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -45,39 +26,18 @@ constexpr const char* kControls = "Menu Canvas/Dyno/Controls/";
 constexpr const char* kShop = "Menu Canvas/Dyno Runs Shop/";
 constexpr const char* kResult = "Menu Canvas/Dyno Result/";
 
-// The menu as the game opens it after the first start's grant, with the starter truck in the garage.
-class DynoScreensTest : public SavedDataFixture
+// The menu after the first start with the starter truck in the garage, the gold and dyno runs the test gives.
+class DynoScreensTest : public MenuSession
 {
 protected:
-    void SetUp() override
-    {
-        SavedDataFixture::SetUp();
-        DataFolder::setPath(folder_.string());
-        static const bool registered = (registerGameContent(), true);
-        (void)registered;
-        Device::setScreenSize(1280, 720);
-        input.attach();
-        ui.attach();
-        GameState::JustOpenedGame = true;
-        GameState::SelectedGarageVehicleID = 0;
-        GameConstant::CurrentVehicle1 = 0;
-        GameConstant::CurrentVehicleLoadIndex = 0;
-        StoredSettings::current().setString(DailyReward::dailyLoginSavedDate,
-                                            DailyReward::formatDate(std::chrono::system_clock::now()));
-        StoredSettings::current().setString(DailyReward::recievedDailyReward, "true");
-    }
-
     MenuManager* openMenu(int gold, int runs)
     {
-        if (!DataStore::HasKey(SavedVehiclesList::kStoredKey))
-            LoadMainScene::GrantFirstRun("Truck");
+        LoadMainScene::GrantFirstRun("Truck");
         StatsData stats = GameState::LoadStatsData();
         stats.Gold = gold;
         stats.DynoRuns = runs;
         GameState::SaveStatsData(stats);
-        EXPECT_TRUE(SceneManager::load("Menu"));
-        runner.runFrames(40);
-        return MenuManager::Instance.get();
+        return MenuSession::openMenu();
     }
 
     // Onto the dyno the way the drivetrain menu's button goes there.
@@ -88,24 +48,7 @@ protected:
         settle();
     }
 
-    void settle() { runner.runFrames(25); }
-
     static StatsData stats() { return GameState::LoadStatsData(); }
-    // The car controller's record as stored for the vehicle.
-    static CustomVP::CarControllerData stored(const std::string& id)
-    {
-        const auto record = XmlSerialization::DeserializeData<VehicleData>(DataStore::GetString(id, ""));
-        if (!record || !record->CarControllerXMLData)
-            return {};
-        return XmlSerialization::DeserializeData<CustomVP::CarControllerData>(*record->CarControllerXMLData)
-            .value_or(CustomVP::CarControllerData{});
-    }
-
-    Runtime runtime;
-    HeadlessRunner runner{1.0f / 60.0f};
-    InputSystem input;
-    UiSystem ui;
-    UiDriver driver{input, runner};
 };
 
 // A whole visit at the screens' own buttons: no runs sends the player to the shop, runs are bought, a run shows the
@@ -116,7 +59,7 @@ TEST_F(DynoScreensTest, BuyRunsRunTuneAndBuyTheOptions)
     MenuManager* menu = openMenu(1000, 0);
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(menu->CurrentVehicle);
-    const std::string id = menu->CurrentVehicle->VehicleID;
+    EXPECT_EQ(menu->CurrentVehicle->VehicleID, currentID());
     CustomVP::CarController1* car = menu->CurrentCarController.get();
     ASSERT_NE(car, nullptr);
     enterDyno();
@@ -167,7 +110,7 @@ TEST_F(DynoScreensTest, BuyRunsRunTuneAndBuyTheOptions)
     ASSERT_TRUE(driver.tap(std::string(kControls) + "Tuning Pack"));
     EXPECT_EQ(stats().Gold, 800);
     EXPECT_TRUE(car->TuningEnginePurchased);
-    EXPECT_TRUE(stored(id).TuningEnginePurchased);
+    EXPECT_TRUE(storedCar().TuningEnginePurchased);
     EXPECT_FALSE(DynoScreens::Instance->BuyTuningPackButton->interactable);
     EXPECT_FALSE(DynoScreens::Instance->BuyTuningPack()) << "bought once";
     EXPECT_EQ(stats().Gold, 800);
@@ -188,8 +131,8 @@ TEST_F(DynoScreensTest, BuyRunsRunTuneAndBuyTheOptions)
     EXPECT_FLOAT_EQ(car->TimingRatio, -3.0f);
     ASSERT_TRUE(driver.tap(std::string(kDyno) + "Back"));
     settle();
-    EXPECT_FLOAT_EQ(stored(id).FuelRatio, 6.5f);
-    EXPECT_FLOAT_EQ(stored(id).TimingRatio, -3.0f);
+    EXPECT_FLOAT_EQ(storedCar().FuelRatio, 6.5f);
+    EXPECT_FLOAT_EQ(storedCar().TimingRatio, -3.0f);
     EXPECT_FALSE(room->car) << "off the rollers";
 
     // Back on the dyno with the vehicle as the garage loads it again: the perfect setup for 100 gold.
@@ -205,7 +148,7 @@ TEST_F(DynoScreensTest, BuyRunsRunTuneAndBuyTheOptions)
     EXPECT_FALSE(UiDriver::isActive(std::string(kDyno) + "Engine Tuning"));
     EXPECT_EQ(car->FuelRatio, car->PerfectFuelRatio);
     EXPECT_EQ(car->TimingRatio, car->PerfectTimingRatio);
-    const CustomVP::CarControllerData record = stored(id);
+    const CustomVP::CarControllerData record = storedCar();
     EXPECT_TRUE(record.PerfectSetupPurchased);
     EXPECT_EQ(record.FuelRatio, car->PerfectFuelRatio);
     EXPECT_EQ(record.TimingRatio, car->PerfectTimingRatio);
