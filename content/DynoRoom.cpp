@@ -1,4 +1,5 @@
 #include "content/DynoRoom.h"
+#include "content/MenuLayout.h"
 
 #include "garage/DynoScreens.h"
 #include "garage/MenuManager.h"
@@ -26,15 +27,10 @@
 #include <string>
 
 using namespace engine;
+using namespace menulayout;
 
 namespace {
 
-constexpr Color slate(0.09f, 0.10f, 0.12f, 0.92f);
-constexpr Color slateLight(0.17f, 0.19f, 0.22f, 0.95f);
-constexpr Color mud(0.93f, 0.45f, 0.12f);
-constexpr Color sand(0.98f, 0.76f, 0.18f);
-constexpr Color white(0.96f, 0.96f, 0.96f);
-constexpr Color ink(0.08f, 0.08f, 0.08f);
 constexpr Color torqueBlue(0.35f, 0.72f, 1.0f);
 constexpr Color steel(0.22f, 0.23f, 0.25f);
 constexpr Color hazard(0.85f, 0.68f, 0.10f);
@@ -43,66 +39,11 @@ constexpr Color hazard(0.85f, 0.68f, 0.10f);
 // the stands slide along the world's z axis to meet the axles.
 const Vector3 carPos(5.2f, 1.0f, -3.0f);
 
-RectTransform* box(const std::string& name, Transform* parent, Vector2 anchor, Vector2 offset, Vector2 size)
-{
-    auto* r = GameObject::create(name, parent)->addComponent<RectTransform>();
-    r->setAnchors(anchor, anchor);
-    r->setPivot(anchor);
-    r->setSizeDelta(size);
-    r->setAnchoredPosition(offset);
-    return r;
-}
-
-RectTransform* fill(const std::string& name, Transform* parent)
-{
-    auto* r = GameObject::create(name, parent)->addComponent<RectTransform>();
-    r->setAnchors({0, 0}, {1, 1});
-    r->setSizeDelta({0, 0});
-    return r;
-}
-
-Image* paint(RectTransform* r, const Color& color)
-{
-    auto* image = r->gameObject()->addComponent<Image>();
-    image->color = color;
-    return image;
-}
-
-Text* label(Transform* parent, const std::string& text, int size, const Color& color,
-            TextAnchor alignment = TextAnchor::MiddleCenter)
-{
-    auto* t = fill("Label", parent)->gameObject()->addComponent<Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->fontStyle = FontStyle::Bold;
-    t->color = color;
-    t->alignment = alignment;
-    t->raycastTarget = false;
-    return t;
-}
-
-Button* button(RectTransform* r, const std::string& text, const Color& color, int size, std::function<void()> click)
-{
-    paint(r, color);
-    auto* b = r->gameObject()->addComponent<Button>();
-    b->onClick.addListener(std::move(click));
-    label(r->transform(), text, size, color.r + color.g > 1.2f ? ink : white);
-    return b;
-}
-
 // A text of its own at a place, for the figures and the chart's marks.
 Text* note(const std::string& name, Transform* parent, Vector2 anchor, Vector2 offset, Vector2 size,
            const std::string& text, int fontSize, const Color& color, TextAnchor alignment = TextAnchor::MiddleCenter)
 {
     return label(box(name, parent, anchor, offset, size)->transform(), text, fontSize, color, alignment);
-}
-
-RectTransform* screen(MenuManager& menu, MenuState state, const std::string& name, Transform* ui)
-{
-    RectTransform* r = fill(name, ui);
-    menu.panels[state] = r->gameObject();
-    r->gameObject()->setActive(false);
-    return r;
 }
 
 void heading(Transform* parent, const std::string& text)

@@ -1,4 +1,5 @@
 #include "content/MenuScenes.h"
+#include "content/MenuLayout.h"
 
 #include "content/Dealership.h"
 #include "content/DrivingHud.h"
@@ -38,76 +39,9 @@
 #include <string>
 
 using namespace engine;
+using namespace menulayout;
 
 namespace {
-
-// The game's look: dark slate panels, mud orange for the main actions, sand yellow for gold.
-constexpr Color slate(0.09f, 0.10f, 0.12f, 0.92f);
-constexpr Color slateLight(0.17f, 0.19f, 0.22f, 0.95f);
-constexpr Color mud(0.93f, 0.45f, 0.12f);
-constexpr Color sand(0.98f, 0.76f, 0.18f);
-constexpr Color cash(0.42f, 0.85f, 0.35f);
-constexpr Color white(0.96f, 0.96f, 0.96f);
-constexpr Color ink(0.08f, 0.08f, 0.08f);
-
-// A rectangle anchored at one point of its parent (anchor and pivot the same), at an offset from it.
-RectTransform* box(const std::string& name, Transform* parent, Vector2 anchor, Vector2 offset, Vector2 size)
-{
-    auto* r = GameObject::create(name, parent)->addComponent<RectTransform>();
-    r->setAnchors(anchor, anchor);
-    r->setPivot(anchor);
-    r->setSizeDelta(size);
-    r->setAnchoredPosition(offset);
-    return r;
-}
-
-RectTransform* fill(const std::string& name, Transform* parent)
-{
-    auto* r = GameObject::create(name, parent)->addComponent<RectTransform>();
-    r->setAnchors({0, 0}, {1, 1});
-    r->setSizeDelta({0, 0});
-    return r;
-}
-
-Image* paint(RectTransform* r, const Color& color)
-{
-    auto* image = r->gameObject()->addComponent<Image>();
-    image->color = color;
-    return image;
-}
-
-Text* label(Transform* parent, const std::string& text, int size, const Color& color,
-            TextAnchor alignment = TextAnchor::MiddleCenter, bool bold = true)
-{
-    auto* t = fill("Label", parent)->gameObject()->addComponent<Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->fontStyle = bold ? FontStyle::Bold : FontStyle::Normal;
-    t->color = color;
-    t->alignment = alignment;
-    t->raycastTarget = false;
-    return t;
-}
-
-Button* button(RectTransform* r, const std::string& text, const Color& color, int size, std::function<void()> click)
-{
-    paint(r, color);
-    auto* b = r->gameObject()->addComponent<Button>();
-    b->onClick.addListener(std::move(click));
-    label(r->transform(), text, size, color.r + color.g > 1.2f ? ink : white);
-    return b;
-}
-
-// A centred window, hidden until the menu opens it.
-RectTransform* window(const std::string& name, Transform* parent, Vector2 size)
-{
-    RectTransform* dim = fill(name, parent);
-    paint(dim, Color(0, 0, 0, 0.55f));
-    RectTransform* body = box("Body", dim->transform(), {0.5f, 0.5f}, {0, 0}, size);
-    paint(body, slate);
-    dim->gameObject()->setActive(false);
-    return body;
-}
 
 std::shared_ptr<Material> material(const std::string& name, const Color& color, float gloss = 0.2f)
 {
@@ -229,15 +163,6 @@ void buildGarageRoom(MenuManager& menu)
     rig->DistanceStart = 7.0f;
     rig->MinDistance = 3.0f;
     rig->MaxDistance = 9.0f;
-}
-
-// A screen that fills the canvas and shows with its state.
-RectTransform* screen(MenuManager& menu, MenuState state, const std::string& name, Transform* ui)
-{
-    RectTransform* r = fill(name, ui);
-    menu.panels[state] = r->gameObject();
-    r->gameObject()->setActive(false);
-    return r;
 }
 
 Text* heading(Transform* parent, const std::string& text, Vector2 at, Vector2 size, int fontSize = 40)
