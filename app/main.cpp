@@ -16,6 +16,7 @@
 #include "platform/services/HttpBackendClient.h"
 #include "platform/services/ServiceAddress.h"
 #include "platform/ui/UiSystem.h"
+#include "scenes/WeatherController.h"
 #include "servers/LocalServices.h"
 
 #include <charconv>
@@ -31,7 +32,7 @@ namespace {
 
 constexpr const char* usage =
     "usage: offroad [--headless] [--frames N] [--screenshot FILE] [--data-dir DIR] "
-    "[--services URL] [--scene NAME] [--input-script FILE] [--window WxH]\n"
+    "[--services URL] [--scene NAME] [--input-script FILE] [--window WxH] [--weather dry|rain]\n"
     "  --headless         no window, no sound: a fixed frame time and scripted input\n"
     "  --frames N         stop after N frames\n"
     "  --screenshot FILE  save the picture of the last of --frames N as a PNG\n"
@@ -39,7 +40,8 @@ constexpr const char* usage =
     "  --services URL     use the online services hosted at URL\n"
     "  --scene NAME       start in the scene NAME instead of the boot scene, for example \"Freemode Jungle\"\n"
     "  --input-script FILE  play the keys and touches written in FILE, at a fixed frame time\n"
-    "  --window WxH       open the window W by H pixels (default 1280x720), as on a phone of that screen\n";
+    "  --window WxH       open the window W by H pixels (default 1280x720), as on a phone of that screen\n"
+    "  --weather dry|rain start the driving scenes dry or in rain instead of at random; it still changes later\n";
 
 struct Options
 {
@@ -54,6 +56,7 @@ struct Options
     std::string inputScript;
     int windowWidth = 1280;
     int windowHeight = 720;
+    std::string weather;
 };
 
 enum class Parsed
@@ -121,6 +124,13 @@ Parsed parse(int argc, char** argv, Options& options)
             }
             options.windowWidth = w;
             options.windowHeight = h;
+        } else if (arg == "--weather") {
+            if (!value(options.weather))
+                return missing();
+            if (options.weather != "dry" && options.weather != "rain") {
+                engine::Log::error("--weather needs dry or rain, not " + options.weather);
+                return Parsed::Refused;
+            }
         } else if (arg == "--input-script") {
             if (!value(options.inputScript))
                 return missing();
@@ -202,6 +212,8 @@ int main(int argc, char** argv)
     const auto localServices = connectServices(options.services, savesKept);
     servers::useRoomServer(options.services);
     registerGameContent();
+    if (!options.weather.empty())
+        WeatherController::firstDecision = options.weather == "rain";
     if (!options.scene.empty() && !engine::SceneRegistry::has(options.scene)) {
         engine::Log::error("--scene names no scene of the game: " + options.scene);
         return 2;

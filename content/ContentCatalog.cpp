@@ -11,6 +11,7 @@
 #include "content/MinimapPictures.h"
 #include "content/RigTemplates.h"
 #include "content/RigVehicles.h"
+#include "content/SceneWeather.h"
 #include "content/SixWheelerVehicle.h"
 #include "content/SmallVehicles.h"
 #include "content/StoryGrounds.h"
@@ -49,4 +50,5 @@ void registerGameContent()
     MinimapPictures::add();
     LevelEditorContent::add();
     WinchParts::add();
+    SceneWeather::add();
 }

@@ -2,6 +2,7 @@
 
 #include "content/DrivingHud.h"
 #include "content/GroundSurfaces.h"
+#include "content/SceneWeather.h"
 #include "content/TerrainTextures.h"
 #include "content/WinchParts.h"
 #include "core/DataStore.h"
@@ -450,6 +451,7 @@ void build(const FreeRoamScene::Layout& layout, bool lush)
     sunLight->color = Color(1.0f, 0.95f, 0.86f);
     sunLight->shadows = true;
     sunLight->shadowStrength = 0.75f;
+    SceneWeather::build(*sunLight);
 
     plantTrees(*terrain, layout);
     placeBoulders(*terrain, layout);

@@ -1,5 +1,6 @@
 #include "content/TrailerAndDrone.h"
 
+#include "content/CameraDrone.h"
 #include "content/TrailerHitch.h"
 
 #include "multiplayer/VehicleNetView.h"
@@ -13,7 +14,6 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PrimitiveMeshes.h"
-#include "scenes/DroneController.h"
 #include "scenes/TrailerController.h"
 #include "vehicle/catalogue/VehicleDataManager.h"
 
@@ -74,26 +74,10 @@ void buildTrailer(GameObject& root)
     fitTrailerHitch(root);
 }
 
-void buildDrone(GameObject& root)
-{
-    const Color shell{0.9f, 0.9f, 0.92f}, arm{0.15f, 0.15f, 0.17f}, rotor{0.3f, 0.3f, 0.32f};
-    auto* drone = root.addComponent<DroneController>();
-    part(*root.transform(), "Shell", PrimitiveMeshes::cube({0.3f, 0.1f, 0.3f}), {0.0f, 0.0f, 0.0f}, shell);
-    for (int i = 0; i < 4; ++i) {
-        const float x = (i % 2 ? 1.0f : -1.0f) * 0.22f, z = (i < 2 ? 1.0f : -1.0f) * 0.22f;
-        part(*root.transform(), "Arm" + std::to_string(i), PrimitiveMeshes::cube({0.05f, 0.03f, 0.05f}),
-             {x * 0.6f, 0.0f, z * 0.6f}, arm);
-        part(*root.transform(), "Rotor" + std::to_string(i), PrimitiveMeshes::cylinder(0.1f, 0.01f), {x, 0.06f, z},
-             rotor);
-    }
-    GameObject& lens = part(*root.transform(), "Camera", PrimitiveMeshes::sphere(0.05f), {0.0f, -0.06f, 0.13f}, arm);
-    drone->cameraPos = lens.transform();
-}
-
 } // namespace
 
 void TrailerAndDrone::add()
 {
     Content::registerTemplate(TrailerPath, buildTrailer);
-    Content::registerTemplate(DronePath, buildDrone);
+    Content::registerTemplate(DronePath, buildCameraDrone);
 }

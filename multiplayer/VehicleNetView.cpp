@@ -274,7 +274,7 @@ void VehicleNetView::writeStream(NetStream& stream)
     if (ownDrone) {
         const Transform* d = ownDrone->transform();
         stream.sendNext(d->position());
-        stream.sendNext(Vector3(d->eulerAngles().y, 0.0f, 0.0f));
+        stream.sendNext(Vector3(d->eulerAngles().y, ownDrone->sideTilt, ownDrone->forwardTilt));
     }
 }
 
@@ -321,6 +321,8 @@ void VehicleNetView::readStream(NetStream& stream)
         if (droneMode) {
             lastDronePos = *p;
             lastDroneRot = {0.0f, attitude->x, 0.0f};
+            if (DroneController* d = drone.get())
+                d->UpdateMpTilt(attitude->y, attitude->z);
         }
     }
     if (m_firstTake) {
@@ -474,6 +476,7 @@ void VehicleNetView::registerCalls()
     if (!view)
         return;
     registerTowingCalls();
+    registerWeatherCalls(*view);
     view->registerRpc("UpdateVehicleStatus", [this](const RpcArgs& args, const RpcInfo& info) {
         if (std::optional<std::string> text = args.getString(0))
             UpdateVehicleStatus(*text, info.sender);
@@ -515,6 +518,8 @@ void VehicleNetView::registerCalls()
             return;
         GameObject* made = GameObject::instantiate(*original, transform()->position(), transform()->rotation());
         drone = made->getComponent<DroneController>();
+        if (DroneController* d = drone.get())
+            d->MakeMultiplayer(this);
         made->setActive(droneMode);
         lastDronePos = made->transform()->position();
         if (CarUIControl* hud = CarUIControl::Instance.get(); hud && drone)

@@ -121,6 +121,13 @@ public:
     void ChangeTrailerMpConnectedState(bool mpConnected);
     // The owner's last told hitch state, kept for a trailer replica made after it.
     bool trailerMpConnected = false;
+    // The local player's own vehicle view in this game's room: the loader's when this game's client knows it, else
+    // the first vehicle view this client owns; none outside a room.
+    static VehicleNetView* LocalPlayerView();
+    // Weather: the master's decision to everyone, a joiner's question, and the master's answer to it.
+    void ChangeWeather(bool rainy);
+    void RequestCurrentWeather();
+    void SendCurrentWeatherResponse(bool rainy, int requesterViewID);
 
     // Handlers.
     void UpdateVehicleStatus(const std::string& text, int sender);
@@ -141,6 +148,7 @@ private:
     void becomeTrailerReplica(engine::GameObject& made);
     // Another player's vehicle of a kind that can be winched to gets a marker for the winch.
     void offerWinchTarget();
+    void registerWeatherCalls(engine::NetworkView& view);
     void writeStream(engine::NetStream& stream);
     void readStream(engine::NetStream& stream);
     void sendStatus();

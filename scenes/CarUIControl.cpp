@@ -698,7 +698,7 @@ void CarUIControl::LaunchDrone()
 {
     Unpause(false);
     if (VehicleLoader* loader = VehicleLoader::Instance.get())
-        loader->droneMode = true;
+        loader->EnterDroneMode();
     if (WinchManager* winch = WinchManager::Instance.get(); winch && winch->WinchMode)
         winch->ToggleWinch();
     HideWinchRequestWindow();
@@ -723,7 +723,7 @@ void CarUIControl::LandDrone()
 {
     Unpause(false);
     if (VehicleLoader* loader = VehicleLoader::Instance.get())
-        loader->droneMode = false;
+        loader->ExitDroneMode();
     show(droneControls, false);
     show(followVehicleOnDroneWindow, false);
     show(cancelFollowingVehicleButton, false);
@@ -736,6 +736,8 @@ void CarUIControl::LandDrone()
 
 void CarUIControl::StartFollowingVehicle()
 {
+    if (VehicleLoader* loader = VehicleLoader::Instance.get(); loader && loader->playerDrone && loader->carToFollow)
+        loader->playerDrone->StartFollowingObject(loader->carToFollow.get());
     show(followVehicleOnDroneWindow, false);
     show(cancelFollowingVehicleButton, true);
 }
@@ -1114,6 +1116,8 @@ void CarUIControl::ShowFollowVehicleWindow(const std::string& playerName)
 
 void CarUIControl::StopFollowingVehicle()
 {
+    if (VehicleLoader* loader = VehicleLoader::Instance.get(); loader && loader->playerDrone)
+        loader->playerDrone->StopFollowingObject();
     show(followVehicleOnDroneWindow, false);
     show(cancelFollowingVehicleButton, false);
 }

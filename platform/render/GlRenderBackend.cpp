@@ -67,6 +67,7 @@ ShaderSwitches switchesFor(const Material& m)
         s.cull = false;
         break;
     case ShaderKind::Sky:
+    case ShaderKind::SkyboxBlended:
         s.lit = false;
         s.fog = false;
         s.cull = false;

@@ -7,7 +7,7 @@ namespace engine {
 
 namespace {
 
-constexpr std::array<std::pair<ShaderKind, const char*>, 9> shaderNames{{
+constexpr std::array<std::pair<ShaderKind, const char*>, 10> shaderNames{{
     {ShaderKind::Lit, "Lit"},
     {ShaderKind::Unlit, "Unlit"},
     {ShaderKind::VertexColor, "VertexColor"},
@@ -17,6 +17,7 @@ constexpr std::array<std::pair<ShaderKind, const char*>, 9> shaderNames{{
     {ShaderKind::Lines, "Lines"},
     {ShaderKind::Water, "Water"},
     {ShaderKind::Sky, "Sky"},
+    {ShaderKind::SkyboxBlended, "Skybox/Blended"},
 }};
 
 } // namespace

@@ -21,7 +21,9 @@ enum class ShaderKind
     Particles,
     Lines,
     Water,
-    Sky
+    Sky,
+    // The scene's sky that blends between two looks by its "_Blend" float (RenderSettings::skybox).
+    SkyboxBlended
 };
 
 // Shader names as designers and game code write them ("Lit", "Unlit", ...); unknown names give Lit.

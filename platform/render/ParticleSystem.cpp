@@ -17,8 +17,8 @@ constexpr float gravity = 9.81f;
 ParticleSystem::ParticleSystem(const ParticleSystem& other)
     : Component(other), startLifetime(other.startLifetime), startSpeed(other.startSpeed), startSize(other.startSize),
       startColor(other.startColor), gravityModifier(other.gravityModifier), rateOverTime(other.rateOverTime),
-      maxParticles(other.maxParticles), coneAngle(other.coneAngle), playOnAwake(other.playOnAwake),
-      material(other.material)
+      maxParticles(other.maxParticles), coneAngle(other.coneAngle), shapeRadius(other.shapeRadius),
+      velocityStretch(other.velocityStretch), playOnAwake(other.playOnAwake), material(other.material)
 {
 }
 
@@ -43,6 +43,11 @@ void ParticleSystem::emit(int count)
         const Vector3 local{std::cos(angle) * radius, std::sin(angle) * radius, 1.0f};
         Particle p;
         p.position = origin;
+        if (shapeRadius > 0.0f) {
+            const float at = random_.range(0.0f, 2.0f * math::pi);
+            const float r = std::sqrt(random_.value()) * shapeRadius;
+            p.position += rotation * Vector3(std::cos(at) * r, std::sin(at) * r, 0.0f);
+        }
         p.velocity = (rotation * local).normalized() * startSpeed;
         p.lifetime = std::max(startLifetime, 1e-3f);
         p.size = startSize;
@@ -77,7 +82,16 @@ void ParticleSystem::buildMesh(Mesh& mesh, const Vector3& cameraRight, const Vec
         const float left = p.lifetime - p.age;
         Color c = p.color;
         c.a *= std::clamp(left / (0.2f * p.lifetime), 0.0f, 1.0f);
-        const Vector3 r = cameraRight * (p.size * 0.5f), u = cameraUp * (p.size * 0.5f);
+        Vector3 r = cameraRight * (p.size * 0.5f), u = cameraUp * (p.size * 0.5f);
+        if (velocityStretch > 0.0f) {
+            // A streak: long along the flight as the camera sees it, the particle's size across it.
+            const Vector3 facing = Vector3::cross(cameraRight, cameraUp);
+            const Vector3 along = Vector3::projectOnPlane(p.velocity, facing);
+            if (along.magnitude() > 1e-4f) {
+                u = along * (velocityStretch * 0.5f) + along.normalized() * (p.size * 0.5f);
+                r = Vector3::cross(along, facing).normalized() * (p.size * 0.5f);
+            }
+        }
         const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
         mesh.vertices.insert(mesh.vertices.end(),
                              {p.position - r - u, p.position - r + u, p.position + r + u, p.position + r - u});

@@ -37,6 +37,10 @@ public:
     int maxParticles = 1000;
     // Half angle of the emission cone, degrees.
     float coneAngle = 25.0f;
+    // Particles start anywhere on a disc of this radius across the emission axis (0: at the object's position).
+    float shapeRadius = 0.0f;
+    // Above 0 a particle is drawn as a streak along its flight, this many seconds of travel long (rain).
+    float velocityStretch = 0.0f;
     bool playOnAwake = true;
     std::shared_ptr<Material> material;
 

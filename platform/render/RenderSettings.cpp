@@ -6,7 +6,8 @@ namespace engine {
 
 SkyLook RenderSettings::currentSky() const
 {
-    const float t = skyBlend;
+    const bool blended = skybox && skybox->shader == ShaderKind::SkyboxBlended;
+    const float t = blended ? skybox->getFloat(SkyBlendProperty, skyBlend) : skyBlend;
     return {Color::lerp(sky.top, skyBlendTarget.top, t), Color::lerp(sky.horizon, skyBlendTarget.horizon, t),
             Color::lerp(sky.ground, skyBlendTarget.ground, t), Color::lerp(sky.sun, skyBlendTarget.sun, t)};
 }

@@ -2,6 +2,9 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/Vector3.h"
+#include "platform/render/Material.h"
+
+#include <memory>
 
 namespace engine {
 
@@ -32,14 +35,18 @@ struct SkyLook
 };
 
 // The scene-wide look: ambient light, fog and sky. The sky blends from `sky` towards `skyBlendTarget` by
-// `skyBlend` (0 = first look), which is how weather and time of day fade.
+// `skyBlend` (0 = first look), which is how weather and time of day fade. A skybox material of the blended sky
+// shader, when set, holds the blend in its "_Blend" float instead.
 struct RenderSettings
 {
+    static constexpr const char* SkyBlendProperty = "_Blend";
+
     Color ambientLight{0.4f, 0.4f, 0.45f, 1.0f};
     FogSettings fog;
     SkyLook sky;
     SkyLook skyBlendTarget;
     float skyBlend = 0.0f;
+    std::shared_ptr<Material> skybox;
 
     SkyLook currentSky() const;
 

@@ -100,6 +100,7 @@ TEST_F(OffroadRun, OptionsAndTroublesGiveOneClearLine)
         {"--headless --frames", 2, "--frames needs a value\nusage: offroad"},
         {"--screenshot --headless", 2, "--screenshot needs a value\nusage: offroad"},
         {"--headless --frames 99999999999", 2, "--frames 99999999999 is too large"},
+        {"--headless --weather snow", 2, "--weather needs dry or rain, not snow"},
         // The view scene, whose start prints nothing of its own.
         {"--scene View --headless --frames 2 --services http://127.0.0.1:9", 0,
          "warning: The online services at http://127.0.0.1:9 do not answer: playing offline\n"
@@ -254,7 +255,7 @@ TEST_F(OffroadRun, ScreenshotOfTheFreeRoamDriveShowsTheHudAndTheTruckMoving)
     const std::string display = std::to_string(100 + (::getpid() + 2500) % 5000);
     const std::string prefix =
         "xvfb-run -a -n " + display + " -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null";
-    const std::string drive = "--scene 'Freemode Jungle' --input-script '" + file("drive.txt") + "'";
+    const std::string drive = "--scene 'Freemode Jungle' --weather dry --input-script '" + file("drive.txt") + "'";
     ASSERT_EQ(run(prefix, drive + " --frames 10 --screenshot '" + file("start.png") + "'"), 0) << printed();
     ASSERT_EQ(run(prefix, drive + " --frames 200 --screenshot '" + file("drive.png") + "'"), 0) << printed();
     EXPECT_GT(drivenMetres(printed()), 8.0f) << printed();
@@ -413,7 +414,8 @@ TEST_F(OffroadRun, ScreenshotOfTheFirstDriveFromTheGarage)
     const std::string display = std::to_string(100 + (::getpid() + 3700) % 5000);
     ASSERT_EQ(
         run("xvfb-run -a -n " + display + " -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null",
-            "--input-script '" + file("play.txt") + "' --frames 560 --screenshot '" + file("play.png") + "'"),
+            "--weather dry --input-script '" + file("play.txt") + "' --frames 560 --screenshot '" + file("play.png") +
+                "'"),
         0)
         << printed();
     EXPECT_NE(printed().find("Menu: driving Truck (Vehicle_"), std::string::npos) << printed();

@@ -275,6 +275,8 @@ void VehicleLoader::LoadVehicle(bool swapping)
             engine::GameObject* drone = engine::GameObject::instantiate(*original, at, engine::Quaternion::identity());
             playerDrone = drone->getComponent<DroneController>();
             drone->setActive(false);
+            if (VehicleNetView* view = playerTView.get())
+                view->SpawnDrone(n);
         }
     }
     loadTrailer(swapping);
@@ -450,6 +452,8 @@ void VehicleLoader::EnterDroneMode()
     }
     if (EngineController* engine = playerEngine.get())
         engine->setEnabled(false);
+    if (VehicleNetView* view = playerTView.get())
+        view->SendDroneModeChanged(true);
 }
 
 void VehicleLoader::ExitDroneMode()
@@ -463,6 +467,8 @@ void VehicleLoader::ExitDroneMode()
         engine->setEnabled(true);
     if (CameraController* camera = CameraController::Instance.get())
         camera->cameraMode = CameraController::CameraMode::Follow;
+    if (VehicleNetView* view = playerTView.get())
+        view->SendDroneModeChanged(false);
 }
 
 void VehicleLoader::ShowLoading()

@@ -46,6 +46,7 @@ TEST(Material, ShaderNamesAndDrawOrder)
         {"Lines", ShaderKind::Lines, true},
         {"Water", ShaderKind::Water, true},
         {"Sky", ShaderKind::Sky, false},
+        {"Skybox/Blended", ShaderKind::SkyboxBlended, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
