@@ -118,6 +118,8 @@ void Graphics::renderCamera(Camera& camera)
 
 void Graphics::onDraw()
 {
+    if (!drawing_)
+        return;
     backend_->beginFrame(screenWidth(), screenHeight());
     for (Camera* camera : Camera::allCameras())
         renderCamera(*camera);
@@ -136,6 +138,8 @@ void Graphics::onDraw()
 
 void Graphics::onFrameEnd()
 {
+    if (!drawing_)
+        return;
     backend_->endFrame();
     if (window_)
         window_->swapBuffers();

@@ -51,6 +51,9 @@ public:
     // Writes the frame's picture as PNG once this frame's drawing is done.
     void requestScreenshot(const std::string& path) { screenshotPath_ = path; }
     bool lastScreenshotWritten() const { return screenshotWritten_; }
+    // Frames still run their updates with drawing off; a tool that wants only the last picture of a long run skips
+    // the drawing of the others.
+    void setDrawing(bool on) { drawing_ = on; }
 
     void onFrameStart(int frame) override;
     void onDraw() override;
@@ -69,6 +72,7 @@ private:
     std::string screenshotPath_;
     bool screenshotWritten_ = false;
     bool attached_ = false;
+    bool drawing_ = true;
     // The window's size and full screen as the device last reported them.
     int shownWidth_ = 0;
     int shownHeight_ = 0;

@@ -89,6 +89,9 @@ inline const char* pictureCase()
 class PictureStage
 {
 public:
+    // The last frames of a shot are drawn, the picture being the last of them.
+    static constexpr int kDrawnFrames = 3;
+
     explicit PictureStage(const std::string& dataPrefix)
         : data_(dataPrefix), dir_(std::getenv("PICTURE_DIR")), name_(std::getenv("PICTURE_CASE"))
     {
@@ -96,8 +99,12 @@ public:
         registerGameContent();
         runtime_ = std::make_unique<engine::Runtime>();
         graphics_ = engine::Graphics::windowed(engine::WindowOptions{});
-        if (graphics_)
+        // Only the frames that make the picture are drawn: the scene's updates run alone until then, so a long
+        // run up to the picture costs what a headless one does.
+        if (graphics_) {
             graphics_->attach();
+            graphics_->setDrawing(false);
+        }
     }
     ~PictureStage()
     {
@@ -157,10 +164,12 @@ public:
         loop.maxFrames = frames;
         loop.fixedFrameTime = true;
         loop.beforeFrame = [&](int frame) {
+            graphics_->setDrawing(frame > loop.maxFrames - kDrawnFrames);
             if (frame == loop.maxFrames)
                 graphics_->requestScreenshot(picture);
         };
         engine::runFrameLoop(*graphics_, loop);
+        graphics_->setDrawing(false);
         return graphics_->lastScreenshotWritten();
     }
 
