@@ -21,6 +21,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scenes/CameraController.h"
+#include "scenes/DroneController.h"
 #include "vehicle/catalogue/BodyPartsSwitcher.h"
 #include "vehicle/catalogue/LightsController.h"
 #include "vehicle/catalogue/PowerParts.h"
@@ -889,6 +890,8 @@ void MenuManager::UpdateDrone()
             body->setKinematic(true);
         for (Collider* collider : drone->getComponentsInChildren<Collider>())
             collider->setEnabled(false);
+        if (auto* controller = drone->getComponent<DroneController>())
+            controller->SetInactive();
         loadedDrone = drone;
     }
     const bool chosen = DataStore::GetInt(VehicleLoader::SelectedDroneKey, 0) == selectedDroneInSelectorID;

@@ -11,6 +11,7 @@
 #include "garage/LoadMainScene.h"
 #include "garage/LoadingScens.h"
 #include "garage/MenuManager.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/Device.h"
 #include "platform/core/GameObject.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/ui/UiSystem.h"
+#include "scenes/DroneController.h"
 #include "vehicle/catalogue/VehicleDataManager.h"
 #include "vehicle/catalogue/VehicleLoader.h"
 
@@ -266,6 +268,11 @@ TEST_F(GarageTest, TrailerAndDroneChoicesAreStored)
     EXPECT_EQ(gold(), 0);
     EXPECT_EQ(menu->menuState, MenuState::Drones);
     EXPECT_TRUE(menu->loadedDrone);
+    // The drone on the bay is a silent model, whatever keys are held.
+    const DroneController* shown = menu->loadedDrone->getComponent<DroneController>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FALSE(shown->active);
+    EXPECT_EQ(shown->engineSound->volume, 0.0f);
     EXPECT_TRUE(menu->droneSelectedText->activeSelf());
     EXPECT_FALSE(menu->prevDroneButton->activeSelf());
     EXPECT_FALSE(menu->nextDroneButton->activeSelf()) << "one model: no way on";
