@@ -8,6 +8,7 @@
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Chart.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "vehicle/catalogue/VehicleDataManager.h"
@@ -22,6 +23,20 @@
 using namespace engine;
 using menuwidgets::show;
 using menuwidgets::write;
+
+namespace {
+
+// An option's button: offered while the vehicle lacks it, else dimmed and out of use.
+void offer(const Ref<Button>& button, bool offered)
+{
+    if (!button)
+        return;
+    button->interactable = offered;
+    if (auto* image = button->gameObject()->getComponent<Image>())
+        image->color.a = offered ? 1.0f : 0.35f;
+}
+
+} // namespace
 
 int DynoScreens::DynoRunsPrice(int amount)
 {
@@ -77,7 +92,7 @@ void DynoScreens::Drivetrain_DynoTest()
         return;
     const CustomVP::CarController1* car = m->CurrentCarController.get();
     // Tracks have no wheels for the rollers, and a trailer has no engine.
-    if (!car || car->tankController) {
+    if (!car || car->gameObject()->getComponent<CustomVP::TankController>()) {
         m->ShowMessage(kCantDyno, true);
         return;
     }
@@ -114,10 +129,8 @@ void DynoScreens::enterDyno()
         Log::warning("Dyno: this garage has no dyno room");
     }
     const CustomVP::CarController1* car = m ? m->CurrentCarController.get() : nullptr;
-    if (BuyTuningPackButton)
-        BuyTuningPackButton->interactable = car && !car->TuningEnginePurchased;
-    if (BuyPerfectSetupButton)
-        BuyPerfectSetupButton->interactable = car && !car->PerfectSetupPurchased;
+    offer(BuyTuningPackButton, car && !car->TuningEnginePurchased);
+    offer(BuyPerfectSetupButton, car && !car->PerfectSetupPurchased);
     write(DynoRunsLeftText, std::to_string(GameState::LoadStatsData().DynoRuns));
     showSlider(false);
     show(DynoTutorialWindow, false);
@@ -195,8 +208,7 @@ bool DynoScreens::BuyTuningPack()
         return false;
     car->TuningEnginePurchased = true;
     MenuManager::SaveVehicleData(*m->CurrentVehicle);
-    if (BuyTuningPackButton)
-        BuyTuningPackButton->interactable = false;
+    offer(BuyTuningPackButton, false);
     return true;
 }
 
@@ -211,8 +223,7 @@ bool DynoScreens::BuyPerfectSetup()
     car->PerfectSetupPurchased = true;
     SetPerfectSetup();
     MenuManager::SaveVehicleData(*m->CurrentVehicle);
-    if (BuyPerfectSetupButton)
-        BuyPerfectSetupButton->interactable = false;
+    offer(BuyPerfectSetupButton, false);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Chart.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "vehicle/catalogue/VehicleDataManager.h"
 #include "vehicle/physics/CarController1.h"
@@ -112,6 +113,8 @@ TEST_F(DynoScreensTest, BuyRunsRunTuneAndBuyTheOptions)
     EXPECT_TRUE(car->TuningEnginePurchased);
     EXPECT_TRUE(storedCar().TuningEnginePurchased);
     EXPECT_FALSE(DynoScreens::Instance->BuyTuningPackButton->interactable);
+    EXPECT_LT(DynoScreens::Instance->BuyTuningPackButton->gameObject()->getComponent<Image>()->color.a, 1.0f)
+        << "shown as out of use";
     EXPECT_FALSE(DynoScreens::Instance->BuyTuningPack()) << "bought once";
     EXPECT_EQ(stats().Gold, 800);
 
@@ -231,6 +234,21 @@ TEST_F(DynoScreensTest, TheLastRunIsTakenAndThenTheShopOpens)
     EXPECT_EQ(stats().DynoRuns, 0);
 }
 
+// A tracked vehicle has no wheels for the rollers: the dyno is refused with the reason.
+TEST_F(DynoScreensTest, ATrackedVehicleIsRefusedTheDyno)
+{
+    MenuManager* menu = openMenu(0, 5);
+    ASSERT_NE(menu, nullptr);
+    GameObject* tracked = menu->LoadVehicle("Tracked", menu->GarageVehiclePoints[0].get(), false, "");
+    ASSERT_NE(tracked, nullptr);
+    menu->ChangeCurrentVehicle(tracked->getComponent<VehicleDataManager>(), true);
+    DynoScreens::Instance->Drivetrain_DynoTest();
+    settle();
+    EXPECT_EQ(menu->menuState, MenuState::MainMenu);
+    EXPECT_EQ(UiDriver::text("Menu Canvas/Message Box/Body/Text"), DynoScreens::kCantDyno);
+    EXPECT_FALSE(DynoRoomController::Instance->car);
+}
+
 // The result shows each figure cut toward zero; what is not a number shows as 0.
 TEST_F(DynoScreensTest, FiguresShowAsWholeNumbersCutTowardZero)
 {
@@ -287,7 +305,7 @@ TEST_F(DynoScreensTest, EveryTemplateGivesRisingTorqueAndTheEnginesPeak)
         GameObject* vehicle = menu->LoadVehicle(name, room->CarPos.get(), false, "");
         auto* car = vehicle ? vehicle->getComponent<CustomVP::CarController1>() : nullptr;
         // Trailers have no engine and tracks no wheels for the rollers: the menu keeps both off the dyno.
-        if (!car || car->tankController) {
+        if (!car || vehicle->getComponent<CustomVP::TankController>()) {
             if (vehicle)
                 GameObject::destroyImmediate(vehicle);
             continue;
