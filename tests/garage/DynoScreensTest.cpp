@@ -338,6 +338,15 @@ TEST_F(DynoScreensTest, EveryTemplateGivesRisingTorqueAndTheEnginesPeak)
         EXPECT_LE(figures.avgTQ, figures.maxTQ);
         EXPECT_GT(figures.avgTQ, 0.0f);
 
+        // The kinds' shapes come from these vehicles: their dyno torque is their own drive torque, point by point.
+        const std::vector<std::string> shapeOwners = {"Truck", "ATV", "DirtBike", "RockCrawler", "SideBySide"};
+        if (std::find(shapeOwners.begin(), shapeOwners.end(), name) != shapeOwners.end()) {
+            for (const Vector2& point : room->TQCurve) {
+                const float own = car->DynoCurve.evaluate(point.x / EngineController::maxRpm) / ownPeak;
+                EXPECT_NEAR(point.y / figures.maxTQ, own, 1e-4f) << "at " << point.x << " rpm";
+            }
+        }
+
         if (name == "Truck") {
             const float stock = figures.maxHP;
             car->EngineBlockStage = 2;
