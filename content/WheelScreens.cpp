@@ -1,5 +1,6 @@
 #include "content/WheelScreens.h"
 
+#include "content/MenuLayout.h"
 #include "content/WheelModels.h"
 
 #include "garage/MenuManager.h"
@@ -21,64 +22,9 @@
 #include <vector>
 
 using namespace engine;
+using namespace menulayout;
 
 namespace {
-
-// The menu's look: dark slate panels, mud orange for the main actions, green for money and sand for gold.
-constexpr Color slate(0.09f, 0.10f, 0.12f, 0.92f);
-constexpr Color slateLight(0.17f, 0.19f, 0.22f, 0.95f);
-constexpr Color mud(0.93f, 0.45f, 0.12f);
-constexpr Color sand(0.98f, 0.76f, 0.18f);
-constexpr Color cash(0.42f, 0.85f, 0.35f);
-constexpr Color white(0.96f, 0.96f, 0.96f);
-constexpr Color ink(0.08f, 0.08f, 0.08f);
-
-RectTransform* place(const std::string& name, Transform* parent, Vector2 anchor, Vector2 offset, Vector2 size)
-{
-    auto* r = GameObject::create(name, parent)->addComponent<RectTransform>();
-    r->setAnchors(anchor, anchor);
-    r->setPivot(anchor);
-    r->setSizeDelta(size);
-    r->setAnchoredPosition(offset);
-    return r;
-}
-
-RectTransform* stretch(const std::string& name, Transform* parent)
-{
-    auto* r = GameObject::create(name, parent)->addComponent<RectTransform>();
-    r->setAnchors({0, 0}, {1, 1});
-    r->setSizeDelta({0, 0});
-    return r;
-}
-
-Image* tint(RectTransform* r, const Color& color)
-{
-    auto* image = r->gameObject()->addComponent<Image>();
-    image->color = color;
-    return image;
-}
-
-Text* caption(Transform* parent, const std::string& text, int size, const Color& color,
-              TextAnchor alignment = TextAnchor::MiddleCenter)
-{
-    auto* t = stretch("Label", parent)->gameObject()->addComponent<Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->fontStyle = FontStyle::Bold;
-    t->color = color;
-    t->alignment = alignment;
-    t->raycastTarget = false;
-    return t;
-}
-
-Button* pushButton(RectTransform* r, const std::string& text, const Color& color, int size, std::function<void()> click)
-{
-    tint(r, color);
-    auto* b = r->gameObject()->addComponent<Button>();
-    b->onClick.addListener(std::move(click));
-    caption(r->transform(), text, size, color.r + color.g > 1.2f ? ink : white);
-    return b;
-}
 
 Text* labelOf(Button* button)
 {
@@ -93,22 +39,21 @@ template <class T> std::function<void()> on(Ref<T> target, std::function<void(T&
     };
 }
 
-RectTransform* screen(MenuManager& menu, MenuState state, const std::string& name, Transform* ui,
+// A screen with its title at the top, clear of the back button and the tabs.
+RectTransform* titled(MenuManager& menu, MenuState state, const std::string& name, Transform* ui,
                       const std::string& title)
 {
-    RectTransform* r = stretch(name, ui);
-    menu.panels[state] = r->gameObject();
-    r->gameObject()->setActive(false);
-    RectTransform* heading = place("Heading", r->transform(), {0.5f, 1}, {-20, -110}, {300, 64});
-    tint(heading, slate);
-    caption(heading->transform(), title, 38, white);
+    RectTransform* r = screen(menu, state, name, ui);
+    RectTransform* heading = box("Heading", r->transform(), {0.5f, 1}, {-20, -110}, {300, 64});
+    paint(heading, slate);
+    label(heading->transform(), title, 38, white);
     return r;
 }
 
 // Back to the screen a sub-screen was opened from, or the garage when the game has no such screen.
 void backButton(Transform* parent, Ref<MenuManager> menu, MenuState from)
 {
-    pushButton(place("Back", parent, {0, 1}, {24, -110}, {200, 80}), "BACK", slateLight, 34, [menu, from] {
+    button(box("Back", parent, {0, 1}, {24, -110}, {200, 80}), "BACK", slateLight, 34, [menu, from] {
         if (!menu)
             return;
         if (menu->panels.contains(from))
@@ -122,22 +67,22 @@ void backButton(Transform* parent, Ref<MenuManager> menu, MenuState from)
 Text* stepper(const std::string& name, Transform* parent, Vector2 anchor, Vector2 offset, float width,
               std::function<void()> prev, std::function<void()> next)
 {
-    RectTransform* bar = place(name, parent, anchor, offset, {width, 96});
-    tint(bar, slate);
-    pushButton(place("Prev", bar->transform(), {0, 0.5f}, {8, 0}, {80, 80}), "<", slateLight, 48, std::move(prev));
-    pushButton(place("Next", bar->transform(), {1, 0.5f}, {-8, 0}, {80, 80}), ">", slateLight, 48, std::move(next));
-    RectTransform* value = place("Value", bar->transform(), {0.5f, 0.5f}, {0, 0}, {width - 190, 80});
-    return caption(value->transform(), "", 36, white);
+    RectTransform* bar = box(name, parent, anchor, offset, {width, 96});
+    paint(bar, slate);
+    button(box("Prev", bar->transform(), {0, 0.5f}, {8, 0}, {80, 80}), "<", slateLight, 48, std::move(prev));
+    button(box("Next", bar->transform(), {1, 0.5f}, {-8, 0}, {80, 80}), ">", slateLight, 48, std::move(next));
+    RectTransform* value = box("Value", bar->transform(), {0.5f, 0.5f}, {0, 0}, {width - 190, 80});
+    return label(value->transform(), "", 36, white);
 }
 
 // A plain slider track with its fill and handle.
 Slider* track(RectTransform* r, float min, float max, float value)
 {
-    tint(r, slateLight);
-    RectTransform* filled = stretch("Fill", r->transform());
-    tint(filled, mud);
-    RectTransform* handle = place("Handle", r->transform(), {0.5f, 0.5f}, {0, 0}, {28, 14});
-    tint(handle, sand);
+    paint(r, slateLight);
+    RectTransform* filled = fill("Fill", r->transform());
+    paint(filled, mud);
+    RectTransform* handle = box("Handle", r->transform(), {0.5f, 0.5f}, {0, 0}, {28, 14});
+    paint(handle, sand);
     auto* s = r->gameObject()->addComponent<Slider>();
     s->fillRect = filled;
     s->handleRect = handle;
@@ -150,16 +95,16 @@ Slider* track(RectTransform* r, float min, float max, float value)
 // A tuning slider: the value's name and number above a track whose shaded ends the stage has not opened yet.
 AdjustmentSlider* tuningSlider(const std::string& name, Transform* parent, std::function<void()> changed)
 {
-    RectTransform* r = place(name, parent, {0.5f, 0}, {-10, 140}, {600, 110});
-    tint(r, slate);
+    RectTransform* r = box(name, parent, {0.5f, 0}, {-10, 140}, {600, 110});
+    paint(r, slate);
     auto* adjust = r->gameObject()->addComponent<AdjustmentSlider>();
     adjust->ValueNameText =
-        caption(place("Name", r->transform(), {0.5f, 1}, {0, -4}, {580, 48})->transform(), "", 32, white);
-    RectTransform* bar = place("Track", r->transform(), {0.5f, 0}, {0, 18}, {550, 28});
+        label(box("Name", r->transform(), {0.5f, 1}, {0, -4}, {580, 48})->transform(), "", 32, white);
+    RectTransform* bar = box("Track", r->transform(), {0.5f, 0}, {0, 18}, {550, 28});
     Slider* s = track(bar, 0.0f, 1.0f, 0.5f);
     for (int origin : {0, 1}) {
-        RectTransform* shade = stretch(origin == 0 ? "Min Clamp" : "Max Clamp", bar->transform());
-        Image* image = tint(shade, Color(0.02f, 0.02f, 0.02f, 0.7f));
+        RectTransform* shade = fill(origin == 0 ? "Min Clamp" : "Max Clamp", bar->transform());
+        Image* image = paint(shade, Color(0.02f, 0.02f, 0.02f, 0.7f));
         image->type = ImageType::Filled;
         image->fillMethod = FillMethod::Horizontal;
         image->fillOrigin = origin;
@@ -178,14 +123,14 @@ void modelList(Transform* parent, int count, std::vector<Ref<GameObject>>& locks
 {
     const float size = 46.0f, gap = 6.0f;
     const float width = static_cast<float>(count) * (size + gap) - gap;
-    RectTransform* row = place("List", parent, {0.5f, 0}, {0, 132}, {width, size});
+    RectTransform* row = box("List", parent, {0.5f, 0}, {0, 132}, {width, size});
     for (int i = 0; i < count; ++i) {
-        RectTransform* item = place(std::to_string(i), row->transform(), {0, 0.5f},
-                                    {static_cast<float>(i) * (size + gap), 0}, {size, size});
-        pushButton(item, std::to_string(i), slateLight, 24, [pick, i] { pick(i); });
-        RectTransform* lock = place("Lock", item->transform(), {1, 1}, {4, 4}, {20, 20});
-        tint(lock, sand)->raycastTarget = false;
-        caption(lock->transform(), "$", 14, ink);
+        RectTransform* item = box(std::to_string(i), row->transform(), {0, 0.5f},
+                                  {static_cast<float>(i) * (size + gap), 0}, {size, size});
+        button(item, std::to_string(i), slateLight, 24, [pick, i] { pick(i); });
+        RectTransform* lock = box("Lock", item->transform(), {1, 1}, {4, 4}, {20, 20});
+        paint(lock, sand)->raycastTarget = false;
+        label(lock->transform(), "$", 14, ink);
         // The stock model is never locked.
         lock->gameObject()->setActive(i != 0);
         locks.emplace_back(lock->gameObject());
@@ -205,8 +150,8 @@ void customizeTabs(Transform* parent, Ref<WheelsCustomization> c)
                 {"WRAPS", &WheelsCustomization::Customize_Wraps, -24}};
     for (const auto& tab : tabs) {
         auto enter = tab.enter;
-        pushButton(place(tab.text, parent, {1, 1}, {tab.x, -110}, {150, 64}), tab.text, slateLight, 28,
-                   on<WheelsCustomization>(c, [enter](WheelsCustomization& w) { (w.*enter)(false); }));
+        button(box(tab.text, parent, {1, 1}, {tab.x, -110}, {150, 64}), tab.text, slateLight, 28,
+               on<WheelsCustomization>(c, [enter](WheelsCustomization& w) { (w.*enter)(false); }));
     }
 }
 
@@ -214,8 +159,8 @@ void customizeTabs(Transform* parent, Ref<WheelsCustomization> c)
 void buyBar(Transform* parent, Ref<GameObject>& money, Ref<Text>& moneyText, Ref<GameObject>& gold, Ref<Text>& goldText,
             std::function<void()> payMoney, std::function<void()> payGold)
 {
-    Button* m = pushButton(place("Buy Money", parent, {1, 0}, {-24, 24}, {300, 90}), "", cash, 32, std::move(payMoney));
-    Button* g = pushButton(place("Buy Gold", parent, {1, 0}, {-24, 124}, {300, 90}), "", sand, 32, std::move(payGold));
+    Button* m = button(box("Buy Money", parent, {1, 0}, {-24, 24}, {300, 90}), "", cash, 32, std::move(payMoney));
+    Button* g = button(box("Buy Gold", parent, {1, 0}, {-24, 124}, {300, 90}), "", sand, 32, std::move(payGold));
     money = m->gameObject();
     moneyText = labelOf(m);
     gold = g->gameObject();
@@ -225,7 +170,7 @@ void buyBar(Transform* parent, Ref<GameObject>& money, Ref<Text>& moneyText, Ref
 void buildRims(MenuManager& menu, Transform* ui, WheelsCustomization& w)
 {
     Ref<WheelsCustomization> c = &w;
-    RectTransform* r = screen(menu, MenuState::CustomizeRims, "Rims", ui, "RIMS");
+    RectTransform* r = titled(menu, MenuState::CustomizeRims, "Rims", ui, "RIMS");
     backButton(r->transform(), &menu, MenuState::CustomizeCategorySelector);
     customizeTabs(r->transform(), c);
     w.RimSideText = stepper("Axle", r->transform(), {0, 0}, {24, 24}, 360,
@@ -247,7 +192,7 @@ void buildRims(MenuManager& menu, Transform* ui, WheelsCustomization& w)
 void buildTires(MenuManager& menu, Transform* ui, WheelsCustomization& w)
 {
     Ref<WheelsCustomization> c = &w;
-    RectTransform* r = screen(menu, MenuState::CustomizeTires, "Tires", ui, "TYRES");
+    RectTransform* r = titled(menu, MenuState::CustomizeTires, "Tires", ui, "TYRES");
     backButton(r->transform(), &menu, MenuState::CustomizeCategorySelector);
     customizeTabs(r->transform(), c);
     w.TireSideText = stepper("Axle", r->transform(), {0, 0}, {24, 24}, 360,
@@ -266,41 +211,40 @@ void buildTires(MenuManager& menu, Transform* ui, WheelsCustomization& w)
            on<WheelsCustomization>(c, [](WheelsCustomization& x) { x.BuyAllModsTyreForGold(); }));
 
     // Dual tyres, for trucks: unlocked once per axle, then switched either way.
-    RectTransform* duals = place("Tyre Type", r->transform(), {0, 0}, {24, 136}, {360, 170});
-    tint(duals, slate);
+    RectTransform* duals = box("Tyre Type", r->transform(), {0, 0}, {24, 136}, {360, 170});
+    paint(duals, slate);
     w.dualTiresMenu = duals->gameObject();
     w.currentTiresTypeText =
-        caption(place("Type", duals->transform(), {0.5f, 1}, {0, -6}, {340, 56})->transform(), "", 32, sand);
+        label(box("Type", duals->transform(), {0.5f, 1}, {0, -6}, {340, 56})->transform(), "", 32, sand);
     w.buyDualTiresButton =
-        pushButton(place("Unlock Duals", duals->transform(), {0.5f, 0}, {0, 12}, {336, 90}), "UNLOCK DUALS  0 G", sand,
-                   28, on<WheelsCustomization>(c, [](WheelsCustomization& x) { x.BuyDuallies(); }))
+        button(box("Unlock Duals", duals->transform(), {0.5f, 0}, {0, 12}, {336, 90}), "UNLOCK DUALS  0 G", sand, 28,
+               on<WheelsCustomization>(c, [](WheelsCustomization& x) { x.BuyDuallies(); }))
             ->gameObject();
-    w.dualTiresButton =
-        pushButton(place("Switch Type", duals->transform(), {0.5f, 0}, {0, 12}, {336, 90}), "SINGLE / DUAL", mud, 30,
-                   on<WheelsCustomization>(c, [](WheelsCustomization& x) { x.ToggleTiresType(); }))
-            ->gameObject();
+    w.dualTiresButton = button(box("Switch Type", duals->transform(), {0.5f, 0}, {0, 12}, {336, 90}), "SINGLE / DUAL",
+                               mud, 30, on<WheelsCustomization>(c, [](WheelsCustomization& x) { x.ToggleTiresType(); }))
+                            ->gameObject();
     duals->gameObject()->setActive(false);
 }
 
 void buildWraps(MenuManager& menu, Transform* ui, WheelsCustomization& w)
 {
     Ref<WheelsCustomization> c = &w;
-    RectTransform* r = screen(menu, MenuState::CustomizeWraps, "Wraps", ui, "WRAPS");
+    RectTransform* r = titled(menu, MenuState::CustomizeWraps, "Wraps", ui, "WRAPS");
     backButton(r->transform(), &menu, MenuState::CustomizeCategorySelector);
     customizeTabs(r->transform(), c);
 
     // The editor down the left: the wrap with its picture, then its placement and transparency.
-    RectTransform* editor = place("Editor", r->transform(), {0, 0.5f}, {24, -60}, {400, 440});
-    tint(editor, slate);
-    pushButton(place("Prev", editor->transform(), {0, 1}, {12, -40}, {70, 90}), "<", slateLight, 44,
-               on<WheelsCustomization>(c, [](WheelsCustomization& x) { x.PrevWrap(); }));
-    pushButton(place("Next", editor->transform(), {1, 1}, {-12, -40}, {70, 90}), ">", slateLight, 44,
-               on<WheelsCustomization>(c, [](WheelsCustomization& x) { x.NextWrap(); }));
-    RectTransform* preview = place("Preview", editor->transform(), {0.5f, 1}, {0, -12}, {150, 150});
-    w.WrapPreviewImage = tint(preview, Color::white());
+    RectTransform* editor = box("Editor", r->transform(), {0, 0.5f}, {24, -60}, {400, 440});
+    paint(editor, slate);
+    button(box("Prev", editor->transform(), {0, 1}, {12, -40}, {70, 90}), "<", slateLight, 44,
+           on<WheelsCustomization>(c, [](WheelsCustomization& x) { x.PrevWrap(); }));
+    button(box("Next", editor->transform(), {1, 1}, {-12, -40}, {70, 90}), ">", slateLight, 44,
+           on<WheelsCustomization>(c, [](WheelsCustomization& x) { x.NextWrap(); }));
+    RectTransform* preview = box("Preview", editor->transform(), {0.5f, 1}, {0, -12}, {150, 150});
+    w.WrapPreviewImage = paint(preview, Color::white());
     w.WrapPreviewImage->preserveAspect = true;
     w.WrapLayerCountText =
-        caption(place("Layers", editor->transform(), {0.5f, 1}, {0, -164}, {220, 30})->transform(), "", 22, sand);
+        label(box("Layers", editor->transform(), {0.5f, 1}, {0, -164}, {220, 30})->transform(), "", 22, sand);
     const struct
     {
         const char* name;
@@ -314,11 +258,10 @@ void buildWraps(MenuManager& menu, Transform* ui, WheelsCustomization& w)
                 {"Opacity", 0.0f, 1.0f, 1.0f, &WheelsCustomization::TransparencySlider, false}};
     float y = -200;
     for (const auto& row : rows) {
-        caption(place(row.name, editor->transform(), {0, 1}, {12, y}, {130, 44})->transform(), row.name, 22, white,
-                TextAnchor::MiddleLeft);
-        Slider* s =
-            track(place(std::string(row.name) + " Slider", editor->transform(), {0, 1}, {146, y - 10}, {236, 24}),
-                  row.min, row.max, row.value);
+        label(box(row.name, editor->transform(), {0, 1}, {12, y}, {130, 44})->transform(), row.name, 22, white,
+              TextAnchor::MiddleLeft);
+        Slider* s = track(box(std::string(row.name) + " Slider", editor->transform(), {0, 1}, {146, y - 10}, {236, 24}),
+                          row.min, row.max, row.value);
         if (row.offset)
             s->onValueChanged.addListener([c](float) {
                 if (c)
@@ -334,42 +277,40 @@ void buildWraps(MenuManager& menu, Transform* ui, WheelsCustomization& w)
     }
 
     // The layer's colour on the right.
-    RectTransform* colour = place("Colour", r->transform(), {1, 0.5f}, {-24, 40}, {300, 230});
-    tint(colour, slate);
-    auto* picker = place("Picker", colour->transform(), {0.5f, 0.5f}, {0, 0}, {280, 210})
-                       ->gameObject()
-                       ->addComponent<ColorPicker>();
+    RectTransform* colour = box("Colour", r->transform(), {1, 0.5f}, {-24, 40}, {300, 230});
+    paint(colour, slate);
+    auto* picker =
+        box("Picker", colour->transform(), {0.5f, 0.5f}, {0, 0}, {280, 210})->gameObject()->addComponent<ColorPicker>();
     w.WrapColorPicker = picker;
 
     // Apply along the bottom; clearing the layer and removing every layer under the colour.
-    Button* apply = pushButton(place("Apply", r->transform(), {0.5f, 0}, {20, 24}, {320, 96}), "Apply", mud, 38,
-                               on<WheelsCustomization>(c, [](WheelsCustomization& x) { x.ApplyWrap(); }));
+    Button* apply = button(box("Apply", r->transform(), {0.5f, 0}, {20, 24}, {320, 96}), "Apply", mud, 38,
+                           on<WheelsCustomization>(c, [](WheelsCustomization& x) { x.ApplyWrap(); }));
     w.ApplyLayerButton = apply;
     w.WrapLayerCostText = labelOf(apply);
-    RectTransform* bars = place("Gold Bars", apply->transform(), {1, 0.5f}, {-16, 0}, {44, 44});
-    tint(bars, sand)->raycastTarget = false;
-    caption(bars->transform(), "G", 28, ink);
+    RectTransform* bars = box("Gold Bars", apply->transform(), {1, 0.5f}, {-16, 0}, {44, 44});
+    paint(bars, sand)->raycastTarget = false;
+    label(bars->transform(), "G", 28, ink);
     w.WrapGoldBars = bars->gameObject();
-    pushButton(place("Clear Layer", r->transform(), {1, 0}, {-24, 118}, {300, 80}), "CLEAR", slateLight, 30,
-               on<WheelsCustomization>(c, [](WheelsCustomization& x) { x.ClearLayer(); }));
-    pushButton(place("Remove All", r->transform(), {1, 0}, {-24, 24}, {300, 80}), "REMOVE ALL", slateLight, 30,
-               on<WheelsCustomization>(c, [](WheelsCustomization& x) { x.RemoveAllLayers(); }));
+    button(box("Clear Layer", r->transform(), {1, 0}, {-24, 118}, {300, 80}), "CLEAR", slateLight, 30,
+           on<WheelsCustomization>(c, [](WheelsCustomization& x) { x.ClearLayer(); }));
+    button(box("Remove All", r->transform(), {1, 0}, {-24, 24}, {300, 80}), "REMOVE ALL", slateLight, 30,
+           on<WheelsCustomization>(c, [](WheelsCustomization& x) { x.RemoveAllLayers(); }));
 }
 
 void buildTuneWheels(MenuManager& menu, Transform* ui, WheelAndGearTuning& t)
 {
     Ref<WheelAndGearTuning> c = &t;
-    RectTransform* r = screen(menu, MenuState::TuneWheels, "Tune Wheels", ui, "WHEELS");
+    RectTransform* r = titled(menu, MenuState::TuneWheels, "Tune Wheels", ui, "WHEELS");
     backButton(r->transform(), &menu, MenuState::Drivetrain);
 
-    RectTransform* axle = place("Axle", r->transform(), {0, 0}, {24, 24}, {360, 150});
-    tint(axle, slate);
-    t.WheelsSideText =
-        caption(place("Side", axle->transform(), {0.5f, 1}, {0, -4}, {340, 50})->transform(), "", 30, white);
-    pushButton(place("Front", axle->transform(), {0, 0}, {10, 10}, {164, 80}), "FRONT", slateLight, 30,
-               on<WheelAndGearTuning>(c, [](WheelAndGearTuning& x) { x.SetFrontWheelsSide(); }));
-    pushButton(place("Rear", axle->transform(), {1, 0}, {-10, 10}, {164, 80}), "REAR", slateLight, 30,
-               on<WheelAndGearTuning>(c, [](WheelAndGearTuning& x) { x.SetRearWheelsSide(); }));
+    RectTransform* axle = box("Axle", r->transform(), {0, 0}, {24, 24}, {360, 150});
+    paint(axle, slate);
+    t.WheelsSideText = label(box("Side", axle->transform(), {0.5f, 1}, {0, -4}, {340, 50})->transform(), "", 30, white);
+    button(box("Front", axle->transform(), {0, 0}, {10, 10}, {164, 80}), "FRONT", slateLight, 30,
+           on<WheelAndGearTuning>(c, [](WheelAndGearTuning& x) { x.SetFrontWheelsSide(); }));
+    button(box("Rear", axle->transform(), {1, 0}, {-10, 10}, {164, 80}), "REAR", slateLight, 30,
+           on<WheelAndGearTuning>(c, [](WheelAndGearTuning& x) { x.SetRearWheelsSide(); }));
 
     const struct
     {
@@ -384,8 +325,8 @@ void buildTuneWheels(MenuManager& menu, Transform* ui, WheelAndGearTuning& t)
                    &WheelAndGearTuning::tireWidthTuneButton, -140}};
     for (const auto& v : values) {
         auto select = v.select;
-        t.*(v.button) = pushButton(place(v.text, r->transform(), {0, 0.5f}, {24, v.y}, {260, 84}), v.text, slateLight,
-                                   30, on<WheelAndGearTuning>(c, [select](WheelAndGearTuning& x) { (x.*select)(); }))
+        t.*(v.button) = button(box(v.text, r->transform(), {0, 0.5f}, {24, v.y}, {260, 84}), v.text, slateLight, 30,
+                               on<WheelAndGearTuning>(c, [select](WheelAndGearTuning& x) { (x.*select)(); }))
                             ->gameObject();
     }
     t.WheelsAdjustmentSlider =
@@ -393,53 +334,53 @@ void buildTuneWheels(MenuManager& menu, Transform* ui, WheelAndGearTuning& t)
                      on<WheelAndGearTuning>(c, [](WheelAndGearTuning& x) { x.WheelsAdjustmentChanged(); }));
 
     // The next stage for money or gold, shown with a value on the slider.
-    RectTransform* upgrade = place("Upgrade", r->transform(), {1, 0}, {-24, 24}, {320, 250});
-    tint(upgrade, slate);
+    RectTransform* upgrade = box("Upgrade", r->transform(), {1, 0}, {-24, 24}, {320, 250});
+    paint(upgrade, slate);
     t.WheelAndTireMoneyBtn = upgrade->gameObject();
     t.WheelsStageText =
-        caption(place("Stage", upgrade->transform(), {0.5f, 1}, {0, -4}, {300, 48})->transform(), "", 30, sand);
-    Button* money = pushButton(place("Buy Money", upgrade->transform(), {0.5f, 0}, {0, 104}, {300, 86}), "", cash, 30,
-                               on<WheelAndGearTuning>(c, [](WheelAndGearTuning& x) { x.UpgradeWheels(); }));
-    Button* gold = pushButton(place("Buy Gold", upgrade->transform(), {0.5f, 0}, {0, 10}, {300, 86}), "", sand, 30,
-                              on<WheelAndGearTuning>(c, [](WheelAndGearTuning& x) { x.UpgradeWheelsGold(); }));
+        label(box("Stage", upgrade->transform(), {0.5f, 1}, {0, -4}, {300, 48})->transform(), "", 30, sand);
+    Button* money = button(box("Buy Money", upgrade->transform(), {0.5f, 0}, {0, 104}, {300, 86}), "", cash, 30,
+                           on<WheelAndGearTuning>(c, [](WheelAndGearTuning& x) { x.UpgradeWheels(); }));
+    Button* gold = button(box("Buy Gold", upgrade->transform(), {0.5f, 0}, {0, 10}, {300, 86}), "", sand, 30,
+                          on<WheelAndGearTuning>(c, [](WheelAndGearTuning& x) { x.UpgradeWheelsGold(); }));
     t.WheelsUpgradeButton = money;
     t.WheelsUpgradeCostText = labelOf(money);
     t.WheelsUpgradeButtonGold = gold;
     t.WheelsUpgradeCostGoldText = labelOf(gold);
     upgrade->gameObject()->setActive(false);
-    pushButton(place("Save", r->transform(), {1, 1}, {-24, -110}, {200, 80}), "SAVE", mud, 34,
-               on<WheelAndGearTuning>(c, [](WheelAndGearTuning& x) { x.SaveWheels(); }));
+    button(box("Save", r->transform(), {1, 1}, {-24, -110}, {200, 80}), "SAVE", mud, 34,
+           on<WheelAndGearTuning>(c, [](WheelAndGearTuning& x) { x.SaveWheels(); }));
 }
 
 void buildTuneGearing(MenuManager& menu, Transform* ui, WheelAndGearTuning& t)
 {
     Ref<WheelAndGearTuning> c = &t;
-    RectTransform* r = screen(menu, MenuState::TuneGearing, "Tune Gearing", ui, "GEARING");
+    RectTransform* r = titled(menu, MenuState::TuneGearing, "Tune Gearing", ui, "GEARING");
     backButton(r->transform(), &menu, MenuState::Drivetrain);
 
     // The gear buttons are copies of the first, lined up down the left.
-    RectTransform* list = place("Gears", r->transform(), {0, 0.5f}, {24, -70}, {240, 430});
+    RectTransform* list = box("Gears", r->transform(), {0, 0.5f}, {24, -70}, {240, 430});
     auto* column = list->gameObject()->addComponent<LayoutGroup>();
     column->spacing = 6.0f;
     Button* first =
-        pushButton(place("Gear", list->transform(), {0, 1}, {0, 0}, {240, 64}), "1st gear", slateLight, 28, [] {});
+        button(box("Gear", list->transform(), {0, 1}, {0, 0}, {240, 64}), "1st gear", slateLight, 28, [] {});
     t.FirstGearButton = first;
     t.GearingAdjustmentSlider = tuningSlider(
         "Gear Slider", r->transform(), on<WheelAndGearTuning>(c, [](WheelAndGearTuning& x) { x.GearValueChanged(); }));
-    pushButton(place("Defaults", r->transform(), {0.5f, 0}, {0, 24}, {300, 90}), "DEFAULTS", slateLight, 32,
-               on<WheelAndGearTuning>(c, [](WheelAndGearTuning& x) { x.SetDefaulGears(); }));
+    button(box("Defaults", r->transform(), {0.5f, 0}, {0, 24}, {300, 90}), "DEFAULTS", slateLight, 32,
+           on<WheelAndGearTuning>(c, [](WheelAndGearTuning& x) { x.SetDefaulGears(); }));
 
     // Gearing stages are sold for gold only.
-    RectTransform* upgrade = place("Upgrade", r->transform(), {1, 0}, {-24, 24}, {300, 160});
-    tint(upgrade, slate);
+    RectTransform* upgrade = box("Upgrade", r->transform(), {1, 0}, {-24, 24}, {300, 160});
+    paint(upgrade, slate);
     t.GearingStageInUpgradeBarText =
-        caption(place("Stage", upgrade->transform(), {0.5f, 1}, {0, -4}, {300, 48})->transform(), "", 30, sand);
-    Button* buy = pushButton(place("Buy Gold", upgrade->transform(), {0.5f, 0}, {0, 10}, {280, 86}), "", sand, 30,
-                             on<WheelAndGearTuning>(c, [](WheelAndGearTuning& x) { x.UpgradeGearing(); }));
+        label(box("Stage", upgrade->transform(), {0.5f, 1}, {0, -4}, {300, 48})->transform(), "", 30, sand);
+    Button* buy = button(box("Buy Gold", upgrade->transform(), {0.5f, 0}, {0, 10}, {280, 86}), "", sand, 30,
+                         on<WheelAndGearTuning>(c, [](WheelAndGearTuning& x) { x.UpgradeGearing(); }));
     t.GearingUpgradeButton = buy;
     t.GearingUpgradeCostText = labelOf(buy);
-    pushButton(place("Save", r->transform(), {1, 1}, {-24, -110}, {200, 80}), "SAVE", mud, 34,
-               on<WheelAndGearTuning>(c, [](WheelAndGearTuning& x) { x.SaveGearing(); }));
+    button(box("Save", r->transform(), {1, 1}, {-24, -110}, {200, 80}), "SAVE", mud, 34,
+           on<WheelAndGearTuning>(c, [](WheelAndGearTuning& x) { x.SaveGearing(); }));
 }
 
 } // namespace

@@ -111,6 +111,11 @@ void WheelsCustomization::attach(MenuManager& menu)
         if (self)
             self->enterWraps();
     });
+    // A layer left unbaked in the editor does not follow the player out of the wrap screen.
+    menu.screenEntries[MenuState::CustomizeCategorySelector].push_back([self](bool) {
+        if (self)
+            self->ClearLayer();
+    });
 }
 
 MenuManager* WheelsCustomization::menu() const
