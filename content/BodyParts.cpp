@@ -34,7 +34,8 @@ GameObject& box(Transform& parent, const std::string& name, const Vector3& at, c
     return *object;
 }
 
-// A slot with "nothing fitted" first, then each alternative; the stock choice is index 0.
+// A slot with "nothing fitted" first, then each alternative; the stock choice is index 0. A part's name is its row
+// in the garage's price list: a part without one cannot be bought.
 PartGroup& slot(BodyPartsSwitcher& body, const std::string& name, PartType type, bool paintable)
 {
     PartGroup group;
@@ -75,21 +76,20 @@ void addBodyParts(GameObject& root, const VehicleSpec& spec)
     body->BodyColor = spec.paint;
 
     PartGroup& frontBumper = slot(*body, "FrontBumper", PartType::FrontBumper, true);
+    alternative(frontBumper, box(at, "FrontBumper2", {0, low, front + 0.12f}, {size.x * 1.02f, 0.25f, 0.22f}, kSteel));
     alternative(frontBumper,
-                box(at, "FrontBumperSteel", {0, low, front + 0.12f}, {size.x * 1.02f, 0.25f, 0.22f}, kSteel));
-    alternative(frontBumper,
-                box(at, "FrontBumperTube", {0, low + 0.1f, front + 0.2f}, {size.x * 0.9f, 0.45f, 0.12f}, kChrome));
+                box(at, "FrontBumper3", {0, low + 0.1f, front + 0.2f}, {size.x * 0.9f, 0.45f, 0.12f}, kChrome));
     PartGroup& rearBumper = slot(*body, "RearBumper", PartType::RearBumper, true);
-    alternative(rearBumper, box(at, "RearBumperSteel", {0, low, rear - 0.12f}, {size.x * 1.02f, 0.25f, 0.22f}, kSteel));
+    alternative(rearBumper, box(at, "RearBumper2", {0, low, rear - 0.12f}, {size.x * 1.02f, 0.25f, 0.22f}, kSteel));
     // Later slots grow the slot list and move its groups, so the roof rule below keeps the cage itself.
     GameObject& rollCage =
-        box(at, "RollCage", {0, top + 0.35f, c.z - size.z * 0.1f}, {size.x * 0.95f, 0.08f, size.z * 0.4f}, kSteel);
+        box(at, "Cage2", {0, top + 0.35f, c.z - size.z * 0.1f}, {size.x * 0.95f, 0.08f, size.z * 0.4f}, kSteel);
     alternative(slot(*body, "Cage", PartType::Cage, true), rollCage);
     PartGroup& roofLight = slot(*body, "RoofLight", PartType::RoofLight, false);
     alternative(roofLight,
-                box(at, "RoofLightBar", {0, top + 0.1f, c.z + size.z * 0.15f}, {size.x * 0.7f, 0.12f, 0.14f}, kLamp));
+                box(at, "RoofLights2", {0, top + 0.1f, c.z + size.z * 0.15f}, {size.x * 0.7f, 0.12f, 0.14f}, kLamp));
     PartGroup& runningBoard = slot(*body, "RunningBoard", PartType::RunningBoard, true);
-    GameObject& boards = *GameObject::create("RunningBoards", &at);
+    GameObject& boards = *GameObject::create("RunningBoard2", &at);
     box(*boards.transform(), "Left", {-half - 0.1f, low - 0.1f, c.z}, {0.18f, 0.06f, size.z * 0.4f}, kSteel);
     box(*boards.transform(), "Right", {half + 0.1f, low - 0.1f, c.z}, {0.18f, 0.06f, size.z * 0.4f}, kSteel);
     alternative(runningBoard, boards);
@@ -99,16 +99,17 @@ void addBodyParts(GameObject& root, const VehicleSpec& spec)
     PartGroup& spare = slot(*body, "SpareWheelHolder", PartType::SpareWheelHolder, false);
     alternative(spare, box(at, "SpareWheelBracket", {0, c.y, rear - 0.08f}, {0.4f, 0.4f, 0.06f}, kSteel));
     PartGroup& headlights = slot(*body, "Headlights", PartType::Headlights, false);
-    alternative(headlights, box(at, "RoundHeadlights", {0, c.y + size.y * 0.2f, front + 0.02f},
+    alternative(headlights, box(at, "HeadlightsWhite", {0, c.y + size.y * 0.2f, front + 0.02f},
                                 {size.x * 0.8f, 0.14f, 0.04f}, kLamp));
-    PartGroup& fender = slot(*body, "Fender", PartType::Fender, true);
-    GameObject& flares = *GameObject::create("FenderFlares", &at);
+    // Fender flares are sold as mud guards.
+    PartGroup& fender = slot(*body, "Fender", PartType::Other, true);
+    GameObject& flares = *GameObject::create("MudGuard1", &at);
     box(*flares.transform(), "Left", {-half - 0.05f, c.y, c.z}, {0.1f, 0.12f, size.z * 0.9f}, kSteel);
     box(*flares.transform(), "Right", {half + 0.05f, c.y, c.z}, {0.1f, 0.12f, size.z * 0.9f}, kSteel);
     alternative(fender, flares);
     PartGroup& gunRack = slot(*body, "GunRack", PartType::GunRack, false);
     alternative(gunRack,
-                box(at, "GunRackBar", {0, top + 0.15f, c.z - size.z * 0.3f}, {size.x * 0.6f, 0.05f, 0.05f}, kSteel));
+                box(at, "GunRack", {0, top + 0.15f, c.z - size.z * 0.3f}, {size.x * 0.6f, 0.05f, 0.05f}, kSteel));
 
     // A roof light bar sits on the cage when both are fitted: the cage hides the plain roof mount.
     GameObject& roofMount = box(at, "RoofMount", {0, top + 0.02f, c.z}, {size.x * 0.5f, 0.04f, 0.2f}, kSteel);

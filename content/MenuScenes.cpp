@@ -1,6 +1,7 @@
 #include "content/MenuScenes.h"
 #include "content/MenuLayout.h"
 
+#include "content/CustomizePanels.h"
 #include "content/Dealership.h"
 #include "content/DrivingHud.h"
 #include "content/DynoRoom.h"
@@ -630,6 +631,7 @@ void buildMenu(Scene&)
     buildGarageScreens(*menu, ui, mainMenu->transform());
     WheelScreens::build(*menu, ui);
     DynoRoom::build(*menu, ui);
+    CustomizePanels::build(*menu, ui, mainMenu->transform());
 
     // Screens not in the game yet show an empty garage with a way back.
     RectTransform* back = box("Back", ui, {0, 0}, {24, 24}, {220, 90});

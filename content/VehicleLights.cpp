@@ -68,7 +68,7 @@ void addVehicleLights(GameObject& root, const VehicleSpec& spec)
     }
 
     // The roof light bar part carries four lamps and the bar's glowing face; both show only while it is fitted.
-    if (Transform* bar = at.find("BodyParts/RoofLightBar")) {
+    if (Transform* bar = at.find("BodyParts/RoofLights2")) {
         const float half = size.x * 0.3f;
         for (int i = 0; i < 4; ++i) {
             const float x = -half + 2.0f * half * static_cast<float>(i) / 3.0f;

@@ -1,5 +1,6 @@
 // The garage half of the menu: the saved vehicles on their places, the current vehicle, storage, the dealership,
 // sales, trailers, drones and lights.
+#include "garage/Customization.h"
 #include "garage/LoadMainScene.h"
 #include "garage/MenuManager.h"
 #include "garage/MenuWidgets.h"
@@ -211,6 +212,8 @@ void MenuManager::destroyDisplays()
     destroy(loadedVehicleOnTrailer);
     destroy(LoadedVehicleInSelector);
     destroy(loadedDrone);
+    if (Customization::Instance)
+        destroy(Customization::Instance->LoadedVehicleInCustomization);
 }
 
 void MenuManager::UnloadVehiclesInGarage()
@@ -760,6 +763,8 @@ void MenuManager::UpdateSideButtons()
     show(unloadCarsFromTrailerButton, vehicle && isTrailerEquipped && vehicle->isTrailer() && onTrailer);
     show(equipTrailerButton, vehicle && vehicle->isTrailer() && !vehicle->equipped);
     show(sellButton, vehicle != nullptr);
+    if (Customization::Instance)
+        Customization::Instance->UpdateSideButtons();
 }
 
 void MenuManager::EquipTrailer()

@@ -1,3 +1,4 @@
+#include "content/CustomizePanels.h"
 #include "content/MenuScenes.h"
 #include "content/ViewScene.h"
 #include "platform/render/Texture2D.h"
@@ -328,17 +329,24 @@ TEST_F(OffroadRun, HeadlessFirstStartGrantsAndReachesTheMenu)
     EXPECT_FALSE(ids.contains(""));
 }
 
-// Share of pixels in the given part of the picture (fractions of its size) that are the starter truck's red.
-float redShare(const Texture2D& picture, float left, float top, float right, float bottom)
+// Share of pixels in the given part of the picture (fractions of its size) that pass the test.
+template <class Test>
+float shareOf(const Texture2D& picture, float left, float top, float right, float bottom, Test test)
 {
-    int red = 0, n = 0;
+    int passed = 0, n = 0;
     for (int y = static_cast<int>(top * picture.height()); y < static_cast<int>(bottom * picture.height()); y += 4)
         for (int x = static_cast<int>(left * picture.width()); x < static_cast<int>(right * picture.width()); x += 4) {
-            const Color c = picture.getPixel(x, picture.height() - 1 - y);
-            red += c.r > 0.45f && c.g < 0.2f && c.b < 0.2f;
+            passed += test(picture.getPixel(x, picture.height() - 1 - y));
             ++n;
         }
-    return n ? static_cast<float>(red) / static_cast<float>(n) : 0.0f;
+    return n ? static_cast<float>(passed) / static_cast<float>(n) : 0.0f;
+}
+
+// The same for the starter truck's red.
+float redShare(const Texture2D& picture, float left, float top, float right, float bottom)
+{
+    return shareOf(picture, left, top, right, bottom,
+                   [](const Color& c) { return c.r > 0.45f && c.g < 0.2f && c.b < 0.2f; });
 }
 
 // The windowed game after its boot pause: the garage with the starter truck on the bay, the main menu's play button,
@@ -397,6 +405,48 @@ TEST_F(OffroadRun, ScreenshotAfterTheBootShowsTheMainMenu)
 TEST_F(OffroadRun, ScreenshotAfterTheBootShowsTheMainMenuOnAWidePhone)
 {
     checkMenuPicture(2400, 1080);
+}
+
+// The same for a clear blue.
+float blueShare(const Texture2D& picture, float left, float top, float right, float bottom)
+{
+    return shareOf(picture, left, top, right, bottom,
+                   [](const Color& c) { return c.b > 0.3f && c.b > c.r + 0.15f && c.b > c.g + 0.08f; });
+}
+
+// The paint shop after a first start: from the garage's side bar into customisation, the paint screen, a blue
+// swatch and the glossy finish bought with the starting gold. The starter truck stands repainted blue among the
+// paint screen's buttons.
+TEST_F(OffroadRun, ScreenshotOfTheTruckRepaintedInThePaintShop)
+{
+    {
+        // Scripted runs step a fixed frame time: the boot's pause ends on frame 180, the menu's fade by 215. Points
+        // are counted from the bottom left.
+        const auto paintButton = CustomizePanels::categoryCentre(1);
+        std::ofstream script(file("paint.txt"));
+        script << "230 touch 0 down 1010 172\n231 touch 0 up 1010 172\n" // the daily reward's OK
+               << "260 touch 0 down 214 173\n261 touch 0 up 214 173\n"   // CUSTOMIZE on the side bar
+               << "300 touch 0 down " << paintButton.x << " " << 720 - paintButton.y << "\n301 touch 0 up "
+               << paintButton.x << " " << 720 - paintButton.y << "\n"
+               << "310 touch 0 down 672 176\n311 touch 0 up 672 176\n"  // the blue swatch
+               << "320 touch 0 down 174 492\n321 touch 0 up 174 492\n"; // GLOSS: 50 G
+    }
+    const std::string shot = file("paint.png");
+    const std::string display = std::to_string(100 + (::getpid() + 4100) % 5000);
+    ASSERT_EQ(
+        run("xvfb-run -a -n " + display + " -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null",
+            "--input-script '" + file("paint.txt") + "' --frames 380 --screenshot '" + shot + "'"),
+        0)
+        << printed();
+    Texture2D picture;
+    ASSERT_TRUE(picture.loadFile(shot));
+    EXPECT_GT(blueShare(picture, 0.35f, 0.3f, 0.72f, 0.65f), 0.08f) << "no blue truck at the customisation point";
+    EXPECT_LT(redShare(picture, 0.35f, 0.3f, 0.72f, 0.65f), 0.02f) << "the truck kept its red";
+    const Color redSwatch = meanAround(picture, 352, 720 - 176);
+    EXPECT_GT(redSwatch.r, redSwatch.g + 0.4f) << "no colour swatches";
+    // Gloss bought: the matte and glossy choice replaces the gold button.
+    const Color choice = meanAround(picture, 34, 200);
+    EXPECT_LT(choice.r, 0.4f) << "the gold gloss button is still there";
 }
 
 // The whole way from the boot to a drive, at the menu's own buttons: the daily popup is closed, Play and then free

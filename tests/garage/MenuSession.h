@@ -55,10 +55,7 @@ protected:
     MenuManager* boot(int money, int gold)
     {
         LoadMainScene::GrantFirstRun("Truck");
-        StatsData stats = GameState::LoadStatsData();
-        stats.Money = money;
-        stats.Gold = gold;
-        GameState::SaveStatsData(stats);
+        setBalance(money, gold);
         return openMenu();
     }
 
@@ -73,6 +70,18 @@ protected:
     // Waits out the fade of the last transition.
     void settle() { runner.runFrames(25); }
 
+    static void setBalance(int money, int gold)
+    {
+        StatsData stats = GameState::LoadStatsData();
+        stats.Money = money;
+        stats.Gold = gold;
+        GameState::SaveStatsData(stats);
+    }
+    static std::vector<std::string> ids()
+    {
+        const auto list = XmlSerialization::DeserializeData<SavedVehiclesList>(DataStore::GetString("VehiclesList"));
+        return list && list->VehicleIDs ? *list->VehicleIDs : std::vector<std::string>{};
+    }
     static int money() { return GameState::LoadStatsData().Money; }
     static int gold() { return GameState::LoadStatsData().Gold; }
 

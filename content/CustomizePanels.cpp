@@ -1,0 +1,312 @@
+#include "content/CustomizePanels.h"
+
+#include "content/MenuLayout.h"
+#include "garage/Customization.h"
+#include "garage/MenuManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ColorPicker.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+
+#include <vector>
+
+using namespace engine;
+using namespace menulayout;
+
+namespace {
+
+using CustomizePanels::categoryStep;
+using CustomizePanels::categoryTop;
+constexpr Vector2 kCategorySize{CustomizePanels::categoryWidth, CustomizePanels::categoryHeight};
+
+// Darker than the menu's money green and gold so the white price reads on them, and on the bar without them.
+constexpr Color kMoneyButton(0.16f, 0.45f, 0.16f);
+constexpr Color kGoldButton(0.62f, 0.42f, 0.05f);
+
+const Color kBodySwatches[] = {
+    {0.78f, 0.08f, 0.08f}, {0.93f, 0.45f, 0.12f}, {0.96f, 0.80f, 0.10f}, {0.20f, 0.55f, 0.18f}, {0.10f, 0.55f, 0.55f},
+    {0.12f, 0.28f, 0.75f}, {0.45f, 0.18f, 0.62f}, {0.95f, 0.95f, 0.93f}, {0.50f, 0.50f, 0.52f}, {0.06f, 0.06f, 0.07f}};
+const Color kPartSwatches[] = {{0.06f, 0.06f, 0.07f}, {0.75f, 0.76f, 0.78f}, {0.78f, 0.08f, 0.08f},
+                               {0.96f, 0.80f, 0.10f}, {0.20f, 0.55f, 0.18f}, {0.12f, 0.28f, 0.75f},
+                               {0.93f, 0.45f, 0.12f}, {0.95f, 0.95f, 0.93f}};
+
+// Runs an operation of the workshop while it exists.
+std::function<void()> on(Customization& shop, std::function<void(Customization&)> op)
+{
+    Ref<Customization> c = &shop;
+    return [c, op] {
+        if (c)
+            op(*c.get());
+    };
+}
+
+void heading(Transform* parent, const std::string& text)
+{
+    RectTransform* r = box("Heading", parent, {0.5f, 1}, {0, -110}, {520, 70});
+    paint(r, slate);
+    label(r->transform(), text, 40, white);
+}
+
+// A money and a gold button side by side with their price labels drawn over them, so a label still reads ("FREE")
+// while its button is hidden.
+struct BuyBar
+{
+    GameObject* bar = nullptr;
+    GameObject* money = nullptr;
+    GameObject* gold = nullptr;
+    Text* moneyText = nullptr;
+    Text* goldText = nullptr;
+};
+
+BuyBar buyBar(const std::string& name, Transform* parent, std::function<void()> payMoney, std::function<void()> payGold)
+{
+    BuyBar b;
+    RectTransform* bar = box(name, parent, {0.5f, 0}, {0, 24}, {720, 100});
+    paint(bar, slate);
+    b.bar = bar->gameObject();
+    RectTransform* money = box("Buy Money", bar->transform(), {0, 0.5f}, {0, 0}, {356, 100});
+    button(money, "", kMoneyButton, 30, std::move(payMoney));
+    RectTransform* gold = box("Buy Gold", bar->transform(), {1, 0.5f}, {0, 0}, {356, 100});
+    button(gold, "", kGoldButton, 30, std::move(payGold));
+    b.money = money->gameObject();
+    b.gold = gold->gameObject();
+    b.moneyText =
+        label(box("Money Price", bar->transform(), {0, 0.5f}, {0, 0}, {356, 100})->transform(), "FREE", 32, white);
+    b.goldText = label(box("Gold Price", bar->transform(), {1, 0.5f}, {0, 0}, {356, 100})->transform(), "0", 32, white);
+    label(box("Money Sign", bar->transform(), {0, 0.5f}, {14, 0}, {40, 60})->transform(), "$", 34, cash);
+    label(box("Gold Sign", bar->transform(), {1, 0.5f}, {-14, 0}, {40, 60})->transform(), "G", 34, sand);
+    money->gameObject()->setActive(false);
+    gold->gameObject()->setActive(false);
+    return b;
+}
+
+// A grid of colour swatches; each tap hands its colour on.
+RectTransform* swatches(const std::string& name, Transform* parent, Vector2 anchor, Vector2 at, int columns,
+                        const std::vector<Color>& colours, float cell, std::function<void(const Color&)> pick)
+{
+    const int rows = (static_cast<int>(colours.size()) + columns - 1) / columns;
+    RectTransform* grid = box(name, parent, anchor, at, {columns * (cell + 8) + 8, rows * (cell + 8) + 8});
+    paint(grid, slate);
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const int column = static_cast<int>(i) % columns, row = static_cast<int>(i) / columns;
+        RectTransform* swatch = box("Swatch " + std::to_string(i), grid->transform(), {0, 1},
+                                    {8 + column * (cell + 8), -8 - row * (cell + 8)}, {cell, cell});
+        const Color colour = colours[i];
+        button(swatch, "", colour, 20, [pick, colour] { pick(colour); });
+    }
+    return grid;
+}
+
+ColorPicker* picker(const std::string& name, Transform* parent)
+{
+    RectTransform* r = box(name, parent, {1, 1}, {-24, -110}, {300, 250});
+    auto* p = r->gameObject()->addComponent<ColorPicker>();
+    r->gameObject()->setActive(false);
+    return p;
+}
+
+void backButton(Transform* parent, std::function<void()> back)
+{
+    button(box("Back", parent, {0, 0}, {24, 24}, {220, 90}), "BACK", slateLight, 36, std::move(back));
+}
+
+void buildHub(MenuManager& menu, Customization& shop, Transform* ui)
+{
+    RectTransform* hub = screen(menu, MenuState::CustomizeCategorySelector, "Customize", ui);
+    heading(hub->transform(), "CUSTOMIZE");
+    box("Categories", hub->transform(), {0, 1}, {0, 0}, {0, 0});
+    backButton(hub->transform(), on(shop, [](Customization& c) { c.BackToGarageFromCustomize(); }));
+
+    const BuyBar mods =
+        buyBar("Mods Bar", hub->transform(), on(shop, [](Customization& c) { c.BuyAllMods(Currency::Money); }),
+               on(shop, [](Customization& c) { c.BuyAllMods(Currency::Gold); }));
+    shop.PurchaseModsBar = mods.bar;
+    shop.PurchaseModsButton = mods.money;
+    shop.PurchaseModsButtonGold = mods.gold;
+    shop.TotalModsCostText = mods.moneyText;
+    shop.TotalModsCostGoldText = mods.goldText;
+
+    RectTransform* confirm = window("Mod Confirmation", ui, {860, 360});
+    shop.ModConfirmation = confirm->parentRect()->gameObject();
+    shop.ModConfirmationText =
+        label(box("Text", confirm->transform(), {0.5f, 1}, {0, -24}, {800, 180})->transform(), "", 34, white);
+    RectTransform* buy = box("Buy", confirm->transform(), {0, 0}, {24, 24}, {260, 96});
+    button(buy, "BUY", cash, 36, on(shop, [](Customization& c) { c.BuyAllModsFinal(Currency::Money); }));
+    shop.ModConfirmationBuyButton = buy->gameObject();
+    button(box("Discard", confirm->transform(), {0.5f, 0}, {0, 24}, {260, 96}), "DISCARD", mud, 36,
+           on(shop, [](Customization& c) { c.LeaveWithoutBuying(); }));
+    Ref<GameObject> window = shop.ModConfirmation;
+    button(box("Stay", confirm->transform(), {1, 0}, {-24, 24}, {260, 96}), "KEEP EDITING", slateLight, 30, [window] {
+        if (window)
+            window->setActive(false);
+    });
+}
+
+void buildBodyParts(MenuManager& menu, Customization& shop, Transform* ui)
+{
+    RectTransform* panel = screen(menu, MenuState::CustomizeBodyParts, "Body Parts", ui);
+    Transform* at = panel->transform();
+    RectTransform* groups = box("Group", at, {0.5f, 1}, {0, -110}, {640, 76});
+    paint(groups, slate);
+    button(box("Prev", groups->transform(), {0, 0.5f}, {0, 0}, {90, 76}), "<", slateLight, 48,
+           on(shop, [](Customization& c) { c.PrevBodyPartGroup(); }));
+    button(box("Next", groups->transform(), {1, 0.5f}, {0, 0}, {90, 76}), ">", slateLight, 48,
+           on(shop, [](Customization& c) { c.NextBodyPartGroup(); }));
+    shop.GroupNameText =
+        label(box("Name", groups->transform(), {0.5f, 0.5f}, {0, 0}, {440, 76})->transform(), "", 34, white);
+
+    RectTransform* parts = box("Part", at, {0.5f, 0}, {0, 140}, {640, 90});
+    paint(parts, slate);
+    button(box("Prev", parts->transform(), {0, 0.5f}, {0, 0}, {100, 90}), "<", mud, 54,
+           on(shop, [](Customization& c) { c.PrevBodyPart(); }));
+    button(box("Next", parts->transform(), {1, 0.5f}, {0, 0}, {100, 90}), ">", mud, 54,
+           on(shop, [](Customization& c) { c.NextBodyPart(); }));
+    shop.PartCostText =
+        label(box("Price", parts->transform(), {0.5f, 0.5f}, {0, 0}, {420, 90})->transform(), "Equip", 38, sand);
+
+    const BuyBar body = buyBar("Buy Part", at, on(shop, [](Customization& c) { c.BuyAllModebody(Currency::Money); }),
+                               on(shop, [](Customization& c) { c.BuyAllModebody(Currency::Gold); }));
+    shop.PurchaseModsBodyButton = body.money;
+    shop.PurchaseModsBodyButtonGold = body.gold;
+    shop.TotalModsBodyCostText = body.moneyText;
+    shop.TotalModsBodyCostGoldText = body.goldText;
+
+    RectTransform* colourMenu = box("Part Colour", at, {1, 0.5f}, {-24, 120}, {260, 76});
+    button(colourMenu, "PART COLOUR", slateLight, 28, on(shop, [](Customization& c) { c.ToggleBodyColorBar(); }));
+    shop.BodyPartColorMenu = colourMenu->gameObject();
+    RectTransform* bar =
+        swatches("Part Colours", at, {1, 0.5f}, {-24, 30}, 4, {std::begin(kPartSwatches), std::end(kPartSwatches)}, 56,
+                 [c = Ref<Customization>(&shop)](const Color& colour) {
+                     if (c)
+                         c->SetBodyPartColor(colour);
+                 });
+    bar->gameObject()->setActive(false);
+    shop.BodyPartColorBar = bar->gameObject();
+    backButton(at, on(shop, [](Customization& c) { c.LoadCustomizeCategorySelector(false); }));
+}
+
+void buildPaint(MenuManager& menu, Customization& shop, Transform* ui)
+{
+    RectTransform* panel = screen(menu, MenuState::CustomizePaint, "Paint", ui);
+    Transform* at = panel->transform();
+    heading(at, "PAINT");
+    RectTransform* finish = box("Finish", at, {0, 1}, {24, -110}, {300, 70});
+    paint(finish, slate);
+    shop.CurrentPaintTypeText = label(finish->transform(), "Matte", 32, sand);
+    RectTransform* choose = box("Finish Choice", at, {0, 1}, {24, -190}, {300, 76});
+    button(box("Matte", choose->transform(), {0, 0.5f}, {0, 0}, {146, 76}), "MATTE", slateLight, 28,
+           on(shop, [](Customization& c) { c.SetMattePaint(); }));
+    button(box("Glossy", choose->transform(), {1, 0.5f}, {0, 0}, {146, 76}), "GLOSSY", slateLight, 28,
+           on(shop, [](Customization& c) { c.SetGlossy(); }));
+    shop.SetGlossyPaintButton = choose->gameObject();
+    RectTransform* buyGloss = box("Buy Gloss", at, {0, 1}, {24, -190}, {300, 76});
+    button(buyGloss, "GLOSS: 50 G", sand, 30, on(shop, [](Customization& c) { c.BuyGlossy(); }));
+    shop.BuyGlossyPaintButton = buyGloss->gameObject();
+    button(box("Undo", at, {0, 1}, {24, -276}, {300, 76}), "UNDO COLOUR", slateLight, 28,
+           on(shop, [](Customization& c) { c.PreviosColorOn(); }));
+
+    // Wheel colours, per axle.
+    button(box("Rims", at, {0, 1}, {24, -372}, {146, 70}), "RIMS", slateLight, 26,
+           on(shop, [](Customization& c) { c.ToggleRimsColorBar(); }));
+    button(box("Beadlocks", at, {0, 1}, {178, -372}, {146, 70}), "BEADLOCKS", slateLight, 22,
+           on(shop, [](Customization& c) { c.ToggleBeadlockColorBar(); }));
+    button(box("Front", at, {0, 1}, {24, -450}, {146, 70}), "FRONT", slateLight, 26,
+           on(shop, [](Customization& c) { c.currentSide = 0; }));
+    button(box("Rear", at, {0, 1}, {178, -450}, {146, 70}), "REAR", slateLight, 26,
+           on(shop, [](Customization& c) { c.currentSide = 1; }));
+    RectTransform* wheels =
+        swatches("Wheel Colours", at, {1, 0}, {-24, 250}, 4, {std::begin(kPartSwatches), std::end(kPartSwatches)}, 56,
+                 [c = Ref<Customization>(&shop)](const Color& colour) {
+                     if (c)
+                         c->ChooseWheelColor(colour);
+                 });
+    wheels->gameObject()->setActive(false);
+    shop.WheelsColorBar = wheels->gameObject();
+
+    swatches("Body Colours", at, {0.5f, 0}, {0, 140}, 10, {std::begin(kBodySwatches), std::end(kBodySwatches)}, 56,
+             [c = Ref<Customization>(&shop)](const Color& colour) {
+                 if (c)
+                     c->SetVehicleColorInCustomization(colour);
+             });
+    shop.BodyColorPicker = picker("Body Colour Picker", at);
+    shop.RimColorPicker = picker("Wheel Colour Picker", at);
+    backButton(at, on(shop, [](Customization& c) { c.LoadCustomizeCategorySelector(false); }));
+}
+
+void buildRandomSetup(MenuManager& menu, Customization& shop, Transform* ui)
+{
+    RectTransform* panel = screen(menu, MenuState::RandomSetup, "Setups", ui);
+    Transform* at = panel->transform();
+    heading(at, "SETUPS");
+    button(box("Random", at, {0.5f, 0}, {-170, 150}, {320, 100}), "RANDOM", mud, 40,
+           on(shop, [](Customization& c) { c.Randomize(); }));
+    button(box("Stock", at, {0.5f, 0}, {170, 150}, {320, 100}), "STOCK", slateLight, 40,
+           on(shop, [](Customization& c) { c.Stock(); }));
+    backButton(at, on(shop, [](Customization& c) { c.LoadCustomizeCategorySelector(false); }));
+}
+
+void buildSideButtons(Customization& shop, Transform* mainMenu)
+{
+    RectTransform* wash = box("Wash", mainMenu, {1, 0}, {-40, 484}, {165, 76});
+    button(wash, "", slateLight, 24, on(shop, [](Customization& c) { c.Wash(); }));
+    label(box("Word", wash->transform(), {0.5f, 1}, {0, -4}, {160, 36})->transform(), "WASH", 26, white);
+    shop.WashCostText = label(box("Price", wash->transform(), {0.5f, 0}, {0, 4}, {160, 34})->transform(),
+                              "$" + std::to_string(CustomizationPrices::WashPrice), 24, cash);
+    wash->gameObject()->setActive(false);
+    shop.WashButton = wash->gameObject();
+    RectTransform* repair = box("Repair", mainMenu, {1, 0}, {-215, 484}, {165, 76});
+    button(repair, "", slateLight, 24, on(shop, [](Customization& c) { c.Repair(); }));
+    label(box("Word", repair->transform(), {0.5f, 1}, {0, -4}, {160, 36})->transform(), "REPAIR", 26, white);
+    shop.RepairCostText =
+        label(box("Price", repair->transform(), {0.5f, 0}, {0, 4}, {160, 34})->transform(), "$0", 24, cash);
+    repair->gameObject()->setActive(false);
+    shop.RepairIcon = repair->gameObject();
+}
+
+} // namespace
+
+namespace CustomizePanels {
+
+void addCategory(MenuManager& menu, const std::string& text, std::function<void()> click)
+{
+    const auto hub = menu.panels.find(MenuState::CustomizeCategorySelector);
+    Transform* column =
+        hub != menu.panels.end() && hub->second ? hub->second->transform()->find("Categories") : nullptr;
+    if (!column)
+        return;
+    const int slot = column->childCount();
+    button(box(text, column, {0, 1}, {24, -categoryTop - static_cast<float>(slot) * categoryStep}, kCategorySize), text,
+           slateLight, 32, std::move(click));
+}
+
+void build(MenuManager& menu, Transform* ui, Transform* mainMenu)
+{
+    auto* shop = menu.gameObject()->addComponent<Customization>();
+    shop->cameraPositions = {{PartType::FrontBumper, -25.0f, 12.0f, 7.0f},
+                             {PartType::RearBumper, 155.0f, 12.0f, 7.0f},
+                             {PartType::Cage, 30.0f, 35.0f, 7.5f},
+                             {PartType::RoofLight, 20.0f, 30.0f, 7.0f},
+                             {PartType::Headlights, -15.0f, 8.0f, 7.0f}};
+    buildHub(menu, *shop, ui);
+    buildBodyParts(menu, *shop, ui);
+    buildPaint(menu, *shop, ui);
+    buildRandomSetup(menu, *shop, ui);
+    buildSideButtons(*shop, mainMenu);
+    Ref<Customization> c = shop;
+    addCategory(menu, "BODY PARTS", [c] {
+        if (c)
+            c->Customize_BodyParts(false);
+    });
+    addCategory(menu, "PAINT", [c] {
+        if (c)
+            c->Customize_Paint(false);
+    });
+    addCategory(menu, "SETUPS", [c] {
+        if (c)
+            c->RandomSetupScreen(false);
+    });
+}
+
+} // namespace CustomizePanels
