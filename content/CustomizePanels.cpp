@@ -3,12 +3,15 @@
 #include "content/MenuLayout.h"
 #include "garage/Customization.h"
 #include "garage/MenuManager.h"
+#include "garage/UIBodyPartItem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/render/Texture2D.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ColorPicker.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Sprite.h"
 
 #include <vector>
 
@@ -144,6 +147,71 @@ void buildHub(MenuManager& menu, Customization& shop, Transform* ui)
     });
 }
 
+// A part picture: steel-grey shapes on a clear 64 x 40 canvas, each shape {x, y, width, height} in pixels from the
+// bottom left.
+struct Shape
+{
+    int x, y, w, h;
+};
+
+std::shared_ptr<Sprite> picture(const std::string& name, std::initializer_list<Shape> shapes)
+{
+    auto texture = std::make_shared<Texture2D>(64, 40, Color::clear());
+    for (const Shape& s : shapes)
+        for (int y = s.y; y < s.y + s.h && y < 40; ++y)
+            for (int x = s.x; x < s.x + s.w && x < 64; ++x)
+                texture->setPixel(x, y, y == s.y || y == s.y + s.h - 1 ? Color(0.45f, 0.47f, 0.5f) : white);
+    texture->apply();
+    auto sprite = Sprite::create(texture);
+    sprite->name = name;
+    return sprite;
+}
+
+// Five pictures of each kind: the empty slot first, then the alternatives.
+UIPartsSprites partPictures()
+{
+    const Shape none{28, 18, 8, 4};
+    UIPartsSprites set;
+    set.frontBumbers = {picture("FrontBumper0", {none}), picture("FrontBumper1", {{4, 14, 56, 12}}),
+                        picture("FrontBumper2", {{6, 10, 52, 6}, {6, 26, 52, 6}, {10, 10, 6, 22}, {48, 10, 6, 22}}),
+                        picture("FrontBumper3", {{2, 12, 60, 16}, {26, 28, 12, 8}}),
+                        picture("FrontBumper4", {{8, 8, 48, 24}})};
+    set.rearBumbers = {picture("RearBumper0", {none}), picture("RearBumper1", {{4, 14, 56, 10}}),
+                       picture("RearBumper2", {{4, 12, 56, 8}, {26, 20, 12, 6}}),
+                       picture("RearBumper3", {{6, 10, 52, 14}}), picture("RearBumper4", {{2, 14, 60, 12}})};
+    set.hoodsSprites = {picture("Hood0", {{6, 12, 52, 10}}), picture("Hood1", {{6, 12, 52, 10}, {24, 22, 16, 6}}),
+                        picture("Hood2", {{6, 12, 52, 14}}), picture("Hood3", {{6, 12, 52, 10}, {10, 22, 44, 4}}),
+                        picture("Hood4", {{4, 10, 56, 16}})};
+    set.cagesSprites = {picture("Cage0", {none}), picture("Cage1", {{8, 30, 48, 4}, {8, 6, 4, 26}, {52, 6, 4, 26}}),
+                        picture("Cage2", {{8, 30, 48, 4}, {8, 6, 4, 26}, {52, 6, 4, 26}, {30, 6, 4, 26}}),
+                        picture("Cage3", {{4, 30, 56, 6}, {4, 6, 6, 26}, {54, 6, 6, 26}}),
+                        picture("Cage4", {{8, 30, 48, 4}, {8, 6, 4, 26}, {52, 6, 4, 26}, {8, 18, 48, 3}})};
+    return set;
+}
+
+void buildPartPictures(Customization& shop, Transform* at)
+{
+    RectTransform* panel = box("Part Pictures", at, {0, 1}, {24, -200}, {5 * 80 + 8, 66});
+    paint(panel, slate);
+    GameObject* object = panel->gameObject();
+    object->setActive(false);
+    auto* item = object->addComponent<UIBodyPartItem>();
+    item->myUiPartsSprites = {partPictures()};
+    const auto row = [&](const char* name, PartType kind, std::vector<Ref<Image>>& images) {
+        RectTransform* r = fill(name, panel->transform());
+        for (int i = 0; i < UIBodyPartItem::kPictures; ++i) {
+            RectTransform* tile = box("Picture " + std::to_string(i), r->transform(), {0, 0.5f},
+                                      {8.0f + static_cast<float>(i) * 80.0f + 4.0f, 0}, {64, 40});
+            images.emplace_back(paint(tile, white));
+        }
+        shop.partPictureRows[kind] = r->gameObject();
+    };
+    row("Front Bumpers", PartType::FrontBumper, item->myUiPartsImages.frontBumbersImage);
+    row("Rear Bumpers", PartType::RearBumper, item->myUiPartsImages.rearBumbersImage);
+    row("Cages", PartType::Cage, item->myUiPartsImages.cagesImage);
+    shop.PartPictures = object;
+}
+
 void buildBodyParts(MenuManager& menu, Customization& shop, Transform* ui)
 {
     RectTransform* panel = screen(menu, MenuState::CustomizeBodyParts, "Body Parts", ui);
@@ -165,6 +233,7 @@ void buildBodyParts(MenuManager& menu, Customization& shop, Transform* ui)
            on(shop, [](Customization& c) { c.NextBodyPart(); }));
     shop.PartCostText =
         label(box("Price", parts->transform(), {0.5f, 0.5f}, {0, 0}, {420, 90})->transform(), "Equip", 38, sand);
+    buildPartPictures(shop, at);
 
     const BuyBar body = buyBar("Buy Part", at, on(shop, [](Customization& c) { c.BuyAllModebody(Currency::Money); }),
                                on(shop, [](Customization& c) { c.BuyAllModebody(Currency::Gold); }));
@@ -284,11 +353,11 @@ void addCategory(MenuManager& menu, const std::string& text, std::function<void(
 void build(MenuManager& menu, Transform* ui, Transform* mainMenu)
 {
     auto* shop = menu.gameObject()->addComponent<Customization>();
-    shop->cameraPositions = {{PartType::FrontBumper, -25.0f, 12.0f, 7.0f},
-                             {PartType::RearBumper, 155.0f, 12.0f, 7.0f},
+    shop->cameraPositions = {{PartType::FrontBumper, 155.0f, 12.0f, 7.0f},
+                             {PartType::RearBumper, -25.0f, 12.0f, 7.0f},
                              {PartType::Cage, 30.0f, 35.0f, 7.5f},
                              {PartType::RoofLight, 20.0f, 30.0f, 7.0f},
-                             {PartType::Headlights, -15.0f, 8.0f, 7.0f}};
+                             {PartType::Headlights, 165.0f, 8.0f, 7.0f}};
     buildHub(menu, *shop, ui);
     buildBodyParts(menu, *shop, ui);
     buildPaint(menu, *shop, ui);

@@ -7,6 +7,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Vector3.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,9 @@ public:
     engine::Ref<engine::GameObject> ModConfirmationBuyButton;
     engine::Ref<engine::ColorPicker> BodyColorPicker, RimColorPicker;
     engine::Ref<engine::GameObject> BuyGlossyPaintButton, SetGlossyPaintButton;
+    // The part picture panel and its row for each kind of part that has pictures.
+    engine::Ref<engine::GameObject> PartPictures;
+    std::map<PartType, engine::Ref<engine::GameObject>> partPictureRows;
     engine::Ref<engine::GameObject> WashButton, RepairIcon;
     // The buy-all bar is one object that moves to whichever customisation screen shows it.
     engine::Ref<engine::GameObject> PurchaseModsBar;

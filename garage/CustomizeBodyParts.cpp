@@ -260,6 +260,14 @@ void Customization::ChangePartGroup(int newGroupID)
     SelectedPartID = wrapIndex(group.InstalledPart, static_cast<int>(group.Parts.size()));
     if ((group.partType == PartType::Headlights) != menu->LightsOn)
         menu->ToggleLights();
+    const auto pictures = partPictureRows.find(group.partType);
+    show(PartPictures, pictures != partPictureRows.end());
+    for (const auto& [kind, row] : partPictureRows)
+        show(row, kind == group.partType);
+    // One picture for each of the slot's choices.
+    if (pictures != partPictureRows.end() && pictures->second)
+        for (int i = 0; i < pictures->second->transform()->childCount(); ++i)
+            pictures->second->transform()->child(i)->gameObject()->setActive(i < static_cast<int>(group.Parts.size()));
     show(BodyPartColorMenu, group.Paintable);
     if (!group.Paintable)
         show(BodyPartColorBar, false);
