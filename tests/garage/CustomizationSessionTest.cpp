@@ -4,6 +4,8 @@
 #include "platform/core/Content.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/ColorPicker.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Sprite.h"
 #include "vehicle/catalogue/BodyPartsSwitcher.h"
 #include "vehicle/catalogue/VehicleDataManager.h"
 #include "vehicle/physics/CarController1.h"
@@ -84,6 +86,20 @@ TEST_F(CustomizationSession, BodyPartsBuyPreviewAndDiscard)
     EXPECT_EQ(UiDriver::text(at(kBody, "Group/Name")), "FrontBumper");
     EXPECT_EQ(UiDriver::text(at(kBody, "Part/Price")), "Equip");
     EXPECT_FALSE(UiDriver::isActive(at(kBody, "Buy Part/Buy Money")));
+    // The bumper's three choices each have their picture from the vehicle model's set.
+    ASSERT_TRUE(UiDriver::isActive(at(kBody, "Part Pictures/Front Bumpers")));
+    EXPECT_FALSE(UiDriver::isActive(at(kBody, "Part Pictures/Cages")));
+    const Image* second = UiDriver::get<Image>(at(kBody, "Part Pictures/Front Bumpers/Picture 1"));
+    ASSERT_TRUE(second && second->sprite);
+    EXPECT_EQ(second->sprite->name, "FrontBumper1");
+    EXPECT_TRUE(UiDriver::isActive(at(kBody, "Part Pictures/Front Bumpers/Picture 2")));
+    EXPECT_FALSE(UiDriver::isActive(at(kBody, "Part Pictures/Front Bumpers/Picture 3")));
+    // A vehicle model without a picture set keeps the pictures shown.
+    menu->CurrentVehicle->indexCar = 4;
+    UiDriver::find(at(kBody, "Part Pictures"))->setActive(false);
+    UiDriver::find(at(kBody, "Part Pictures"))->setActive(true);
+    EXPECT_EQ(second->sprite->name, "FrontBumper1");
+    menu->CurrentVehicle->indexCar = 0;
 
     ASSERT_TRUE(driver.tap(at(kBody, "Part/Next")));
     EXPECT_EQ(UiDriver::text(at(kBody, "Part/Price")), "$2000");
