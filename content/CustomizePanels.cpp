@@ -3,6 +3,7 @@
 #include "content/MenuLayout.h"
 #include "garage/Customization.h"
 #include "garage/MenuManager.h"
+#include "garage/SelectedSprite.h"
 #include "garage/UIBodyPartItem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -189,6 +190,15 @@ UIPartsSprites partPictures()
     return set;
 }
 
+std::shared_ptr<Sprite> plain(const std::string& name, const Color& colour)
+{
+    auto sprite = Sprite::create(std::make_shared<Texture2D>(72, 52, colour));
+    sprite->name = name;
+    return sprite;
+}
+
+// The picture panel: one row of item buttons per kind of part. Each item shows its part's picture, a "$" while it is
+// still to be bought and a bar under the fitted one; a tap fits the part.
 void buildPartPictures(Customization& shop, Transform* at)
 {
     RectTransform* panel = box("Part Pictures", at, {0, 1}, {24, -200}, {5 * 80 + 8, 66});
@@ -197,12 +207,37 @@ void buildPartPictures(Customization& shop, Transform* at)
     object->setActive(false);
     auto* item = object->addComponent<UIBodyPartItem>();
     item->myUiPartsSprites = {partPictures()};
+    const auto selected = plain("Selected", mud), unselected = plain("Unselected", slateLight);
+    Ref<Customization> c = &shop;
     const auto row = [&](const char* name, PartType kind, std::vector<Ref<Image>>& images) {
         RectTransform* r = fill(name, panel->transform());
+        auto* list = r->gameObject()->addComponent<SelectedSprite>();
+        list->selected = selected;
+        list->unselected = unselected;
+        list->Customization = true;
+        Ref<SelectedSprite> l = list;
         for (int i = 0; i < UIBodyPartItem::kPictures; ++i) {
             RectTransform* tile = box("Picture " + std::to_string(i), r->transform(), {0, 0.5f},
-                                      {8.0f + static_cast<float>(i) * 80.0f + 4.0f, 0}, {64, 40});
-            images.emplace_back(paint(tile, white));
+                                      {8.0f + static_cast<float>(i) * 80.0f, 0}, {72, 52});
+            Image* background = paint(tile, white);
+            background->sprite = unselected;
+            Ref<Image> pressed = background;
+            tile->gameObject()->addComponent<Button>()->onClick.addListener([c, l, pressed, i] {
+                if (l)
+                    l->SelectedSpriteChanged(pressed.get());
+                if (c)
+                    c->FrontBumberChangedMethod(i);
+            });
+            images.emplace_back(paint(box("Picture", tile->transform(), {0.5f, 0.5f}, {0, 0}, {64, 40}), white));
+            RectTransform* lock = box("Lock", tile->transform(), {1, 1}, {0, 0}, {22, 22});
+            paint(lock, sand);
+            label(lock->transform(), "$", 18, ink);
+            RectTransform* mark = box("Fitted", tile->transform(), {0.5f, 0}, {0, 0}, {72, 5});
+            paint(mark, sand);
+            list->allImages.emplace_back(background);
+            list->ButtonObj.emplace_back(tile->gameObject());
+            list->LockImages.emplace_back(lock->gameObject());
+            list->SelectImages.emplace_back(mark->gameObject());
         }
         shop.partPictureRows[kind] = r->gameObject();
     };

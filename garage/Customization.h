@@ -12,6 +12,7 @@
 #include <vector>
 
 class MenuManager;
+class SelectedSprite;
 enum class MenuState;
 namespace engine {
 class ColorPicker;
@@ -70,6 +71,9 @@ public:
     // The part picture panel and its row for each kind of part that has pictures.
     engine::Ref<engine::GameObject> PartPictures;
     std::map<PartType, engine::Ref<engine::GameObject>> partPictureRows;
+    // The part list of the selected group (a row of the picture panel) and its pressed item.
+    engine::Ref<SelectedSprite> SelectSection;
+    int SelectButtonIndex = 0;
     engine::Ref<engine::GameObject> WashButton, RepairIcon;
     // The buy-all bar is one object that moves to whichever customisation screen shows it.
     engine::Ref<engine::GameObject> PurchaseModsBar;
@@ -110,6 +114,10 @@ public:
     void NextBodyPart() { ChangePart(SelectedPartID + 1); }
     void PrevBodyPart() { ChangePart(SelectedPartID - 1); }
     PartGroup* SelectedPartGroup();
+    // A list item pressed: fits that part.
+    void FrontBumberChangedMethod(int count);
+    // Marks group Index's list: a lock on every choice still to be paid for, the fitted one highlighted.
+    void LoadSelectedSection(int Index);
 
     // Paint and colours.
     void SetVehicleColorInCustomization(const engine::Color& color);

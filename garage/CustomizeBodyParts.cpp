@@ -3,10 +3,12 @@
 #include "garage/Customization.h"
 #include "garage/MenuManager.h"
 #include "garage/MenuWidgets.h"
+#include "garage/SelectedSprite.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/ColorPicker.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/CameraController.h"
 #include "vehicle/catalogue/BodyPartsSwitcher.h"
@@ -264,10 +266,13 @@ void Customization::ChangePartGroup(int newGroupID)
     show(PartPictures, pictures != partPictureRows.end());
     for (const auto& [kind, row] : partPictureRows)
         show(row, kind == group.partType);
+    SelectSection = nullptr;
     // One picture for each of the slot's choices.
-    if (pictures != partPictureRows.end() && pictures->second)
+    if (pictures != partPictureRows.end() && pictures->second) {
         for (int i = 0; i < pictures->second->transform()->childCount(); ++i)
             pictures->second->transform()->child(i)->gameObject()->setActive(i < static_cast<int>(group.Parts.size()));
+        SelectSection = pictures->second->getComponent<SelectedSprite>();
+    }
     show(BodyPartColorMenu, group.Paintable);
     if (!group.Paintable)
         show(BodyPartColorBar, false);
@@ -277,6 +282,39 @@ void Customization::ChangePartGroup(int newGroupID)
                 camera->SetCameraPos(preset.x, preset.y, preset.distance);
     write(GroupNameText, group.GroupName);
     UpdatePurchaseModsButtonBody();
+    LoadSelectedSection(SelectedPartGroupID);
+}
+
+void Customization::FrontBumberChangedMethod(int count)
+{
+    SelectButtonIndex = count;
+    ChangePart(count);
+}
+
+void Customization::LoadSelectedSection(int Index)
+{
+    BodyPartsSwitcher* body = menu ? menu->CurrentPartsSwitcher.get() : nullptr;
+    SelectedSprite* list = SelectSection.get();
+    if (!body || !list || !menu->CurrentVehicle || Index < 0 || Index >= static_cast<int>(body->partGroups.size()))
+        return;
+    const PartGroup& group = body->partGroups[static_cast<std::size_t>(Index)];
+    const VehicleDataManager& vehicle = *menu->CurrentVehicle;
+    for (std::size_t i = 0; i < list->LockImages.size(); ++i) {
+        const GameObject* part = i < group.Parts.size() ? group.Parts[i].get() : nullptr;
+        // The first choice is never locked; the others while they are still to be paid for.
+        const bool locked =
+            i > 0 && part && !CustomizationPrices::IsBought(vehicle, part->name()) &&
+            CustomizationPrices::PriceOf(vehicle.vehicleType, group.partType, part->name()).value_or(1) != 0;
+        show(list->LockImages[i], locked);
+    }
+    for (std::size_t i = 0; i < list->SelectImages.size(); ++i)
+        show(list->SelectImages[i], static_cast<int>(i) == group.InstalledPart);
+    list->SelectedSpriteFalse();
+    if (group.InstalledPart >= 0 && group.InstalledPart < static_cast<int>(list->allImages.size()))
+        if (Image* fitted = list->allImages[static_cast<std::size_t>(group.InstalledPart)].get()) {
+            fitted->sprite = list->selected;
+            fitted->setNativeSize();
+        }
 }
 
 void Customization::ChangePart(int newPartID)
@@ -292,6 +330,7 @@ void Customization::ChangePart(int newPartID)
         body->InstallBodyPart(*group, SelectedPartID);
         // The buy buttons follow an empty slot too: left showing a total of 0, a gold tap would cost 1 gold.
         UpdatePurchaseModsButtonBody();
+        LoadSelectedSection(SelectedPartGroupID);
         return;
     }
     const VehicleDataManager& vehicle = *menu->CurrentVehicle;
@@ -302,4 +341,5 @@ void Customization::ChangePart(int newPartID)
     body->UpdateDirtiness();
     body->UpdateColor(false);
     UpdatePurchaseModsButtonBody();
+    LoadSelectedSection(SelectedPartGroupID);
 }

@@ -252,6 +252,7 @@ bool Customization::BuyAllModebody(Currency currency)
         bought = true;
     });
     UpdatePurchaseModsButtonBody();
+    LoadSelectedSection(SelectedPartGroupID);
     return bought;
 }
 

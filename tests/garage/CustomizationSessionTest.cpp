@@ -89,7 +89,7 @@ TEST_F(CustomizationSession, BodyPartsBuyPreviewAndDiscard)
     // The bumper's three choices each have their picture from the vehicle model's set.
     ASSERT_TRUE(UiDriver::isActive(at(kBody, "Part Pictures/Front Bumpers")));
     EXPECT_FALSE(UiDriver::isActive(at(kBody, "Part Pictures/Cages")));
-    const Image* second = UiDriver::get<Image>(at(kBody, "Part Pictures/Front Bumpers/Picture 1"));
+    const Image* second = UiDriver::get<Image>(at(kBody, "Part Pictures/Front Bumpers/Picture 1/Picture"));
     ASSERT_TRUE(second && second->sprite);
     EXPECT_EQ(second->sprite->name, "FrontBumper1");
     EXPECT_TRUE(UiDriver::isActive(at(kBody, "Part Pictures/Front Bumpers/Picture 2")));
@@ -100,6 +100,17 @@ TEST_F(CustomizationSession, BodyPartsBuyPreviewAndDiscard)
     UiDriver::find(at(kBody, "Part Pictures"))->setActive(true);
     EXPECT_EQ(second->sprite->name, "FrontBumper1");
     menu->CurrentVehicle->indexCar = 0;
+    // The unbought choices are locked, the empty slot is not; the fitted one is marked.
+    EXPECT_FALSE(UiDriver::isActive(at(kBody, "Part Pictures/Front Bumpers/Picture 0/Lock")));
+    EXPECT_TRUE(UiDriver::isActive(at(kBody, "Part Pictures/Front Bumpers/Picture 2/Lock")));
+    EXPECT_TRUE(UiDriver::isActive(at(kBody, "Part Pictures/Front Bumpers/Picture 0/Fitted")));
+    // A tap on a picture fits its part; the arrows carry on from there.
+    ASSERT_TRUE(driver.tap(at(kBody, "Part Pictures/Front Bumpers/Picture 2")));
+    EXPECT_EQ(group(*menu->CurrentVehicle->gameObject(), "FrontBumper").InstalledPart, 2);
+    EXPECT_TRUE(UiDriver::isActive(at(kBody, "Part Pictures/Front Bumpers/Picture 2/Fitted")));
+    ASSERT_TRUE(driver.tap(at(kBody, "Part/Prev")));
+    ASSERT_TRUE(driver.tap(at(kBody, "Part/Prev")));
+    EXPECT_EQ(group(*menu->CurrentVehicle->gameObject(), "FrontBumper").InstalledPart, 0);
 
     ASSERT_TRUE(driver.tap(at(kBody, "Part/Next")));
     EXPECT_EQ(UiDriver::text(at(kBody, "Part/Price")), "$2000");
@@ -111,6 +122,7 @@ TEST_F(CustomizationSession, BodyPartsBuyPreviewAndDiscard)
     EXPECT_EQ(UiDriver::text(at(kBody, "Part/Price")), "Equip");
     EXPECT_EQ(UiDriver::text(at(kBody, "Buy Part/Money Price")), "FREE");
     EXPECT_FALSE(UiDriver::isActive(at(kBody, "Buy Part/Buy Gold")));
+    EXPECT_FALSE(UiDriver::isActive(at(kBody, "Part Pictures/Front Bumpers/Picture 1/Lock"))) << "bought";
     {
         GameObject& record = stored();
         EXPECT_TRUE(bought(record, "FrontBumper2"));
