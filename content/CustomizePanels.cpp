@@ -5,6 +5,7 @@
 #include "garage/MenuManager.h"
 #include "garage/SelectedSprite.h"
 #include "garage/UIBodyPartItem.h"
+#include "garage/WheelsCustomization.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Texture2D.h"
@@ -410,6 +411,14 @@ void build(MenuManager& menu, Transform* ui, Transform* mainMenu)
     addCategory(menu, "SETUPS", [c] {
         if (c)
             c->RandomSetupScreen(false);
+    });
+    addCategory(menu, "RIMS & TYRES", [] {
+        if (WheelsCustomization::Instance)
+            WheelsCustomization::Instance->Customize_Rims(false);
+    });
+    addCategory(menu, "WRAPS", [] {
+        if (WheelsCustomization::Instance)
+            WheelsCustomization::Instance->Customize_Wraps(false);
     });
 }
 

@@ -39,8 +39,9 @@ struct CameraPosition
 
 // The customisation workshop of the garage: the vehicle at the customisation point with the snapshot every price is
 // measured against, the body-part browser, paint and gloss, the random and stock setups, the buy buttons of what
-// customisation changed, and the garage's repair and wash. It sits beside the menu's controller and works on the
-// menu's current vehicle; every charge goes through the menu's one spend rule.
+// customisation changed, and the garage's repair and wash. The rims, tyres and wraps have screens of their own. It sits
+// beside the menu's controller and works on the menu's current vehicle; every charge goes through the menu's one spend
+// rule.
 class Customization : public engine::Component
 {
 public:
@@ -81,12 +82,6 @@ public:
     engine::Ref<engine::Text> TotalModsCostText, TotalModsCostGoldText;
     engine::Ref<engine::GameObject> PurchaseModsBodyButton, PurchaseModsBodyButtonGold;
     engine::Ref<engine::Text> TotalModsBodyCostText, TotalModsBodyCostGoldText;
-    // The rims and tyres screens' buy buttons and labels, set by those screens.
-    engine::Ref<engine::GameObject> PurchaseModsRimButton, PurchaseModsRimsButtonGold;
-    engine::Ref<engine::Text> TotalModsRimsCostText, TotalModsRimsCostGoldText, RimCostText;
-    engine::Ref<engine::GameObject> PurchaseModsTyreButton, PurchaseModsTyreButtonGold;
-    engine::Ref<engine::Text> TotalModsTyreCostText, TotalModsTyreCostGoldText, TireCostText;
-    int SelectedRimID = 0, SelectedTireID = 0;
 
     void onCreate() override;
     void onDestroy() override;
@@ -147,17 +142,11 @@ public:
     void SetStock();
     ModsPrice TotalModsCost() const;
     ModsPrice TotalmodeBodyCustomized() const;
-    ModsPrice TotalModsRimsCost() const;
-    ModsPrice TotalModsTyreCost() const;
     void UpdatePurchaseModsButton();
     void UpdatePurchaseModsButtonBody();
-    void UpdatePurchaseModsButtonRims();
-    void UpdatePurchaseModsButtonTyre();
     bool BuyAllMods(Currency currency);
     bool BuyAllModsFinal(Currency currency);
     bool BuyAllModebody(Currency currency);
-    bool BuyAllModsRims(Currency currency);
-    bool BuyAllModsTyre(Currency currency);
     void BackToGarageFromCustomize();
     void ShowModConfirmation();
     // The confirmation's way out without paying: what is owned or free stays, the rest goes back.

@@ -161,34 +161,6 @@ ModsPrice TotalmodeBodyCustomized(const CustomizationSnapshot& snapshot, const V
     return PriceOf(vehicle.vehicleType, group.partType, part->name());
 }
 
-namespace {
-
-ModsPrice sideWheelCost(const CustomizationSnapshot& snapshot, const VehicleDataManager& vehicle, Side side,
-                        SuspensionValue WheelsControls::*value, bool rearAgainstFront)
-{
-    const SuspensionController* suspension = suspensionOf(vehicle);
-    if (!suspension)
-        return 0;
-    if (side == Side::Front)
-        return wheelPrice(vehicle, suspension->FrontWheelsControls.*value);
-    const int rear = (suspension->RearWheelsControls.*value).IntValue;
-    const bool changed = rear != (snapshot.RearWheelsBeforeEnteringCustomization.*value).IntValue;
-    const bool unlikeFront = rearAgainstFront && rear != (suspension->FrontWheelsControls.*value).IntValue;
-    return changed || unlikeFront ? wheelPrice(vehicle, suspension->RearWheelsControls.*value) : ModsPrice(0);
-}
-
-} // namespace
-
-ModsPrice TotalModsRimsCost(const CustomizationSnapshot& snapshot, const VehicleDataManager& vehicle, Side side)
-{
-    return sideWheelCost(snapshot, vehicle, side, &WheelsControls::Rim, true);
-}
-
-ModsPrice TotalModsTyreCost(const CustomizationSnapshot& snapshot, const VehicleDataManager& vehicle, Side side)
-{
-    return sideWheelCost(snapshot, vehicle, side, &WheelsControls::Tire, false);
-}
-
 int RepairCost(float carHealth, int fullRepairPrice)
 {
     return static_cast<int>((100.0f - carHealth) * static_cast<float>(fullRepairPrice) / 100.0f);

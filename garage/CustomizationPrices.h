@@ -61,13 +61,6 @@ ModsPrice TotalModsCost(const CustomizationSnapshot& snapshot, const VehicleData
 // is not the snapshot's group of that index.
 ModsPrice TotalmodeBodyCustomized(const CustomizationSnapshot& snapshot, const VehicleDataManager& vehicle,
                                   int groupIndex);
-// The rim of one axle when not bought. The rear one is charged only when it differs from the rear snapshot or from
-// the front rim, and once. Tyres are not in it: the rims purchase records only the rim.
-ModsPrice TotalModsRimsCost(const CustomizationSnapshot& snapshot, const VehicleDataManager& vehicle, Side side);
-// The tyre of one axle when not bought; the rear one only when it differs from the rear snapshot. Rims are not in
-// it: the tyres purchase records only the tyre.
-ModsPrice TotalModsTyreCost(const CustomizationSnapshot& snapshot, const VehicleDataManager& vehicle, Side side);
-
 // Repair: the missing health's share of the full price, truncated; in gold a hundredth of that, at least 1.
 int RepairCost(float carHealth, int fullRepairPrice);
 int RepairGoldCost(int repairCost);

@@ -55,20 +55,6 @@ ModsPrice Customization::TotalmodeBodyCustomized() const
                : 0;
 }
 
-ModsPrice Customization::TotalModsRimsCost() const
-{
-    return menu && menu->CurrentVehicle
-               ? CustomizationPrices::TotalModsRimsCost(snapshot, *menu->CurrentVehicle, static_cast<Side>(currentSide))
-               : 0;
-}
-
-ModsPrice Customization::TotalModsTyreCost() const
-{
-    return menu && menu->CurrentVehicle
-               ? CustomizationPrices::TotalModsTyreCost(snapshot, *menu->CurrentVehicle, static_cast<Side>(currentSide))
-               : 0;
-}
-
 void Customization::UpdatePurchaseModsButton()
 {
     const CustomizationPrices::BuyAllLabels labels = CustomizationPrices::BuyAllModsLabels(TotalModsCost());
@@ -111,61 +97,6 @@ void Customization::UpdatePurchaseModsButtonBody()
     write(PartCostText, CustomizationPrices::PartCostText(
                             CustomizationPrices::PriceOf(vehicle.vehicleType, group->partType, part->name()),
                             CustomizationPrices::IsBought(vehicle, part->name())));
-}
-
-namespace {
-
-struct WheelButtons
-{
-    const Ref<GameObject>& money;
-    const Ref<GameObject>& gold;
-    const Ref<Text>& costText;
-    const Ref<Text>& goldText;
-};
-
-// Returns whether the total was 0.
-bool writeWheelButtons(const WheelButtons& b, const ModsPrice& t)
-{
-    const bool priced = t && *t > 0;
-    write(b.costText, !t       ? std::string(kNotForSale)
-                      : priced ? CustomizationPrices::BuyText(*t, 8)
-                               : std::string("FREE"));
-    show(b.money, priced);
-    show(b.gold, priced);
-    write(b.goldText, priced ? CustomizationPrices::BuyText(Utility1::CashToGold(*t), 8) : std::string("0"));
-    return t && *t == 0;
-}
-
-} // namespace
-
-void Customization::UpdatePurchaseModsButtonRims()
-{
-    if (writeWheelButtons(
-            {PurchaseModsRimButton, PurchaseModsRimsButtonGold, TotalModsRimsCostText, TotalModsRimsCostGoldText},
-            TotalModsRimsCost()))
-        SaveOwnedChoices();
-    if (!menu || !menu->CurrentVehicle)
-        return;
-    const std::string name = "Rim" + std::to_string(SelectedRimID);
-    const VehicleDataManager& vehicle = *menu->CurrentVehicle;
-    write(RimCostText,
-          CustomizationPrices::PartCostText(CustomizationPrices::PriceOf(vehicle.vehicleType, PartType::Wheel, name),
-                                            CustomizationPrices::IsBought(vehicle, name)));
-}
-
-void Customization::UpdatePurchaseModsButtonTyre()
-{
-    if (writeWheelButtons(
-            {PurchaseModsTyreButton, PurchaseModsTyreButtonGold, TotalModsTyreCostText, TotalModsTyreCostGoldText},
-            TotalModsTyreCost()))
-        SaveOwnedChoices();
-    if (!menu || !menu->CurrentVehicle)
-        return;
-    const std::string name = "Tire" + std::to_string(SelectedTireID);
-    const VehicleDataManager& vehicle = *menu->CurrentVehicle;
-    write(TireCostText,
-          CustomizationPrices::PartCostText(CustomizationPrices::PriceOf(vehicle.vehicleType, PartType::Wheel, name),
-                                            CustomizationPrices::IsBought(vehicle, name), "Eqip"));
 }
 
 // --- Purchases -----------------------------------------------------------------------------------------------------
@@ -253,46 +184,6 @@ bool Customization::BuyAllModebody(Currency currency)
     });
     UpdatePurchaseModsButtonBody();
     LoadSelectedSection(SelectedPartGroupID);
-    return bought;
-}
-
-namespace {
-
-using WheelValue = SuspensionValue WheelsControls::*;
-
-} // namespace
-
-bool Customization::BuyAllModsRims(Currency currency)
-{
-    const SuspensionController* suspension = menu ? menu->CurrentSuspensionController.get() : nullptr;
-    if (!suspension || !menu->CurrentVehicle)
-        return false;
-    const WheelsControls& side = currentSide == 1 ? suspension->RearWheelsControls : suspension->FrontWheelsControls;
-    bool bought = false;
-    StoredSettings::current().writeTogether([&] {
-        if (!charge(currency, TotalModsRimsCost()))
-            return;
-        recordBought(CustomizationPrices::WheelPartName(side.Rim));
-        bought = true;
-    });
-    UpdatePurchaseModsButtonRims();
-    return bought;
-}
-
-bool Customization::BuyAllModsTyre(Currency currency)
-{
-    const SuspensionController* suspension = menu ? menu->CurrentSuspensionController.get() : nullptr;
-    if (!suspension || !menu->CurrentVehicle)
-        return false;
-    const WheelsControls& side = currentSide == 1 ? suspension->RearWheelsControls : suspension->FrontWheelsControls;
-    bool bought = false;
-    StoredSettings::current().writeTogether([&] {
-        if (!charge(currency, TotalModsTyreCost()))
-            return;
-        recordBought(CustomizationPrices::WheelPartName(side.Tire));
-        bought = true;
-    });
-    UpdatePurchaseModsButtonTyre();
     return bought;
 }
 

@@ -166,41 +166,6 @@ TEST_F(CustomizationPricesTest, BodyTotalIsTheSelectedGroupsUnboughtPart)
     }
 }
 
-// Each wheel total prices only its own kind, once: the rims purchase records only the rim, so a tyre in its total
-// would be paid for without being recorded, and paid again later.
-TEST_F(CustomizationPricesTest, WheelTotalsPriceTheirOwnKindOnce)
-{
-    const struct
-    {
-        const char* what;
-        std::function<void(CustomizationPricesTest&)> change;
-        Side side;
-        ModsPrice rims, tyres;
-    } cases[] = {
-        {"nothing changed, front", [](auto&) {}, Side::Front, 0, 0},
-        {"a new front rim", [](auto& t) { t.front().Rim.IntValue = 5; }, Side::Front, 4000, 0},
-        {"a new front tyre", [](auto& t) { t.front().Tire.IntValue = 5; }, Side::Front, 0, 2500},
-        {"a new rear rim unlike the front", [](auto& t) { t.rear().Rim.IntValue = 5; }, Side::Rear, 4000, 0},
-        {"a new rear rim like the front", [](auto& t) { t.front().Rim.IntValue = t.rear().Rim.IntValue = 5; },
-         Side::Rear, 4000, 0},
-        {"an unbought front rim with the rear as it was", [](auto& t) { t.front().Rim.IntValue = 5; }, Side::Rear, 0,
-         0},
-        {"a new rear tyre", [](auto& t) { t.rear().Tire.IntValue = 6; }, Side::Rear, 0, 2500},
-        {"a bought rear rim",
-         [](auto& t) {
-             t.rear().Rim.IntValue = 5;
-             t.buy("Rim5");
-         },
-         Side::Rear, 0, 0},
-    };
-    for (const auto& c : cases) {
-        SetUp();
-        c.change(*this);
-        EXPECT_EQ(shown(prices::TotalModsRimsCost(snapshot, *vehicle, c.side)), shown(c.rims)) << c.what;
-        EXPECT_EQ(shown(prices::TotalModsTyreCost(snapshot, *vehicle, c.side)), shown(c.tyres)) << c.what;
-    }
-}
-
 TEST(CustomizationPriceRules, RepairCostsTheMissingHealthsShare)
 {
     const struct

@@ -30,10 +30,10 @@ std::string at(const char* screen, const std::string& path)
 class CustomizationSession : public MenuSession
 {
 protected:
-    // Into the workshop from the garage's side bar.
+    // Into the workshop from the garage's side bar, after boot().
     Customization* enterWorkshop()
     {
-        menu = openMenu();
+        menu = MenuManager::Instance.get();
         EXPECT_NE(menu, nullptr);
         EXPECT_TRUE(driver.tap(kCustomize));
         settle();
@@ -335,8 +335,7 @@ TEST_F(CustomizationSession, ATotalOfFiveThousandIsShownFreeAndDropped)
 // The garage's repair and wash: shown when needed, paid in money or else in gold, refused when neither covers them.
 TEST_F(CustomizationSession, RepairAndWashInTheGarage)
 {
-    boot(700, 3);
-    menu = openMenu();
+    menu = boot(700, 3);
     ASSERT_TRUE(menu && menu->CurrentCarController && menu->CurrentPartsSwitcher);
     EXPECT_FALSE(UiDriver::isActive("Menu Canvas/Main Menu/Repair")) << "a healthy vehicle needs no repair";
     EXPECT_FALSE(UiDriver::isActive("Menu Canvas/Main Menu/Wash"));

@@ -1,4 +1,4 @@
-#include "tests/garage/MenuSession.h"
+#include "tests/core/SavedDataFixture.h"
 
 #include "content/ContentCatalog.h"
 #include "core/GameConstant.h"
@@ -37,14 +37,66 @@ namespace {
 constexpr const char* kSideBar = "Menu Canvas/Side Bar Dock/Side Bar/Default Tab/";
 constexpr const char* kMain = "Menu Canvas/Main Menu/";
 
-class GarageTest : public MenuSession
+// The menu as the game opens it after the boot, with a finger on the screen.
+class GarageTest : public SavedDataFixture
 {
 protected:
+    void SetUp() override
+    {
+        SavedDataFixture::SetUp();
+        DataFolder::setPath(folder_.string());
+        static const bool registered = (registerGameContent(), true);
+        (void)registered;
+        Device::setScreenSize(1280, 720);
+        input.attach();
+        ui.attach();
+        GameState::JustOpenedGame = true;
+        GameState::SelectedGarageVehicleID = 0;
+        GameConstant::CurrentVehicle1 = 0;
+        GameConstant::CurrentVehicleLoadIndex = 0;
+        // The calendar's first popup would cover the garage: it has shown today already.
+        StoredSettings::current().setString(DailyReward::dailyLoginSavedDate,
+                                            DailyReward::formatDate(std::chrono::system_clock::now()));
+        StoredSettings::current().setString(DailyReward::recievedDailyReward, "true");
+    }
+
+    void boot(int money, int gold)
+    {
+        LoadMainScene::GrantFirstRun("Truck");
+        StatsData stats = GameState::LoadStatsData();
+        stats.Money = money;
+        stats.Gold = gold;
+        GameState::SaveStatsData(stats);
+    }
+
+    MenuManager* openMenu()
+    {
+        EXPECT_TRUE(SceneManager::load("Menu"));
+        runner.runFrames(40);
+        return MenuManager::Instance.get();
+    }
+
+    // Waits out the fade of the last tap.
+    void settle() { runner.runFrames(25); }
+
+    static std::vector<std::string> ids()
+    {
+        const auto list = XmlSerialization::DeserializeData<SavedVehiclesList>(DataStore::GetString("VehiclesList"));
+        return list && list->VehicleIDs ? *list->VehicleIDs : std::vector<std::string>{};
+    }
     static std::string nameOf(const std::string& id)
     {
         const auto record = XmlSerialization::DeserializeData<VehicleData>(DataStore::GetString(id, ""));
         return record && record->VehicleName ? *record->VehicleName : std::string();
     }
+    static int money() { return GameState::LoadStatsData().Money; }
+    static int gold() { return GameState::LoadStatsData().Gold; }
+
+    Runtime runtime;
+    HeadlessRunner runner{1.0f / 60.0f};
+    InputSystem input;
+    UiSystem ui;
+    UiDriver driver{input, runner};
 };
 
 // Buy, store, bring back and sell in one session at the menu's own buttons, checking the balances, the saved list
