@@ -108,8 +108,11 @@ TEST_F(CustomizationSession, BodyPartsBuyPreviewAndDiscard)
     ASSERT_TRUE(driver.tap(at(kBody, "Part Pictures/Front Bumpers/Picture 2")));
     EXPECT_EQ(group(*menu->CurrentVehicle->gameObject(), "FrontBumper").InstalledPart, 2);
     EXPECT_TRUE(UiDriver::isActive(at(kBody, "Part Pictures/Front Bumpers/Picture 2/Fitted")));
+    ASSERT_TRUE(driver.tap(at(kBody, "Part/Next")));
+    EXPECT_EQ(group(*menu->CurrentVehicle->gameObject(), "FrontBumper").InstalledPart, 0) << "past the last slot";
     ASSERT_TRUE(driver.tap(at(kBody, "Part/Prev")));
-    ASSERT_TRUE(driver.tap(at(kBody, "Part/Prev")));
+    EXPECT_EQ(group(*menu->CurrentVehicle->gameObject(), "FrontBumper").InstalledPart, 2) << "before the first slot";
+    ASSERT_TRUE(driver.tap(at(kBody, "Part/Next")));
     EXPECT_EQ(group(*menu->CurrentVehicle->gameObject(), "FrontBumper").InstalledPart, 0);
 
     ASSERT_TRUE(driver.tap(at(kBody, "Part/Next")));
@@ -188,8 +191,16 @@ TEST_F(CustomizationSession, APartWithoutAPriceRowIsNotForSale)
     Customization* shop = enterWorkshop();
     ASSERT_TRUE(driver.tap(at(kHub, "Categories/BODY PARTS")));
     runner.runFrames(2);
-    while (UiDriver::text(at(kBody, "Group/Name")) != "Snorkel")
-        ASSERT_TRUE(driver.tap(at(kBody, "Group/Next")));
+    // Going back from the first group wraps to the last; the headlights group alone turns the garage lights on.
+    ASSERT_TRUE(driver.tap(at(kBody, "Group/Prev")));
+    EXPECT_EQ(UiDriver::text(at(kBody, "Group/Name")), menu->CurrentPartsSwitcher->partGroups.back().GroupName);
+    while (UiDriver::text(at(kBody, "Group/Name")) != "Headlights")
+        ASSERT_TRUE(driver.tap(at(kBody, "Group/Prev")));
+    EXPECT_TRUE(menu->LightsOn);
+    while (UiDriver::text(at(kBody, "Group/Name")) != "Snorkel") {
+        ASSERT_TRUE(driver.tap(at(kBody, "Group/Prev")));
+        EXPECT_FALSE(menu->LightsOn) << UiDriver::text(at(kBody, "Group/Name"));
+    }
     ASSERT_TRUE(driver.tap(at(kBody, "Part/Next")));
     EXPECT_EQ(UiDriver::text(at(kBody, "Part/Price")), "Not for sale");
     EXPECT_EQ(UiDriver::text(at(kBody, "Buy Part/Money Price")), "NOT FOR SALE");
