@@ -317,10 +317,29 @@ void buildPaint(MenuManager& menu, Customization& shop, Transform* ui)
            on(shop, [](Customization& c) { c.ToggleRimsColorBar(); }));
     button(box("Beadlocks", at, {0, 1}, {178, -372}, {146, 70}), "BEADLOCKS", slateLight, 22,
            on(shop, [](Customization& c) { c.ToggleBeadlockColorBar(); }));
-    button(box("Front", at, {0, 1}, {24, -450}, {146, 70}), "FRONT", slateLight, 26,
-           on(shop, [](Customization& c) { c.currentSide = 0; }));
-    button(box("Rear", at, {0, 1}, {178, -450}, {146, 70}), "REAR", slateLight, 26,
-           on(shop, [](Customization& c) { c.currentSide = 1; }));
+    // The axle being painted reads in sand yellow.
+    const auto side = [&](const char* name, const char* text, float x) {
+        return button(box(name, at, {0, 1}, {x, -450}, {146, 70}), text, slateLight, 26, {});
+    };
+    Button* front = side("Front", "FRONT", 24);
+    Button* rear = side("Rear", "REAR", 178);
+    Ref<Text> frontText = front->gameObject()->getComponentInChildren<Text>(true);
+    Ref<Text> rearText = rear->gameObject()->getComponentInChildren<Text>(true);
+    frontText->color = sand;
+    const auto onSide = [c = Ref<Customization>(&shop), frontText, rearText](int chosen) {
+        return [c, frontText, rearText, chosen] {
+            if (c)
+                c->currentSide = chosen;
+            if (frontText)
+                frontText->color = chosen == 0 ? sand : white;
+            if (rearText)
+                rearText->color = chosen == 1 ? sand : white;
+        };
+    };
+    for (Button* b : {front, rear})
+        b->onClick.removeAllListeners();
+    front->onClick.addListener(onSide(0));
+    rear->onClick.addListener(onSide(1));
     RectTransform* wheels =
         swatches("Wheel Colours", at, {1, 0}, {-24, 250}, 4, {std::begin(kPartSwatches), std::end(kPartSwatches)}, 56,
                  [c = Ref<Customization>(&shop)](const Color& colour) {
