@@ -5,12 +5,14 @@
 #include "platform/core/Object.h"
 #include "platform/core/Vector3.h"
 
+#include <memory>
 #include <vector>
 
 namespace engine {
 class Image;
 class RectTransform;
 class Terrain;
+class Texture2D;
 class Transform;
 } // namespace engine
 
@@ -43,6 +45,9 @@ public:
 
     // The first active terrain, or a later one strictly wider along x.
     static engine::Terrain* FindMapTerrain();
+    // The map's ground from above, side x side pixels: the terrain layers' colours by their weights, shaded by the
+    // slopes under a light from the north-west, with the scene's water drawn where it covers the ground.
+    static std::shared_ptr<engine::Texture2D> paintGround(const engine::Terrain& terrain, int side);
 
     void onStart() override;
     void onUpdate() override;

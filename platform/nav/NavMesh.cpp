@@ -25,34 +25,23 @@ constexpr int QueryNodes = 4096;
 // with a ray and a vehicle's position sits above it.
 constexpr float SearchExtents[3] = {4.0f, 20.0f, 4.0f};
 
-struct NavMeshDeleter
+// A Recast or Detour object freed by its library's own function.
+template <auto Free> struct FreeWith
 {
-    void operator()(dtNavMesh* m) const { dtFreeNavMesh(m); }
-    void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
+    template <class T> void operator()(T* p) const { Free(p); }
 };
+template <class T, auto Free> using Owned = std::unique_ptr<T, FreeWith<Free>>;
 
 struct NavState
 {
-    std::unique_ptr<dtNavMesh, NavMeshDeleter> mesh;
-    std::unique_ptr<dtNavMeshQuery, NavMeshDeleter> query;
+    Owned<dtNavMesh, dtFreeNavMesh> mesh;
+    Owned<dtNavMeshQuery, dtFreeNavMeshQuery> query;
 };
 
 NavState& state()
 {
     return Runtime::current().state<NavState>();
 }
-
-template <class T, void (*Free)(T*)> struct Owned
-{
-    T* p;
-    explicit Owned(T* value) : p(value) {}
-    ~Owned() { Free(p); }
-    Owned(const Owned&) = delete;
-    Owned& operator=(const Owned&) = delete;
-    T* operator->() const { return p; }
-    T& operator*() const { return *p; }
-    explicit operator bool() const { return p != nullptr; }
-};
 
 int nextPow2Bits(unsigned v)
 {
@@ -262,7 +251,7 @@ bool NavMesh::build(const NavMeshBuildSettings& settings, const std::vector<Boun
     meshParams.tileHeight = tileWidth;
     meshParams.maxTiles = 1 << tileBits;
     meshParams.maxPolys = 1 << polyBits;
-    std::unique_ptr<dtNavMesh, NavMeshDeleter> mesh(dtAllocNavMesh());
+    Owned<dtNavMesh, dtFreeNavMesh> mesh(dtAllocNavMesh());
     if (!mesh || dtStatusFailed(mesh->init(&meshParams))) {
         Log::error("Navigation mesh: could not be set up");
         return false;
@@ -288,7 +277,7 @@ bool NavMesh::build(const NavMeshBuildSettings& settings, const std::vector<Boun
         Log::error("Navigation mesh: no walkable ground in the scene");
         return false;
     }
-    std::unique_ptr<dtNavMeshQuery, NavMeshDeleter> query(dtAllocNavMeshQuery());
+    Owned<dtNavMeshQuery, dtFreeNavMeshQuery> query(dtAllocNavMeshQuery());
     if (!query || dtStatusFailed(query->init(mesh.get(), QueryNodes))) {
         Log::error("Navigation mesh: could not be queried");
         return false;
