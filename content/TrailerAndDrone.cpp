@@ -1,24 +1,32 @@
 #include "content/TrailerAndDrone.h"
 
-#include "content/CameraDrone.h"
 #include "content/TrailerHitch.h"
 
+#include "content/SoundSynthesis.h"
 #include "multiplayer/VehicleNetView.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Content.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Quaternion.h"
+#include "platform/core/Random.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PrimitiveMeshes.h"
+#include "scenes/DroneController.h"
 #include "scenes/TrailerController.h"
 #include "vehicle/catalogue/VehicleDataManager.h"
 
+#include <cmath>
 #include <memory>
+#include <numbers>
 #include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -74,10 +82,75 @@ void buildTrailer(GameObject& root)
     fitTrailerHitch(root);
 }
 
+// Four small motors: a 190 Hz whine with its harmonics over a breath of rotor wash, a whole number of cycles long
+// so it loops without a click.
+std::shared_ptr<AudioClip> motorBuzz()
+{
+    static const std::shared_ptr<AudioClip> clip = [] {
+        constexpr float hz = 190.0f;
+        const int n = SoundSynthesis::SampleRate;
+        std::vector<float> samples(static_cast<std::size_t>(n));
+        Random noise(7);
+        for (int i = 0; i < n; ++i) {
+            const float phase = 2.0f * std::numbers::pi_v<float> * hz * static_cast<float>(i) / static_cast<float>(n);
+            float s = 0.0f;
+            for (int h = 1; h <= 6; ++h)
+                s += std::sin(phase * static_cast<float>(h)) / static_cast<float>(h);
+            samples[static_cast<std::size_t>(i)] = 0.25f * s + 0.05f * (noise.value() * 2.0f - 1.0f);
+        }
+        return std::make_shared<AudioClip>("DroneMotors", 1, n, std::move(samples));
+    }();
+    return clip;
+}
+
+void buildDrone(GameObject& root)
+{
+    const Color shell{0.9f, 0.9f, 0.92f}, arm{0.15f, 0.15f, 0.17f}, rotor{0.3f, 0.3f, 0.32f};
+    auto* body = root.addComponent<RigidBody>();
+    body->setMass(1.2f);
+    body->setUseGravity(false);
+    body->setDrag(1.5f);
+    body->setAngularDrag(4.0f);
+    root.addComponent<SphereCollider>()->setRadius(0.3f);
+
+    auto* sound = root.addComponent<AudioSource>();
+    sound->setClip(motorBuzz());
+    sound->loop = true;
+    sound->spatialBlend = 1.0f;
+    sound->minDistance = 2.0f;
+    sound->maxDistance = 80.0f;
+
+    auto* drone = root.addComponent<DroneController>();
+    // About 15 m/s flat out against the drag, 10 m/s climbing.
+    drone->flyForce = 27.0f;
+    drone->heightForce = 18.0f;
+    drone->steerSpeed = 4.0f;
+    drone->leanSpeed = 4.0f;
+    drone->maxLeanAngle = 22.0f;
+    drone->maxHeightDeviation = 0.06f;
+    drone->randomPosPower = 0.04f;
+    drone->randomPosRate = 0.6f;
+    drone->randomRotAngle = 4.0f;
+
+    Transform* frame = GameObject::create("Body", root.transform())->transform();
+    drone->anchor = frame;
+    part(*frame, "Shell", PrimitiveMeshes::cube({0.3f, 0.1f, 0.3f}), {0.0f, 0.0f, 0.0f}, shell);
+    for (int i = 0; i < 4; ++i) {
+        const float x = (i % 2 ? 1.0f : -1.0f) * 0.22f, z = (i < 2 ? 1.0f : -1.0f) * 0.22f;
+        part(*frame, "Arm" + std::to_string(i), PrimitiveMeshes::cube({0.05f, 0.03f, 0.05f}),
+             {x * 0.6f, 0.0f, z * 0.6f}, arm);
+        GameObject& blades = part(*frame, "Rotor" + std::to_string(i), PrimitiveMeshes::cube({0.22f, 0.01f, 0.03f}),
+                                  {x, 0.06f, z}, rotor);
+        drone->rotors.emplace_back(blades.transform());
+    }
+    GameObject& lens = part(*frame, "Camera", PrimitiveMeshes::sphere(0.05f), {0.0f, -0.06f, 0.13f}, arm);
+    drone->cameraPos = lens.transform();
+}
+
 } // namespace
 
 void TrailerAndDrone::add()
 {
     Content::registerTemplate(TrailerPath, buildTrailer);
-    Content::registerTemplate(DronePath, buildCameraDrone);
+    Content::registerTemplate(DronePath, buildDrone);
 }
