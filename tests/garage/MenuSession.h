@@ -17,6 +17,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/InputSystem.h"
+#include "platform/input/ScreenKeyboard.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/ui/UiSystem.h"
 #include "vehicle/catalogue/BodyPartsData.h"
@@ -41,6 +42,9 @@ protected:
         engine::Device::setScreenSize(1280, 720);
         input.attach();
         ui.attach();
+        // A keyboard an earlier test in this process left open would cover the screen's bottom.
+        if (const auto keyboard = engine::ScreenKeyboard::active())
+            keyboard->cancel();
         GameState::JustOpenedGame = true;
         GameState::SelectedGarageVehicleID = 0;
         GameConstant::CurrentVehicle1 = 0;

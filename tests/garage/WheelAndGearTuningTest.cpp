@@ -8,6 +8,7 @@
 #include "platform/ui/Text.h"
 #include "vehicle/physics/CarController1.h"
 #include "vehicle/suspension/AdjustmentSlider.h"
+#include "vehicle/suspension/Suspension.h"
 #include "vehicle/suspension/SuspensionController.h"
 
 using namespace engine;
@@ -116,6 +117,17 @@ TEST_F(MenuSession, WheelStagesWidenTheBandAndStopAtTheLast)
     EXPECT_EQ(UiDriver::text(kWheels + "Axle/Side"), "Rear wheels");
     EXPECT_FALSE(UiDriver::isActive(kWheels + "Wheel Slider"));
     EXPECT_EQ(UiDriver::text(kWheels + "Upgrade/Stage"), "Stage 1");
+
+    // A rear rig without wheels of its own offers no wheel values and no stage.
+    wheels.CurrentRearSuspension->DontLoadWheels = true;
+    ASSERT_TRUE(driver.tap(kWheels + "Axle/Front"));
+    ASSERT_TRUE(driver.tap(kWheels + "Axle/Rear"));
+    EXPECT_FALSE(UiDriver::isActive(kWheels + "RIM SIZE"));
+    EXPECT_FALSE(UiDriver::isActive(kWheels + "TYRE SIZE"));
+    EXPECT_FALSE(UiDriver::isActive(kWheels + "TYRE WIDTH"));
+    EXPECT_FALSE(UiDriver::get<Button>(kWheels + "Upgrade/Buy Money")->interactable);
+    EXPECT_FALSE(screen.UpgradeSelectedWheels(Currency::Gold));
+    EXPECT_EQ(gold(), 455);
 }
 
 // The gearing screen: five gears and the low range, each banded by the gearing stage, the defaults restored, stages
