@@ -287,6 +287,24 @@ void MultiplayerManager::LeaveRoom()
     client().LeaveRoom();
 }
 
+void MultiplayerManager::SetLocalTeam(int team)
+{
+    if (RealtimeClient* c = RealtimeClient::existing())
+        c->SetLocalPlayerProperties({{TeamKey, std::int64_t{team}}});
+}
+
+int MultiplayerManager::PlayersInTeam(int team)
+{
+    const RealtimeClient* c = RealtimeClient::existing();
+    if (!c || !c->InRoom())
+        return 0;
+    int count = 0;
+    for (const RealtimePlayer* player : c->PlayerList())
+        if (!player->isLocal && number(player->customProperties, TeamKey) == team)
+            ++count;
+    return count;
+}
+
 void MultiplayerManager::ConsentToRider(int actorNumber)
 {
     state().riders.insert(actorNumber);

@@ -36,6 +36,11 @@ public:
     static constexpr const char* XPKey = "XP";
     static constexpr const char* DisplayNameKey = "DisplayName";
     static constexpr const char* MenuScene = "Menu";
+    // The capture-the-flag team, a player property of the room.
+    static constexpr const char* TeamKey = "Team";
+    static constexpr int NoTeam = 0;
+    static constexpr int RedTeam = 1;
+    static constexpr int BlueTeam = 2;
 
     bool TotallyReady = false;
     float playersRefreshRate = 10.0f;
@@ -62,6 +67,11 @@ public:
     static std::vector<const engine::RoomInfo*> GetAllTrailRaceRooms();
     static void RefreshCurrentPlayers();
     static void LeaveRoom();
+
+    // The local player's team, published to the room (and carried into the next join).
+    static void SetLocalTeam(int team);
+    // The other players of the room in the team; 0 outside a room.
+    static int PlayersInTeam(int team);
 
     // Riding on this player's trailer needs this player's yes to that rider first.
     static void ConsentToRider(int actorNumber);

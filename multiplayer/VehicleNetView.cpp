@@ -119,6 +119,18 @@ int VehicleNetView::OwnerActor() const
     return view ? view->ownerActor : 0;
 }
 
+void VehicleNetView::refreshOwnerName()
+{
+    const NetworkView* view = inRoom() ? netView() : nullptr;
+    const RealtimePlayer* owner = view ? view->Owner() : nullptr;
+    if (!owner)
+        return;
+    const auto it = owner->customProperties.find(MultiplayerManager::DisplayNameKey);
+    const std::string* shown = it == owner->customProperties.end() ? nullptr : std::get_if<std::string>(&it->second);
+    if (shown && *shown != ownerName)
+        ownerName = *shown;
+}
+
 bool VehicleNetView::remoteInRoom() const
 {
     return !IsMine() && inRoom();
@@ -166,6 +178,7 @@ void VehicleNetView::onStart()
             view->observed.push_back(rigidbodyView.get());
         viewID = view->viewID;
     }
+    refreshOwnerName();
     if (!remoteInRoom())
         return;
     if (SuspensionController* suspension = suspensionController.get())
@@ -201,6 +214,8 @@ void VehicleNetView::onUpdate()
     }
     if (!inRoom())
         return;
+    // A player's shown name may reach the room after the vehicle.
+    refreshOwnerName();
     const float dt = Time::frameTime();
     steeringAngle += (lastSteeringAngle - steeringAngle) * std::clamp(dt * 5.0f, 0.0f, 1.0f);
     smoothWheelsRPM += (lastWheelsRPM - smoothWheelsRPM) * std::clamp(dt * 5.0f, 0.0f, 1.0f);
@@ -218,7 +233,8 @@ void VehicleNetView::onUpdate()
 
 void VehicleNetView::onFixedUpdate()
 {
-    if (!remoteInRoom() || onOtherPlayerTrailer)
+    // Before its first pose a copy stays where it was made: easing toward the unset pose pulled it to the origin.
+    if (!remoteInRoom() || onOtherPlayerTrailer || m_firstTake)
         return;
     const float step = Time::frameTime();
     Transform* t = transform();

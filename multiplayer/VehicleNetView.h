@@ -50,7 +50,7 @@ public:
     // Outside a room (and in tests that build a scene by hand) the view is the local player's unless told.
     int viewID = 0;
     bool isMine = true;
-    // The owning player's display name, given by the room.
+    // The owning player's "DisplayName" in the room; empty outside one or while the room has not told it.
     std::string ownerName;
     int vehicleStatusInterval = 4;
     NetPositionControl m_PositionControl;
@@ -149,6 +149,7 @@ private:
     // Another player's vehicle of a kind that can be winched to gets a marker for the winch.
     void offerWinchTarget();
     void registerWeatherCalls(engine::NetworkView& view);
+    void refreshOwnerName();
     void writeStream(engine::NetStream& stream);
     void readStream(engine::NetStream& stream);
     void sendStatus();

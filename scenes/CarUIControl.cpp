@@ -259,6 +259,20 @@ void CarUIControl::RecallResumeButton()
     showControlPanel();
 }
 
+namespace {
+
+// The other players are the vehicles of the network views this player does not own.
+std::vector<Transform*> otherPlayerVehicles()
+{
+    std::vector<Transform*> players;
+    for (VehicleNetView* view : GameObject::findObjectsOfType<VehicleNetView>())
+        if (!view->IsMine())
+            players.push_back(view->transform());
+    return players;
+}
+
+} // namespace
+
 void CarUIControl::onUpdate()
 {
     updateNotification();
@@ -268,8 +282,10 @@ void CarUIControl::onUpdate()
     if (multiplayer()) {
         DoPlayerInfoBoxes();
         DoDroneInfoBoxes();
-        updateMinimapPlayers();
-        pointAtOtherPlayers();
+        // One search of the room's vehicles a frame serves the minimap and the arrows.
+        const std::vector<Transform*> players = otherPlayerVehicles();
+        updateMinimapPlayers(players);
+        pointAtOtherPlayers(players);
     }
 }
 
@@ -326,28 +342,13 @@ CarUIControl::TagPlacement CarUIControl::PlaceTag(float distance, bool behindCam
     return {std::sqrt(k), 0.1f + 0.4f * s};
 }
 
-namespace {
-
-// The other players are the vehicles of the network views this player does not own.
-std::vector<Transform*> otherPlayerVehicles()
-{
-    std::vector<Transform*> players;
-    for (VehicleNetView* view : GameObject::findObjectsOfType<VehicleNetView>())
-        if (!view->IsMine())
-            players.push_back(view->transform());
-    return players;
-}
-
-} // namespace
-
 // The minimap's list follows the players: a new length when one comes or goes, and the vehicles filled in once all
 // of them are known.
-void CarUIControl::updateMinimapPlayers()
+void CarUIControl::updateMinimapPlayers(const std::vector<Transform*>& players)
 {
     NavigationMap* map = MapScript.get();
     if (!map)
         return;
-    const std::vector<Transform*> players = otherPlayerVehicles();
     std::vector<Ref<Transform>>& cars = map->OtherCars;
     if (players.size() != cars.size()) {
         cars.assign(players.size(), Ref<Transform>());
@@ -361,9 +362,8 @@ void CarUIControl::updateMinimapPlayers()
             cars[i] = players[i];
 }
 
-void CarUIControl::pointAtOtherPlayers()
+void CarUIControl::pointAtOtherPlayers(const std::vector<Transform*>& players)
 {
-    const std::vector<Transform*> players = otherPlayerVehicles();
     Camera* camera = Camera::main();
     if (players.empty() || !camera) {
         if (Image* arrow = DirectionalArrow.get())
@@ -611,12 +611,7 @@ PlayerInfoUI* CarUIControl::CreatePlayerInfoBox(VehicleNetView& view)
     if (!tag->nameText)
         tag->nameText = made->getComponentInChildren<Text>(true);
     // The owner's "DisplayName" from the room; unnamed without one.
-    std::string name = kNoName;
-    if (const NetworkView* net = view.netView())
-        if (const RealtimePlayer* owner = net->Owner())
-            if (auto it = owner->customProperties.find("DisplayName"); it != owner->customProperties.end())
-                if (const std::string* shown = std::get_if<std::string>(&it->second); shown && !shown->empty())
-                    name = *shown;
+    const std::string name = view.ownerName.empty() ? std::string(kNoName) : view.ownerName;
     tag->Populate(name, view.transform());
     tag->followsView = true;
     playerInfoBoxes.push_back(tag);
@@ -624,7 +619,7 @@ PlayerInfoUI* CarUIControl::CreatePlayerInfoBox(VehicleNetView& view)
     return tag;
 }
 
-DroneInfoUI* CarUIControl::CreateDroneInfoBox(DroneController& drone, VehicleNetView&)
+DroneInfoUI* CarUIControl::CreateDroneInfoBox(DroneController& drone, VehicleNetView& ownerView)
 {
     GameObject* made = makeTag(droneInfoTemplate);
     if (!made)
@@ -632,7 +627,7 @@ DroneInfoUI* CarUIControl::CreateDroneInfoBox(DroneController& drone, VehicleNet
     auto* tag = made->getComponent<DroneInfoUI>();
     if (!tag)
         tag = made->addComponent<DroneInfoUI>();
-    tag->Populate(kNoName, &drone);
+    tag->Populate(ownerView.ownerName.empty() ? std::string(kNoName) : ownerView.ownerName, &drone);
     droneInfoBoxes.push_back(tag);
     DoDroneInfoBoxes();
     return tag;

@@ -377,8 +377,8 @@ private:
     void updateCheckpointArrow();
     void DoPlayerInfoBoxes();
     // The green arrows toward the other players' vehicles, one pool arrow each.
-    void pointAtOtherPlayers();
-    void updateMinimapPlayers();
+    void pointAtOtherPlayers(const std::vector<engine::Transform*>& players);
+    void updateMinimapPlayers(const std::vector<engine::Transform*>& players);
     void DoDroneInfoBoxes();
     // Places one tag over its target; false ends the pass (no car controller or camera).
     bool placeTag(engine::Component& tag, engine::Transform& target, bool drone);

@@ -1,6 +1,8 @@
 #include "content/ContentCatalog.h"
 #include "core/DataStore.h"
 #include "core/GameState.h"
+#include "core/SavedVehiclesList.h"
+#include "core/XmlSerialization.h"
 #include "multiplayer/ChatBox.h"
 #include "multiplayer/MultiplayerManager.h"
 #include "multiplayer/RigidbodyNetView.h"
@@ -14,21 +16,36 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/store/StoredSettings.h"
+#include "scenes/CarUIControl.h"
+#include "scenes/DroneController.h"
 #include "servers/RoomServer.h"
 #include "tests/support/RoomGames.h"
 #include "tests/support/TempFolder.h"
 #include "vehicle/catalogue/BodyPartsSwitcher.h"
 #include "vehicle/catalogue/LightsController.h"
 #include "vehicle/catalogue/VehicleDataManager.h"
+#include "vehicle/catalogue/VehicleLoader.h"
 #include "vehicle/suspension/SuspensionController.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace engine;
 
 namespace {
 
 constexpr const char* sceneName = "Net Test Ground";
+// A driving scene whose loader spawns the player's saved vehicle on one of two points 40 m apart.
+constexpr const char* loaderSceneName = "Net Loader Ground";
+const Vector3 spawnPoints[] = {{0.0f, 0.0f, 0.0f}, {40.0f, 0.0f, 0.0f}};
+
+void floor()
+{
+    GameObject* ground = GameObject::create("Floor");
+    ground->transform()->setPosition({0.0f, -5.0f, 0.0f});
+    ground->addComponent<BoxCollider>()->setSize({800.0f, 10.0f, 800.0f});
+}
 
 // Headless games that join rooms through the game's multiplayer manager and drive trucks made for the room, against
 // one room server on loopback.
@@ -38,10 +55,15 @@ protected:
     static void SetUpTestSuite()
     {
         registerGameContent();
-        SceneRegistry::add(sceneName, [](Scene&) {
-            GameObject* ground = GameObject::create("Floor");
-            ground->transform()->setPosition({0.0f, -5.0f, 0.0f});
-            ground->addComponent<BoxCollider>()->setSize({800.0f, 10.0f, 800.0f});
+        SceneRegistry::add(sceneName, [](Scene&) { floor(); });
+        SceneRegistry::add(loaderSceneName, [](Scene&) {
+            floor();
+            auto* loader = GameObject::create("VehicleLoader")->addComponent<VehicleLoader>();
+            for (const Vector3& at : spawnPoints) {
+                GameObject* point = GameObject::create("SpawnPoint");
+                point->transform()->setPosition(at);
+                loader->SpawnPoints.emplace_back(point->transform());
+            }
         });
     }
 
@@ -63,6 +85,7 @@ protected:
         StoredSettings::current().close();
         GameState::GameMode = GameMode::None;
         GameState::GameType = GameType::None;
+        GameState::CurrentVehicleID = std::string();
     }
 
     // A game at its menu with the multiplayer manager, connected and in the lobby.
@@ -88,9 +111,42 @@ protected:
             MultiplayerManager::JoinRoom();
             return 0;
         });
+        const std::string scene = GameState::SceneName.value_or(std::string());
         ASSERT_TRUE(games.runUntil([&] {
-            return game.client().InRoom() && game.in([] { return SceneManager::activeSceneName() == sceneName; });
+            return game.client().InRoom() && game.in([&] { return SceneManager::activeSceneName() == scene; });
         }));
+    }
+
+    // Stores an owned vehicle's record as the garage does, newest first in the list.
+    void own(RoomGame& game, const std::string& name, const std::string& id, bool equipped = false)
+    {
+        game.in([&] {
+            GameObject* v = GameObject::instantiate(*Content::load("Vehicles/" + name), {300.0f, 5.0f, 300.0f},
+                                                    Quaternion::identity());
+            v->setName(name);
+            auto* manager = v->getComponent<VehicleDataManager>();
+            manager->VehicleID = id;
+            manager->equipped = equipped;
+            manager->SaveVehicleData();
+            GameObject::destroyImmediate(v);
+            return 0;
+        });
+        owned.insert(owned.begin(), id);
+        SavedVehiclesList list;
+        list.VehicleIDs = owned;
+        DataStore::SetString(SavedVehiclesList::kStoredKey, XmlSerialization::SerializeData(list));
+    }
+
+    // The game's vehicle loader once its vehicle is in the room, and in capture the flag its team chosen.
+    VehicleLoader* loaded(RoomGame& game)
+    {
+        VehicleLoader* found = nullptr;
+        EXPECT_TRUE(games.runUntil([&] {
+            found = game.in([] { return VehicleLoader::Instance.get(); });
+            return found && found->loadingComplete &&
+                   (GameState::GameType != GameType::CaptureTheFlag || found->teamSetupComplete);
+        }));
+        return found;
     }
 
     // The player's truck, made for everyone in the room and held still where it is put.
@@ -115,6 +171,7 @@ protected:
     }
 
     TempFolder folder{"room-play"};
+    std::vector<std::string> owned;
     servers::RoomServer server;
     RoomGames games;
 };
@@ -239,6 +296,116 @@ TEST_F(RoomPlayTest, StatusRecordLightsAndChatArriveAndALateJoinerGetsTheRecordA
         VehicleNetView* copy = copyOf(c, 2);
         return copy && copy->partsSwitcher && copy->partsSwitcher->BodyColor == Color(1.0f, 0.0f, 0.0f, 1.0f);
     }));
+}
+
+// Each player's loader makes the saved truck for the whole room on a spawn point no vehicle stands at, with the
+// trailer, its load and the drone told to the others; each player sees the other's copy under its owner's name.
+TEST_F(RoomPlayTest, EachLoaderSpawnsItsVehicleForTheRoomWithTrailerLoadAndDrone)
+{
+    GameState::SceneName = std::string(loaderSceneName);
+    RoomGame& a = player("Ann");
+    own(a, "FlatbedTrailer", "Vehicle_trail", true);
+    own(a, "ATV", "Vehicle_quad1");
+    own(a, "Truck", "Vehicle_truck");
+    DataStore::SetString(VehicleLoader::VehicleOnTrailerKey, "Vehicle_quad1");
+    DataStore::SetBool(CarUIControl::DronePurchasedKey, true);
+    GameState::CurrentVehicleID = std::string("Vehicle_truck");
+
+    join(a, "4000000000");
+    VehicleLoader* annLoader = loaded(a);
+    ASSERT_TRUE(annLoader && annLoader->playerVehicle && annLoader->trailer && annLoader->carOnTrailer);
+    EXPECT_TRUE(a.in([] { return MultiplayerManager::Instance()->TotallyReady; }));
+    EXPECT_NE(annLoader->playerTView->netView()->viewID, 0) << "made through the room";
+
+    RoomGame& b = player("Ben");
+    join(b, "4000000001");
+    VehicleLoader* benLoader = loaded(b);
+    ASSERT_TRUE(benLoader && benLoader->playerVehicle);
+    const auto pointOf = [](const VehicleLoader& l) {
+        const Vector3 at = l.playerVehicle->transform()->position();
+        return Vector3::distance({at.x, 0.0f, at.z}, spawnPoints[0]) < 1.0f ? 0 : 1;
+    };
+    EXPECT_NE(pointOf(*annLoader), pointOf(*benLoader)) << "Ben spawned onto Ann's point";
+
+    // Each sees the other's truck under the owner's shown name, with Ann's trailer, load and drone.
+    ASSERT_TRUE(games.runUntil([&] {
+        VehicleNetView* ann = copyOf(b, 1);
+        VehicleNetView* ben = copyOf(a, 2);
+        return ann && ben && ann->ownerName == "Ann" && ben->ownerName == "Ben" && ann->trailer && ann->carOnTrailer &&
+               ann->drone;
+    }));
+    VehicleNetView* annCopy = copyOf(b, 1);
+    EXPECT_EQ(annCopy->vehicleDataManager->vehicleType, CustomVP::VehicleType::Truck);
+    EXPECT_EQ(annCopy->carOnTrailer->name(), "ATV");
+    EXPECT_EQ(annLoader->playerTView->ownerName, "Ann");
+    EXPECT_FALSE(b.in([&] { return annCopy->drone->gameObject()->activeSelf(); }));
+
+    // Drone mode is told; the drone replica shows while Ann flies.
+    a.in([&] {
+        annLoader->EnterDroneMode();
+        return 0;
+    });
+    ASSERT_TRUE(games.runUntil([&] { return annCopy->droneMode; }));
+    EXPECT_TRUE(b.in([&] { return annCopy->drone->gameObject()->activeSelf(); }));
+    a.in([&] {
+        annLoader->ExitDroneMode();
+        return 0;
+    });
+    ASSERT_TRUE(games.runUntil([&] { return !annCopy->droneMode; }));
+
+    // A swap removes Ann's truck for everyone and brings the quad in its place, the truck now on the trailer.
+    a.in([&] {
+        annLoader->SwapTrailerVehicles();
+        return 0;
+    });
+    ASSERT_TRUE(games.runUntil([&] {
+        VehicleNetView* copy = copyOf(b, 1);
+        return copy && copy->vehicleDataManager &&
+               copy->vehicleDataManager->vehicleType == CustomVP::VehicleType::ATV && copy->carOnTrailer &&
+               copy->carOnTrailer->name() == "Truck";
+    }));
+    const int annsVehicles = b.in([] {
+        const std::vector<VehicleNetView*> views = GameObject::findObjectsOfType<VehicleNetView>();
+        return static_cast<int>(
+            std::count_if(views.begin(), views.end(), [](VehicleNetView* v) { return v->OwnerActor() == 1; }));
+    });
+    EXPECT_EQ(annsVehicles, 1) << "the old truck's copy stayed";
+}
+
+// In capture the flag each player joins the team with fewer of the others: red with nobody in a team, then blue
+// against one red, then red again at one each; the team is each player's property in the room.
+TEST_F(RoomPlayTest, CaptureTheFlagPlayersJoinTheSmallerTeam)
+{
+    GameState::SceneName = std::string(loaderSceneName);
+    GameState::GameType = GameType::CaptureTheFlag;
+    RoomGame& a = player("Ann");
+    own(a, "Truck", "Vehicle_flag1");
+    GameState::CurrentVehicleID = std::string("Vehicle_flag1");
+    const int expected[] = {MultiplayerManager::RedTeam, MultiplayerManager::BlueTeam, MultiplayerManager::RedTeam};
+    std::vector<RoomGame*> joined;
+    for (int i = 0; i < 3; ++i) {
+        RoomGame& game = i == 0 ? a : player("P" + std::to_string(i));
+        join(game, "500000000" + std::to_string(i));
+        VehicleLoader* l = loaded(game);
+        ASSERT_TRUE(l);
+        EXPECT_EQ(l->localTeam, expected[i]) << "player " << i;
+        joined.push_back(&game);
+        // Everyone in the room hears the new player's team before the next one loads.
+        const int actor = game.client().LocalActorNumber();
+        ASSERT_TRUE(games.runUntil([&] {
+            for (RoomGame* g : joined) {
+                const RealtimePlayer* p = g->client().Player(actor);
+                if (!p || !p->customProperties.count(MultiplayerManager::TeamKey))
+                    return false;
+                const auto* team = std::get_if<std::int64_t>(&p->customProperties.at(MultiplayerManager::TeamKey));
+                if (!team || *team != expected[i])
+                    return false;
+            }
+            return true;
+        }));
+    }
+    EXPECT_EQ(joined[0]->client().room()->name, "5000000000");
+    EXPECT_EQ(joined[2]->client().room()->name, "5000000000");
 }
 
 TEST_F(RoomPlayTest, AStreamForATrailerTheCopyDoesNotHaveYetIsNotMisread)

@@ -7,6 +7,7 @@
 #include "core/Utility1.h"
 #include "core/XmlSerialization.h"
 #include "missions/PlayerStoryScript.h"
+#include "multiplayer/MultiplayerManager.h"
 #include "multiplayer/VehicleNetView.h"
 #include "platform/core/CallRegistry.h"
 #include "platform/core/Content.h"
@@ -18,6 +19,7 @@
 #include "platform/core/Transform.h"
 #include "platform/input/VirtualInput.h"
 #include "platform/input/VirtualInputNames.h"
+#include "platform/net/RealtimeClient.h"
 #include "platform/physics/RigidBody.h"
 #include "races/TrailRaceManager.h"
 #include "scenes/CameraController.h"
@@ -83,6 +85,13 @@ engine::GameObject* spawnTemplate(const std::string& name, const engine::Vector3
     return copy;
 }
 
+// A room game with the room joined: the player's vehicle is made and removed for every player.
+bool inRoomGame()
+{
+    const engine::RealtimeClient* client = engine::RealtimeClient::existing();
+    return GameState::GameMode == GameMode::Multiplayer && client && client->InRoom();
+}
+
 // The trailer controller a trailer template carries; none for a name without a template.
 TrailerController* trailerTemplate(const std::string& name)
 {
@@ -131,7 +140,8 @@ void VehicleLoader::onUpdate()
         engine::Content::releaseUnused();
     }
     if (loadVehicle) {
-        localTeam = 0;
+        localTeam = MultiplayerManager::NoTeam;
+        MultiplayerManager::SetLocalTeam(localTeam);
         LoadVehicle(false);
         if (loadingComplete && CarUIControl::Instance)
             invoke("HideLoading", 0.1f);
@@ -204,8 +214,15 @@ void VehicleLoader::UpdateUiAccordingToCar()
 engine::GameObject* VehicleLoader::spawnVehicle(const std::string& name, const engine::Vector3& at,
                                                 const engine::Quaternion& turn, engine::GameObject* replacing)
 {
-    // In a room the vehicle is made, and the one it replaces destroyed, through the multiplayer service so that
-    // every player gets a copy; outside one, here.
+    // In a room the vehicle is made, and the one it replaces removed, for every player; outside one, here.
+    if (inRoomGame()) {
+        engine::RealtimeClient& client = engine::RealtimeClient::current();
+        client.Destroy(replacing, true);
+        engine::GameObject* made = client.Instantiate(VehiclesPath + name, at, turn);
+        if (made)
+            made->setName(name);
+        return made;
+    }
     if (replacing)
         engine::GameObject::destroyImmediate(replacing);
     return spawnTemplate(name, at, turn);
@@ -275,7 +292,7 @@ void VehicleLoader::LoadVehicle(bool swapping)
             engine::GameObject* drone = engine::GameObject::instantiate(*original, at, engine::Quaternion::identity());
             playerDrone = drone->getComponent<DroneController>();
             drone->setActive(false);
-            if (VehicleNetView* view = playerTView.get())
+            if (VehicleNetView* view = announcer())
                 view->SpawnDrone(n);
         }
     }
@@ -308,7 +325,10 @@ void VehicleLoader::finishLoad()
             race->InitializeRace();
             race->ImTotallyLoaded();
         }
-    // In a room the multiplayer manager is told here that the local vehicle is ready, and refreshes its players.
+    if (MultiplayerManager* manager = MultiplayerManager::Instance()) {
+        manager->TotallyReady = true;
+        MultiplayerManager::RefreshCurrentPlayers();
+    }
     loadVehicle = false;
     loadingComplete = true;
     if (levelEditor && playerVehicle)
@@ -346,7 +366,10 @@ void VehicleLoader::loadTrailer(bool swapping)
         turn = trailer->transform()->rotation();
         replacing = trailer.get();
     }
-    engine::GameObject* spawned = spawnVehicle(*trailerRecord->VehicleName, at, turn, replacing);
+    // The trailer is this player's own object; the others build their replica from its name.
+    if (replacing)
+        engine::GameObject::destroyImmediate(replacing);
+    engine::GameObject* spawned = spawnTemplate(*trailerRecord->VehicleName, at, turn);
     trailer = spawned;
     if (!spawned)
         return;
@@ -357,6 +380,8 @@ void VehicleLoader::loadTrailer(bool swapping)
     TrailerController* hitch = spawned->getComponent<TrailerController>();
     if (hitch && !swapping)
         hitch->ConnectToCar();
+    if (VehicleNetView* view = announcer())
+        view->SpawnTrailer(*trailerRecord->VehicleName);
 
     const std::string carriedId = DataStore::GetString(VehicleOnTrailerKey, "");
     const std::optional<VehicleData> carried = owned(carriedId) ? recordOf(carriedId) : std::nullopt;
@@ -393,6 +418,13 @@ void VehicleLoader::loadTrailer(bool swapping)
         tank->ApplyCenterOfMass();
     if (manager)
         manager->LoadOnTrailer(*hitch, true);
+    if (VehicleNetView* view = announcer())
+        view->SpawnTraileredCar(DataStore::GetString(carriedId, ""));
+}
+
+VehicleNetView* VehicleLoader::announcer() const
+{
+    return inRoomGame() ? playerTView.get() : nullptr;
 }
 
 void VehicleLoader::SwapTrailerVehicles()
@@ -423,11 +455,13 @@ void VehicleLoader::SetupTeam()
     if (GameState::GameType != GameType::CaptureTheFlag || teamSetupComplete)
         return;
     // The counts are the room's, kept by the multiplayer service; outside a room no one plays in a team.
-    const int blue = 0, red = 0;
+    const int blue = MultiplayerManager::PlayersInTeam(MultiplayerManager::BlueTeam);
+    const int red = MultiplayerManager::PlayersInTeam(MultiplayerManager::RedTeam);
     engine::Log::info("Blue players: " + std::to_string(blue));
     engine::Log::info("Red players: " + std::to_string(red));
     localTeam = TeamToJoin(blue, red);
-    engine::Log::info(localTeam == 2 ? "Setting team to blue" : "Setting team to red");
+    engine::Log::info(localTeam == MultiplayerManager::BlueTeam ? "Setting team to blue" : "Setting team to red");
+    MultiplayerManager::SetLocalTeam(localTeam);
     teamSetupComplete = true;
 }
 
@@ -452,7 +486,7 @@ void VehicleLoader::EnterDroneMode()
     }
     if (EngineController* engine = playerEngine.get())
         engine->setEnabled(false);
-    if (VehicleNetView* view = playerTView.get())
+    if (VehicleNetView* view = announcer())
         view->SendDroneModeChanged(true);
 }
 
@@ -467,7 +501,7 @@ void VehicleLoader::ExitDroneMode()
         engine->setEnabled(true);
     if (CameraController* camera = CameraController::Instance.get())
         camera->cameraMode = CameraController::CameraMode::Follow;
-    if (VehicleNetView* view = playerTView.get())
+    if (VehicleNetView* view = announcer())
         view->SendDroneModeChanged(false);
 }
 

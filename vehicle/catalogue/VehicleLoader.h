@@ -75,7 +75,7 @@ public:
     bool loadVehicle = true;
     bool loadingComplete = false;
     bool teamSetupComplete = false;
-    // The local player's capture-the-flag team: none 0, red 1, blue 2.
+    // The local player's capture-the-flag team: none 0, red 1, blue 2; in a room also the player's property.
     int localTeam = 0;
 
     // Whether the player flies the drone; false without a loader.
@@ -103,7 +103,7 @@ public:
     void onDestroy() override;
 
 private:
-    // Places a vehicle or trailer template, first removing the one it replaces.
+    // Places the player's vehicle, first removing the one it replaces; in a room for every player.
     engine::GameObject* spawnVehicle(const std::string& name, const engine::Vector3& at, const engine::Quaternion& turn,
                                      engine::GameObject* replacing);
     // The story script runs in story and free-mode scenes, not in the garage mode.
@@ -111,6 +111,8 @@ private:
     // Trailer and carried vehicle of a spawn; the trailer stays as it is when this vehicle takes none.
     void loadTrailer(bool swapping);
     bool takesTrailer(bool swapping, const TrailerController* equipped) const;
-    // The end of every load: the trail race's hooks, and the request served.
+    // The end of every load: the trail race's hooks, the room told the vehicle is ready, and the request served.
     void finishLoad();
+    // The player's own view when the others must hear of the drone, trailer and load; none outside a room.
+    VehicleNetView* announcer() const;
 };
