@@ -14,11 +14,13 @@
 #include "garage/LoadMainScene.h"
 #include "garage/MenuManager.h"
 #include "garage/MySettingScript.h"
+#include "multiplayer/MultiplayerManager.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Content.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneRegistry.h"
 #include "platform/core/Transform.h"
+#include "platform/net/RealtimeClient.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -310,13 +312,39 @@ void buildGarageScreens(MenuManager& menu, Transform* ui, Transform* mainMenu)
         Color color;
     };
     const Choice choices[] = {
-        {"STORY", {-220, -130}, [](MenuManager& mm) { mm.GoPlayingStory(false); }, mud},
-        {"FREE ROAM", {220, -130}, [](MenuManager& mm) { mm.GoPlayingCarrer(false); }, mud},
-        {"MAPS", {-220, -270}, [](MenuManager& mm) { mm.PickMap(); }, slateLight},
-        {"ONLINE", {220, -270}, [](MenuManager& mm) { mm.GoPlayingCarrer(true); }, slateLight},
+        {"STORY", {-220, -120}, [](MenuManager& mm) { mm.GoPlayingStory(false); }, mud},
+        {"FREE ROAM", {220, -120}, [](MenuManager& mm) { mm.GoPlayingCarrer(false); }, mud},
+        {"MAPS", {-220, -240}, [](MenuManager& mm) { mm.PickMap(); }, slateLight},
+        {"ONLINE", {220, -240}, [](MenuManager& mm) { mm.GoPlayingCarrer(true); }, slateLight},
     };
     for (const Choice& c : choices)
-        button(box(c.text, playBody->transform(), {0.5f, 1}, c.at, {400, 120}), c.text, c.color, 44, call(c.op));
+        button(box(c.text, playBody->transform(), {0.5f, 1}, c.at, {400, 100}), c.text, c.color, 44, call(c.op));
+    button(box("PRIVATE", playBody->transform(), {0.5f, 1}, {220, -350}, {400, 70}), "PRIVATE GAME", slateLight, 30,
+           call([](MenuManager& mm) { mm.PrivateRace(); }));
+
+    // Private online game: a four-digit code typed on a pad, joined, or a new one hosted.
+    RectTransform* privateGame = screen(menu, MenuState::PrivateMultiplayer, "Private Game", ui);
+    paint(privateGame, Color(0, 0, 0, 0.45f));
+    RectTransform* padBody = box("Body", privateGame->transform(), {0.5f, 0.5f}, {0, 0}, {900, 600});
+    paint(padBody, slate);
+    label(box("Title", padBody->transform(), {0.5f, 1}, {0, -14}, {860, 60})->transform(), "PRIVATE GAME", 42, sand);
+    RectTransform* code = box("Code", padBody->transform(), {0.5f, 1}, {-200, -90}, {360, 80});
+    paint(code, ink);
+    menu.CurrentPassword = label(code->transform(), "----", 52, white);
+    for (int digit = 0; digit < 10; ++digit) {
+        const int row = digit == 0 ? 3 : (digit - 1) / 3, column = digit == 0 ? 1 : (digit - 1) % 3;
+        button(box(std::to_string(digit), padBody->transform(), {0.5f, 1},
+                   {-320.0f + 120.0f * column, -190.0f - 95.0f * row}, {110, 85}),
+               std::to_string(digit), slateLight, 40, call([digit](MenuManager& mm) { mm.AddPasswordNumber(digit); }));
+    }
+    button(box("Delete", padBody->transform(), {0.5f, 1}, {-80, -475}, {110, 85}), "<", slateLight, 40,
+           call([](MenuManager& mm) { mm.RemovePasswordNumber(); }));
+    button(box("JOIN", padBody->transform(), {0.5f, 1}, {220, -190}, {360, 100}), "JOIN", mud, 40,
+           call([](MenuManager& mm) { mm.JoinPrivateNow(); }));
+    button(box("HOST", padBody->transform(), {0.5f, 1}, {220, -310}, {360, 100}), "HOST NEW", mud, 40,
+           call([](MenuManager& mm) { mm.HostNow(); }));
+    button(box("Back", padBody->transform(), {0.5f, 1}, {220, -475}, {360, 85}), "BACK", slateLight, 34,
+           call([](MenuManager& mm) { mm.LoadPlay(false); }));
     button(box("Back", playBody->transform(), {0.5f, 0}, {0, 20}, {300, 90}), "BACK", slateLight, 34,
            call([](MenuManager& mm) { mm.LoadMainMenu(); }));
     RectTransform* stats = box("Stats", ui, {0, 1}, {24, -110}, {330, 60});
@@ -439,6 +467,26 @@ void buildGarageScreens(MenuManager& menu, Transform* ui, Transform* mainMenu)
     menu.loading = leaving->gameObject();
 }
 
+// The menu goes online through the multiplayer manager, made here once and kept across scenes.
+void linkMenuToRooms()
+{
+    if (!MultiplayerManager::Instance())
+        GameObject::create("MultiplayerManager")->addComponent<MultiplayerManager>();
+    MenuManager::Multiplayer& link = MenuManager::multiplayer;
+    // A game given no room server (tools, tests) plays offline.
+    link.connect = [] {
+        if (!RealtimeClient::defaultServer().empty())
+            MultiplayerManager::Connect();
+    };
+    link.connectedAndReady = [] { return RealtimeClient::current().IsConnectedAndReady(); };
+    link.inLobby = [] { return RealtimeClient::current().InLobby(); };
+    link.inRoom = [] { return RealtimeClient::current().InRoom(); };
+    link.leaveRoom = [] { MultiplayerManager::LeaveRoom(); };
+    link.joinLobby = [] { RealtimeClient::current().JoinLobby(); };
+    link.joinRoom = [] { MultiplayerManager::JoinRoom(); };
+    link.findPrivateRoom = [](const std::string& code) { return MultiplayerManager::FindPrivateRoom(code); };
+}
+
 void buildMenu(Scene&)
 {
     GameSounds::placeSoundManager();
@@ -446,6 +494,7 @@ void buildMenu(Scene&)
         if (SoundManager* sound = SoundManager::Instance())
             sound->PlayBackgroundMusic(name);
     };
+    linkMenuToRooms();
     GameObject* root = GameObject::create("MenuManager");
     root->setActive(false);
     auto* menu = root->addComponent<MenuManager>();

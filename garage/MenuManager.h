@@ -26,6 +26,7 @@ namespace engine {
 class Button;
 class CanvasGroup;
 class GameObject;
+struct RoomInfo;
 class RectTransform;
 class ScreenKeyboard;
 class Text;
@@ -196,6 +197,10 @@ public:
     };
     std::vector<MapLock> mapLocks;
 
+    // Online play: the password pad's display and the maps that need experience (or a purchase) online too.
+    engine::Ref<engine::Text> CurrentPassword;
+    int UnlockDesertXP = 0, UnlockStuntParkXP = 0, UnlockRockParkXP = 0;
+
     // The realtime multiplayer client, as far as the menu needs it; unset until the game has one, and then every
     // multiplayer choice says the client is not connected.
     struct Multiplayer
@@ -205,6 +210,10 @@ public:
         std::function<bool()> inLobby;
         std::function<bool()> inRoom;
         std::function<void()> leaveRoom, joinLobby, leaveLobby;
+        // Joins or makes the room for the game-state record; the room's scene loads once it is joined.
+        std::function<void()> joinRoom;
+        // The first listed private room with this code and a free place; none otherwise.
+        std::function<const engine::RoomInfo*(const std::string&)> findPrivateRoom;
     };
     static inline Multiplayer multiplayer;
     // Plays the menu's background music by name; unset until the game has a music player.
@@ -363,6 +372,16 @@ public:
     void WoodlandsMode();
     void NewFreeMode();
     void BackToManu();
+
+    // Online play: the game type, the private-game password pad, hosting and the start of a room game.
+    void PickMultiplayerGameType(int gameType);
+    void PrivateRace() { BeginTransition(MenuState::PrivateMultiplayer, true, false); }
+    void AddPasswordNumber(int number);
+    void RemovePasswordNumber();
+    void JoinPrivateNow();
+    void HostNow();
+    // Joins the room for the game-state record and waits up to ten seconds for it.
+    engine::Routine StartMultiplayer();
 
 private:
     engine::Routine transition(MenuState target, bool throughFade, bool fromMainMenu);

@@ -91,6 +91,11 @@ bool MenuManager::GoPlaying(bool isMultiplayer, const std::string& password)
     }
     Log::info(std::string("Menu: driving ") + CurrentVehicle->gameObject()->name() + " (" + CurrentVehicle->VehicleID +
               ") in " + scene);
+    // Online, the scene is the room's: it loads once the room is joined, so that the players meet in it.
+    if (isMultiplayer) {
+        StartGame(scene);
+        return true;
+    }
     SceneManager::load(scene);
     show(loading, true);
     return true;
@@ -120,8 +125,7 @@ void MenuManager::StartGame(const std::string& mapName)
     if (!mapName.empty())
         GameState::SceneName = mapName;
     if (GameState::GameMode == GameMode::Multiplayer) {
-        if (!multiplayerReady())
-            ShowMessage(kNotConnected, true);
+        startRoutine(StartMultiplayer());
         return;
     }
     // Outside multiplayer only a named map has a scene to go to; the player stays on the screen otherwise.
