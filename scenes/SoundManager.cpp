@@ -9,6 +9,28 @@
 
 using namespace engine;
 
+namespace {
+
+// The first copy made lives for the whole run; a later one takes its component away again. False for the later one.
+template <class T> bool keepFirstCopy(T& self, Ref<T>& instance)
+{
+    if (instance && instance.get() != &self) {
+        GameObject::destroy(&self);
+        return false;
+    }
+    instance = &self;
+    GameObject::dontDestroyOnLoad(self.gameObject());
+    return true;
+}
+
+template <class T> void forgetCopy(T& self, Ref<T>& instance)
+{
+    if (instance.get() == &self)
+        instance = nullptr;
+}
+
+} // namespace
+
 void SoundManager::onCreate()
 {
     if (SoundManager* first = _instance.get(); first && first != this) {
@@ -144,20 +166,15 @@ void SoundManager::UpdateVolume(const std::string& audioType, float volume)
 
 void SoundManager1::onCreate()
 {
-    if (instance) {
-        GameObject::destroy(this);
+    if (!keepFirstCopy(*this, instance))
         return;
-    }
-    instance = this;
-    GameObject::dontDestroyOnLoad(gameObject());
     if (AudioSource* source = effects.get())
         source->volume = StoredSettings::current().getInt(UISoundKey, 0) == 1 ? 0.0f : 1.0f;
 }
 
 void SoundManager1::onDestroy()
 {
-    if (instance.get() == this)
-        instance = nullptr;
+    forgetCopy(*this, instance);
 }
 
 void SoundManager1::PlayAudioClip(AudioClp clp)
@@ -175,16 +192,10 @@ void SoundManager1::PlayAudioClip(AudioClp clp)
 
 void BGMusic::onCreate()
 {
-    if (instance) {
-        GameObject::destroy(this);
-        return;
-    }
-    instance = this;
-    GameObject::dontDestroyOnLoad(gameObject());
+    keepFirstCopy(*this, instance);
 }
 
 void BGMusic::onDestroy()
 {
-    if (instance.get() == this)
-        instance = nullptr;
+    forgetCopy(*this, instance);
 }
