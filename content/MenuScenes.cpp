@@ -301,7 +301,7 @@ void buildGarageScreens(MenuManager& menu, Transform* ui, Transform* mainMenu)
     // Play: story, free roam, the maps and online play.
     RectTransform* play = screen(menu, MenuState::Play, "Play Menu", ui);
     paint(play, Color(0, 0, 0, 0.45f));
-    RectTransform* playBody = box("Body", play->transform(), {0.5f, 0.5f}, {0, 0}, {900, 520});
+    RectTransform* playBody = box("Body", play->transform(), {0.5f, 0.5f}, {0, 0}, {900, 450});
     paint(playBody, slate);
     label(box("Title", playBody->transform(), {0.5f, 1}, {0, -14}, {860, 70})->transform(), "WHERE TO?", 46, sand);
     struct Choice
@@ -345,7 +345,7 @@ void buildGarageScreens(MenuManager& menu, Transform* ui, Transform* mainMenu)
            call([](MenuManager& mm) { mm.HostNow(); }));
     button(box("Back", padBody->transform(), {0.5f, 1}, {220, -475}, {360, 85}), "BACK", slateLight, 34,
            call([](MenuManager& mm) { mm.LoadPlay(false); }));
-    button(box("Back", playBody->transform(), {0.5f, 0}, {0, 20}, {300, 90}), "BACK", slateLight, 34,
+    button(box("Back", playBody->transform(), {0.5f, 1}, {-220, -350}, {400, 70}), "BACK", slateLight, 30,
            call([](MenuManager& mm) { mm.LoadMainMenu(); }));
     RectTransform* stats = box("Stats", ui, {0, 1}, {24, -110}, {330, 60});
     paint(stats, slate);
