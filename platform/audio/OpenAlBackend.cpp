@@ -25,6 +25,28 @@ void toAl(const Vector3& v, ALfloat out[3])
     out[2] = -v.z;
 }
 
+template <size_t N> bool sameFloats(const ALfloat (&a)[N], const ALfloat (&b)[N])
+{
+    return std::equal(std::begin(a), std::end(a), std::begin(b));
+}
+
+// Sends a float property only when it changed since the last send.
+void sendFloat(ALuint source, ALenum property, float value, float& sent)
+{
+    if (value == sent)
+        return;
+    alSourcef(source, property, value);
+    sent = value;
+}
+
+void sendInt(ALuint source, ALenum property, int value, int& sent)
+{
+    if (value == sent)
+        return;
+    alSourcei(source, property, value);
+    sent = value;
+}
+
 ALCdevice* device(void* p)
 {
     return static_cast<ALCdevice*>(p);
@@ -55,9 +77,9 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::open()
 
 OpenAlBackend::~OpenAlBackend()
 {
-    for (const auto& [id, source] : sources_) {
-        alSourceStop(source);
-        alDeleteSources(1, &source);
+    for (auto& [id, source] : sources_) {
+        alSourceStop(source.id);
+        alDeleteSources(1, &source.id);
     }
     for (const auto& [clip, buffer] : buffers_)
         alDeleteBuffers(1, &buffer);
@@ -114,50 +136,72 @@ void OpenAlBackend::update(const std::vector<AudioVoice>& voices, const Vector3&
     alcMakeContextCurrent(static_cast<ALCcontext*>(context_));
     ALfloat position[3];
     toAl(listenerPosition, position);
-    alListenerfv(AL_POSITION, position);
     ALfloat orientation[6];
     toAl(listenerRotation * Vector3(0.0f, 0.0f, 1.0f), orientation);
     toAl(listenerRotation * Vector3(0.0f, 1.0f, 0.0f), orientation + 3);
-    alListenerfv(AL_ORIENTATION, orientation);
-    alListenerf(AL_GAIN, std::max(listenerGain, 0.0f));
+    const float gain = std::max(listenerGain, 0.0f);
+    if (!listenerSent_ || !sameFloats(position, listenerPosition_)) {
+        alListenerfv(AL_POSITION, position);
+        std::copy(std::begin(position), std::end(position), listenerPosition_);
+    }
+    if (!listenerSent_ || !sameFloats(orientation, listenerOrientation_)) {
+        alListenerfv(AL_ORIENTATION, orientation);
+        std::copy(std::begin(orientation), std::end(orientation), listenerOrientation_);
+    }
+    if (!listenerSent_ || gain != listenerGain_) {
+        alListenerf(AL_GAIN, gain);
+        listenerGain_ = gain;
+    }
+    listenerSent_ = true;
 
     std::unordered_set<uint64_t> live;
     for (const AudioVoice& v : voices) {
         if (!v.clip)
             continue;
         live.insert(v.id);
-        auto [it, added] = sources_.try_emplace(v.id, 0u);
-        ALuint& source = it->second;
+        auto [it, added] = sources_.try_emplace(v.id);
+        Source& source = it->second;
         if (added) {
-            alGenSources(1, &source);
-            alSourcei(source, AL_BUFFER, static_cast<ALint>(bufferFor(v.clip)));
-            alSourcef(source, AL_SEC_OFFSET, v.time);
+            alGenSources(1, &source.id);
+            alSourcei(source.id, AL_BUFFER, static_cast<ALint>(bufferFor(v.clip)));
+            alSourcef(source.id, AL_SEC_OFFSET, v.time);
         }
-        alSourcef(source, AL_GAIN, std::max(v.gain, 0.0f));
-        alSourcef(source, AL_PITCH, std::max(v.pitch, minimumPitch));
-        alSourcei(source, AL_LOOPING, v.loop ? AL_TRUE : AL_FALSE);
+        const ALuint id = source.id;
+        sendFloat(id, AL_GAIN, std::max(v.gain, 0.0f), source.gain);
+        sendFloat(id, AL_PITCH, std::max(v.pitch, minimumPitch), source.pitch);
+        sendInt(id, AL_LOOPING, v.loop ? AL_TRUE : AL_FALSE, source.looping);
         const bool placed = v.spatialBlend >= 0.5f;
-        alSourcei(source, AL_SOURCE_RELATIVE, placed ? AL_FALSE : AL_TRUE);
+        sendInt(id, AL_SOURCE_RELATIVE, placed ? AL_FALSE : AL_TRUE, source.relative);
         ALfloat at[3] = {0.0f, 0.0f, 0.0f};
         if (placed)
             toAl(v.position, at);
-        alSourcefv(source, AL_POSITION, at);
-        alSourcef(source, AL_REFERENCE_DISTANCE, std::max(v.minDistance, 0.0f));
-        alSourcef(source, AL_MAX_DISTANCE, std::max(v.maxDistance, v.minDistance));
-        ALint state = AL_INITIAL;
-        alGetSourcei(source, AL_SOURCE_STATE, &state);
-        if (v.paused && state == AL_PLAYING)
-            alSourcePause(source);
-        else if (!v.paused && (state == AL_INITIAL || state == AL_PAUSED))
-            alSourcePlay(source);
+        if (!source.positionSent || !sameFloats(at, source.position)) {
+            alSourcefv(id, AL_POSITION, at);
+            std::copy(std::begin(at), std::end(at), source.position);
+            source.positionSent = true;
+        }
+        sendFloat(id, AL_REFERENCE_DISTANCE, std::max(v.minDistance, 0.0f), source.referenceDistance);
+        sendFloat(id, AL_MAX_DISTANCE, std::max(v.maxDistance, v.minDistance), source.maxDistance);
+        // A new source starts unless paused; after that only a turn of the pause flag changes the play state, and a
+        // clip that played to its end stays ended.
+        if (!source.started || v.paused != source.paused) {
+            ALint state = AL_INITIAL;
+            alGetSourcei(id, AL_SOURCE_STATE, &state);
+            if (v.paused && state == AL_PLAYING)
+                alSourcePause(id);
+            else if (!v.paused && (state == AL_INITIAL || state == AL_PAUSED))
+                alSourcePlay(id);
+            source.paused = v.paused;
+            source.started = true;
+        }
     }
     for (auto it = sources_.begin(); it != sources_.end();) {
         if (live.contains(it->first)) {
             ++it;
             continue;
         }
-        alSourceStop(it->second);
-        alDeleteSources(1, &it->second);
+        alSourceStop(it->second.id);
+        alDeleteSources(1, &it->second.id);
         it = sources_.erase(it);
     }
     dropUnusedBuffers();
@@ -169,7 +213,7 @@ bool OpenAlBackend::sourcePlaying(uint64_t voiceId) const
     if (it == sources_.end())
         return false;
     ALint state = AL_INITIAL;
-    alGetSourcei(it->second, AL_SOURCE_STATE, &state);
+    alGetSourcei(it->second.id, AL_SOURCE_STATE, &state);
     return state == AL_PLAYING;
 }
 
@@ -179,7 +223,7 @@ unsigned OpenAlBackend::sourceBuffer(uint64_t voiceId) const
     if (it == sources_.end())
         return 0;
     ALint buffer = 0;
-    alGetSourcei(it->second, AL_BUFFER, &buffer);
+    alGetSourcei(it->second.id, AL_BUFFER, &buffer);
     return static_cast<unsigned>(buffer);
 }
 

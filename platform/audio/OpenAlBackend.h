@@ -12,6 +12,10 @@ class AudioClip;
 
 // Plays the voices through OpenAL Soft: one AL source per voice, one AL buffer per clip (16-bit), inverse-distance
 // roll-off clamped between each voice's min and max distance.
+//
+// Design: every AL call crosses into the library and takes its lock, and most of a voice's properties stand still
+// from frame to frame, so each source keeps what it was last sent and a frame sends only what changed. The play
+// state is asked of AL only when the voice's pause flag turns, since only then may the source need starting again.
 class OpenAlBackend : public AudioBackend
 {
 public:
@@ -38,7 +42,23 @@ private:
 
     void* device_;
     void* context_;
-    std::unordered_map<uint64_t, unsigned> sources_;
+    // What a source was last sent.
+    struct Source
+    {
+        unsigned id = 0;
+        float gain = -1.0f, pitch = -1.0f, referenceDistance = -1.0f, maxDistance = -1.0f;
+        int looping = -1, relative = -1;
+        float position[3] = {0.0f, 0.0f, 0.0f};
+        bool positionSent = false;
+        bool paused = false;
+        bool started = false;
+    };
+    std::unordered_map<uint64_t, Source> sources_;
+    // What the listener was last sent.
+    float listenerPosition_[3] = {0.0f, 0.0f, 0.0f};
+    float listenerOrientation_[6] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    float listenerGain_ = -1.0f;
+    bool listenerSent_ = false;
     // Keyed by the clip's owner, not its address: a clip freed and a new one made at the same address are two
     // entries, so the old buffer is still found and deleted once its clip has gone.
     std::map<std::weak_ptr<AudioClip>, unsigned, std::owner_less<>> buffers_;
