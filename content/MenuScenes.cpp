@@ -467,26 +467,6 @@ void buildGarageScreens(MenuManager& menu, Transform* ui, Transform* mainMenu)
     menu.loading = leaving->gameObject();
 }
 
-// The menu goes online through the multiplayer manager, made here once and kept across scenes.
-void linkMenuToRooms()
-{
-    if (!MultiplayerManager::Instance())
-        GameObject::create("MultiplayerManager")->addComponent<MultiplayerManager>();
-    MenuManager::Multiplayer& link = MenuManager::multiplayer;
-    // A game given no room server (tools, tests) plays offline.
-    link.connect = [] {
-        if (!RealtimeClient::defaultServer().empty())
-            MultiplayerManager::Connect();
-    };
-    link.connectedAndReady = [] { return RealtimeClient::current().IsConnectedAndReady(); };
-    link.inLobby = [] { return RealtimeClient::current().InLobby(); };
-    link.inRoom = [] { return RealtimeClient::current().InRoom(); };
-    link.leaveRoom = [] { MultiplayerManager::LeaveRoom(); };
-    link.joinLobby = [] { RealtimeClient::current().JoinLobby(); };
-    link.joinRoom = [] { MultiplayerManager::JoinRoom(); };
-    link.findPrivateRoom = [](const std::string& code) { return MultiplayerManager::FindPrivateRoom(code); };
-}
-
 void buildMenu(Scene&)
 {
     GameSounds::placeSoundManager();
@@ -494,7 +474,9 @@ void buildMenu(Scene&)
         if (SoundManager* sound = SoundManager::Instance())
             sound->PlayBackgroundMusic(name);
     };
-    linkMenuToRooms();
+    // Online, the menu goes through the multiplayer manager, made once and kept across scenes.
+    if (MenuManager::multiplayer.connect && !MultiplayerManager::Instance())
+        GameObject::create("MultiplayerManager")->addComponent<MultiplayerManager>();
     GameObject* root = GameObject::create("MenuManager");
     root->setActive(false);
     auto* menu = root->addComponent<MenuManager>();
@@ -788,3 +770,16 @@ void add()
 }
 
 } // namespace MenuScenes
+
+void MenuScenes::linkMenuToRooms()
+{
+    MenuManager::Multiplayer& link = MenuManager::multiplayer;
+    link.connect = [] { MultiplayerManager::Connect(); };
+    link.connectedAndReady = [] { return RealtimeClient::current().IsConnectedAndReady(); };
+    link.inLobby = [] { return RealtimeClient::current().InLobby(); };
+    link.inRoom = [] { return RealtimeClient::current().InRoom(); };
+    link.leaveRoom = [] { MultiplayerManager::LeaveRoom(); };
+    link.joinLobby = [] { RealtimeClient::current().JoinLobby(); };
+    link.joinRoom = [] { MultiplayerManager::JoinRoom(); };
+    link.findPrivateRoom = [](const std::string& code) { return MultiplayerManager::FindPrivateRoom(code); };
+}

@@ -20,4 +20,8 @@ inline constexpr PlayButton playButton{};
 
 void add();
 
+// Wires the menu's online play to the realtime client and the multiplayer manager. The game does it at start; a
+// tool or test that does not stays offline, and its menus open no connection.
+void linkMenuToRooms();
+
 } // namespace MenuScenes

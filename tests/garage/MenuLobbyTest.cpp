@@ -1,6 +1,7 @@
 #include "tests/core/SavedDataFixture.h"
 
 #include "content/ContentCatalog.h"
+#include "content/MenuScenes.h"
 #include "core/GameState.h"
 #include "garage/LoadMainScene.h"
 #include "garage/MenuManager.h"
@@ -42,7 +43,7 @@ protected:
     {
         while (games.size() > 0)
             games.remove(0);
-        RealtimeClient::setDefaultServer("");
+        MenuManager::multiplayer = {};
         GameState::Clear();
         SavedDataFixture::TearDown();
     }
@@ -91,7 +92,7 @@ protected:
 };
 
 // The password pad holds at most four digits and shows the placeholder when emptied; a short code is refused, the
-// untouched placeholder is looked up like any code, and offline the start says which step is missing.
+// untouched placeholder is looked up like any code, and a start without a connection says which step is missing.
 TEST_F(MenuLobbyTest, ThePasswordPadAndTheStartOffline)
 {
     RoomGame& game = openMenu();
@@ -140,6 +141,8 @@ TEST_F(MenuLobbyTest, APrivateGameHostedFromTheMenuIsJoinedByItsCode)
     servers::RoomServer server;
     ASSERT_TRUE(server.start());
     RealtimeClient::setDefaultServer(server.address());
+    // As the game does at start.
+    MenuScenes::linkMenuToRooms();
 
     RoomGame& host = openMenu();
     ASSERT_TRUE(games.runUntil([&] { return host.client().InLobby(); }));
