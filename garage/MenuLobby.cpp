@@ -108,11 +108,16 @@ Routine MenuManager::StartMultiplayer()
         const char* scene;
         int xp;
     } locks[] = {{"MapDesertNG", UnlockDesertXP}, {"StuntPark", UnlockStuntParkXP}, {"RockParkNG", UnlockRockParkXP}};
+    bool locked = false;
     for (const auto& lock : locks)
-        if (scene == lock.scene && stats.XP < lock.xp && !DataStore::GetBool(scene + "Unlocked", false)) {
-            BuyMap(scene);
-            co_return;
-        }
+        locked = locked || (scene == lock.scene && stats.XP < lock.xp);
+    // This game's own maps that need experience.
+    for (const MapLock& lock : mapLocks)
+        locked = locked || (scene == lock.sceneName && stats.XP < lock.unlockXP);
+    if (locked && !DataStore::GetBool(scene + "Unlocked", false)) {
+        BuyMap(scene);
+        co_return;
+    }
     write(SceneLoadingText, "Loading trailer...");
     show(SceneLoading, true);
     int code = 0;

@@ -1,6 +1,7 @@
 #include "tests/core/SavedDataFixture.h"
 
 #include "content/ContentCatalog.h"
+#include "content/FreeRoamScene.h"
 #include "content/MenuScenes.h"
 #include "core/GameState.h"
 #include "garage/LoadMainScene.h"
@@ -131,7 +132,23 @@ TEST_F(MenuLobbyTest, ThePasswordPadAndTheStartOffline)
     });
     EXPECT_EQ(message(game),
               "Multiplayer isn't ready yet. Please try again in a moment. Make sure you have Internet access! (2)");
-    EXPECT_EQ(SceneManager::activeSceneName(), "Menu");
+    EXPECT_EQ(game.in([] { return SceneManager::activeSceneName(); }), "Menu");
+
+    // A map that needs more experience is bought for 50 gold instead of joined; bought, it is joined.
+    game.in([&] {
+        m.MessageText->text.clear();
+        m.StartGame(FreeRoamScene::OpenName);
+        return 0;
+    });
+    EXPECT_EQ(GameState::LoadStatsData().Gold, 0);
+    EXPECT_TRUE(DataStore::GetBool(std::string(FreeRoamScene::OpenName) + "Unlocked", false));
+    EXPECT_EQ(message(game), "") << "no join was tried";
+    game.in([&] {
+        m.StartGame(FreeRoamScene::OpenName);
+        return 0;
+    });
+    EXPECT_EQ(message(game),
+              "Multiplayer isn't ready yet. Please try again in a moment. Make sure you have Internet access! (2)");
 }
 
 // One player hosts a private free roam from the menu and drives in it; another types the host's code on the pad,
