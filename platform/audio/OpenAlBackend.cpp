@@ -227,4 +227,10 @@ unsigned OpenAlBackend::sourceBuffer(uint64_t voiceId) const
     return static_cast<unsigned>(buffer);
 }
 
+unsigned OpenAlBackend::sourceName(uint64_t voiceId) const
+{
+    const auto it = sources_.find(voiceId);
+    return it == sources_.end() ? 0 : it->second.id;
+}
+
 } // namespace engine

@@ -34,6 +34,8 @@ public:
     bool sourcePlaying(uint64_t voiceId) const;
     // The AL buffer the voice's source plays, 0 when the voice has no source.
     unsigned sourceBuffer(uint64_t voiceId) const;
+    // The voice's AL source, 0 when it has none: what AL was last told can be read back from it.
+    unsigned sourceName(uint64_t voiceId) const;
 
 private:
     OpenAlBackend(void* device, void* context) : device_(device), context_(context) {}
