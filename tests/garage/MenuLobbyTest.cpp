@@ -9,6 +9,7 @@
 #include "multiplayer/VehicleNetView.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/Device.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/HeadlessRunner.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneManager.h"
@@ -82,7 +83,11 @@ protected:
         VehicleLoader* loader = nullptr;
         EXPECT_TRUE(games.runUntil(
             [&] {
-                loader = game.in([] { return VehicleLoader::Instance.get(); });
+                // This game's own loader: the loader's instance is the last one made in the process.
+                loader = game.in([] {
+                    const std::vector<VehicleLoader*> loaders = GameObject::findObjectsOfType<VehicleLoader>();
+                    return loaders.empty() ? nullptr : loaders.front();
+                });
                 return loader && loader->loadingComplete;
             },
             120.0));

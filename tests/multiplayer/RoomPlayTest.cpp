@@ -142,7 +142,11 @@ protected:
     {
         VehicleLoader* found = nullptr;
         EXPECT_TRUE(games.runUntil([&] {
-            found = game.in([] { return VehicleLoader::Instance.get(); });
+            // This game's own loader: the loader's instance is the last one made in the process.
+            found = game.in([] {
+                const std::vector<VehicleLoader*> loaders = GameObject::findObjectsOfType<VehicleLoader>();
+                return loaders.empty() ? nullptr : loaders.front();
+            });
             return found && found->loadingComplete &&
                    (GameState::GameType != GameType::CaptureTheFlag || found->teamSetupComplete);
         }));
