@@ -3,9 +3,15 @@
 #include "garage/MenuManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/PrimitiveMeshes.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 using namespace engine;
 
@@ -73,6 +79,26 @@ RectTransform* screen(MenuManager& menu, MenuState state, const std::string& nam
     menu.panels[state] = r->gameObject();
     r->gameObject()->setActive(false);
     return r;
+}
+
+Text* heading(Transform* parent, const std::string& text, Vector2 at, Vector2 size, int fontSize)
+{
+    RectTransform* r = box("Heading", parent, {0.5f, 1}, at, size);
+    paint(r, slate);
+    return label(r->transform(), text, fontSize, white);
+}
+
+GameObject* block(const std::string& name, const Vector3& size, const Vector3& at, const Color& color)
+{
+    GameObject* o = GameObject::create(name);
+    o->transform()->setPosition(at);
+    o->addComponent<MeshFilter>()->mesh = PrimitiveMeshes::cube(size);
+    auto paint = std::make_shared<Material>(name);
+    paint->setColor(color);
+    paint->setFloat(MaterialProperty::Glossiness, 0.2f);
+    o->addComponent<MeshRenderer>(paint);
+    o->addComponent<BoxCollider>()->setSize(size);
+    return o;
 }
 
 } // namespace menulayout

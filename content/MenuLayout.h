@@ -2,6 +2,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/Vector2.h"
+#include "platform/core/Vector3.h"
 #include "platform/ui/Text.h"
 
 #include <functional>
@@ -12,6 +13,7 @@ enum class MenuState;
 
 namespace engine {
 class Button;
+class GameObject;
 class Image;
 class RectTransform;
 class Transform;
@@ -45,5 +47,11 @@ engine::Button* button(engine::RectTransform* r, const std::string& text, const 
 engine::RectTransform* window(const std::string& name, engine::Transform* parent, engine::Vector2 size);
 // A screen filling the canvas, shown with its state of the menu.
 engine::RectTransform* screen(MenuManager& menu, MenuState state, const std::string& name, engine::Transform* ui);
+// A screen's title on a slate bar hanging from the top of its parent; gives the title's text.
+engine::Text* heading(engine::Transform* parent, const std::string& text, engine::Vector2 at, engine::Vector2 size,
+                      int fontSize = 40);
+// A solid box of one colour standing in a menu scene's room: its walls, floor and furniture.
+engine::GameObject* block(const std::string& name, const engine::Vector3& size, const engine::Vector3& at,
+                          const engine::Color& color);
 
 } // namespace menulayout

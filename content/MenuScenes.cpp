@@ -3,6 +3,7 @@
 
 #include "content/CustomizePanels.h"
 #include "content/Dealership.h"
+#include "content/DrivetrainScreens.h"
 #include "content/DrivingHud.h"
 #include "content/DynoRoom.h"
 #include "content/FreeRoamScene.h"
@@ -45,24 +46,6 @@ using namespace engine;
 using namespace menulayout;
 
 namespace {
-
-std::shared_ptr<Material> material(const std::string& name, const Color& color, float gloss = 0.2f)
-{
-    auto m = std::make_shared<Material>(name);
-    m->setColor(color);
-    m->setFloat(MaterialProperty::Glossiness, gloss);
-    return m;
-}
-
-GameObject* block(const std::string& name, const Vector3& size, const Vector3& at, const Color& color)
-{
-    GameObject* o = GameObject::create(name);
-    o->transform()->setPosition(at);
-    o->addComponent<MeshFilter>()->mesh = PrimitiveMeshes::cube(size);
-    o->addComponent<MeshRenderer>(material(name, color));
-    o->addComponent<BoxCollider>()->setSize(size);
-    return o;
-}
 
 void buildBoot(Scene&)
 {
@@ -166,13 +149,6 @@ void buildGarageRoom(MenuManager& menu)
     rig->DistanceStart = 7.0f;
     rig->MinDistance = 3.0f;
     rig->MaxDistance = 9.0f;
-}
-
-Text* heading(Transform* parent, const std::string& text, Vector2 at, Vector2 size, int fontSize = 40)
-{
-    RectTransform* r = box("Heading", parent, {0.5f, 1}, at, size);
-    paint(r, slate);
-    return label(r->transform(), text, fontSize, white);
 }
 
 // The dealership, storage, drone, play and map screens, the garage's side buttons and its windows.
@@ -663,6 +639,7 @@ void buildMenu(Scene&)
     WheelScreens::build(*menu, ui);
     DynoRoom::build(*menu, ui);
     CustomizePanels::build(*menu, ui, mainMenu->transform());
+    DrivetrainScreens::build(*menu, ui, mainMenu->transform());
 
     // Screens not in the game yet show an empty garage with a way back.
     RectTransform* back = box("Back", ui, {0, 0}, {24, 24}, {220, 90});
