@@ -5,6 +5,7 @@
 #include "garage/MenuManager.h"
 #include "garage/PowerScreen.h"
 #include "garage/SuspensionScreens.h"
+#include "garage/WheelAndGearTuning.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
@@ -189,20 +190,23 @@ void buildDrivetrainMenu(MenuManager& menu, Transform* ui, SuspensionScreens& sc
         if (m)
             m->LoadMainMenu();
     });
-    struct Entry
-    {
-        const char* text;
-        void (SuspensionScreens::*op)();
+    // The wheel and gearing screens keep their own ways in.
+    const auto wheels = [](void (WheelAndGearTuning::*op)()) {
+        return [op] {
+            if (WheelAndGearTuning* tuning = WheelAndGearTuning::Instance.get())
+                (tuning->*op)();
+        };
     };
-    const Entry entries[] = {{"SWITCH SUSPENSION", &SuspensionScreens::Drivetrain_SwitchSuspension},
-                             {"TUNE SUSPENSION", &SuspensionScreens::Drivetrain_TuneSuspension},
-                             {"TUNE WHEELS", &SuspensionScreens::Drivetrain_TuneWheels},
-                             {"TEST SUSPENSION", &SuspensionScreens::Drivetrain_TestSuspension},
-                             {"TUNE GEARING", &SuspensionScreens::Drivetrain_TuneGearing},
-                             {"DYNO", &SuspensionScreens::Drivetrain_DynoTest}};
+    const std::pair<const char*, std::function<void()>> entries[] = {
+        {"SWITCH SUSPENSION", on(s, &SuspensionScreens::Drivetrain_SwitchSuspension)},
+        {"TUNE SUSPENSION", on(s, &SuspensionScreens::Drivetrain_TuneSuspension)},
+        {"TUNE WHEELS", wheels(&WheelAndGearTuning::Drivetrain_TuneWheels)},
+        {"TEST SUSPENSION", on(s, &SuspensionScreens::Drivetrain_TestSuspension)},
+        {"TUNE GEARING", wheels(&WheelAndGearTuning::Drivetrain_TuneGearing)},
+        {"DYNO", on(s, &SuspensionScreens::Drivetrain_DynoTest)}};
     float y = -200;
-    for (const Entry& e : entries) {
-        button(box(e.text, panel->transform(), {1, 1}, {-40, y}, {380, 74}), e.text, slateLight, 28, on(s, e.op));
+    for (const auto& [text, click] : entries) {
+        button(box(text, panel->transform(), {1, 1}, {-40, y}, {380, 74}), text, slateLight, 28, click);
         y -= 84;
     }
 }

@@ -6,6 +6,7 @@
 #include "core/XmlSerialization.h"
 #include "garage/MenuManager.h"
 #include "garage/MenuWidgets.h"
+#include "garage/WheelAndGearTuning.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
@@ -61,13 +62,6 @@ void colour(const Ref<Image>& image, bool selected)
 }
 
 } // namespace
-
-TuningBand TuningBand::of(const SuspensionControlLimit& limit, int stage)
-{
-    const float steps = static_cast<float>(std::clamp(stage, 0, 4) + 1);
-    return {limit.fDef - (limit.fDef - limit.fMin) / 5.0f * steps,
-            limit.fDef + (limit.fMax - limit.fDef) / 5.0f * steps};
-}
 
 RigChoice RigChoice::of(int requested, int previous, int count, bool rear, const std::function<bool(int)>& isMonster)
 {
@@ -173,32 +167,10 @@ void SuspensionScreens::Drivetrain_TuneSuspension()
         menu->BeginTransition(MenuState::TuneSuspension, true, false);
 }
 
-void SuspensionScreens::Drivetrain_TuneWheels()
-{
-    if (!menu)
-        return;
-    if (menu->CurrentSuspensionController && menu->CurrentSuspensionController->FrontWheelsControls.TankTracks) {
-        menu->ShowMessage("Uninstall the tracks first!", true);
-        return;
-    }
-    menu->BeginTransition(MenuState::TuneWheels, true, false);
-}
-
 void SuspensionScreens::Drivetrain_TestSuspension()
 {
     if (menu)
         menu->BeginTransition(MenuState::TestSuspension, true, false);
-}
-
-void SuspensionScreens::Drivetrain_TuneGearing()
-{
-    if (!menu)
-        return;
-    if (menu->CurrentVehicle && menu->CurrentVehicle->gameObject()->getComponent<CustomVP::TankController>()) {
-        menu->ShowMessage("Can't tune gears on this!", true);
-        return;
-    }
-    menu->BeginTransition(MenuState::TuneGearing, true, false);
 }
 
 void SuspensionScreens::Drivetrain_DynoTest()
@@ -601,8 +573,8 @@ void SuspensionScreens::SetupAdjustmentSlider(AdjustmentSlider& slider, const st
     if (!limit)
         return;
     if (value->valueType == ValueType::Float) {
-        const TuningBand band = TuningBand::of(*limit, Stage);
-        slider.SetupFloatValue(value->ValueName, limit->fMin, limit->fMax, band.min, band.max, value->FloatValue);
+        const WheelAndGearTuning::Band band = WheelAndGearTuning::BandFor(limit->fMin, limit->fMax, limit->fDef, Stage);
+        slider.SetupFloatValue(value->ValueName, band.min, band.max, band.low, band.high, value->FloatValue);
     } else if (value->valueType == ValueType::Int) {
         slider.SetupIntValue(value->ValueName, limit->iMin, limit->iMax, limit->iMin, limit->iMax, value->IntValue);
     }

@@ -31,16 +31,6 @@ struct RigListItem
     engine::Ref<engine::Text> name;
 };
 
-// The range a float tuning slider lets the player reach: a fifth of each side of the default per stage, the whole
-// range at the last stage.
-struct TuningBand
-{
-    float min = 0.0f;
-    float max = 0.0f;
-
-    static TuningBand of(const SuspensionControlLimit& limit, int stage);
-};
-
 // Which rig a press in the rig list fits: the list index the screen keeps and the rig actually fitted.
 struct RigChoice
 {
@@ -98,9 +88,7 @@ public:
     void LoadDrivetrain(bool FromMainMenu);
     void Drivetrain_SwitchSuspension();
     void Drivetrain_TuneSuspension();
-    void Drivetrain_TuneWheels();
     void Drivetrain_TestSuspension();
-    void Drivetrain_TuneGearing();
     void Drivetrain_DynoTest();
     void Drivetrain_BuyDynoRuns();
     void Drivetrain_DynoResult();
@@ -130,7 +118,8 @@ public:
     void ClearAdjustments();
     void SelectSuspensionAdjustment(int ID);
     // Sets the slider up for a rig's value from the limits table: the whole range on the track, the stage's band
-    // movable for floats, no band for whole numbers. Nothing without a value or a limits row.
+    // (the wheel tuning's rule) movable for floats, no band for whole numbers. Nothing without a value or a limits
+    // row.
     static void SetupAdjustmentSlider(AdjustmentSlider& slider, const std::string& rigName,
                                       const SuspensionValue* value, int Stage);
     void OnSuspensionAdjustmentChanged();

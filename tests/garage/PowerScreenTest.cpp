@@ -48,7 +48,7 @@ TEST(PowerMoneyText, GroupsThousandsAndShowsAtLeastTwoDigits)
 // and in gold (a two-hundredth of the money, rounded up).
 TEST_F(PowerScreenTest, EachKindOffersItsNextStageAtTheTablePrice)
 {
-    boot(100000, 500);
+    start(100000, 500);
     openPower();
     struct Case
     {
@@ -90,18 +90,18 @@ TEST_F(PowerScreenTest, EachKindOffersItsNextStageAtTheTablePrice)
 // gold; each purchase is stored with the vehicle at once and a purchase the player cannot pay changes nothing.
 TEST_F(PowerScreenTest, EnginePowerRaisesEachPartInTurnAndStoresEveryPurchase)
 {
-    boot(4000, 6);
+    start(4000, 6);
     PowerScreen& power = openPower();
     EXPECT_EQ(type(), "Engine power") << "the screen opens on engine power by itself";
     EXPECT_NEAR(UiDriver::get<Image>(std::string(kPower) + "Stats/POWER/Fill")->fillAmount(), 3.0f / 15.0f, 1e-6f);
 
     ASSERT_TRUE(tap(kBuyMoney));
     EXPECT_EQ(money(), 3000);
-    EXPECT_EQ(storedCar()->EngineBlockStage, 1);
+    EXPECT_EQ(storedCar().EngineBlockStage, 1);
     EXPECT_EQ(moneyLabel(), "$2,000");
     ASSERT_TRUE(tap(kBuyGold));
     EXPECT_EQ(gold(), 6) << "2000 money is 10 gold: refused with 6";
-    EXPECT_EQ(storedCar()->EngineBlockStage, 1);
+    EXPECT_EQ(storedCar().EngineBlockStage, 1);
     setBalances(100000, 6);
     ASSERT_TRUE(tap(kBuyMoney));
     ASSERT_TRUE(tap(kBuyMoney));
@@ -113,7 +113,7 @@ TEST_F(PowerScreenTest, EnginePowerRaisesEachPartInTurnAndStoresEveryPurchase)
     EXPECT_EQ(moneyLabel(), "$1,000");
     ASSERT_TRUE(tap(kBuyGold));
     EXPECT_EQ(gold(), 1);
-    EXPECT_EQ(storedCar()->HeadStage, 1);
+    EXPECT_EQ(storedCar().HeadStage, 1);
 
     // A head at its last stage with the block at 2: engine power goes back to the block, then on to the valvetrain.
     car().EngineBlockStage = 2;
@@ -135,7 +135,7 @@ TEST_F(PowerScreenTest, EnginePowerRaisesEachPartInTurnAndStoresEveryPurchase)
 // its stage to refit for free; a blower is refused while a turbo or the diesel is fitted, charging nothing.
 TEST_F(PowerScreenTest, OwnedOptionsToggleForFreeAndConflictsChargeNothing)
 {
-    boot(30000, 500);
+    start(30000, 500);
     openPower();
     ASSERT_TRUE(tap(std::string(kKinds) + "DIESEL SWAP"));
     ASSERT_TRUE(tap(kBuyMoney));
@@ -144,8 +144,8 @@ TEST_F(PowerScreenTest, OwnedOptionsToggleForFreeAndConflictsChargeNothing)
     EXPECT_EQ(text(std::string(kPower) + "Description/Top Stage"), PowerScreen::MaxedOut);
     EXPECT_EQ(moneyLabel(), "Back to gas");
     EXPECT_FALSE(interactable(kBuyGold));
-    EXPECT_EQ(storedCar()->DieselStage, 4);
-    EXPECT_TRUE(storedCar()->DieselPurchased);
+    EXPECT_EQ(storedCar().DieselStage, 4);
+    EXPECT_TRUE(storedCar().DieselPurchased);
 
     ASSERT_TRUE(tap(std::string(kKinds) + "BLOWER"));
     ASSERT_TRUE(tap(kBuyMoney));
@@ -158,7 +158,7 @@ TEST_F(PowerScreenTest, OwnedOptionsToggleForFreeAndConflictsChargeNothing)
     EXPECT_EQ(stage(), "Gas");
     EXPECT_EQ(moneyLabel(), "Swap to diesel");
     EXPECT_EQ(money(), 20000) << "back to gas is free";
-    EXPECT_EQ(storedCar()->DieselStage, 3);
+    EXPECT_EQ(storedCar().DieselStage, 3);
 
     ASSERT_TRUE(tap(std::string(kKinds) + "TURBO"));
     ASSERT_TRUE(tap(kBuyMoney));
@@ -166,26 +166,26 @@ TEST_F(PowerScreenTest, OwnedOptionsToggleForFreeAndConflictsChargeNothing)
     EXPECT_EQ(money(), 18000);
     EXPECT_TRUE(UiDriver::isActive(kUninstall));
     ASSERT_TRUE(tap(kUninstall));
-    EXPECT_EQ(storedCar()->TurboStage, 0);
-    EXPECT_EQ(storedCar()->PurchasedTurboStage, 2);
+    EXPECT_EQ(storedCar().TurboStage, 0);
+    EXPECT_EQ(storedCar().PurchasedTurboStage, 2);
     EXPECT_EQ(moneyLabel(), "Install");
     EXPECT_EQ(goldLabel(), "0");
     EXPECT_FALSE(interactable(kBuyGold));
     ASSERT_TRUE(tap(kBuyMoney));
     EXPECT_EQ(money(), 18000) << "refitting what was bought is free";
-    EXPECT_EQ(storedCar()->TurboStage, 2);
+    EXPECT_EQ(storedCar().TurboStage, 2);
 
     ASSERT_TRUE(tap(std::string(kKinds) + "BLOWER"));
     ASSERT_TRUE(tap(kBuyGold));
     EXPECT_EQ(takeMessage(), "Uninstall turbo first!");
     EXPECT_EQ(gold(), 500);
-    EXPECT_EQ(storedCar()->BlowerStage, 0);
+    EXPECT_EQ(storedCar().BlowerStage, 0);
 }
 
 // A stage the table has no price for is not for sale, in money or in gold: nothing is charged and nothing changes.
 TEST_F(PowerScreenTest, AStageWithoutAPriceRowIsRefused)
 {
-    boot(100000, 500);
+    start(100000, 500);
     PowerScreen& power = openPower();
     ASSERT_TRUE(tap(std::string(kKinds) + "GRIP"));
     car().GripStage = 4;
@@ -199,13 +199,13 @@ TEST_F(PowerScreenTest, AStageWithoutAPriceRowIsRefused)
         EXPECT_EQ(money(), 100000);
         EXPECT_EQ(gold(), 500);
         EXPECT_EQ(car().GripStage, 4);
-        EXPECT_EQ(storedCar()->GripStage, 4);
+        EXPECT_EQ(storedCar().GripStage, 4);
     }
 }
 
 TEST_F(PowerScreenTest, KindsAVehicleCannotTakeAreRefused)
 {
-    boot(100000, 500, "SportATV");
+    start(100000, 500, "SportATV");
     PowerScreen& power = openPower();
     const PowerPartType shown = power.SelectedPowerPartType;
     ASSERT_TRUE(tap(std::string(kKinds) + "TRACKS"));
@@ -217,7 +217,7 @@ TEST_F(PowerScreenTest, KindsAVehicleCannotTakeAreRefused)
 
 TEST_F(PowerScreenTest, ATrackedVehicleCannotChangeGearboxTracksOrEbrake)
 {
-    boot(100000, 500, "Tracked");
+    start(100000, 500, "Tracked");
     openPower();
     for (const char* kind : {"GEARBOX", "E-BRAKE"}) {
         ASSERT_TRUE(tap(std::string(kKinds) + kind));

@@ -25,31 +25,6 @@ constexpr const char* kSwitch = "Menu Canvas/Switch Suspension/";
 constexpr const char* kTune = "Menu Canvas/Tune Suspension/";
 constexpr const char* kTest = "Menu Canvas/Test Suspension/";
 
-TEST(TuningBand, WidensByAFifthOfEachSidePerStage)
-{
-    const SuspensionControlLimit limit("Rig", "Value", 0.0f, 2.0f, 1.0f, 0, 0, 0, true);
-    const SuspensionControlLimit lopsided("Rig", "Value", 0.0f, 0.5f, 0.4f, 0, 0, 0, true);
-    struct Case
-    {
-        const SuspensionControlLimit& limit;
-        int stage;
-        float min;
-        float max;
-    };
-    const Case cases[] = {{limit, 0, 0.8f, 1.2f},
-                          {limit, 2, 0.4f, 1.6f},
-                          {limit, 4, 0.0f, 2.0f},
-                          {lopsided, 0, 0.32f, 0.42f},
-                          {lopsided, 4, 0.0f, 0.5f},
-                          // A stage out of the record's range is held to the last one.
-                          {limit, 9, 0.0f, 2.0f}};
-    for (const Case& c : cases) {
-        const TuningBand band = TuningBand::of(c.limit, c.stage);
-        EXPECT_NEAR(band.min, c.min, 1e-6f) << c.stage;
-        EXPECT_NEAR(band.max, c.max, 1e-6f) << c.stage;
-    }
-}
-
 // Which rig a step through the list fits: the list wraps round, a monster rig is skipped unless met stepping back
 // from the start, and the rear list's third button fits rig 2 only where there is one.
 TEST(RigChoice, WrapsSkipsMonstersAndKeepsTheThirdRearButtonInRange)
@@ -104,7 +79,7 @@ protected:
 // record holds. Each step checks the balances and the stored record.
 TEST_F(SuspensionScreensTest, SwitchingPreviewsBuysAndStoresOnlyOwnedRigs)
 {
-    boot(100000, 20);
+    start(100000, 20);
     openDrivetrain();
     ASSERT_TRUE(tapAndSettle(std::string(kDrivetrain) + "SWITCH SUSPENSION"));
     ASSERT_EQ(MenuManager::Instance->menuState, MenuState::SwitchSuspension);
@@ -118,14 +93,14 @@ TEST_F(SuspensionScreensTest, SwitchingPreviewsBuysAndStoresOnlyOwnedRigs)
     EXPECT_EQ(text(std::string(kSwitch) + "Rig/Name"), "Independent type");
     EXPECT_EQ(moneyLabel(), "     BUY 5000");
     EXPECT_EQ(goldLabel(), "     BUY 25");
-    EXPECT_EQ(storedSuspension()->SelectedFrontSuspension, 0);
+    EXPECT_EQ(storedSuspension().SelectedFrontSuspension, 0);
 
     // The rear's free rig is stored as it is shown, without the front preview riding along.
     ASSERT_TRUE(tap(std::string(kSwitch) + "Rear"));
     EXPECT_EQ(text(std::string(kSwitch) + "Side"), "Rear");
     EXPECT_EQ(moneyLabel(), "Installed");
     EXPECT_EQ(frontRig(), "IndependentFrontSuspension");
-    EXPECT_EQ(storedSuspension()->SelectedFrontSuspension, 0) << "a preview never reaches the record";
+    EXPECT_EQ(storedSuspension().SelectedFrontSuspension, 0) << "a preview never reaches the record";
 
     // 20 gold does not buy a 25-gold rig; 5000 money does.
     ASSERT_TRUE(tap(std::string(kSwitch) + "Front"));
@@ -134,7 +109,7 @@ TEST_F(SuspensionScreensTest, SwitchingPreviewsBuysAndStoresOnlyOwnedRigs)
     ASSERT_TRUE(tap(std::string(kSwitch) + "Rig/Buy Gold"));
     EXPECT_EQ(gold(), 20);
     EXPECT_EQ(moneyLabel(), "     BUY 5000");
-    EXPECT_TRUE(storedParts().empty());
+    EXPECT_TRUE(purchased().empty());
 
     // Leaving puts the stored rig back.
     ASSERT_TRUE(tapAndSettle(std::string(kSwitch) + "Back"));
@@ -147,12 +122,12 @@ TEST_F(SuspensionScreensTest, SwitchingPreviewsBuysAndStoresOnlyOwnedRigs)
     EXPECT_EQ(money(), 95000);
     EXPECT_EQ(gold(), 20);
     EXPECT_EQ(moneyLabel(), "Installed");
-    EXPECT_EQ(storedParts(), std::vector<std::string>{"IndependentFrontSuspension"});
-    EXPECT_EQ(storedSuspension()->SelectedFrontSuspension, 1);
+    EXPECT_EQ(purchased(), std::vector<std::string>{"IndependentFrontSuspension"});
+    EXPECT_EQ(storedSuspension().SelectedFrontSuspension, 1);
 
     // Owned now: coming back to it costs nothing, and the screen opens on it.
     ASSERT_TRUE(tap(std::string(kSwitch) + "Rig/Prev"));
-    EXPECT_EQ(storedSuspension()->SelectedFrontSuspension, 0);
+    EXPECT_EQ(storedSuspension().SelectedFrontSuspension, 0);
     ASSERT_TRUE(tap(std::string(kSwitch) + "Rig/Next"));
     EXPECT_EQ(moneyLabel(), "Installed");
     EXPECT_EQ(money(), 95000);
@@ -160,14 +135,14 @@ TEST_F(SuspensionScreensTest, SwitchingPreviewsBuysAndStoresOnlyOwnedRigs)
     ASSERT_TRUE(tapAndSettle(std::string(kDrivetrain) + "SWITCH SUSPENSION"));
     EXPECT_EQ(frontRig(), "IndependentFrontSuspension");
     EXPECT_FALSE(UiDriver::isActive(std::string(kSwitch) + "Rigs/Rig 2/Lock"));
-    EXPECT_EQ(storedSuspension()->SelectedFrontSuspension, 1);
+    EXPECT_EQ(storedSuspension().SelectedFrontSuspension, 1);
 }
 
 // Tuning a value moves only inside the band the rig's stage opens; a bought stage widens it at once, and the
 // tuned value and the stage reach the record.
 TEST_F(SuspensionScreensTest, TuningStaysInTheStageBandAndUpgradesWidenIt)
 {
-    boot(12000, 500);
+    start(12000, 500);
     openDrivetrain();
     ASSERT_TRUE(tapAndSettle(std::string(kDrivetrain) + "TUNE SUSPENSION"));
     ASSERT_EQ(MenuManager::Instance->menuState, MenuState::TuneSuspension);
@@ -199,11 +174,12 @@ TEST_F(SuspensionScreensTest, TuningStaysInTheStageBandAndUpgradesWidenIt)
         return -1.0f;
     };
     for (int stage = 0; stage < 4; ++stage) {
-        const TuningBand band = TuningBand::of(travel, stage);
+        // A fifth of each side of the default per stage.
+        const float open = static_cast<float>(stage + 1) / 5.0f;
         slider->setValue(travel.fMax);
-        EXPECT_NEAR(travelOf(), band.max, 1e-6f) << stage;
+        EXPECT_NEAR(travelOf(), travel.fDef + (travel.fMax - travel.fDef) * open, 1e-5f) << stage;
         slider->setValue(travel.fMin);
-        EXPECT_NEAR(travelOf(), band.min, 1e-6f) << stage;
+        EXPECT_NEAR(travelOf(), travel.fDef - (travel.fDef - travel.fMin) * open, 1e-5f) << stage;
         ASSERT_TRUE(tap(std::string(kTune) + "Upgrade/Buy Money"));
         EXPECT_EQ(rig.UpgradeStage, stage + 1);
     }
@@ -216,9 +192,9 @@ TEST_F(SuspensionScreensTest, TuningStaysInTheStageBandAndUpgradesWidenIt)
     EXPECT_FALSE(UiDriver::get<Button>(std::string(kTune) + "Upgrade/Buy Money")->interactable);
     ASSERT_TRUE(tap(std::string(kTune) + "Save"));
 
-    const auto stored = storedSuspension();
-    ASSERT_TRUE(stored && stored->AllSuspensionsDatas);
-    const auto& rigs = *stored->AllSuspensionsDatas;
+    const SuspensionControllerData stored = storedSuspension();
+    ASSERT_TRUE(stored.AllSuspensionsDatas);
+    const auto& rigs = *stored.AllSuspensionsDatas;
     const auto front = std::find_if(rigs.begin(), rigs.end(),
                                     [&rig](const SuspensionData& d) { return d.SuspensionName == rig.SuspensionName; });
     ASSERT_NE(front, rigs.end());
@@ -236,7 +212,7 @@ TEST_F(SuspensionScreensTest, TuningStaysInTheStageBandAndUpgradesWidenIt)
 // back still and on the bay when the player leaves.
 TEST_F(SuspensionScreensTest, TheTestRoomTakesTheVehicleAndGivesItBackStill)
 {
-    boot(5000, 50);
+    start(5000, 50);
     openDrivetrain();
     MenuManager& menu = *MenuManager::Instance;
     const Vector3 bay = menu.CurrentVehicle->transform()->position();

@@ -1,10 +1,14 @@
 #include "vehicle/suspension/SuspensionTestRoomController.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/TextFormat.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/RigidBody.h"
 #include "vehicle/physics/CarController1.h"
+
+#include <string>
 
 using namespace engine;
 
@@ -99,6 +103,8 @@ void SuspensionTestRoomController::StartTest()
             if (tile)
                 tile->setActive(k == TerrainPattern);
     TestStarted = true;
+    Log::info("Test room: pattern " + std::to_string(TerrainPattern) + " at " + text::formatGeneral(MoveSpeed) +
+              " m/s");
     if (CarPositionPoint2) {
         car->transform()->setPosition(CarPositionPoint2->position());
         car->transform()->setRotation(CarPositionPoint2->rotation());
