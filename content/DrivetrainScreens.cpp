@@ -96,7 +96,7 @@ void buildPower(MenuManager& menu, Transform* ui, PowerScreen& power)
 {
     Ref<PowerScreen> p = &power;
     RectTransform* panel = screen(menu, MenuState::Power, "Power", ui);
-    heading(panel->transform(), "PERFORMANCE", {0, -110}, {460, 70});
+    heading(panel->transform(), "PERFORMANCE", {0, -110}, {400, 70});
     Ref<MenuManager> m = &menu;
     back(panel->transform(), [m] {
         if (m)

@@ -218,9 +218,8 @@ void PowerScreen::enter(bool fromMainMenu)
     if (!fromMainMenu)
         return;
     show(DescriptionPanel, false);
+    // The screen's own stats panel is the vehicle's: the bars of its power, grip, weight and durability.
     show(StatsPanel, true);
-    if (menu)
-        show(menu->StatsPanel, true);
     UpdatePowerStats();
 }
 
