@@ -53,6 +53,8 @@ protected:
         engine::StoredSettings::current().setString(DailyReward::dailyLoginSavedDate,
                                                     DailyReward::formatDate(std::chrono::system_clock::now()));
         engine::StoredSettings::current().setString(DailyReward::recievedDailyReward, "true");
+        // A new player's first message leads to the dealership once closed; this player has seen it.
+        engine::StoredSettings::current().setInt(MenuManager::kFirstMessageKey, 1);
     }
 
     // The first start with these balances, then the menu scene.

@@ -14,13 +14,6 @@ protected:
     static constexpr const char* kMain = "Menu Canvas/Main Menu/";
     static constexpr const char* kMessage = "Menu Canvas/Message Box";
 
-    void SetUp() override
-    {
-        MenuSession::SetUp();
-        // The first message of a new player leads to the dealership once closed; this player has seen it.
-        engine::StoredSettings::current().setInt(MenuManager::kFirstMessageKey, 1);
-    }
-
     // The first start with `vehicle` as the starter and these balances; the menu opens with the first screen.
     static void start(int money, int gold, const std::string& vehicle = "Truck")
     {
