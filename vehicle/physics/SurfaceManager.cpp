@@ -16,6 +16,7 @@
 #include "platform/terrain/Terrain.h"
 #include "platform/terrain/TerrainCollider.h"
 #include "scenes/GameManager.h"
+#include "scenes/WeatherController.h"
 #include "vehicle/catalogue/BodyPartsSwitcher.h"
 #include "vehicle/catalogue/VehicleLoader.h"
 #include "vehicle/physics/CarController1.h"
@@ -500,8 +501,12 @@ int SurfaceManager::particleCount(const SurfaceMaterial& s, float slip, float sp
 {
     using P = SurfaceMaterial::ParticlesType;
     switch (s.particlesType) {
-    case P::MudPieces:
-        return slip > MudSlipThreshold ? static_cast<int>(slip * static_cast<float>(MudEmitStrength)) : 0;
+    case P::MudPieces: {
+        const int n = slip > MudSlipThreshold ? static_cast<int>(slip * static_cast<float>(MudEmitStrength)) : 0;
+        // Rain wets the mud: a fully overcast sky throws twice as much.
+        const WeatherController* weather = WeatherController::Instance();
+        return weather ? static_cast<int>((weather->overcast + 1.0f) * static_cast<float>(n)) : n;
+    }
     case P::SkidSmoke:
         return !tracked && slip > SkidSmokeSlipThreshold
                    ? static_cast<int>(slip * static_cast<float>(SkidSmokeEmitStrength))

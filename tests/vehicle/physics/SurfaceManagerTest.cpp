@@ -11,6 +11,7 @@
 #include "platform/terrain/Terrain.h"
 #include "platform/terrain/TerrainCollider.h"
 #include "scenes/GameManager.h"
+#include "scenes/WeatherController.h"
 #include "vehicle/catalogue/BodyPartsSwitcher.h"
 #include "vehicle/catalogue/VehicleLoader.h"
 #include "vehicle/physics/MudTerrain.h"
@@ -356,3 +357,26 @@ TEST_F(SurfaceManagerTest, StartUpTakesTheStoryTerrainMakesTheParticlesAndFindsT
 }
 
 } // namespace
+
+TEST_F(SurfaceManagerTest, MudThrowsItsPiecesPastTheSlipThresholdAndTwiceAsManyUnderAFullyOvercastSky)
+{
+    SurfaceMaterial mud;
+    mud.particlesType = SurfaceMaterial::ParticlesType::MudPieces;
+    struct Case
+    {
+        float slip;
+        int dry;
+        int overcast;
+    };
+    // Strength 3, threshold 0.3: slip 0.5 throws (int)1.5 = 1 piece, (int)(2 x 1) = 2 under full overcast.
+    for (const Case c : {Case{0.3f, 0, 0}, Case{0.5f, 1, 2}, Case{1.0f, 3, 6}}) {
+        SCOPED_TRACE(c.slip);
+        EXPECT_EQ(surfaces->particleCount(mud, c.slip, 0.0f, false), c.dry);
+    }
+    auto* weather = engine::GameObject::create("Weather")->addComponent<WeatherController>();
+    weather->overcast = 1.0f;
+    for (const Case c : {Case{0.3f, 0, 0}, Case{0.5f, 1, 2}, Case{1.0f, 3, 6}}) {
+        SCOPED_TRACE(c.slip);
+        EXPECT_EQ(surfaces->particleCount(mud, c.slip, 0.0f, false), c.overcast);
+    }
+}
