@@ -2,6 +2,7 @@
 
 #include "content/MenuLayout.h"
 #include "content/SuspensionTestRoom.h"
+#include "garage/DynoScreens.h"
 #include "garage/MenuManager.h"
 #include "garage/PowerScreen.h"
 #include "garage/SuspensionScreens.h"
@@ -190,7 +191,7 @@ void buildDrivetrainMenu(MenuManager& menu, Transform* ui, SuspensionScreens& sc
         if (m)
             m->LoadMainMenu();
     });
-    // The wheel and gearing screens keep their own ways in.
+    // The wheel, gearing and dyno screens keep their own ways in.
     const auto wheels = [](void (WheelAndGearTuning::*op)()) {
         return [op] {
             if (WheelAndGearTuning* tuning = WheelAndGearTuning::Instance.get())
@@ -203,7 +204,10 @@ void buildDrivetrainMenu(MenuManager& menu, Transform* ui, SuspensionScreens& sc
         {"TUNE WHEELS", wheels(&WheelAndGearTuning::Drivetrain_TuneWheels)},
         {"TEST SUSPENSION", on(s, &SuspensionScreens::Drivetrain_TestSuspension)},
         {"TUNE GEARING", wheels(&WheelAndGearTuning::Drivetrain_TuneGearing)},
-        {"DYNO", on(s, &SuspensionScreens::Drivetrain_DynoTest)}};
+        {"DYNO", [] {
+             if (DynoScreens* dyno = DynoScreens::Instance.get())
+                 dyno->Drivetrain_DynoTest();
+         }}};
     float y = -200;
     for (const auto& [text, click] : entries) {
         button(box(text, panel->transform(), {1, 1}, {-40, y}, {380, 74}), text, slateLight, 28, click);

@@ -17,6 +17,30 @@ enum class VehicleType
     Trailer = 7
 };
 
+// The kind's name as the menu shows it and the logs write it.
+constexpr const char* vehicleTypeName(VehicleType type)
+{
+    switch (type) {
+    case VehicleType::Any:
+        return "Any";
+    case VehicleType::Truck:
+        return "Truck";
+    case VehicleType::ATV:
+        return "ATV";
+    case VehicleType::SideBySide:
+        return "SideBySide";
+    case VehicleType::Crawler:
+        return "Crawler";
+    case VehicleType::Bike:
+        return "Bike";
+    case VehicleType::TurnKey:
+        return "TurnKey";
+    case VehicleType::Trailer:
+        return "Trailer";
+    }
+    return "?";
+}
+
 } // namespace CustomVP
 
 enum class PartType

@@ -57,29 +57,6 @@ int fieldValue(std::string_view field)
     return error == std::errc() && end == field.data() + field.size() ? value : 0;
 }
 
-const char* vehicleTypeName(CustomVP::VehicleType type)
-{
-    switch (type) {
-    case CustomVP::VehicleType::Any:
-        return "Any";
-    case CustomVP::VehicleType::Truck:
-        return "Truck";
-    case CustomVP::VehicleType::ATV:
-        return "ATV";
-    case CustomVP::VehicleType::SideBySide:
-        return "SideBySide";
-    case CustomVP::VehicleType::Crawler:
-        return "Crawler";
-    case CustomVP::VehicleType::Bike:
-        return "Bike";
-    case CustomVP::VehicleType::TurnKey:
-        return "TurnKey";
-    case CustomVP::VehicleType::Trailer:
-        return "Trailer";
-    }
-    return "Truck";
-}
-
 } // namespace
 
 const char* FieldFind::nameOfHunt(int hunt)

@@ -74,29 +74,6 @@ const char* kindName(K kind)
     return "?";
 }
 
-const char* vehicleTypeName(VehicleType type)
-{
-    switch (type) {
-    case VehicleType::Any:
-        return "Any";
-    case VehicleType::Truck:
-        return "Truck";
-    case VehicleType::ATV:
-        return "ATV";
-    case VehicleType::SideBySide:
-        return "SideBySide";
-    case VehicleType::Crawler:
-        return "Crawler";
-    case VehicleType::Bike:
-        return "Bike";
-    case VehicleType::TurnKey:
-        return "TurnKey";
-    case VehicleType::Trailer:
-        return "Trailer";
-    }
-    return "?";
-}
-
 bool tracksFitted(const SuspensionController* suspension)
 {
     return suspension && suspension->FrontWheelsControls.TankTracks;

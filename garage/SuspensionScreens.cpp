@@ -20,7 +20,6 @@
 #include "vehicle/catalogue/Suspensions.h"
 #include "vehicle/catalogue/VehicleDataManager.h"
 #include "vehicle/physics/CarController1.h"
-#include "vehicle/physics/TankController.h"
 #include "vehicle/suspension/AdjustmentSlider.h"
 #include "vehicle/suspension/MonsterSuspension.h"
 #include "vehicle/suspension/Suspension.h"
@@ -171,29 +170,6 @@ void SuspensionScreens::Drivetrain_TestSuspension()
 {
     if (menu)
         menu->BeginTransition(MenuState::TestSuspension, true, false);
-}
-
-void SuspensionScreens::Drivetrain_DynoTest()
-{
-    if (!menu)
-        return;
-    if (menu->CurrentVehicle && menu->CurrentVehicle->gameObject()->getComponent<CustomVP::TankController>()) {
-        menu->ShowMessage("Can't dyno test this!", true);
-        return;
-    }
-    menu->BeginTransition(MenuState::Dyno, true, false);
-}
-
-void SuspensionScreens::Drivetrain_BuyDynoRuns()
-{
-    if (menu)
-        menu->BeginTransition(MenuState::BuyingDynoRuns, false, false);
-}
-
-void SuspensionScreens::Drivetrain_DynoResult()
-{
-    if (menu)
-        menu->BeginTransition(MenuState::DynoResult, true, false);
 }
 
 void SuspensionScreens::enterTestRoom()

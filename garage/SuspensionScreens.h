@@ -89,9 +89,6 @@ public:
     void Drivetrain_SwitchSuspension();
     void Drivetrain_TuneSuspension();
     void Drivetrain_TestSuspension();
-    void Drivetrain_DynoTest();
-    void Drivetrain_BuyDynoRuns();
-    void Drivetrain_DynoResult();
 
     // Switching rigs.
     void ChangeSuspensionSide(Side side);
