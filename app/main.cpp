@@ -32,7 +32,7 @@ namespace {
 
 constexpr const char* usage =
     "usage: offroad [--headless] [--frames N] [--screenshot FILE] [--data-dir DIR] "
-    "[--services URL] [--scene NAME] [--input-script FILE] [--window WxH] [--weather dry|rain]\n"
+    "[--services URL] [--scene NAME] [--input-script FILE] [--window WxH] [--weather dry|rain] [--draw-last N]\n"
     "  --headless         no window, no sound: a fixed frame time and scripted input\n"
     "  --frames N         stop after N frames\n"
     "  --screenshot FILE  save the picture of the last of --frames N as a PNG\n"
@@ -41,7 +41,8 @@ constexpr const char* usage =
     "  --scene NAME       start in the scene NAME instead of the boot scene, for example \"Freemode Jungle\"\n"
     "  --input-script FILE  play the keys and touches written in FILE, at a fixed frame time\n"
     "  --window WxH       open the window W by H pixels (default 1280x720), as on a phone of that screen\n"
-    "  --weather dry|rain start the driving scenes dry or in rain instead of at random; it still changes later\n";
+    "  --weather dry|rain start the driving scenes dry or in rain instead of at random; it still changes later\n"
+    "  --draw-last N      of --frames, draw only the last N: the frames before them run their updates only\n";
 
 struct Options
 {
@@ -57,6 +58,8 @@ struct Options
     int windowWidth = 1280;
     int windowHeight = 720;
     std::string weather;
+    // 0: every frame is drawn.
+    int drawLast = 0;
 };
 
 enum class Parsed
@@ -69,6 +72,23 @@ enum class Parsed
     // A value it cannot use, with its own error line: exit 2.
     Refused
 };
+
+// Reads a count of frames, at least 1; false with the option's error line when the text is not one.
+bool count(std::string_view option, const std::string& text, int& into)
+{
+    const std::string name(option);
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), into);
+    if (error == std::errc::result_out_of_range && !text.starts_with('-')) {
+        engine::Log::error(name + " " + text + " is too large: at most " +
+                           std::to_string(std::numeric_limits<int>::max()));
+        return false;
+    }
+    if (error != std::errc() || end != text.data() + text.size() || into < 1) {
+        engine::Log::error(name + " needs a whole number of at least 1, not " + text);
+        return false;
+    }
+    return true;
+}
 
 Parsed parse(int argc, char** argv, Options& options)
 {
@@ -88,19 +108,11 @@ Parsed parse(int argc, char** argv, Options& options)
         std::string text;
         if (arg == "--headless") {
             options.headless = true;
-        } else if (arg == "--frames") {
+        } else if (arg == "--frames" || arg == "--draw-last") {
             if (!value(text))
                 return missing();
-            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), options.frames);
-            if (error == std::errc::result_out_of_range && !text.starts_with('-')) {
-                engine::Log::error("--frames " + text + " is too large: at most " +
-                                   std::to_string(std::numeric_limits<int>::max()));
+            if (!count(arg, text, arg == "--frames" ? options.frames : options.drawLast))
                 return Parsed::Refused;
-            }
-            if (error != std::errc() || end != text.data() + text.size() || options.frames < 1) {
-                engine::Log::error("--frames needs a whole number of at least 1, not " + text);
-                return Parsed::Refused;
-            }
         } else if (arg == "--screenshot") {
             if (!value(options.screenshot))
                 return missing();
@@ -144,6 +156,10 @@ Parsed parse(int argc, char** argv, Options& options)
             std::cerr << "offroad: unknown option " << arg << "\n";
             return Parsed::Usage;
         }
+    }
+    if (options.drawLast > 0 && options.frames == 0) {
+        engine::Log::error("--draw-last needs --frames: the last frames are counted from the end of the run");
+        return Parsed::Refused;
     }
     if (options.services.empty())
         if (const char* fromEnvironment = std::getenv("MUDROCK_SERVICES"))
@@ -264,11 +280,15 @@ int main(int argc, char** argv)
 
     engine::FrameLoopOptions loop;
     loop.maxFrames = options.frames;
-    // A scripted run steps a fixed frame time too, so the same script drives the same way however fast it draws.
-    loop.fixedFrameTime = options.headless || !options.inputScript.empty();
+    // A scripted run steps a fixed frame time too, so the same script drives the same way however fast it draws; so
+    // does a run that draws only its last frames, whose picture is then the one every frame drawn would end on.
+    loop.fixedFrameTime = options.headless || !options.inputScript.empty() || options.drawLast > 0;
     if (!options.screenshot.empty() && options.frames == 0)
         engine::Log::warning("--screenshot is taken after the last of --frames N: none will be taken");
+    // The frames before the drawn ones cost what headless frames do; the picture is made by the last.
+    const int firstDrawn = options.drawLast > 0 ? options.frames - options.drawLast + 1 : 1;
     loop.beforeFrame = [&](int frame) {
+        graphics->setDrawing(frame >= firstDrawn);
         script.play(frame, input);
         if (!options.screenshot.empty() && frame == options.frames)
             graphics->requestScreenshot(options.screenshot);

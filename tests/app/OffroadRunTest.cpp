@@ -102,6 +102,8 @@ TEST_F(OffroadRun, OptionsAndTroublesGiveOneClearLine)
         {"--screenshot --headless", 2, "--screenshot needs a value\nusage: offroad"},
         {"--headless --frames 99999999999", 2, "--frames 99999999999 is too large"},
         {"--headless --weather snow", 2, "--weather needs dry or rain, not snow"},
+        {"--headless --frames 9 --draw-last 0", 2, "--draw-last needs a whole number of at least 1, not 0"},
+        {"--headless --draw-last 3", 2, "--draw-last needs --frames"},
         // The view scene, whose start prints nothing of its own.
         {"--scene View --headless --frames 2 --services http://127.0.0.1:9", 0,
          "warning: The online services at http://127.0.0.1:9 do not answer: playing offline\n"
@@ -257,8 +259,10 @@ TEST_F(OffroadRun, ScreenshotOfTheFreeRoamDriveShowsTheHudAndTheTruckMoving)
     const std::string prefix =
         "xvfb-run -a -n " + display + " -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null";
     const std::string drive = "--scene 'Freemode Jungle' --weather dry --input-script '" + file("drive.txt") + "'";
-    ASSERT_EQ(run(prefix, drive + " --frames 10 --screenshot '" + file("start.png") + "'"), 0) << printed();
-    ASSERT_EQ(run(prefix, drive + " --frames 200 --screenshot '" + file("drive.png") + "'"), 0) << printed();
+    ASSERT_EQ(run(prefix, drive + " --frames 10 --draw-last 3 --screenshot '" + file("start.png") + "'"), 0)
+        << printed();
+    ASSERT_EQ(run(prefix, drive + " --frames 200 --draw-last 3 --screenshot '" + file("drive.png") + "'"), 0)
+        << printed();
     EXPECT_GT(drivenMetres(printed()), 8.0f) << printed();
 
     Texture2D start, driven;
@@ -365,11 +369,11 @@ void OffroadRun::checkMenuPicture(int width, int height)
         std::ofstream script(file("menu.txt"));
         script << "230 touch 0 down " << okX << " " << okY << "\n231 touch 0 up " << okX << " " << okY << "\n";
     }
-    ASSERT_EQ(
-        run("xvfb-run -a -n " + display + " -s '-screen 0 " + size +
-                "x24' env LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null",
-            "--window " + size + " --input-script '" + file("menu.txt") + "' --frames 260 --screenshot '" + shot + "'"),
-        0);
+    ASSERT_EQ(run("xvfb-run -a -n " + display + " -s '-screen 0 " + size +
+                      "x24' env LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null",
+                  "--window " + size + " --input-script '" + file("menu.txt") +
+                      "' --frames 260 --draw-last 3 --screenshot '" + shot + "'"),
+              0);
     EXPECT_NE(printed().find("Menu: main menu"), std::string::npos) << printed();
     Texture2D picture;
     ASSERT_TRUE(picture.loadFile(shot));
@@ -435,7 +439,7 @@ TEST_F(OffroadRun, ScreenshotOfTheTruckRepaintedInThePaintShop)
     const std::string display = std::to_string(100 + (::getpid() + 4100) % 5000);
     ASSERT_EQ(
         run("xvfb-run -a -n " + display + " -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null",
-            "--input-script '" + file("paint.txt") + "' --frames 380 --screenshot '" + shot + "'"),
+            "--input-script '" + file("paint.txt") + "' --frames 380 --draw-last 3 --screenshot '" + shot + "'"),
         0)
         << printed();
     Texture2D picture;
@@ -464,8 +468,8 @@ TEST_F(OffroadRun, ScreenshotOfTheFirstDriveFromTheGarage)
     const std::string display = std::to_string(100 + (::getpid() + 3700) % 5000);
     ASSERT_EQ(
         run("xvfb-run -a -n " + display + " -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null",
-            "--weather dry --input-script '" + file("play.txt") + "' --frames 560 --screenshot '" + file("play.png") +
-                "'"),
+            "--weather dry --input-script '" + file("play.txt") + "' --frames 560 --draw-last 3 --screenshot '" +
+                file("play.png") + "'"),
         0)
         << printed();
     EXPECT_NE(printed().find("Menu: driving Truck (Vehicle_"), std::string::npos) << printed();

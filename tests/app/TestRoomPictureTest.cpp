@@ -45,8 +45,8 @@ TEST(TestRoomPicture, TheTruckRidesTheWhoopsInTheTestRoom)
     const std::string display = std::to_string(100 + (::getpid() + 4100) % 5000);
     const std::string command =
         "xvfb-run -a -n " + display + " -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null '" +
-        OFFROAD_PATH "' --input-script '" + file("room.txt") + "' --frames 480 --screenshot '" + file("room.png") +
-        "' --data-dir '" + file("data") + "' > '" + file("log.txt") + "' 2>&1";
+        OFFROAD_PATH "' --input-script '" + file("room.txt") + "' --frames 480 --draw-last 3 --screenshot '" +
+        file("room.png") + "' --data-dir '" + file("data") + "' > '" + file("log.txt") + "' 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream log(file("log.txt"));
     const std::string printed((std::istreambuf_iterator<char>(log)), {});
