@@ -39,7 +39,8 @@ constexpr const char* usage =
     "  --data-dir DIR     keep the saved game, settings and game.log in DIR\n"
     "  --services URL     use the online services hosted at URL\n"
     "  --scene NAME       start in the scene NAME instead of the boot scene, for example \"Freemode Jungle\"\n"
-    "  --input-script FILE  play the keys and touches written in FILE, at a fixed frame time\n"
+    "  --input-script FILE  play the keys and touches written in FILE, at a fixed frame time; its quit line\n"
+    "                     ends the run after that frame\n"
     "  --window WxH       open the window W by H pixels (default 1280x720), as on a phone of that screen\n"
     "  --weather dry|rain start the driving scenes dry or in rain instead of at random; it still changes later\n"
     "  --draw-last N      of --frames, draw only the last N: the frames before them run their updates only\n";
@@ -262,7 +263,8 @@ int main(int argc, char** argv)
     }
     if (options.headless) {
         graphics = engine::Graphics::headless();
-        if (options.frames == 0)
+        // A script that ends the run with its quit line sets the length; otherwise a headless run is short.
+        if (options.frames == 0 && script.quitFrame() == 0)
             options.frames = 60;
     }
     graphics->attach();
@@ -292,6 +294,11 @@ int main(int argc, char** argv)
         script.play(frame, input);
         if (!options.screenshot.empty() && frame == options.frames)
             graphics->requestScreenshot(options.screenshot);
+    };
+    // A script's quit line stops the game after its frame as closing the window does.
+    loop.afterFrame = [&](int frame) {
+        if (script.quitsAfter(frame) && !runtime.quitRequested())
+            runtime.applicationQuit();
     };
     const int ran = engine::runFrameLoop(*graphics, loop);
     // A run that ends on its frame count quits as a closed window does: every component hears it.

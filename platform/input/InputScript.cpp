@@ -76,10 +76,8 @@ bool finiteNumber(const std::string& word, float& value)
 }
 
 // One line's event; an empty error means it read.
-std::string readEvent(std::istringstream& words, InputEvent& event)
+std::string readEvent(const std::string& kind, std::istringstream& words, InputEvent& event)
 {
-    std::string kind;
-    words >> kind;
     if (kind == "key") {
         std::string name, state;
         words >> name >> state;
@@ -111,7 +109,7 @@ std::string readEvent(std::istringstream& words, InputEvent& event)
         event = touch;
         return {};
     }
-    return "no event called '" + kind + "' (key or touch)";
+    return "no event called '" + kind + "' (key, touch or quit)";
 }
 
 } // namespace
@@ -119,6 +117,7 @@ std::string readEvent(std::istringstream& words, InputEvent& event)
 bool InputScript::parse(const std::string& text, std::string& error)
 {
     steps_.clear();
+    quitFrame_ = 0;
     std::istringstream lines(text);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
@@ -132,7 +131,11 @@ bool InputScript::parse(const std::string& text, std::string& error)
             error = "line " + std::to_string(number) + ": a step starts with its frame number (1 or more)";
             return false;
         }
-        const std::string problem = readEvent(words, step.event);
+        std::string kind;
+        words >> kind;
+        // A quit line ends the run after its frame; the earliest one counts.
+        const bool quits = kind == "quit";
+        const std::string problem = quits ? std::string() : readEvent(kind, words, step.event);
         std::string extra;
         if (problem.empty() && (words >> extra)) {
             error = "line " + std::to_string(number) + ": '" + extra + "' after the event";
@@ -142,7 +145,10 @@ bool InputScript::parse(const std::string& text, std::string& error)
             error = "line " + std::to_string(number) + ": " + problem;
             return false;
         }
-        steps_.push_back(std::move(step));
+        if (quits)
+            quitFrame_ = quitFrame_ == 0 ? step.frame : std::min(quitFrame_, step.frame);
+        else
+            steps_.push_back(std::move(step));
     }
     // Frames in order; steps of one frame keep the order written.
     std::stable_sort(steps_.begin(), steps_.end(), [](const Step& a, const Step& b) { return a.frame < b.frame; });

@@ -17,6 +17,7 @@ class InputSystem;
 //     20  touch 0 move 1180 140
 //     250 touch 0 up 1180 140
 //     300 key W up
+//     900 quit                      the run stops after this frame, as when the window is closed
 //
 // Keys take the names of KeyCode (W, Space, LeftShift, UpArrow, Alpha2, F11, ...). Blank lines and text after '#'
 // are skipped.
@@ -36,9 +37,13 @@ public:
     // Queues the events of this frame, in the order the script gives them.
     void play(int frame, InputSystem& input) const;
     const std::vector<Step>& steps() const { return steps_; }
+    // The frame after which the script ends the run (the earliest quit line); 0 when it never does.
+    int quitFrame() const { return quitFrame_; }
+    bool quitsAfter(int frame) const { return quitFrame_ > 0 && frame >= quitFrame_; }
 
 private:
     std::vector<Step> steps_;
+    int quitFrame_ = 0;
 };
 
 } // namespace engine

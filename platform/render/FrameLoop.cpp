@@ -24,6 +24,8 @@ int runFrameLoop(Graphics& graphics, const FrameLoopOptions& options)
             options.beforeFrame(frames + 1);
         runtime.step(frameTime);
         ++frames;
+        if (options.afterFrame)
+            options.afterFrame(frames);
         if (options.fixedFrameTime)
             continue;
         const int target = Device::targetFrameRate();

@@ -15,6 +15,8 @@ struct FrameLoopOptions
     float frameTime = 1.0f / 60.0f;
     // Runs before each frame with the number the frame will have (1 first).
     std::function<void(int frame)> beforeFrame;
+    // Runs after each frame with its number; it may end the run (Runtime::applicationQuit).
+    std::function<void(int frame)> afterFrame;
 };
 
 // Drives the current runtime frame after frame. Windowed, a frame never lasts less than the device's target

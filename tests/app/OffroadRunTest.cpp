@@ -244,6 +244,16 @@ TEST_F(OffroadRun, HeadlessFreeRoamDrivesOnTheGasPedal)
     EXPECT_NE(printed().find("--input-script: line 1: a touch goes down, moves or goes up, not 'press'"),
               std::string::npos)
         << printed();
+
+    // A script's quit line sets how long a headless run lasts, and the game quits as a closed window does.
+    {
+        std::ofstream script(file("quit.txt"));
+        script << pressFrame << " touch 0 down " << gasX << " " << gasY << "\n90 quit\n";
+    }
+    ASSERT_EQ(run(headless, "--headless --scene 'Freemode Jungle' --input-script '" + file("quit.txt") + "'"), 0)
+        << printed();
+    EXPECT_NE(printed().find("ran 90 frames headless"), std::string::npos) << printed();
+    EXPECT_NE(printed().find(" ends at "), std::string::npos) << printed();
 }
 
 // The driving picture under a virtual display: a finger holds the gas for a few seconds. The picture shows the HUD

@@ -64,8 +64,10 @@ TEST(InputScript, BadLinesAreRefusedWithTheirNumber)
         {"4 touch 0 tap 1 2", "line 1: a touch goes down, moves or goes up, not 'tap'"},
         {"4 touch 0 down 1", "line 1: a touch needs its x and y in pixels"},
         {"4 touch 0 down nan 2", "line 1: a touch needs its x and y in pixels"},
-        {"4 tilt 0.3", "line 1: no event called 'tilt' (key or touch)"},
+        {"4 tilt 0.3", "line 1: no event called 'tilt' (key, touch or quit)"},
         {"4 key W down now", "line 1: 'now' after the event"},
+        {"4 quit now", "line 1: 'now' after the event"},
+        {"quit", "line 1: a step starts with its frame number (1 or more)"},
     };
     for (const Case& c : cases) {
         InputScript script;
@@ -80,6 +82,21 @@ TEST(InputScript, BadLinesAreRefusedWithTheirNumber)
     // Every key name KeyCode spells reads.
     for (const char* key : {"A", "Z", "Alpha0", "Alpha9", "Space", "LeftShift", "UpArrow", "F1", "F12"})
         EXPECT_TRUE(script.parse(std::string("1 key ") + key + " down", error)) << key << ": " << error;
+}
+
+// A quit line is no input: it marks the frame after which the run ends, the earliest one when there are several.
+TEST(InputScript, TheEarliestQuitLineEndsTheRun)
+{
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse("5 key W down\n900 quit  # the day is paid\n600 quit\n", error)) << error;
+    EXPECT_EQ(script.steps().size(), 1u);
+    EXPECT_EQ(script.quitFrame(), 600);
+    EXPECT_FALSE(script.quitsAfter(599));
+    EXPECT_TRUE(script.quitsAfter(600));
+    ASSERT_TRUE(script.parse("5 key W down\n", error));
+    EXPECT_EQ(script.quitFrame(), 0);
+    EXPECT_FALSE(script.quitsAfter(100000));
 }
 
 } // namespace
