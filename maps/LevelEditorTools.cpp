@@ -1,5 +1,6 @@
 #include "maps/LevelEditorTools.h"
 
+#include "core/MudStamp.h"
 #include "maps/PlacementSettings.h"
 #include "maps/Prop.h"
 #include "platform/core/Content.h"
@@ -12,7 +13,6 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture2D.h"
 #include "platform/terrain/Terrain.h"
-#include "vehicle/physics/MudStamp.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/MapRecords.h"
 #include "maps/LevelEditorResources.h"
-#include "maps/MapRecords.h"
 #include "platform/core/Color.h"
 #include "platform/core/Random.h"
 #include "platform/core/Vector3.h"

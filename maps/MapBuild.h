@@ -1,6 +1,6 @@
 #pragma once
 
-#include "maps/MapText.h"
+#include "core/MapText.h"
 
 #include <functional>
 #include <string>

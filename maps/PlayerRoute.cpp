@@ -1,7 +1,7 @@
 #include "maps/PlayerRoute.h"
 
+#include "core/MapRecords.h"
 #include "maps/LevelEditorTools.h"
-#include "maps/MapRecords.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"

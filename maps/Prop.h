@@ -1,6 +1,6 @@
 #pragma once
 
-#include "maps/MapRecords.h"
+#include "core/MapRecords.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Vector3.h"

@@ -1,7 +1,7 @@
 #include "servers/MapStore.h"
 
+#include "core/MapText.h"
 #include "platform/core/TextFormat.h"
-#include "servers/MapTextCheck.h"
 
 #include <algorithm>
 #include <array>
@@ -109,26 +109,17 @@ std::string listField(std::string_view line)
     return out;
 }
 
-bool visible(std::string_view line)
+// The server stores only what the game's own reader takes, so a map the game cannot build is never listed or
+// served, and one it can is never refused.
+std::optional<MapHeader> readHeader(std::string_view text, const MapIdLimits& limits, std::string* problem)
 {
-    bool value = false;
-    return engine::text::parseBool(line, value) && value;
-}
-
-std::optional<MapHeader> readHeader(std::string_view text)
-{
-    if (mapTextProblem(text))
+    CommunityMap map;
+    if (const auto refused = MapText::read(text, limits, map)) {
+        if (problem)
+            *problem = *refused;
         return std::nullopt;
-    constexpr std::size_t headerLines = 5;
-    std::array<std::string_view, headerLines> lines;
-    for (auto& line : lines) {
-        const auto end = text.find('\n');
-        if (end == std::string_view::npos)
-            return std::nullopt;
-        line = text.substr(0, end);
-        text.remove_prefix(end + 1);
     }
-    return MapHeader{listField(lines[0]), listField(lines[1]), visible(lines[3]), listField(lines[4])};
+    return MapHeader{listField(map.mapName), listField(map.mapDescription), map.mapVisible, listField(map.author)};
 }
 
 std::optional<std::string> idsJson(const std::optional<std::vector<MapId>>& ids)
@@ -278,9 +269,9 @@ std::optional<std::string> MapStore::text(const MapId& id)
     });
 }
 
-MapChange MapStore::upload(const MapId& id, std::string_view text, const MapEditor& editor)
+MapChange MapStore::upload(const MapId& id, std::string_view text, const MapEditor& editor, std::string* problem)
 {
-    const auto header = readHeader(text);
+    const auto header = readHeader(text, limits_.mapIds, problem);
     if (!header)
         return MapChange::NotAMap;
     if (!editor.player)

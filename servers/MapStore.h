@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MapText.h"
 #include "servers/Database.h"
 #include "servers/MapId.h"
 
@@ -82,6 +83,8 @@ struct MapStoreLimits
 {
     std::int64_t mapsPerUploader = 500;
     std::int64_t maps = 200000;
+    // The asset table a map's ids are read against, as the game reads them.
+    MapIdLimits mapIds = MapText::GameTables;
 };
 
 // Community maps: each map's text byte for byte, the list fields taken from its first lines, its rating from the
@@ -104,7 +107,8 @@ public:
 
     MapPage page(const MapPageQuery& query);
     std::optional<std::string> text(const MapId& id);
-    MapChange upload(const MapId& id, std::string_view text, const MapEditor& editor);
+    // NotAMap when the game's map reader refuses the text; `problem`, when given, then says why.
+    MapChange upload(const MapId& id, std::string_view text, const MapEditor& editor, std::string* problem = nullptr);
     MapChange remove(const MapId& id, const MapEditor& editor);
     // amount is 1 or -1; a player's later vote on the same map replaces the earlier one.
     MapChange vote(const MapId& id, const std::string& playerId, int amount);

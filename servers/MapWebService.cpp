@@ -1,7 +1,6 @@
 #include "servers/MapWebService.h"
 
 #include "platform/core/TextFormat.h"
-#include "servers/MapTextCheck.h"
 #include "servers/ServiceHeaders.h"
 #include "servers/ServiceReply.h"
 
@@ -130,15 +129,13 @@ void MapWebService::upload(const httplib::Request& request, httplib::Response& r
         return reply(response, 400, "bad map id");
     if (file->content.size() > maxMapBytes_)
         return reply(response, 413, "map too large");
-    if (const auto problem = mapTextProblem(file->content))
-        return reply(response, 400, "not a map text: " + *problem);
-
-    switch (maps_.upload(*id, file->content, editorOf(request))) {
+    std::string problem;
+    switch (maps_.upload(*id, file->content, editorOf(request), &problem)) {
     case MapChange::Created:
     case MapChange::Replaced:
         return reply(response, 200, success);
     case MapChange::NotAMap:
-        return reply(response, 400, "not a map text");
+        return reply(response, 400, "not a map text: " + problem);
     case MapChange::NotLoggedIn:
         return reply(response, 401, "log in to upload maps");
     case MapChange::Full:

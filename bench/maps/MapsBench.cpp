@@ -2,9 +2,9 @@
 // seconds per stage of the build and in all (goal under 1.5 s), and how fast the map-text reader reads (MB/s).
 
 #include "content/ContentCatalog.h"
+#include "core/MapText.h"
 #include "maps/LevelEditorTools.h"
 #include "maps/MapBuild.h"
-#include "maps/MapText.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"

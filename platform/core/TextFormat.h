@@ -66,5 +66,7 @@ bool hasUtf8Bom(std::string_view text);
 std::string_view stripUtf8Bom(std::string_view text);
 // Puts the mark in front unless the text already starts with it.
 std::string withUtf8Bom(std::string_view text);
+// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
+bool isUtf8(std::string_view text);
 
 } // namespace engine::text

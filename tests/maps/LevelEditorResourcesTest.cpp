@@ -1,4 +1,5 @@
 #include "content/ContentCatalog.h"
+#include "core/MapText.h"
 #include "maps/LevelEditorTools.h"
 #include "maps/PlayerRoute.h"
 #include "maps/Prop.h"
@@ -18,6 +19,8 @@ TEST(LevelEditorResources, EveryTemplateDrawsAndCollidesAndEveryIdFits)
     Runtime runtime;
     const std::shared_ptr<LevelEditorResources> r = LevelEditorTools::editorResources();
     ASSERT_TRUE(r);
+    // The map server holds uploads to the tables the game ships.
+    EXPECT_EQ(r->limits(), MapText::GameTables);
     ASSERT_GE(r->propsDictionary.size(), 10u);
     for (const Ref<GameObject>& t : r->propsDictionary) {
         ASSERT_TRUE(t);

@@ -196,6 +196,30 @@ TEST_F(MapWebServiceTest, MapTextsAreCheckedWhole)
             text += "12|1.5|3.25|0|0|90|0|1|1|1\n";
         return text + "0\n";
     };
+    // The text with its section counts 19 (mud) and 20 (stamps) replaced and their lines put in.
+    const auto withSections = [&](const std::vector<std::string>& mud, const std::vector<std::string>& stamps) {
+        auto lines = engine::text::split(full, '\n');
+        std::string text;
+        for (std::size_t i = 0; i < 19; ++i)
+            text += lines[i] + '\n';
+        text += std::to_string(mud.size()) + "\n";
+        for (const auto& l : mud)
+            text += l + '\n';
+        text += std::to_string(stamps.size()) + "\n";
+        for (const auto& l : stamps)
+            text += l + '\n';
+        return text + "0\n0\n0\n";
+    };
+    const auto withMud = [&](const std::string& line) { return withSections({line}, {}); };
+    const auto withStamps = [&](int count, const std::string& line) {
+        return withSections({}, std::vector<std::string>(static_cast<std::size_t>(count), line));
+    };
+    const auto crlf = [](const std::string& text) {
+        std::string out;
+        for (const char c : text)
+            out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        return out;
+    };
     const std::vector<std::tuple<const char*, std::string, bool>> cases{
         {"the whole text", full, true},
         {"readers' number forms", withLine(7, " 0,5 "), true},
@@ -216,6 +240,19 @@ TEST_F(MapWebServiceTest, MapTextsAreCheckedWhole)
         {"a slot with a bad bool", withLine(16, "-1|0|maybe"), false},
         {"an ignored id that is not an int", withLine(18, "3|x|"), false},
         {"a name that is not UTF-8", withLine(0, "Mud \xC0\xAF"), false},
+        // What the game's reader refuses is never stored, and what it reads is never refused.
+        {"lines ended by CR LF", crlf(full), true},
+        {"a bumps strength that is not a number", withLine(7, "nan"), false},
+        {"an infinite tree density", withLine(9, "inf"), false},
+        {"an infinite slot density", withLine(16, "0|-inf|False"), false},
+        {"terrain size 0", withLine(6, "0"), false},
+        {"terrain size 100,000", withLine(6, "100000"), false},
+        {"main layer 999", withLine(14, "999"), false},
+        {"more props than a map may hold", withProps(25000, 25000), false},
+        {"a 300 KiB name", withLine(0, std::string(300u << 10, 'a')), false},
+        {"a mud stamp that does not read", withMud("0|0|1/2|10|0.3|2"), false},
+        {"20,000 whole-terrain stamps", withStamps(20000, "0|0|250|250|0|10000|1|0"), false},
+        {"a few ordinary stamps", withStamps(3, "0|0|250|250|0|30|1|0"), true},
     };
     for (const auto& [what, text, stored] : cases) {
         const auto reply = server.upload("aaaaaaaaaa", text);

@@ -1,5 +1,6 @@
 #include "vehicle/physics/MudTerrain.h"
 
+#include "core/MudStamp.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
@@ -11,7 +12,6 @@
 #include "platform/terrain/TerrainCollider.h"
 #include "vehicle/catalogue/VehicleLoader.h"
 #include "vehicle/physics/CarController1.h"
-#include "vehicle/physics/MudStamp.h"
 #include "vehicle/physics/SurfaceManager.h"
 #include "vehicle/physics/TankController.h"
 #include "vehicle/physics/WheelCollider.h"

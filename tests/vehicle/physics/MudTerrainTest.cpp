@@ -1,4 +1,5 @@
 #include "vehicle/physics/MudTerrain.h"
+#include "core/MudStamp.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessRunner.h"
 #include "platform/core/Log.h"
@@ -8,7 +9,6 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/terrain/Terrain.h"
-#include "vehicle/physics/MudStamp.h"
 #include "vehicle/physics/SurfaceManager.h"
 
 #include <gtest/gtest.h>

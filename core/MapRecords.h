@@ -28,6 +28,8 @@ struct MapIdLimits
     int props = 0;
     int extraObjectSets = 0;
     int terrainLayers = 0;
+
+    bool operator==(const MapIdLimits&) const = default;
 };
 
 // One square edit of a community map: a mask placed, turned and sized by the author.
@@ -45,14 +47,14 @@ struct TerrainStamp
     int extraInt = 0;
 
     // Sizes a shared map may hold: a stamp of size 0 divides by zero in the adding stamp, and one far larger than
-    // any terrain only costs time.
-    static constexpr float MinSize = 0.5f;
+    // any terrain only costs time. The line keeps whole sizes, so a size below 1 would be written as 0 and lost.
+    static constexpr float MinSize = 1.0f;
     static constexpr float MaxSize = 10000.0f;
 
     // "action|mask|x|z|rotation|size|strength|extra", centre, rotation and size truncated to whole numbers.
     std::string Serialize() const;
     // Reads a line; false (the record unchanged, one log line) when it does not read, holds a number that is not
-    // finite or an id outside the limits.
+    // finite or would not be once written (a strength whose hundredths overflow), or an id outside the limits.
     bool Deserialize(std::string_view line, const MapIdLimits& limits);
 };
 
@@ -96,6 +98,9 @@ bool readFloat(std::string_view text, float& value);
 bool readBool(std::string_view text, bool& value);
 // value × 100 rounded half to even, ÷ 100.
 float roundTwoDecimals(float value);
+// Reads a float that the line keeps to two decimals: false also when those hundredths are not finite, so that
+// whatever is read can be written back.
+bool readTwoDecimals(std::string_view text, float& value);
 // Truncated toward zero, clamped into int so a huge float never overflows the conversion.
 int truncateToInt(float value);
 // Checks an extra value against its action: a layer for painting, a set or -1 for adding.

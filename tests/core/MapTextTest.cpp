@@ -1,4 +1,4 @@
-#include "maps/MapText.h"
+#include "core/MapText.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/TextFormat.h"
@@ -100,6 +100,28 @@ TEST(MapText, WriteReadWriteGivesTheSameBytes)
     EXPECT_EQ(read.routeStrings.size(), 1u);
 }
 
+// Whatever the reader keeps, the writer writes in a form the reader keeps again.
+TEST(MapText, WhatIsReadIsWrittenBack)
+{
+    std::vector<std::string> lines = linesOf(MapText::write(fullMap()));
+    lines[22] = "0|2|123.9|45|30.5|1.5|0.999|0";
+    lines[25] = "1|8.555|0.125|1|-1|10/20|30/40|";
+    std::string text;
+    for (const std::string& l : lines)
+        text += l + "\n";
+    CommunityMap once;
+    ASSERT_EQ(MapText::read(text, limits(), once), std::nullopt);
+    ASSERT_EQ(once.stamps.size(), 2u);
+    ASSERT_EQ(once.paths.size(), 1u);
+    const std::string written = MapText::write(once);
+    CommunityMap twice;
+    ASSERT_EQ(MapText::read(written, limits(), twice), std::nullopt);
+    EXPECT_EQ(twice.stamps.size(), 2u);
+    EXPECT_EQ(twice.paths.size(), 1u);
+    EXPECT_EQ(MapText::write(twice), written);
+    EXPECT_EQ(linesOf(written)[22], "0|2|123|45|30|1|1|0");
+}
+
 TEST(MapText, RecordLinesTakeTheirNumberForms)
 {
     const TerrainStamp stamp{ModAction::LandscapeRaising, 2, {123.7f, 45.2f}, 30.9f, 35.5f, 0.456f, 0};
@@ -189,6 +211,27 @@ TEST(MapText, BrokenHeadersAndStructuresAreRefusedWhole)
     cases.push_back({"seed not a number", with(5, "12x")});
     cases.push_back({"slot without items", with(15, "1")});
     cases.push_back({"10 MB of one line", with(1, std::string(10u << 20, 'a'))});
+    cases.push_back({"a mud pattern outside the table", with(20, "5|0|0/0/0|10|0.3|2")});
+    cases.push_back({"a mud line that does not read", with(20, "1|30|100.5/251.25|12|0.4|3")});
+    cases.push_back({"a fourth mud stamp", [&] {
+                         std::vector<std::string> l(good.begin(), good.begin() + 19);
+                         l.push_back("4");
+                         for (int i = 0; i < 4; ++i)
+                             l.push_back(good[20]);
+                         l.insert(l.end(), good.begin() + 21, good.end());
+                         return join(l);
+                     }()});
+    cases.push_back({"no line feed after the last line", join(good).substr(0, join(good).size() - 1)});
+    cases.push_back({"a name that is not UTF-8", with(0, "Mud \xC0\xAF")});
+    auto withStamps = [&](std::size_t count, const std::string& line) {
+        std::vector<std::string> l(good.begin(), good.begin() + 21);
+        l.push_back(std::to_string(count));
+        l.insert(l.end(), count, line);
+        l.insert(l.end(), good.begin() + 24, good.end());
+        return join(l);
+    };
+    cases.push_back({"more edits than a build may do", withStamps(MapText::MaxEdits + 1, "0|1|10|10|0|5|1|0")});
+    cases.push_back({"more ground than a build may edit", withStamps(65, "0|1|256|256|0|10000|1|0")});
     for (const Case& c : cases) {
         CommunityMap m = fullMap();
         m.mapName = "kept";
@@ -225,7 +268,9 @@ TEST(MapText, BadRecordLinesAreSkippedWithOneLogLineEach)
         {"prop id past the table", 27, "11|0|0|0|0|0|0|1|1|1|False|False|0|0|0|", 2, 1, 0, 1, 1},
         {"prop with a NaN position", 27, "1|NaN|0|0|0|0|0|1|1|1|False|False|0|0|0|", 2, 1, 0, 1, 1},
         {"route with a broken checkpoint", 29, "R|ID|1;2|", 2, 1, 1, 0, 1},
-        {"mud pattern 5", 20, "5|0|0/0/0|10|0.3|2", 2, 1, 1, 1, 0},
+        {"stamp of size below 1, which its line would write as 0", 22, "0|2|123|45|30|0.75|0.46|0", 1, 1, 1, 1, 1},
+        {"stamp strength whose hundredths overflow", 22, "0|2|123|45|30|35|3e38|0", 1, 1, 1, 1, 1},
+        {"path strength whose hundredths overflow", 25, "0|5|3e38|0|0|1/1|2/2|", 2, 0, 1, 1, 1},
     };
     for (const Case& c : cases) {
         std::vector<std::string> lines = good;

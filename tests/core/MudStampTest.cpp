@@ -1,4 +1,4 @@
-#include "vehicle/physics/MudStamp.h"
+#include "core/MudStamp.h"
 
 #include "platform/core/Log.h"
 

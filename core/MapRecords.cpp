@@ -1,4 +1,4 @@
-#include "maps/MapRecords.h"
+#include "core/MapRecords.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/TextFormat.h"
@@ -47,6 +47,15 @@ bool readBool(std::string_view t, bool& value)
 float roundTwoDecimals(float value)
 {
     return std::nearbyint(value * 100.0f) / 100.0f;
+}
+
+bool readTwoDecimals(std::string_view t, float& value)
+{
+    float read = 0.0f;
+    if (!readFloat(t, read) || !std::isfinite(roundTwoDecimals(read)))
+        return false;
+    value = read;
+    return true;
 }
 
 int truncateToInt(float value)
@@ -102,7 +111,8 @@ bool TerrainStamp::Deserialize(std::string_view line, const MapIdLimits& limits)
     int action = 0;
     if (!readInt(items[0], action) || !readInt(items[1], s.stampTextureID) || !readFloat(items[2], s.stampPosition.x) ||
         !readFloat(items[3], s.stampPosition.y) || !readFloat(items[4], s.stampRotation) ||
-        !readFloat(items[5], s.stampSize) || !readFloat(items[6], s.stampStrength) || !readInt(items[7], s.extraInt))
+        !readFloat(items[5], s.stampSize) || !readTwoDecimals(items[6], s.stampStrength) ||
+        !readInt(items[7], s.extraInt))
         return refuse("Stamp", "an item does not read as a finite number");
     if (!validAction(action))
         return refuse("Stamp", "unknown action " + std::to_string(action));
@@ -136,8 +146,9 @@ bool TerrainPath::Deserialize(std::string_view line, const MapIdLimits& limits)
         return refuse("Path", "fewer than 5 items");
     TerrainPath p;
     int action = 0;
-    if (!readInt(items[0], action) || !readFloat(items[1], p.pathWidth) || !readFloat(items[2], p.pathStrength) ||
-        !readInt(items[3], p.pathPattern) || !readInt(items[4], p.extraInt))
+    if (!readInt(items[0], action) || !readTwoDecimals(items[1], p.pathWidth) ||
+        !readTwoDecimals(items[2], p.pathStrength) || !readInt(items[3], p.pathPattern) ||
+        !readInt(items[4], p.extraInt))
         return refuse("Path", "an item does not read as a finite number");
     if (!validAction(action))
         return refuse("Path", "unknown action " + std::to_string(action));

@@ -1,8 +1,11 @@
-#include "maps/MapText.h"
+#include "core/MapText.h"
 
 #include "core/Utility1.h"
 #include "platform/core/Log.h"
 #include "platform/core/TextFormat.h"
+
+#include <algorithm>
+#include <cmath>
 
 using namespace engine;
 using namespace MapNumbers;
@@ -66,6 +69,55 @@ std::string write(const CommunityMap& map)
     return out;
 }
 
+float editedArea(const CommunityMap& map)
+{
+    const auto S = static_cast<float>(map.terrainSize);
+    const float terrain = S * S;
+    auto share = [&](float area) { return std::min(area, terrain) / terrain; };
+    float area = 0.0f;
+    for (const TerrainStamp& s : map.stamps) {
+        // The square turned any way fits in a square of side 2·size·√2.
+        area += share(8.0f * s.stampSize * s.stampSize);
+    }
+    for (const TerrainPath& p : map.paths) {
+        const float w = p.pathWidth;
+        if (p.pathPositions.size() < 2) {
+            area += share(w * w);
+            continue;
+        }
+        for (std::size_t i = 0; i + 1 < p.pathPositions.size(); ++i) {
+            const engine::Vector3 d = p.pathPositions[i + 1] - p.pathPositions[i];
+            area += share((std::fabs(d.x) + w) * (std::fabs(d.z) + w));
+        }
+    }
+    return area;
+}
+
+std::optional<std::string> workProblem(const CommunityMap& map)
+{
+    const auto isObjectEdit = [](ModAction a) {
+        return a == ModAction::AddingExtraObjects || a == ModAction::RemovingExtraObjects;
+    };
+    int objectEdits = 0;
+    std::size_t points = 0;
+    for (const TerrainStamp& s : map.stamps)
+        objectEdits += isObjectEdit(s.stampAction);
+    for (const TerrainPath& p : map.paths) {
+        objectEdits += isObjectEdit(p.pathAction);
+        points += p.pathPositions.size();
+    }
+    if (map.stamps.size() + map.paths.size() > static_cast<std::size_t>(MaxEdits))
+        return "more than " + std::to_string(MaxEdits) + " stamps and paths";
+    if (objectEdits > MaxObjectEdits)
+        return "more than " + std::to_string(MaxObjectEdits) + " stamps and paths that add or remove objects";
+    if (points > static_cast<std::size_t>(MaxPathPoints))
+        return "more than " + std::to_string(MaxPathPoints) + " path points";
+    if (editedArea(map) > MaxEditedArea)
+        return "the stamps and paths cover more than " + std::to_string(static_cast<int>(MaxEditedArea)) +
+               " terrains of ground";
+    return std::nullopt;
+}
+
 namespace {
 
 // Walks the lines of a text without copying it, refusing any line past the cap.
@@ -122,8 +174,18 @@ struct Refusal
 
 std::optional<std::string> read(std::string_view text, const MapIdLimits& limits, CommunityMap& result)
 {
+    auto refuse = [](std::string reason) {
+        Log::warning("Map text refused: " + reason);
+        return reason;
+    };
     if (text.size() > MaxTextBytes)
-        return "the text is larger than " + std::to_string(MaxTextBytes) + " bytes";
+        return refuse("the text is larger than " + std::to_string(MaxTextBytes) + " bytes");
+    if (!text::isUtf8(text))
+        return refuse("the text is not UTF-8");
+    // Every line ends with its line feed, the last one too: a text without it was cut short, and its last count
+    // may have lost digits.
+    if (text.empty() || text.back() != '\n')
+        return refuse("the text ends inside its last line");
     Lines lines(text::stripUtf8Bom(text));
     CommunityMap map;
     auto take = [&](const char* what) -> std::string_view {
@@ -199,15 +261,16 @@ std::optional<std::string> read(std::string_view text, const MapIdLimits& limits
             map.ignoredExtraObjectIDs.push_back(id);
         }
 
+        // Mud turns into deformable terrain when the map is driven, so a mud line that does not read refuses the
+        // map rather than leaving it without the mud its author made.
         int count = takeCount("the mud stamp count");
+        if (count > static_cast<int>(CustomVP::MudStamp::MaxStamps))
+            throw Refusal{"more than " + std::to_string(CustomVP::MudStamp::MaxStamps) + " mud stamps"};
         for (int i = 0; i < count; ++i) {
-            const std::string_view l = take("a mud stamp");
             CustomVP::MudStamp stamp;
-            if (map.mudStamps.size() >= CustomVP::MudStamp::MaxStamps)
-                Log::warning("Map carries more than " + std::to_string(CustomVP::MudStamp::MaxStamps) +
-                             " mud stamps; the extra one is skipped");
-            else if (stamp.Deserialize(l, limits.mudStampTextures))
-                map.mudStamps.push_back(stamp);
+            if (!stamp.Deserialize(take("a mud stamp"), limits.mudStampTextures))
+                fail("a mud stamp");
+            map.mudStamps.push_back(stamp);
         }
         count = takeCount("the stamp count");
         for (int i = 0; i < count; ++i) {
@@ -236,9 +299,10 @@ std::optional<std::string> read(std::string_view text, const MapIdLimits& limits
                 map.routeStrings.emplace_back(l);
         }
     } catch (const Refusal& refusal) {
-        Log::warning("Map text refused: " + refusal.reason);
-        return refusal.reason;
+        return refuse(refusal.reason);
     }
+    if (const std::optional<std::string> tooMuch = workProblem(map))
+        return refuse(*tooMuch);
     result = std::move(map);
     return std::nullopt;
 }
