@@ -1,7 +1,8 @@
 // One frame of the free-roam map while the truck drives, with the chase camera and the driving HUD: the whole frame
-// headless (components, physics, camera, HUD, the UI's draw lists, the null back end), and under a display the GL
-// drawing of the same frame (every camera and the HUD, to the finished picture). The GL figure needs a display: run
-// it under xvfb-run with LIBGL_ALWAYS_SOFTWARE=1 on a machine without a GPU.
+// headless (components, physics, camera, HUD, the UI's draw lists, the null back end), dry and in rain, and under a
+// display the GL drawing of the same frame (every camera and the HUD, to the finished picture) with the peak memory
+// the windowed game reaches. The GL figure needs a display: run it under xvfb-run with LIBGL_ALWAYS_SOFTWARE=1 on a
+// machine without a GPU.
 #include "content/ContentCatalog.h"
 #include "content/FreeRoamScene.h"
 #include "platform/core/HeadlessRunner.h"
@@ -11,6 +12,7 @@
 #include "platform/render/Graphics.h"
 #include "platform/store/StoredSettings.h"
 #include "platform/ui/UiSystem.h"
+#include "scenes/WeatherController.h"
 #include "tests/support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <sys/resource.h>
 
 using namespace engine;
 
@@ -55,8 +58,10 @@ double msPerIteration(std::chrono::steady_clock::time_point start, const benchma
     return elapsed.count() / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
 }
 
+// The weather is decided at random when the map starts; the argument picks it: 0 dry, 1 rain.
 void BM_DrivingSceneHeadlessFrame(benchmark::State& state)
 {
+    WeatherController::firstDecision = state.range(0) == 1;
     DrivingScene scene(Graphics::headless());
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
@@ -83,11 +88,15 @@ void BM_DrivingSceneGlDraw(benchmark::State& state)
     state.counters["ms_per_draw"] = msPerIteration(start, state);
     state.counters["draw_calls"] = scene.graphics->backend().stats().drawCalls;
     state.counters["triangles"] = static_cast<double>(scene.graphics->backend().stats().triangles);
+    // The whole process's peak, the software driver's code and the drawing's copies included.
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_resident_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 } // namespace
 
-BENCHMARK(BM_DrivingSceneHeadlessFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrivingSceneHeadlessFrame)->ArgName("rain")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrivingSceneGlDraw)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 BENCHMARK_MAIN();

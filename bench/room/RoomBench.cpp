@@ -1,13 +1,19 @@
 // CPU cost of one frame of a driving room: 1, 5, 20 or 50 vehicles from the shipped templates (Truck, SixWheeler,
-// ATV and DirtBike in turn) 25 m apart on one 513 x 513 terrain of rolling hills, with the driving HUD over the
-// first one and a camera drawing through the null back end. Two fingers hold the HUD's gas pedal and right arrow,
-// and every vehicle is active, so all of them drive in circles at full throttle and full lock.
-// The whole frame loop at 60 frames a second counts: physics steps, wheels, controllers, per-frame updates, the
-// HUD and draw collection. The figure is this thread's CPU time per frame.
+// ATV and DirtBike in turn) 25 m apart on one 513 x 513 terrain of rolling hills painted in bands of grass, mud and
+// rock, with the game's surfaces over it, the driving HUD over the first vehicle, the chase camera's rig following
+// it and drawing through the null back end, and the sound heard there (OpenAL Soft's null driver mixes without a
+// sound card). Two fingers hold the HUD's gas pedal and right arrow, and every vehicle is active, so all of them
+// drive in circles at full throttle and full lock.
+// The whole frame loop at 60 frames a second counts: physics steps, wheels, surfaces, controllers, per-frame
+// updates, the camera rig, sound, the HUD and draw collection. The figure is this thread's CPU time per frame.
 
 #include "bench/support/RollingHills.h"
 #include "content/ContentCatalog.h"
 #include "content/DrivingHud.h"
+#include "content/GroundSurfaces.h"
+#include "content/TerrainTextures.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Content.h"
 #include "platform/core/Device.h"
 #include "platform/core/GameObject.h"
@@ -20,9 +26,12 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
 #include "platform/store/StoredSettings.h"
+#include "platform/terrain/Array2D.h"
 #include "platform/terrain/Terrain.h"
+#include "platform/terrain/TerrainData.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/ui/UiSystem.h"
+#include "scenes/CameraController.h"
 #include "tests/support/TempFolder.h"
 #include "vehicle/catalogue/VehicleLoader.h"
 #include "vehicle/physics/CarController1.h"
@@ -32,6 +41,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <map>
 #include <string>
@@ -44,6 +54,20 @@ namespace {
 constexpr float FrameTime = 1.0f / 60.0f;
 constexpr float Spacing = 25.0f;
 const char* const Templates[] = {"Truck", "SixWheeler", "ATV", "DirtBike"};
+
+// Grass, mud and rock in bands 40 m wide across the driving circles, so some wheels are in each.
+void paintBands(TerrainData& data)
+{
+    data.setTerrainLayers(TerrainTextures::grassMudRock());
+    const int cells = data.heightmapResolution() - 1;
+    data.setAlphamapResolution(cells);
+    Array3D<float> weights(cells, cells, 3);
+    const float metresPerCell = RollingHills::width / static_cast<float>(cells);
+    for (int z = 0; z < cells; ++z)
+        for (int x = 0; x < cells; ++x)
+            weights(z, x, static_cast<int>(static_cast<float>(x) * metresPerCell / 40.0f) % 3) = 1.0f;
+    data.setAlphamaps(0, 0, weights);
+}
 
 // Milliseconds of CPU per frame by vehicle count, for the closing table.
 std::map<int, double> results;
@@ -72,7 +96,13 @@ void Room(benchmark::State& state)
     ui.attach();
     VirtualInput::clear();
 
-    const Terrain* terrain = RollingHills{.height = 30.0f, .amplitude = 0.1f, .xWave = 0.02f, .zWave = 0.015f}.create();
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    const std::unique_ptr<AudioSystem> audio = AudioSystem::openDevice();
+    audio->attach();
+
+    Terrain* terrain = RollingHills{.height = 30.0f, .amplitude = 0.1f, .xWave = 0.02f, .zWave = 0.015f}.create();
+    paintBands(*terrain->terrainData());
+    GroundSurfaces::addManager(*terrain);
     const int perRow = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
     std::vector<GameObject*> vehicles;
     for (int i = 0; i < count; ++i) {
@@ -91,11 +121,16 @@ void Room(benchmark::State& state)
     loader->playerEngine = vehicles.front()->getComponent<EngineController>();
     DrivingHud::create();
 
-    GameObject* eye = GameObject::create("Camera");
+    // The free-roam map's camera: the rig follows the player's vehicle, and the listener rides on it.
+    GameObject* eye = GameObject::create("Main Camera");
     eye->setTag(Camera::mainCameraTag);
-    eye->addComponent<Camera>();
-    eye->transform()->setPosition({0.0f, terrain->getPosition().y + 60.0f, -Spacing * static_cast<float>(perRow)});
-    eye->transform()->lookAt(Vector3::zero());
+    const Vector3 first = vehicles.front()->transform()->position();
+    eye->transform()->setPosition(first + Vector3(0.0f, 3.0f, -7.0f));
+    eye->addComponent<Camera>()->farClipPlane = 900.0f;
+    eye->addComponent<AudioListener>();
+    auto* rig = eye->addComponent<CameraController>();
+    rig->cameraMode = CameraController::CameraMode::Follow;
+    rig->YStart = 20.0f;
 
     HeadlessRunner runner(FrameTime);
     // The HUD lays itself out in its first frames; then the fingers go down and stay.
