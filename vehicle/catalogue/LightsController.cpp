@@ -94,12 +94,14 @@ void LightsController::onUpdate()
     FrontVisiblityMultiplier = moveTowards(FrontVisiblityMultiplier, frontTarget, 5.0f * dt);
     RearVisiblityMultiplier = moveTowards(RearVisiblityMultiplier, rearTarget, 5.0f * dt);
 
+    // Only what stands between the camera and the vehicle hides its lights: the ray ends at the vehicle, so ground
+    // behind a vehicle it slipped past does not count, and it walks no terrain beyond.
     float occlusion = 1.0f;
     engine::RaycastHit hit;
     const Vector3 toVehicle = here - eye;
     if (toVehicle.sqrMagnitude() > 1e-12f &&
-        engine::Physics::raycast(eye, toVehicle.normalized(), hit, engine::Physics::Infinity,
-                                 engine::Physics::DefaultRaycastLayers, engine::QueryTriggerInteraction::Ignore))
+        engine::Physics::raycast(eye, toVehicle.normalized(), hit, d, engine::Physics::DefaultRaycastLayers,
+                                 engine::QueryTriggerInteraction::Ignore))
         if (engine::Collider* c = hit.collider.get())
             occlusion = topmost(c->transform()) == transform() ? 1.0f : 0.0f;
     MasterBrightnessMultiplier = occlusion * moveTowards(MasterBrightnessMultiplier, LightsOn ? 1.0f : 0.0f, 5.0f * dt);

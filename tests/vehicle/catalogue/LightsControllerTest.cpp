@@ -72,6 +72,13 @@ TEST_F(LightsControllerTest, LightsFollowTheCameraSideTheWallAndTheSteering)
     GameObject::destroyImmediate(wall);
     runner.runSeconds(0.3f);
     EXPECT_GT(lights->BrakeLights[0]->brightness, 0.0f);
+    // A wall beyond the vehicle, where the sight line past it ends, hides nothing.
+    wall = GameObject::create("Wall beyond");
+    wall->transform()->setPosition({0, 0.5f, 5});
+    wall->addComponent<BoxCollider>()->setSize({6, 4, 0.5f});
+    runner.runFrames(2);
+    EXPECT_GT(lights->BrakeLights[0]->brightness, 0.0f);
+    GameObject::destroyImmediate(wall);
 
     // Right turn lights blink from the received steering beyond 15 degrees only.
     for (const float steering : {15.0f, 15.1f}) {
