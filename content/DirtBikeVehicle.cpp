@@ -5,32 +5,13 @@
 #include "platform/core/Content.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/render/Material.h"
-#include "platform/render/MeshFilter.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/PrimitiveMeshes.h"
 #include "vehicle/physics/CarController1.h"
 #include "vehicle/physics/MotorcycleAssistant.h"
-#include "vehicle/suspension/DirtBikeSuspension.h"
 
 #include <memory>
 #include <string>
 
 using namespace engine;
-
-namespace {
-
-void part(Transform* parent, const std::string& name, const Vector3& size, const Vector3& at, const Color& color)
-{
-    GameObject* o = GameObject::create(name, parent);
-    o->transform()->setLocalPosition(at);
-    o->addComponent<MeshFilter>()->mesh = PrimitiveMeshes::cube(size);
-    auto paint = std::make_shared<Material>(name + " Paint");
-    paint->setColor(color);
-    o->addComponent<MeshRenderer>(paint);
-}
-
-} // namespace
 
 void DirtBikeVehicle::add()
 {
@@ -65,18 +46,12 @@ void DirtBikeVehicle::add()
         GameObject* body = GameObject::create("BikeBody", root.transform());
         Transform* lean = body->transform();
         const Color orange(0.9f, 0.55f, 0.05f);
-        part(lean, "Tank", {0.3f, 0.22f, 0.45f}, {0.0f, 0.85f, 0.25f}, orange);
-        part(lean, "Seat", {0.26f, 0.08f, 0.7f}, {0.0f, 0.88f, -0.3f}, {0.1f, 0.1f, 0.1f});
-        part(lean, "NumberPlate", {0.28f, 0.22f, 0.03f}, {0.0f, 0.95f, 0.55f}, {0.95f, 0.95f, 0.9f});
-        part(lean, "RearFender", {0.2f, 0.03f, 0.55f}, {0.0f, 0.86f, -0.85f}, orange);
-        part(lean, "Engine", {0.26f, 0.3f, 0.35f}, {0.0f, 0.35f, 0.05f}, {0.45f, 0.45f, 0.47f});
+        bodyPart(lean, "Tank", {0.3f, 0.22f, 0.45f}, {0.0f, 0.85f, 0.25f}, orange);
+        bodyPart(lean, "Seat", {0.26f, 0.08f, 0.7f}, {0.0f, 0.88f, -0.3f}, {0.1f, 0.1f, 0.1f});
+        bodyPart(lean, "NumberPlate", {0.28f, 0.22f, 0.03f}, {0.0f, 0.95f, 0.55f}, {0.95f, 0.95f, 0.9f});
+        bodyPart(lean, "RearFender", {0.2f, 0.03f, 0.55f}, {0.0f, 0.86f, -0.85f}, orange);
+        bodyPart(lean, "Engine", {0.26f, 0.3f, 0.35f}, {0.0f, 0.35f, 0.05f}, {0.45f, 0.45f, 0.47f});
 
-        auto* assistant = root.addComponent<CustomVP::MotorcycleAssistant>();
-        assistant->MaxLean = 30.0f;
-        assistant->BikeBody = lean;
-        if (auto* front = root.getComponentInChildren<DirtBikeFrontSuspension>(true))
-            assistant->FrontWC = front->wheelColliders[0];
-        if (auto* rear = root.getComponentInChildren<DirtBikeRearSuspension>(true))
-            assistant->RearWC = rear->wheelColliders[0];
+        assistBike(root, lean, 30.0f);
     });
 }

@@ -10,6 +10,7 @@
 #include "vehicle/physics/SurfaceManager.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 using CustomVP::SurfaceMaterial;
@@ -19,27 +20,51 @@ using Marks = SurfaceMaterial::TireTracks;
 
 namespace GroundSurfaces {
 
+namespace {
+
+// What tells one ground from another under a wheel: what its wheels throw and leave behind, whether they skid or
+// rumble on it, how it holds the body back, and the grip of each tyre id on it.
+struct Ground
+{
+    const char* name;
+    Particles particles;
+    Marks marks;
+    bool skids;
+    float drag;
+    std::array<float, 8> grip;
+};
+
+using enum Particles;
+constexpr Ground grounds[] = {
+    {"Grass", Grass, Marks::GrassMark, false, 0.05f, {0.85f, 0.88f, 0.9f, 0.92f, 0.95f, 0.97f, 1.0f, 1.0f}},
+    {"Dirt", SandDust, Marks::SandMark, false, 0.05f, {0.8f, 0.84f, 0.88f, 0.92f, 0.95f, 0.97f, 0.98f, 0.98f}},
+    {"Mud", MudPieces, Marks::MudMark, false, 0.6f, {0.45f, 0.52f, 0.6f, 0.68f, 0.75f, 0.82f, 0.9f, 0.95f}},
+    {"Sand", SandDust, Marks::SandMark, false, 0.3f, {0.65f, 0.7f, 0.74f, 0.78f, 0.82f, 0.85f, 0.85f, 0.88f}},
+    {"Gravel", SandDust, Marks::SandMark, false, 0.05f, {0.78f, 0.82f, 0.86f, 0.9f, 0.92f, 0.93f, 0.94f, 0.94f}},
+    {"Rock", SkidSmoke, Marks::SkidMark, true, 0.0f, {1.0f, 1.0f, 0.98f, 0.97f, 0.96f, 0.95f, 0.93f, 0.9f}},
+    // Deep snow: the wheels press furrows into it.
+    {"Snow", Snow, Marks::SnowTrack, false, 0.4f, {0.4f, 0.46f, 0.52f, 0.58f, 0.64f, 0.68f, 0.7f, 0.72f}},
+    {"Ice", None, Marks::SkidMark, true, 0.0f, {0.15f, 0.17f, 0.19f, 0.2f, 0.22f, 0.24f, 0.25f, 0.25f}},
+};
+
+} // namespace
+
 SurfaceMaterial forLayer(const std::string& layerName)
 {
     SurfaceMaterial s;
     s.name = layerName;
-    if (layerName == "Grass") {
-        s.particlesType = Particles::Grass;
-        s.tireTracks = Marks::GrassMark;
-        s.OffroadSounds = true;
-        s.AddedDrag = 0.05f;
-        s.TiresFriction = {0.85f, 0.88f, 0.9f, 0.92f, 0.95f, 0.97f, 1.0f, 1.0f};
-    } else if (layerName == "Dirt") {
-        s.particlesType = Particles::SandDust;
-        s.tireTracks = Marks::SandMark;
-        s.OffroadSounds = true;
-        s.AddedDrag = 0.05f;
-        s.TiresFriction = {0.8f, 0.84f, 0.88f, 0.92f, 0.95f, 0.97f, 0.98f, 0.98f};
-    } else if (layerName == "Mud") {
+    const auto ground =
+        std::find_if(std::begin(grounds), std::end(grounds), [&](const Ground& g) { return layerName == g.name; });
+    if (ground == std::end(grounds))
+        return s;
+    s.particlesType = ground->particles;
+    s.tireTracks = ground->marks;
+    s.SkidSounds = ground->skids;
+    s.OffroadSounds = !ground->skids;
+    s.AddedDrag = ground->drag;
+    s.TiresFriction.assign(ground->grip.begin(), ground->grip.end());
+    if (layerName == "Mud") {
         s.surfaceType = Type::Mud;
-        s.particlesType = Particles::MudPieces;
-        s.tireTracks = Marks::MudMark;
-        s.OffroadSounds = true;
         s.Hardness = 0.3f;
         s.MaxDepth = 0.35f;
         s.MaxExtrudeHeight = 0.12f;
@@ -48,39 +73,10 @@ SurfaceMaterial forLayer(const std::string& layerName)
         s.MudWaterDepth = 0.15f;
         s.DirtinessSpeed = 0.25f;
         s.CleaningSpeed = 0.5f;
-        s.AddedDrag = 0.6f;
         s.MaxResolution = CustomVP::MaxSmallTerrainResolution::x129;
-        s.TiresFriction = {0.45f, 0.52f, 0.6f, 0.68f, 0.75f, 0.82f, 0.9f, 0.95f};
-    } else if (layerName == "Sand") {
-        s.particlesType = Particles::SandDust;
-        s.tireTracks = Marks::SandMark;
-        s.OffroadSounds = true;
-        s.AddedDrag = 0.3f;
-        s.TiresFriction = {0.65f, 0.7f, 0.74f, 0.78f, 0.82f, 0.85f, 0.85f, 0.88f};
-    } else if (layerName == "Gravel") {
-        s.particlesType = Particles::SandDust;
-        s.tireTracks = Marks::SandMark;
-        s.OffroadSounds = true;
-        s.AddedDrag = 0.05f;
-        s.TiresFriction = {0.78f, 0.82f, 0.86f, 0.9f, 0.92f, 0.93f, 0.94f, 0.94f};
-    } else if (layerName == "Rock") {
-        s.particlesType = Particles::SkidSmoke;
-        s.tireTracks = Marks::SkidMark;
-        s.SkidSounds = true;
-        s.TiresFriction = {1.0f, 1.0f, 0.98f, 0.97f, 0.96f, 0.95f, 0.93f, 0.9f};
     } else if (layerName == "Snow") {
         s.surfaceType = Type::Snow;
-        s.particlesType = Particles::Snow;
-        // Deep snow: the wheels press furrows into it.
-        s.tireTracks = Marks::SnowTrack;
-        s.OffroadSounds = true;
         s.MaxDepth = 0.12f;
-        s.AddedDrag = 0.4f;
-        s.TiresFriction = {0.4f, 0.46f, 0.52f, 0.58f, 0.64f, 0.68f, 0.7f, 0.72f};
-    } else if (layerName == "Ice") {
-        s.tireTracks = Marks::SkidMark;
-        s.SkidSounds = true;
-        s.TiresFriction = {0.15f, 0.17f, 0.19f, 0.2f, 0.22f, 0.24f, 0.25f, 0.25f};
     }
     return s;
 }
@@ -123,6 +119,20 @@ namespace {
 constexpr int groundCells = 256;
 // One chunk of the surface manager's mud areas.
 constexpr int poolCells = 8;
+
+// The first cell of the mud pool: on a chunk's corner in the middle of the mud's band, just short of the ground's
+// middle across it.
+struct PoolCorner
+{
+    int x = 0;
+    int z = 0;
+};
+
+PoolCorner mudPool(int band, int kinds)
+{
+    return {(band * groundCells / kinds + (band + 1) * groundCells / kinds) / 2 / poolCells * poolCells,
+            groundCells / 2 - poolCells};
+}
 } // namespace
 
 engine::Vector3 testGroundSpot(const std::string& kind)
@@ -134,10 +144,9 @@ engine::Vector3 testGroundSpot(const std::string& kind)
     if (kind == "Water")
         return {-TestGroundSize * 0.5f + 125.0f, 0.0f, TestGroundSize * 0.3f + 30.0f};
     if (kind == "Mud") {
-        const int poolX = (band * groundCells / kinds + (band + 1) * groundCells / kinds) / 2 / poolCells * poolCells;
-        const int poolZ = groundCells / 2 - poolCells;
-        return {-TestGroundSize * 0.5f + (static_cast<float>(poolX) + poolCells * 0.5f) * cell, 0.0f,
-                -TestGroundSize * 0.5f + (static_cast<float>(poolZ) + poolCells * 0.5f) * cell};
+        const PoolCorner pool = mudPool(band, kinds);
+        return {-TestGroundSize * 0.5f + (static_cast<float>(pool.x) + poolCells * 0.5f) * cell, 0.0f,
+                -TestGroundSize * 0.5f + (static_cast<float>(pool.z) + poolCells * 0.5f) * cell};
     }
     return {-TestGroundSize * 0.5f + (static_cast<float>(band) + 0.5f) * TestGroundSize / static_cast<float>(kinds),
             0.0f, 0.0f};
@@ -171,12 +180,11 @@ engine::GameObject* makeTestGround(const std::string& only)
         if (layers[static_cast<size_t>(i)]->name == "Dirt")
             dirtLayer = i;
     }
-    const int poolX = (mudLayer * cells / kinds + (mudLayer + 1) * cells / kinds) / 2 / poolCells * poolCells;
-    const int poolZ = cells / 2 - poolCells;
+    const PoolCorner mud = mudPool(mudLayer, kinds);
     for (int z = 0; z < cells; ++z)
         for (int x = 0; x < cells; ++x) {
             int kind = single >= 0 ? single : std::min(x * kinds / cells, kinds - 1);
-            const bool inPool = x >= poolX && x < poolX + poolCells && z >= poolZ && z < poolZ + poolCells;
+            const bool inPool = x >= mud.x && x < mud.x + poolCells && z >= mud.z && z < mud.z + poolCells;
             if (single < 0 && kind == mudLayer && !inPool)
                 kind = dirtLayer;
             weights(z, x, kind) = 1.0f;

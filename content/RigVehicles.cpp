@@ -1,13 +1,10 @@
 #include "content/RigVehicles.h"
 
+#include "content/SixWheelerVehicle.h"
 #include "content/VehicleBuilder.h"
 #include "platform/core/Content.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/render/Material.h"
-#include "platform/render/MeshFilter.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/PrimitiveMeshes.h"
 #include "vehicle/physics/CarController1.h"
 #include "vehicle/suspension/CrawlerSolidAxleSuspension.h"
 #include "vehicle/suspension/SuspensionController.h"
@@ -18,17 +15,6 @@
 using namespace engine;
 
 namespace {
-
-// A box of the body's paint on the root, for cabs, beds and bonnets over the body's collider.
-void bodyPart(GameObject& root, const std::string& name, const Vector3& size, const Vector3& at, const Color& color)
-{
-    GameObject* part = GameObject::create(name, root.transform());
-    part->transform()->setLocalPosition(at);
-    part->addComponent<MeshFilter>()->mesh = PrimitiveMeshes::cube(size);
-    auto paint = std::make_shared<Material>(name + " Paint");
-    paint->setColor(color);
-    part->addComponent<MeshRenderer>(paint);
-}
 
 void pickup(GameObject& root)
 {
@@ -49,8 +35,8 @@ void pickup(GameObject& root)
     spec.spring = 33000.0f;
     spec.damper = 4000.0f;
     CustomVP::CarController1& car = buildVehicle(root, spec);
-    bodyPart(root, "Cab", {1.85f, 0.75f, 1.7f}, {0.0f, 1.02f, 0.2f}, spec.paint);
-    bodyPart(root, "Windscreen", {1.7f, 0.45f, 0.05f}, {0.0f, 1.1f, 1.06f}, {0.15f, 0.2f, 0.25f});
+    bodyPart(root.transform(), "Cab", {1.85f, 0.75f, 1.7f}, {0.0f, 1.02f, 0.2f}, spec.paint);
+    bodyPart(root.transform(), "Windscreen", {1.7f, 0.45f, 0.05f}, {0.0f, 1.1f, 1.06f}, {0.15f, 0.2f, 0.25f});
     car.RWD = true;
     car.BrakeTorque = 2000.0f;
     car.GearRatios = {3.0f, 2.0f, 1.4f, 1.0f, 0.75f};
@@ -65,22 +51,11 @@ void tandemTruck(GameObject& root)
     spec.bodySize = {2.1f, 0.6f, 6.6f};
     spec.bodyCenter = {0.0f, 0.45f, -0.1f};
     spec.paint = {0.75f, 0.55f, 0.1f};
-    spec.mounts = {{-0.95f, 0.0f, 2.3f},  {0.95f, 0.0f, 2.3f},   {-0.95f, 0.0f, -0.85f},
-                   {0.95f, 0.0f, -0.85f}, {-0.95f, 0.0f, -2.3f}, {0.95f, 0.0f, -2.3f}};
-    spec.frontRigs = {{"SolidAxleFrontSuspension", {0, 1}, true}};
-    spec.rearRigs = {{"DoubleSolidAxleRearSuspension", {2, 3, 4, 5}, false}};
-    // Twin tyres on both rear axles carry the load.
-    spec.rearDually = true;
-    spec.wheelRadius = 0.55f;
-    spec.wheelWidth = 0.4f;
-    spec.wheelMass = 40.0f;
-    spec.travel = 0.3f;
-    spec.spring = 33000.0f;
-    spec.damper = 5000.0f;
+    SixWheelerVehicle::runningGear(spec, 2.3f, -0.85f, -2.3f);
     CustomVP::CarController1& car = buildVehicle(root, spec);
-    bodyPart(root, "Cab", {2.0f, 0.9f, 1.6f}, {0.0f, 1.2f, 2.1f}, spec.paint);
-    bodyPart(root, "Windscreen", {1.8f, 0.5f, 0.05f}, {0.0f, 1.3f, 2.91f}, {0.15f, 0.2f, 0.25f});
-    bodyPart(root, "Bed", {2.05f, 0.7f, 3.8f}, {0.0f, 1.1f, -1.2f}, {0.35f, 0.35f, 0.33f});
+    bodyPart(root.transform(), "Cab", {2.0f, 0.9f, 1.6f}, {0.0f, 1.2f, 2.1f}, spec.paint);
+    bodyPart(root.transform(), "Windscreen", {1.8f, 0.5f, 0.05f}, {0.0f, 1.3f, 2.91f}, {0.15f, 0.2f, 0.25f});
+    bodyPart(root.transform(), "Bed", {2.05f, 0.7f, 3.8f}, {0.0f, 1.1f, -1.2f}, {0.35f, 0.35f, 0.33f});
     car.RWD = true;
     car.BaseTorque = 560.0f;
     car.BrakeTorque = 2600.0f;
@@ -105,8 +80,8 @@ void linkedTruck(GameObject& root)
     spec.spring = 30000.0f;
     spec.damper = 3500.0f;
     CustomVP::CarController1& car = buildVehicle(root, spec);
-    bodyPart(root, "Cab", {1.75f, 0.75f, 1.8f}, {0.0f, 1.2f, -0.2f}, spec.paint);
-    bodyPart(root, "Windscreen", {1.6f, 0.45f, 0.05f}, {0.0f, 1.3f, 0.71f}, {0.15f, 0.2f, 0.25f});
+    bodyPart(root.transform(), "Cab", {1.75f, 0.75f, 1.8f}, {0.0f, 1.2f, -0.2f}, spec.paint);
+    bodyPart(root.transform(), "Windscreen", {1.6f, 0.45f, 0.05f}, {0.0f, 1.3f, 0.71f}, {0.15f, 0.2f, 0.25f});
     car.RWD = true;
     car.BrakeTorque = 1900.0f;
     car.GearRatios = {3.0f, 2.0f, 1.4f, 1.0f, 0.75f};
@@ -133,7 +108,7 @@ void rockCrawler(GameObject& root)
     spec.centreOfMass = Vector3(0.0f, 0.35f, 0.0f);
     CustomVP::CarController1& car = buildVehicle(root, spec);
     // A tube cage over the tub.
-    bodyPart(root, "Cage", {1.3f, 0.7f, 1.4f}, {0.0f, 1.25f, -0.1f}, {0.1f, 0.1f, 0.1f});
+    bodyPart(root.transform(), "Cage", {1.3f, 0.7f, 1.4f}, {0.0f, 1.25f, -0.1f}, {0.1f, 0.1f, 0.1f});
     car.RWD = true;
     car.BrakeTorque = 1600.0f;
     car.maxSteeringAngle = 35.0f;
@@ -163,8 +138,8 @@ void independentTruck(GameObject& root)
     spec.spring = 32000.0f;
     spec.damper = 3800.0f;
     CustomVP::CarController1& car = buildVehicle(root, spec);
-    bodyPart(root, "Cab", {1.8f, 0.75f, 1.7f}, {0.0f, 1.07f, 0.1f}, spec.paint);
-    bodyPart(root, "Windscreen", {1.65f, 0.45f, 0.05f}, {0.0f, 1.15f, 0.96f}, {0.15f, 0.2f, 0.25f});
+    bodyPart(root.transform(), "Cab", {1.8f, 0.75f, 1.7f}, {0.0f, 1.07f, 0.1f}, spec.paint);
+    bodyPart(root.transform(), "Windscreen", {1.65f, 0.45f, 0.05f}, {0.0f, 1.15f, 0.96f}, {0.15f, 0.2f, 0.25f});
     car.RWD = true;
     car.BrakeTorque = 2000.0f;
     car.GearRatios = {3.0f, 2.0f, 1.4f, 1.0f, 0.75f};
@@ -189,8 +164,8 @@ void trophyTruck(GameObject& root)
     spec.damper = 3000.0f;
     spec.centreOfMass = Vector3(0.0f, 0.35f, 0.0f);
     CustomVP::CarController1& car = buildVehicle(root, spec);
-    bodyPart(root, "Cab", {1.7f, 0.6f, 1.8f}, {0.0f, 1.15f, -0.2f}, {0.1f, 0.1f, 0.12f});
-    bodyPart(root, "Bonnet", {1.8f, 0.2f, 1.6f}, {0.0f, 0.95f, 1.6f}, spec.paint);
+    bodyPart(root.transform(), "Cab", {1.7f, 0.6f, 1.8f}, {0.0f, 1.15f, -0.2f}, {0.1f, 0.1f, 0.12f});
+    bodyPart(root.transform(), "Bonnet", {1.8f, 0.2f, 1.6f}, {0.0f, 0.95f, 1.6f}, spec.paint);
     car.RWD = true;
     car.BaseTorque = 520.0f;
     car.BrakeTorque = 1900.0f;
@@ -215,8 +190,8 @@ void iBeamTruck(GameObject& root)
     spec.spring = 30000.0f;
     spec.damper = 3600.0f;
     CustomVP::CarController1& car = buildVehicle(root, spec);
-    bodyPart(root, "Cab", {1.8f, 0.75f, 1.6f}, {0.0f, 1.12f, 0.0f}, spec.paint);
-    bodyPart(root, "Windscreen", {1.65f, 0.45f, 0.05f}, {0.0f, 1.2f, 0.81f}, {0.15f, 0.2f, 0.25f});
+    bodyPart(root.transform(), "Cab", {1.8f, 0.75f, 1.6f}, {0.0f, 1.12f, 0.0f}, spec.paint);
+    bodyPart(root.transform(), "Windscreen", {1.65f, 0.45f, 0.05f}, {0.0f, 1.2f, 0.81f}, {0.15f, 0.2f, 0.25f});
     car.RWD = true;
     car.BrakeTorque = 2000.0f;
     car.GearRatios = {3.0f, 2.0f, 1.4f, 1.0f, 0.75f};
@@ -242,8 +217,8 @@ void hotRod(GameObject& root)
     spec.centreOfMass = Vector3(0.0f, 0.3f, 0.2f);
     CustomVP::CarController1& car = buildVehicle(root, spec);
     // The cab stands high behind a long narrow bonnet, the front wheels out in the open.
-    bodyPart(root, "Cab", {1.4f, 0.75f, 1.3f}, {0.0f, 1.1f, -0.6f}, spec.paint);
-    bodyPart(root, "Bonnet", {0.75f, 0.45f, 1.5f}, {0.0f, 0.85f, 0.9f}, {0.1f, 0.1f, 0.1f});
+    bodyPart(root.transform(), "Cab", {1.4f, 0.75f, 1.3f}, {0.0f, 1.1f, -0.6f}, spec.paint);
+    bodyPart(root.transform(), "Bonnet", {0.75f, 0.45f, 1.5f}, {0.0f, 0.85f, 0.9f}, {0.1f, 0.1f, 0.1f});
     car.RWD = true;
     car.BaseTorque = 220.0f;
     car.maxSteeringAngle = 36.0f;

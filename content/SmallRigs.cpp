@@ -28,22 +28,6 @@ using namespace RigParts;
 
 namespace {
 
-// The rig's own tuning values are the template's springs, so a saved vehicle drives as it was built.
-void takeSprings(SuspensionControls& controls, const VehicleSpec& spec)
-{
-    controls.Travel.FloatValue = spec.travel;
-    controls.Stiffness.FloatValue = spec.spring;
-    controls.Damping.FloatValue = spec.damper;
-}
-
-template <class Rig> Rig& rigOn(GameObject& object, const RigSpec& rig, Side side)
-{
-    auto* r = object.addComponent<Rig>();
-    r->SuspensionName = rig.name;
-    r->side = side;
-    return *r;
-}
-
 // A tread: a dark band with its own material, the one the rig scrolls.
 // A two-wheeler's front end: the wheel's centre at the top of its travel below the mount, and the steering head
 // `toHead` above it that carries the rake; the fork turns in the head about their shared axis, its forward down the
@@ -54,11 +38,22 @@ struct Fork
     float length = 0.0f;
 };
 
+// A two-wheeler's wheel centre: the top of its travel below the rig's one mount.
+Vector3 wheelCentre(const VehicleSpec& spec, const RigSpec& rig)
+{
+    return spec.mounts[static_cast<size_t>(rig.wheels[0])] - Vector3(0.0f, spec.travel, 0.0f);
+}
+
+// The one wheel of a two-wheeler's rig, drawn under the bone; the rig places and spins it itself.
+void ownWheel(Suspension& r, const VehicleSpec& spec, const RigSpec& rig, Transform* drawnUnder)
+{
+    addWheel(r, spec, rig.wheels[0], 0, drawnUnder).component->VisualWheel = Ref<Transform>();
+}
+
 template <class Rig> Fork rakedFork(Rig& r, const VehicleSpec& spec, const RigSpec& rig, const Vector3& toHead)
 {
     Transform* rigT = r.transform();
-    const Vector3 mount = spec.mounts[static_cast<size_t>(rig.wheels[0])];
-    const Vector3 centre = mount - Vector3(0.0f, spec.travel, 0.0f);
+    const Vector3 centre = wheelCentre(spec, rig);
     const Vector3 head = centre + toHead;
     Transform* steeringHead = bone(rigT, "SteeringHead", head, centre - head, Vector3::forward());
     r.fork = bone(steeringHead, "Fork", head, centre - head, Vector3::forward());
@@ -81,10 +76,9 @@ namespace SmallRigs {
 
 Suspension& ripsaw(GameObject& object, const VehicleSpec& spec, const RigSpec& rig)
 {
-    auto& r = rigOn<RipsawSuspension>(object, rig, Side::Front);
+    auto& r = startRig<RipsawSuspension>(object, spec, rig, Side::Front);
     r.SuspensionSide = Side::Front;
     r.DontLoadWheels = true;
-    takeSprings(r.Controls, spec);
     Transform* rigT = r.transform();
     const float radius = spec.wheelRadius;
     const float armLength = 0.45f;
@@ -158,16 +152,17 @@ Suspension& ripsaw(GameObject& object, const VehicleSpec& spec, const RigSpec& r
 
 Suspension& ripsawRear(GameObject& object, const VehicleSpec&, const RigSpec& rig)
 {
-    auto& r = rigOn<RipsawRearSuspension>(object, rig, Side::Rear);
+    auto& r = *object.addComponent<RipsawRearSuspension>();
+    r.SuspensionName = rig.name;
+    r.side = Side::Rear;
     r.DontLoadWheels = true;
     return r;
 }
 
 Suspension& dirtBikeFront(GameObject& object, const VehicleSpec& spec, const RigSpec& rig)
 {
-    auto& r = rigOn<DirtBikeFrontSuspension>(object, rig, Side::Front);
+    auto& r = startRig<DirtBikeFrontSuspension>(object, spec, rig, Side::Front);
     r.DirtBikeWheels = true;
-    takeSprings(r.Controls, spec);
     Transform* rigT = r.transform();
     // Raked back from the axle up to the head.
     const auto [centre, length] = rakedFork(r, spec, rig, {0.0f, 0.85f, -0.3f});
@@ -182,20 +177,16 @@ Suspension& dirtBikeFront(GameObject& object, const VehicleSpec& spec, const Rig
         mesh(r.Hub.get(), PrimitiveMeshes::cylinder(0.04f, length * 0.45f, 10), Dark, {x, 0.0f, 0.0f},
              {0.0f, 0.0f, 0.0f});
     r.Dummy = bone(rigT, "Dummy", centre);
-    const Wheel wheel = addWheel(r, spec, rig.wheels[0], 0, r.Hub.get());
-    // The rig places and spins the wheel along the fork.
-    wheel.component->VisualWheel = Ref<Transform>();
+    ownWheel(r, spec, rig, r.Hub.get());
     return r;
 }
 
 Suspension& dirtBikeRear(GameObject& object, const VehicleSpec& spec, const RigSpec& rig)
 {
-    auto& r = rigOn<DirtBikeRearSuspension>(object, rig, Side::Rear);
+    auto& r = startRig<DirtBikeRearSuspension>(object, spec, rig, Side::Rear);
     r.DirtBikeWheels = true;
-    takeSprings(r.Controls, spec);
     Transform* rigT = r.transform();
-    const Vector3 mount = spec.mounts[static_cast<size_t>(rig.wheels[0])];
-    const Vector3 centre = mount - Vector3(0.0f, spec.travel, 0.0f);
+    const Vector3 centre = wheelCentre(spec, rig);
     const Vector3 pivot = centre + Vector3(0.0f, 0.15f, 0.55f);
     r.Body = bone(rigT, "Frame", pivot);
     r.Arm = bone(rigT, "Arm", pivot, centre - pivot);
@@ -203,8 +194,7 @@ Suspension& dirtBikeRear(GameObject& object, const VehicleSpec& spec, const RigS
     for (float x : {-0.08f, 0.08f})
         mesh(r.Arm.get(), PrimitiveMeshes::cube({0.04f, 0.06f, armLength}), Steel, {x, 0.0f, armLength * 0.5f});
     r.Dummy = bone(rigT, "Dummy", centre);
-    const Wheel wheel = addWheel(r, spec, rig.wheels[0], 0, r.Dummy.get());
-    wheel.component->VisualWheel = Ref<Transform>();
+    ownWheel(r, spec, rig, r.Dummy.get());
     const Vector3 top = pivot + Vector3(0.0f, 0.45f, 0.05f);
     const Vector3 bottom = pivot + (centre - pivot) * 0.35f;
     Shock shock = addShock(rigT, r.Arm.get(), top, bottom, "");
@@ -242,9 +232,53 @@ Transform* acrossFrame(Transform* parent, const std::string& name, const Vector3
     return bone(parent, name, at, Vector3::up(), Vector3::right());
 }
 
-std::vector<Ref<GameObject>> refs(const std::vector<GameObject*>& objects)
+// A quad's rear rig with its axle body from the left wheel to the right.
+template <class Rig> Rig& quadRear(GameObject& object, const VehicleSpec& spec, const RigSpec& rig, const Axle& a)
 {
-    return {objects.begin(), objects.end()};
+    auto& r = startRig<Rig>(object, spec, rig, Side::Rear);
+    r.ATVWheels = true;
+    r.RearAxleDummy = bone(r.transform(), "RearAxleDummy", a.left, Vector3::right());
+    rod(r.RearAxleDummy.get(), a.track, 0.04f, Dark);
+    return r;
+}
+
+// A quad or side-by-side corner's brake disk just inside the hub and its wheel (0 left, 1 right), both on the bone
+// that carries the hub.
+template <class Corner>
+void brakeAndWheel(Suspension& r, Corner& w, Transform* carrier, const VehicleSpec& spec, const RigSpec& rig,
+                   const Vector3& hubAt, int s)
+{
+    const float out = s == 0 ? -1.0f : 1.0f;
+    w.BrakeDisk = bone(carrier, std::string("BrakeDisk") + (s == 0 ? "L" : "R"),
+                       hubAt + Vector3(-out * 0.1f, 0.0f, 0.0f), Vector3::forward(), Vector3::right());
+    disk(w.BrakeDisk.get(), spec.wheelRadius * 0.45f, 1, Steel);
+    w.WheelColliderHolder =
+        addWheel(r, spec, rig.wheels[static_cast<size_t>(s)], static_cast<size_t>(s), carrier).colliderHolder;
+}
+
+// One rear wheel of a quad (0 left, 1 right): the dummy that follows it, the axle's end across the axle body, and
+// the wheel drawn under the dummy.
+struct QuadRearWheel
+{
+    Transform* dummy = nullptr;
+    Transform* axleEnd = nullptr;
+    Transform* colliderHolder = nullptr;
+};
+
+template <class Rig>
+QuadRearWheel quadRearWheel(Rig& r, const VehicleSpec& spec, const RigSpec& rig, const Axle& a, int s,
+                            const std::string& endName)
+{
+    const std::string n = s == 0 ? "L" : "R";
+    const Vector3 hubAt = s == 0 ? a.left : a.right;
+    QuadRearWheel w;
+    w.dummy = bone(r.transform(), "Dummy" + n, hubAt);
+    Transform* mount = acrossFrame(r.RearAxleDummy.get(), endName + "Mount" + n, hubAt);
+    w.axleEnd = bone(mount, endName + n, hubAt);
+    mesh(w.axleEnd, PrimitiveMeshes::cube({0.1f, 0.1f, 0.1f}), Steel);
+    w.colliderHolder =
+        addWheel(r, spec, rig.wheels[static_cast<size_t>(s)], static_cast<size_t>(s), w.dummy).colliderHolder;
+    return w;
 }
 
 } // namespace
@@ -254,9 +288,8 @@ namespace SmallRigs {
 Suspension& monster(GameObject& object, const VehicleSpec& spec, const RigSpec& rig)
 {
     const bool front = rig.steers;
-    auto& r = rigOn<MonsterSuspension>(object, rig, front ? Side::Front : Side::Rear);
+    auto& r = startRig<MonsterSuspension>(object, spec, rig, front ? Side::Front : Side::Rear);
     r.SuspensionSide = front ? Side::Front : Side::Rear;
-    takeSprings(r.Controls, spec);
     Transform* rigT = r.transform();
     const Axle a = axleOf(spec, rig);
     const float radius = spec.wheelRadius;
@@ -293,9 +326,7 @@ Suspension& monster(GameObject& object, const VehicleSpec& spec, const RigSpec& 
         rodTo(w.SupportArmStart.get(), *w.SupportArmEnd, 0.03f, Steel);
         const Shock shock = addShock(rigT, axleSide, hubAt + Vector3(-out * 0.35f, 0.9f, along * 0.15f),
                                      hubAt + Vector3(-out * 0.35f, 0.05f, 0.0f), n);
-        w.ShockUps = shock.ups;
-        w.ShockDowns = shock.downs;
-        w.Shocks = refs(shock.models);
+        fitShock(w, shock, false);
         const Wheel wheel =
             addWheel(r, spec, rig.wheels[static_cast<size_t>(s)], static_cast<size_t>(s), w.Knuckle.get());
         w.WheelColliderHolder = wheel.colliderHolder;
@@ -314,17 +345,9 @@ Suspension& atvFront(GameObject& object, const VehicleSpec& spec, const RigSpec&
 {
     const bool drag = rig.name.rfind("Drag", 0) == 0;
     ATVFrontSuspension* r =
-        drag ? static_cast<ATVFrontSuspension*>(&rigOn<DragATVFrontSuspension>(object, rig, Side::Front))
-             : &rigOn<YamahaATVFrontSuspension>(object, rig, Side::Front);
+        drag ? static_cast<ATVFrontSuspension*>(&startRig<DragATVFrontSuspension>(object, spec, rig, Side::Front))
+             : &startRig<YamahaATVFrontSuspension>(object, spec, rig, Side::Front);
     r->ATVWheels = true;
-    for (SuspensionValue* v : r->GetControlValues()) {
-        if (v->ValueName == "Travel")
-            v->FloatValue = spec.travel;
-        if (v->ValueName == "Stiffness")
-            v->FloatValue = spec.spring;
-        if (v->ValueName == "Damping")
-            v->FloatValue = spec.damper;
-    }
     Transform* rigT = r->transform();
     const Axle a = axleOf(spec, rig);
     const Vector3 mid = a.middle();
@@ -361,15 +384,8 @@ Suspension& atvFront(GameObject& object, const VehicleSpec& spec, const RigSpec&
         rodTo(w.TieRod.get(), *r->SteeringRack, 0.012f, Chrome);
         const Shock shock = addShock(w.Perch.get(), w.LowerArm.get(), inner + Vector3(0.0f, 0.45f, 0.0f),
                                      inner + (lowerOut - inner) * 0.7f + Vector3(0.0f, -0.08f, 0.0f), n);
-        w.ShockUps = shock.ups;
-        w.ShockDowns = shock.downs;
-        w.Shocks = refs(shock.models);
-        w.BrakeDisk = bone(w.Knuckle.get(), "BrakeDisk" + n, hubAt + Vector3(-out * 0.1f, 0.0f, 0.0f),
-                           Vector3::forward(), Vector3::right());
-        disk(w.BrakeDisk.get(), spec.wheelRadius * 0.45f, 1, Steel);
-        const Wheel wheel =
-            addWheel(*r, spec, rig.wheels[static_cast<size_t>(s)], static_cast<size_t>(s), w.Knuckle.get());
-        w.WheelColliderHolder = wheel.colliderHolder;
+        fitShock(w, shock, false);
+        brakeAndWheel(*r, w, w.Knuckle.get(), spec, rig, hubAt, s);
     }
     r->ChangeShocks();
     return *r;
@@ -382,11 +398,7 @@ Suspension& atvRear(GameObject& object, const VehicleSpec& spec, const RigSpec& 
     const Vector3 mid = a.middle();
     const Vector3 pivot = mid + Vector3(0.0f, 0.12f, 0.55f);
     if (rig.name.rfind("Drag", 0) == 0) {
-        auto& r = rigOn<DragATVRearSuspension>(object, rig, Side::Rear);
-        r.ATVWheels = true;
-        takeSprings(r.Controls, spec);
-        r.RearAxleDummy = bone(rigT, "RearAxleDummy", a.left, Vector3::right());
-        rod(r.RearAxleDummy.get(), a.track, 0.04f, Dark);
+        auto& r = quadRear<DragATVRearSuspension>(object, spec, rig, a);
         r.RearAxleTarget = bone(rigT, "RearAxleTarget", a.left + Vector3(0.0f, 1.0f, 0.0f));
         r.RotationAxle = bone(r.RearAxleDummy.get(), "RotationAxle", mid);
         disk(r.RotationAxle.get(), 0.12f, 0, Red);
@@ -403,29 +415,18 @@ Suspension& atvRear(GameObject& object, const VehicleSpec& spec, const RigSpec& 
         rod(r.DriveshaftEnd.get(), 0.5f, 0.025f, Chrome);
         const Shock shock = addShock(rigT, r.RearAxleDummy.get(), mid + Vector3(0.0f, 0.5f, 0.2f),
                                      mid + Vector3(0.0f, 0.05f, 0.0f), "");
-        r.ShockUps = shock.ups;
-        r.ShockDowns = shock.downs;
-        r.Shocks = refs(shock.models);
+        fitShock(r, shock, false);
         for (int s = 0; s < 2; ++s) {
             DragATVRearWheel& w = s == 0 ? r.RLWheel : r.RRWheel;
-            const std::string n = s == 0 ? "L" : "R";
-            const Vector3 hubAt = s == 0 ? a.left : a.right;
-            w.Dummy = bone(rigT, "Dummy" + n, hubAt);
-            Transform* endMount = acrossFrame(r.RearAxleDummy.get(), "AxleEndMount" + n, hubAt);
-            w.AxleEnd = bone(endMount, "AxleEnd" + n, hubAt);
-            mesh(w.AxleEnd.get(), PrimitiveMeshes::cube({0.1f, 0.1f, 0.1f}), Steel);
-            const Wheel wheel =
-                addWheel(r, spec, rig.wheels[static_cast<size_t>(s)], static_cast<size_t>(s), w.Dummy.get());
+            const QuadRearWheel wheel = quadRearWheel(r, spec, rig, a, s, "AxleEnd");
+            w.Dummy = wheel.dummy;
+            w.AxleEnd = wheel.axleEnd;
             w.WheelColliderHolder = wheel.colliderHolder;
         }
         r.ChangeShocks();
         return r;
     }
-    auto& r = rigOn<YamahaATVRearSuspension>(object, rig, Side::Rear);
-    r.ATVWheels = true;
-    takeSprings(r.Controls, spec);
-    r.RearAxleDummy = bone(rigT, "RearAxleDummy", a.left, Vector3::right());
-    rod(r.RearAxleDummy.get(), a.track, 0.04f, Dark);
+    auto& r = quadRear<YamahaATVRearSuspension>(object, spec, rig, a);
     r.RearAxle =
         bone(r.RearAxleDummy.get(), "RearAxle", mid + Vector3(0.12f, 0.0f, 0.0f), Vector3::forward(), Vector3::right());
     disk(r.RearAxle.get(), 0.13f, 1, Red);
@@ -450,13 +451,9 @@ Suspension& atvRear(GameObject& object, const VehicleSpec& spec, const RigSpec& 
     rod(r.ShockDown.get(), reach * 0.6f, 0.018f, Chrome);
     for (int s = 0; s < 2; ++s) {
         YamahaATVRearWheel& w = s == 0 ? r.RLWheel : r.RRWheel;
-        const std::string n = s == 0 ? "L" : "R";
-        const Vector3 hubAt = s == 0 ? a.left : a.right;
-        w.Dummy = bone(rigT, "Dummy" + n, hubAt);
-        Transform* axleMount = acrossFrame(r.RearAxleDummy.get(), "AxleMount" + n, hubAt);
-        w.AxleBone = bone(axleMount, "AxleBone" + n, hubAt);
-        mesh(w.AxleBone.get(), PrimitiveMeshes::cube({0.1f, 0.1f, 0.1f}), Steel);
-        addWheel(r, spec, rig.wheels[static_cast<size_t>(s)], static_cast<size_t>(s), w.Dummy.get());
+        const QuadRearWheel wheel = quadRearWheel(r, spec, rig, a, s, "AxleBone");
+        w.Dummy = wheel.dummy;
+        w.AxleBone = wheel.axleEnd;
     }
     r.ChangeShocks();
     return r;
@@ -464,9 +461,8 @@ Suspension& atvRear(GameObject& object, const VehicleSpec& spec, const RigSpec& 
 
 Suspension& snowBikeFront(GameObject& object, const VehicleSpec& spec, const RigSpec& rig)
 {
-    auto& r = rigOn<SnowBikeFrontSuspension>(object, rig, Side::Front);
+    auto& r = startRig<SnowBikeFrontSuspension>(object, spec, rig, Side::Front);
     r.DontLoadWheels = true;
-    takeSprings(r.Controls, spec);
     const auto [centre, length] = rakedFork(r, spec, rig, {0.0f, 0.8f, -0.35f});
     mesh(r.fork.get(), PrimitiveMeshes::cylinder(0.035f, length * 0.6f, 10), Chrome, {0.0f, 0.0f, length * 0.3f},
          {90.0f, 0.0f, 0.0f});
@@ -478,19 +474,16 @@ Suspension& snowBikeFront(GameObject& object, const VehicleSpec& spec, const Rig
                  Vector3::forward());
     mesh(r.ski.get(), PrimitiveMeshes::cube({0.22f, 1.1f, 0.03f}), Dark);
     mesh(r.ski.get(), PrimitiveMeshes::cube({0.22f, 0.25f, 0.03f}), Dark, {0.0f, 0.62f, 0.06f}, {-30.0f, 0.0f, 0.0f});
-    const Wheel wheel = addWheel(r, spec, rig.wheels[0], 0, r.hub.get());
-    wheel.component->VisualWheel = Ref<Transform>();
+    ownWheel(r, spec, rig, r.hub.get());
     return r;
 }
 
 Suspension& snowBikeRear(GameObject& object, const VehicleSpec& spec, const RigSpec& rig)
 {
-    auto& r = rigOn<SnowBikeRearSuspension>(object, rig, Side::Rear);
+    auto& r = startRig<SnowBikeRearSuspension>(object, spec, rig, Side::Rear);
     r.DontLoadWheels = true;
-    takeSprings(r.Controls, spec);
     Transform* rigT = r.transform();
-    const Vector3 mount = spec.mounts[static_cast<size_t>(rig.wheels[0])];
-    const Vector3 centre = mount - Vector3(0.0f, spec.travel, 0.0f);
+    const Vector3 centre = wheelCentre(spec, rig);
     r.wheel = bone(rigT, "DriveWheel", centre + Vector3(0.0f, 0.25f, 0.55f));
     disk(r.wheel.get(), 0.16f, 0, Steel);
     r.offset = -spec.wheelRadius;
@@ -512,15 +505,13 @@ Suspension& snowBikeRear(GameObject& object, const VehicleSpec& spec, const RigS
         r.ShockUps.emplace_back(ups);
         r.ShockDowns.emplace_back(downs);
     }
-    const Wheel wheel = addWheel(r, spec, rig.wheels[0], 0, rigT);
-    wheel.component->VisualWheel = Ref<Transform>();
+    ownWheel(r, spec, rig, rigT);
     return r;
 }
 
 Suspension& utvFront(GameObject& object, const VehicleSpec& spec, const RigSpec& rig)
 {
-    auto& r = rigOn<UTVFrontSuspension>(object, rig, Side::Front);
-    takeSprings(r.Controls, spec);
+    auto& r = startRig<UTVFrontSuspension>(object, spec, rig, Side::Front);
     Transform* rigT = r.transform();
     const Axle a = axleOf(spec, rig);
     const Vector3 mid = a.middle();
@@ -554,15 +545,8 @@ Suspension& utvFront(GameObject& object, const VehicleSpec& spec, const RigSpec&
         rodTo(w.TieRod.get(), *r.SteeringRack, 0.015f, Chrome);
         const Shock shock = addShock(rigT, w.LowerArmStart.get(), upperInner + Vector3(0.0f, 0.35f, 0.05f),
                                      inner + (outer - inner) * 0.75f, n);
-        w.ShockUps = shock.ups;
-        w.ShockDowns = shock.downs;
-        w.Shocks = refs(shock.models);
-        w.BrakeDisk = bone(w.Knuckle.get(), "BrakeDisk" + n, hubAt + Vector3(-out * 0.1f, 0.0f, 0.0f),
-                           Vector3::forward(), Vector3::right());
-        disk(w.BrakeDisk.get(), spec.wheelRadius * 0.45f, 1, Steel);
-        const Wheel wheel =
-            addWheel(r, spec, rig.wheels[static_cast<size_t>(s)], static_cast<size_t>(s), w.Knuckle.get());
-        w.WheelColliderHolder = wheel.colliderHolder;
+        fitShock(w, shock, false);
+        brakeAndWheel(r, w, w.Knuckle.get(), spec, rig, hubAt, s);
     }
     r.ChangeShocks();
     return r;
@@ -570,8 +554,7 @@ Suspension& utvFront(GameObject& object, const VehicleSpec& spec, const RigSpec&
 
 Suspension& utvRear(GameObject& object, const VehicleSpec& spec, const RigSpec& rig)
 {
-    auto& r = rigOn<UTVRearSuspension>(object, rig, Side::Rear);
-    takeSprings(r.Controls, spec);
+    auto& r = startRig<UTVRearSuspension>(object, spec, rig, Side::Rear);
     Transform* rigT = r.transform();
     const Axle a = axleOf(spec, rig);
     for (int s = 0; s < 2; ++s) {
@@ -591,14 +574,8 @@ Suspension& utvRear(GameObject& object, const VehicleSpec& spec, const RigSpec& 
         mesh(w.ArmMount.get(), PrimitiveMeshes::cube({0.08f, 0.08f, 0.08f}), Dark);
         const Shock shock = addShock(rigT, w.Hub.get(), hubAt + Vector3(-out * 0.3f, 0.55f, 0.1f),
                                      hubAt + Vector3(-out * 0.18f, 0.05f, 0.0f), n);
-        w.ShockUps = shock.ups;
-        w.ShockDowns = shock.downs;
-        w.Shocks = refs(shock.models);
-        w.BrakeDisk = bone(w.Hub.get(), "BrakeDisk" + n, hubAt + Vector3(-out * 0.1f, 0.0f, 0.0f), Vector3::forward(),
-                           Vector3::right());
-        disk(w.BrakeDisk.get(), spec.wheelRadius * 0.45f, 1, Steel);
-        const Wheel wheel = addWheel(r, spec, rig.wheels[static_cast<size_t>(s)], static_cast<size_t>(s), w.Hub.get());
-        w.WheelColliderHolder = wheel.colliderHolder;
+        fitShock(w, shock, false);
+        brakeAndWheel(r, w, w.Hub.get(), spec, rig, hubAt, s);
     }
     r.ChangeShocks();
     return r;

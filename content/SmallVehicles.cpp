@@ -7,12 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/render/Material.h"
-#include "platform/render/MeshFilter.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/PrimitiveMeshes.h"
 #include "vehicle/physics/CarController1.h"
-#include "vehicle/physics/MotorcycleAssistant.h"
 #include "vehicle/physics/TankController.h"
 #include "vehicle/physics/TankWheelCollider.h"
 #include "vehicle/suspension/MonsterSuspension.h"
@@ -24,16 +19,6 @@
 using namespace engine;
 
 namespace {
-
-void bodyPart(Transform* parent, const std::string& name, const Vector3& size, const Vector3& at, const Color& color)
-{
-    GameObject* part = GameObject::create(name, parent);
-    part->transform()->setLocalPosition(at);
-    part->addComponent<MeshFilter>()->mesh = PrimitiveMeshes::cube(size);
-    auto paint = std::make_shared<Material>(name + " Paint");
-    paint->setColor(color);
-    part->addComponent<MeshRenderer>(paint);
-}
 
 void tracked(GameObject& root)
 {
@@ -77,18 +62,6 @@ void tracked(GameObject& root)
     GameObject* com = GameObject::create("CenterOfMass", root.transform());
     com->transform()->setLocalPosition(*spec.centreOfMass);
     drive->centerOfMass = com->transform();
-}
-
-// A bike's assistant over its two rigs' wheels, leaning the given body.
-void assistBike(GameObject& root, Transform* lean, float maxLean)
-{
-    auto* assistant = root.addComponent<CustomVP::MotorcycleAssistant>();
-    assistant->MaxLean = maxLean;
-    assistant->BikeBody = lean;
-    std::vector<Suspension*> rigs = root.getComponentsInChildren<Suspension>(true);
-    for (Suspension* rig : rigs)
-        if (!rig->wheelColliders.empty())
-            (rig->side == Side::Front ? assistant->FrontWC : assistant->RearWC) = rig->wheelColliders[0];
 }
 
 void snowBike(GameObject& root)

@@ -24,6 +24,7 @@
 #include "vehicle/physics/CarController1.h"
 #include "vehicle/physics/CarEffects.h"
 #include "vehicle/physics/EngineController.h"
+#include "vehicle/physics/MotorcycleAssistant.h"
 #include "vehicle/physics/WheelComponent.h"
 #include "vehicle/suspension/PlainSuspension.h"
 #include "vehicle/suspension/RigKit.h"
@@ -47,6 +48,23 @@ void addMesh(GameObject& object, std::shared_ptr<Mesh> mesh, const Color& color,
 }
 
 } // namespace
+
+void bodyPart(Transform* parent, const std::string& name, const Vector3& size, const Vector3& at, const Color& color)
+{
+    GameObject* part = GameObject::create(name, parent);
+    part->transform()->setLocalPosition(at);
+    addMesh(*part, PrimitiveMeshes::cube(size), color, name);
+}
+
+void assistBike(GameObject& root, Transform* lean, float maxLean)
+{
+    auto* assistant = root.addComponent<CustomVP::MotorcycleAssistant>();
+    assistant->MaxLean = maxLean;
+    assistant->BikeBody = lean;
+    for (Suspension* rig : root.getComponentsInChildren<Suspension>(true))
+        if (!rig->wheelColliders.empty())
+            (rig->side == Side::Front ? assistant->FrontWC : assistant->RearWC) = rig->wheelColliders[0];
+}
 
 engine::AnimationCurve truckEngineCurve()
 {

@@ -11,7 +11,8 @@
 
 namespace engine {
 class GameObject;
-}
+class Transform;
+} // namespace engine
 
 namespace CustomVP {
 class CarController1;
@@ -66,6 +67,13 @@ struct VehicleSpec
 // stock rims and tyres, the car controller, the engine, the network view and the vehicle's kind onto a template
 // root; returns the car controller so the template sets its driving values.
 CustomVP::CarController1& buildVehicle(engine::GameObject& root, const VehicleSpec& spec);
+
+// A box of its own paint on the parent, for cabs, beds, seats and fenders over the body's collider.
+void bodyPart(engine::Transform* parent, const std::string& name, const engine::Vector3& size,
+              const engine::Vector3& at, const engine::Color& color);
+
+// A two-wheeler's motorcycle assistant over the wheels of its front and rear rigs, leaning the given body.
+void assistBike(engine::GameObject& root, engine::Transform* lean, float maxLean);
 
 // The torque share by engine speed of a truck engine: it pulls from idle with two fifths of its peak, so a truck
 // starts up a steep slope without sinking into a torque hole.

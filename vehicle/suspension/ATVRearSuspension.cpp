@@ -4,28 +4,11 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
-#include "vehicle/physics/WheelComponent.h"
 #include "vehicle/suspension/RigKit.h"
 
 using namespace engine;
 
 namespace {
-
-// Travel, spring and damper into both wheels, then the wheels' own ApplySettings.
-void pushBoth(Suspension& rig, const SuspensionControls& c, bool applyWheels)
-{
-    if (rig.wheelColliders.size() < 2 || !rig.wheelColliders[0] || !rig.wheelColliders[1])
-        return;
-    for (size_t i = 0; i < 2; ++i) {
-        CustomVP::WheelComponent& wc = *rig.wheelColliders[i];
-        wc.setSuspensionLength(c.Travel.FloatValue);
-        wc.spring = c.Stiffness.FloatValue;
-        wc.damper = c.Damping.FloatValue;
-    }
-    if (applyWheels)
-        for (size_t i = 0; i < 2; ++i)
-            rig.wheelColliders[i]->ApplySettings();
-}
 
 // The axle carrier at the left wheel's height, turned toward the right wheel.
 void carrier(Transform* axle, const Transform* left, const Transform* right, const Vector3& up)
@@ -127,7 +110,7 @@ void YamahaATVRearSuspension::ChangeShocks()
 
 void YamahaATVRearSuspension::DoWheelColliderParameters()
 {
-    pushBoth(*this, Controls, true);
+    pushWheelParameters(Controls, Slots::FirstTwo);
 }
 
 void YamahaATVRearSuspension::pose(const RigPose& at)
@@ -223,7 +206,7 @@ void DragATVRearSuspension::DoShocks()
 
 void DragATVRearSuspension::DoWheelColliderParameters()
 {
-    pushBoth(*this, Controls, true);
+    pushWheelParameters(Controls, Slots::FirstTwo);
 }
 
 void DragATVRearSuspension::pose(const RigPose& at)

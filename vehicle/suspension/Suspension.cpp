@@ -24,26 +24,46 @@ void Suspension::SetControlValues(const std::vector<SuspensionValue>& values)
     ApplySettings();
 }
 
+size_t Suspension::slotCount(Slots slots) const
+{
+    return slots == Slots::First ? 1 : slots == Slots::FirstTwo ? 2 : wheelColliders.size();
+}
+
 bool Suspension::slotsFilled(Slots slots) const
 {
-    const size_t needed = slots == Slots::First ? 1 : slots == Slots::FirstTwo ? 2 : wheelColliders.size();
+    const size_t needed = slotCount(slots);
     if (needed == 0 || wheelColliders.size() < needed)
         return false;
     return std::all_of(wheelColliders.begin(), wheelColliders.begin() + static_cast<std::ptrdiff_t>(needed),
                        [](const Ref<CustomVP::WheelComponent>& wc) { return static_cast<bool>(wc); });
 }
 
-void Suspension::pushWheelParameters(const SuspensionControls& controls)
+void Suspension::setWheelParameters(const SuspensionControls& controls, Slots slots)
 {
-    if (!slotsFilled(Slots::All))
+    if (!slotsFilled(slots))
         return;
-    for (const Ref<CustomVP::WheelComponent>& wc : wheelColliders) {
-        wc->setSuspensionLength(controls.Travel.FloatValue);
-        wc->spring = controls.Stiffness.FloatValue;
-        wc->damper = controls.Damping.FloatValue;
+    const size_t count = slotCount(slots);
+    for (size_t i = 0; i < count; ++i) {
+        CustomVP::WheelComponent& wc = *wheelColliders[i];
+        wc.setSuspensionLength(controls.Travel.FloatValue);
+        wc.spring = controls.Stiffness.FloatValue;
+        wc.damper = controls.Damping.FloatValue;
     }
-    for (const Ref<CustomVP::WheelComponent>& wc : wheelColliders)
-        wc->ApplySettings();
+}
+
+void Suspension::applyWheelSettings(Slots slots)
+{
+    if (!slotsFilled(slots))
+        return;
+    const size_t count = slotCount(slots);
+    for (size_t i = 0; i < count; ++i)
+        wheelColliders[i]->ApplySettings();
+}
+
+void Suspension::pushWheelParameters(const SuspensionControls& controls, Slots slots)
+{
+    setWheelParameters(controls, slots);
+    applyWheelSettings(slots);
 }
 
 bool Suspension::physicsPose(Slots slots, RigPose& pose)

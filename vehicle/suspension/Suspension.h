@@ -89,10 +89,14 @@ protected:
 
     // Whether the rig should apply at all: an inactive alternative keeps its values untouched.
     bool applies() const { return isActiveAndEnabled(); }
+    size_t slotCount(Slots slots) const;
     bool slotsFilled(Slots slots) const;
-    // Travel, spring and damper into every wheel component, then their own ApplySettings; nothing unless every slot
-    // is filled.
-    void pushWheelParameters(const SuspensionControls& controls);
+    // Travel, spring and damper into the wheel components of the slots; nothing unless each of them is filled.
+    void setWheelParameters(const SuspensionControls& controls, Slots slots);
+    // The wheel components of the slots re-apply their settings; nothing unless each of them is filled.
+    void applyWheelSettings(Slots slots);
+    // Both, one after the other.
+    void pushWheelParameters(const SuspensionControls& controls, Slots slots = Slots::All);
     // The physics-step pose: false when the rig does not pose this step (latched off, or the wheel models not made
     // yet). An empty slot latches NoWheelColliders for good.
     bool physicsPose(Slots slots, RigPose& pose);

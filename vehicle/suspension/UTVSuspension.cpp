@@ -7,7 +7,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "vehicle/physics/CarController1.h"
-#include "vehicle/physics/WheelComponent.h"
 #include "vehicle/suspension/ATVSuspension.h"
 #include "vehicle/suspension/RigKit.h"
 
@@ -16,26 +15,6 @@
 using namespace engine;
 
 namespace {
-
-void pushBoth(Suspension& rig, const SuspensionControls& c)
-{
-    if (rig.wheelColliders.size() < 2 || !rig.wheelColliders[0] || !rig.wheelColliders[1])
-        return;
-    for (size_t i = 0; i < 2; ++i) {
-        CustomVP::WheelComponent& wc = *rig.wheelColliders[i];
-        wc.setSuspensionLength(c.Travel.FloatValue);
-        wc.spring = c.Stiffness.FloatValue;
-        wc.damper = c.Damping.FloatValue;
-    }
-}
-
-void applyBoth(Suspension& rig)
-{
-    if (rig.wheelColliders.size() >= 2 && rig.wheelColliders[0] && rig.wheelColliders[1]) {
-        rig.wheelColliders[0]->ApplySettings();
-        rig.wheelColliders[1]->ApplySettings();
-    }
-}
 
 template <class Wheel> void shocks(Wheel& left, Wheel& right, const Vector3& up, float size)
 {
@@ -80,7 +59,7 @@ void UTVFrontSuspension::ApplySettings()
     DoShocks();
     ChangeShocks();
     side = Side::Front;
-    applyBoth(*this);
+    applyWheelSettings(Slots::FirstTwo);
 }
 
 void UTVFrontSuspension::DoWidth()
@@ -98,7 +77,7 @@ void UTVFrontSuspension::DoWidth()
 
 void UTVFrontSuspension::DoWheelColliderParameters()
 {
-    pushBoth(*this, Controls);
+    setWheelParameters(Controls, Slots::FirstTwo);
 }
 
 void UTVFrontSuspension::DoShocks()
@@ -202,7 +181,7 @@ void UTVRearSuspension::ApplySettings()
     DoShocks();
     ChangeShocks();
     DoWidth();
-    applyBoth(*this);
+    applyWheelSettings(Slots::FirstTwo);
 }
 
 void UTVRearSuspension::DoWidth()
@@ -222,7 +201,7 @@ void UTVRearSuspension::DoWidth()
 
 void UTVRearSuspension::DoWheelColliderParameters()
 {
-    pushBoth(*this, Controls);
+    setWheelParameters(Controls, Slots::FirstTwo);
 }
 
 void UTVRearSuspension::DoShocks()

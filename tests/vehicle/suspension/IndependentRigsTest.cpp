@@ -8,7 +8,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/store/StoredSettings.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/RigFixture.h"
 #include "vehicle/physics/CarController1.h"
 #include "vehicle/physics/WheelComponent.h"
 #include "vehicle/suspension/FordAFrontSuspension.h"
@@ -64,45 +64,12 @@ TEST(IndependentAppliers, KnuckleTiltClosesTheUpperLinkOrIsNotANumber)
         << "a 2 m link cannot meet";
 }
 
-class IndependentRigs : public ::testing::Test
+class IndependentRigs : public RigFixture
 {
 protected:
-    Runtime runtime;
-    HeadlessRunner runner{0.02f};
-    TempFolder folder{"independent"};
-    GameObject* vehicle = nullptr;
-
-    void SetUp() override
-    {
-        StoredSettings::current().open(folder.path().string());
-        registerGameContent();
-        GameObject* ground = GameObject::create("Floor");
-        ground->transform()->setPosition({0.0f, -5.0f, 0.0f});
-        ground->addComponent<BoxCollider>()->setSize({400.0f, 10.0f, 400.0f});
-    }
-    void TearDown() override { StoredSettings::current().close(); }
-
     IndependentFrontSuspension& spawn()
     {
-        vehicle = GameObject::instantiate(*Content::load("Vehicles/IndependentTruck"), {0.0f, 1.0f, 0.0f},
-                                          Quaternion::identity());
-        auto* rig = dynamic_cast<IndependentFrontSuspension*>(
-            vehicle->getComponent<SuspensionController>()->CurrentFrontSuspension.get());
-        EXPECT_NE(rig, nullptr);
-        return *rig;
-    }
-    CustomVP::CarController1& car() { return *vehicle->getComponent<CustomVP::CarController1>(); }
-
-    static RigPose pose(const Suspension& rig, float leftUp, float rightUp, float steer, bool remote)
-    {
-        RigPose p;
-        p.remote = remote;
-        p.steer = steer;
-        p.count = 2;
-        for (size_t i = 0; i < 2; ++i)
-            p.wheels[i].centre = rig.wheelColliders[i]->transform()->position() +
-                                 Vector3(0.0f, -0.35f + (i == 0 ? leftUp : rightUp), 0.0f);
-        return p;
+        return RigFixture::spawn<IndependentFrontSuspension>("IndependentTruck", true);
     }
     static std::vector<Vector3> corner(const IndependentFrontWheel& w)
     {
@@ -117,26 +84,15 @@ TEST_F(IndependentRigs, EachCornerMovesAloneAndItsLinksClose)
 {
     auto& rig = spawn();
     runner.runFrames(2);
-    struct Case
-    {
-        float leftUp, rightUp, steer;
-        bool remote;
-    };
-    const Case cases[] = {{0.0f, 0.0f, 0.0f, false},
-                          {0.0f, 0.15f, 10.0f, false},
-                          {-0.1f, 0.15f, -20.0f, false},
-                          {0.1f, -0.05f, 25.0f, true}};
-    for (const Case& c : cases) {
-        const std::string what = std::to_string(c.leftUp) + "/" + std::to_string(c.rightUp);
+    const AxleCase cases[] = {{0.0f, 0.0f, 0.0f, false},
+                              {0.0f, 0.15f, 10.0f, false},
+                              {-0.1f, 0.15f, -20.0f, false},
+                              {0.1f, -0.05f, 25.0f, true}};
+    for (const AxleCase& c : cases) {
+        const std::string what = c.what();
         // The knuckle is solved from where the last pose left it, so a corner settles over a few steps.
-        for (int step = 0; step < 6; ++step)
-            rig.Pose(pose(rig, c.leftUp, 0.0f, c.steer, c.remote));
-        const std::vector<Vector3> leftBefore = corner(rig.FLWheel);
-        for (int step = 0; step < 6; ++step)
-            rig.Pose(pose(rig, c.leftUp, c.rightUp, c.steer, c.remote));
-        const std::vector<Vector3> leftAfter = corner(rig.FLWheel);
-        for (size_t i = 0; i < leftBefore.size(); ++i)
-            EXPECT_LT(Vector3::distance(leftBefore[i], leftAfter[i]), 1e-3f) << what << " bone " << i;
+        expectLeftStaysAsTheRightRises(
+            rig, c, 6, [&] { return corner(rig.FLWheel); }, 1e-3f);
         for (const IndependentFrontWheel* w : {&rig.FLWheel, &rig.FRWheel}) {
             EXPECT_LT(Vector3::distance(w->Knuckle->position(), w->KnucklePos->position()), 1e-4f) << what;
             EXPECT_NEAR(Vector3::distance(w->UpperWishbone->position(), w->UpperWishboneTarget->position()), 0.32f,
@@ -166,14 +122,14 @@ TEST_F(IndependentRigs, FrontDriveRackAndWheelOffsets)
     }
     const float lock = car().maxSteeringAngle;
     for (const auto& [steer, z] : {std::pair{-lock, 0.015f}, std::pair{0.0f, 0.0f}, std::pair{1.5f * lock, -0.015f}}) {
-        rig.Pose(pose(rig, 0.0f, 0.0f, steer, false));
+        rig.Pose(axlePose(rig, 0.0f, 0.0f, steer, false));
         EXPECT_NEAR(rig.SteeringRack->localPosition().z, z, 1e-4f) << steer;
     }
     // Steer 20 sets the outer shaft joint in by 20 / 2000.
-    rig.Pose(pose(rig, 0.0f, 0.0f, 20.0f, false));
+    rig.Pose(axlePose(rig, 0.0f, 0.0f, 20.0f, false));
     EXPECT_NEAR(rig.FLWheel.OuterDriveshaftStartBone->localPosition().x, -0.01f, 1e-5f);
     // The wheels' holders follow the disks in and out, mirrored; applying twice changes nothing.
-    rig.Pose(pose(rig, 0.2f, 0.2f, 0.0f, false));
+    rig.Pose(axlePose(rig, 0.2f, 0.2f, 0.0f, false));
     EXPECT_NEAR(rig.FLWheel.WheelCollidersHolder->localPosition().x, -rig.FLWheel.Deviation, 1e-5f);
     EXPECT_NEAR(rig.FRWheel.WheelCollidersHolder->localPosition().x, rig.FRWheel.Deviation, 1e-5f);
     rig.ApplySettings();
@@ -185,53 +141,33 @@ TEST_F(IndependentRigs, FrontDriveRackAndWheelOffsets)
 TEST_F(IndependentRigs, RemotePosingMatchesTheWheelPhysicsPose)
 {
     auto& rig = spawn();
-    const Vector3 rightFront = rig.wheelColliders[1]->transform()->position();
-    GameObject* block = GameObject::create("Block");
-    block->transform()->setPosition({rightFront.x, 0.05f, rightFront.z});
-    block->addComponent<BoxCollider>()->setSize({0.5f, 0.2f, 0.8f});
-    runner.runFrames(150);
-    vehicle->getComponent<RigidBody>()->setKinematic(true);
-    runner.runFrames(1);
-    const std::vector<Vector3> left = corner(rig.FLWheel);
-    const std::vector<Vector3> right = corner(rig.FRWheel);
-    EXPECT_GT(right[0].y - left[0].y, 0.05f) << "the right wheel stands on the block";
-    rig.UpdateSuspension(0.0f, rig.wheelColliders[0]->wheelRadius, 0.0f);
-    const std::vector<Vector3> remoteLeft = corner(rig.FLWheel);
-    const std::vector<Vector3> remoteRight = corner(rig.FRWheel);
-    for (size_t i = 0; i < left.size(); ++i) {
-        EXPECT_LT(Vector3::distance(remoteLeft[i], left[i]), 0.02f) << "left bone " << i;
-        EXPECT_LT(Vector3::distance(remoteRight[i], right[i]), 0.02f) << "right bone " << i;
-    }
+    settleWithABlockAt(rig.wheelColliders[1]->transform()->position());
+    EXPECT_GT(rig.FRWheel.Knuckle->position().y - rig.FLWheel.Knuckle->position().y, 0.05f)
+        << "the right wheel stands on the block";
+    expectRayPoseMatches(rig, 0.0f, [&] {
+        std::vector<Vector3> bones = corner(rig.FLWheel);
+        for (const Vector3& b : corner(rig.FRWheel))
+            bones.push_back(b);
+        return bones;
+    });
 }
 
 } // namespace
 
 namespace {
 
-class TrophyAndHotRod : public IndependentRigs
-{
-protected:
-    template <class Rig> Rig& spawnRig(const std::string& name, bool front)
-    {
-        vehicle =
-            GameObject::instantiate(*Content::load("Vehicles/" + name), {0.0f, 1.0f, 0.0f}, Quaternion::identity());
-        auto& s = *vehicle->getComponent<SuspensionController>();
-        auto* rig = dynamic_cast<Rig*>((front ? s.CurrentFrontSuspension : s.CurrentRearSuspension).get());
-        EXPECT_NE(rig, nullptr) << name;
-        return *rig;
-    }
-};
+using TrophyAndHotRod = IndependentRigs;
 
 TEST_F(TrophyAndHotRod, TrophyFrontCornersMoveAloneOnTheirLongLinks)
 {
-    auto& rig = spawnRig<TrophyFrontSuspension>("TrophyTruck", true);
+    auto& rig = RigFixture::spawn<TrophyFrontSuspension>("TrophyTruck", true);
     runner.runFrames(2);
     for (const float rightUp : {0.0f, 0.2f, -0.15f}) {
         for (int step = 0; step < 6; ++step)
-            rig.Pose(pose(rig, 0.05f, 0.0f, 15.0f, false));
+            rig.Pose(axlePose(rig, 0.05f, 0.0f, 15.0f, false));
         const Vector3 leftKnuckle = rig.FLWheel.Knuckle->position();
         for (int step = 0; step < 6; ++step)
-            rig.Pose(pose(rig, 0.05f, rightUp, 15.0f, false));
+            rig.Pose(axlePose(rig, 0.05f, rightUp, 15.0f, false));
         EXPECT_LT(Vector3::distance(rig.FLWheel.Knuckle->position(), leftKnuckle), 1e-3f) << rightUp;
         for (const TrophyFrontWheel* w : {&rig.FLWheel, &rig.FRWheel}) {
             const float f = Vector3::distance(w->Knuckle->position(), w->UpperWishboneTarget->position());
@@ -244,14 +180,14 @@ TEST_F(TrophyAndHotRod, TrophyFrontCornersMoveAloneOnTheirLongLinks)
     }
     const float lock = car().maxSteeringAngle;
     for (const auto& [steer, x] : {std::pair{-lock, -0.015f}, std::pair{0.0f, 0.0f}, std::pair{1.5f * lock, 0.015f}}) {
-        rig.Pose(pose(rig, 0.0f, 0.0f, steer, false));
+        rig.Pose(axlePose(rig, 0.0f, 0.0f, steer, false));
         EXPECT_NEAR(rig.SteeringRack->localPosition().x, x, 1e-4f) << steer;
     }
 }
 
 TEST_F(TrophyAndHotRod, TrophyRearArmsSwingTheHubsBackAndSteerByTheShare)
 {
-    auto& rig = spawnRig<TrophyRearSuspension>("TrophyTruck", false);
+    auto& rig = RigFixture::spawn<TrophyRearSuspension>("TrophyTruck", false);
     runner.runFrames(2);
     rig.Controls.RearSteering.FloatValue = 0.5f;
     rig.Controls.ShocksOffset.FloatValue = 0.02f;
@@ -261,17 +197,17 @@ TEST_F(TrophyAndHotRod, TrophyRearArmsSwingTheHubsBackAndSteerByTheShare)
     expectNear(rig.RLWheel.ShockUps->localPosition(), {0.02f, 0.0f, -0.03f}, "left shock mount");
     expectNear(rig.RRWheel.ShockUps->localPosition(), {-0.02f, 0.0f, -0.03f}, "right shock mount");
     for (bool remote : {false, true}) {
-        rig.Pose(pose(rig, 0.0f, 0.0f, 20.0f, remote));
+        rig.Pose(axlePose(rig, 0.0f, 0.0f, 20.0f, remote));
         for (const RearTrophyWheel* w : {&rig.RLWheel, &rig.RRWheel})
             EXPECT_NEAR(w->SteeringAxle->localEulerAngles().y, 350.0f, 0.05f);
     }
     // At rest the arms run straight back along the rig's up: no swing. A raised wheel swings its arm and its hub
     // comes forward by the arm's 1.25 m reach times (1 - cos); the other side stays.
-    rig.Pose(pose(rig, 0.0f, 0.0f, 0.0f, false));
+    rig.Pose(axlePose(rig, 0.0f, 0.0f, 0.0f, false));
     EXPECT_NEAR(rig.RLWheel.Deviation, 0.0f, 2e-3f);
     const Vector3 rightHub = rig.RRWheel.Dummy->position();
     for (int step = 0; step < 4; ++step)
-        rig.Pose(pose(rig, 0.25f, 0.0f, 0.0f, false));
+        rig.Pose(axlePose(rig, 0.25f, 0.0f, 0.0f, false));
     EXPECT_GT(rig.RLWheel.Deviation, 0.01f);
     EXPECT_LT(Vector3::distance(rig.RRWheel.Dummy->position(), rightHub), 1e-3f);
     EXPECT_NEAR(rig.RLWheel.WheelColliderHolder->localPosition().z, rig.RLWheel.Deviation, 1e-4f);
@@ -280,7 +216,7 @@ TEST_F(TrophyAndHotRod, TrophyRearArmsSwingTheHubsBackAndSteerByTheShare)
 
 TEST_F(TrophyAndHotRod, HotRodFrontSwingsItsArmsAndIsNotPosedWithoutWheelPhysics)
 {
-    auto& rig = spawnRig<FordAFrontSuspension>("HotRod", true);
+    auto& rig = RigFixture::spawn<FordAFrontSuspension>("HotRod", true);
     runner.runFrames(2);
     rig.Controls.AxisWidth.FloatValue = 0.4f;
     rig.ApplySettings();
@@ -291,7 +227,7 @@ TEST_F(TrophyAndHotRod, HotRodFrontSwingsItsArmsAndIsNotPosedWithoutWheelPhysics
     rig.ApplySettings();
     // The knuckle takes the arm's end before the arm swings, so it settles over a few steps.
     for (int step = 0; step < 4; ++step)
-        rig.Pose(pose(rig, 0.0f, 0.12f, 10.0f, false));
+        rig.Pose(axlePose(rig, 0.0f, 0.12f, 10.0f, false));
     for (const FordAFrontWheel* w : {&rig.FLWheel, &rig.FRWheel}) {
         EXPECT_NEAR(w->Knuckle->localEulerAngles().z, 10.0f, 0.05f);
         EXPECT_LT(Vector3::distance(w->Knuckle->position(), w->KnucklePos->position()), 1e-4f);
@@ -320,7 +256,7 @@ class IBeamFront : public TrophyAndHotRod
 protected:
     IBeamFrontSuspension& spawnIBeam()
     {
-        auto& rig = spawnRig<IBeamFrontSuspension>("IBeamTruck", true);
+        auto& rig = RigFixture::spawn<IBeamFrontSuspension>("IBeamTruck", true);
         runner.runFrames(2);
         return rig;
     }
@@ -367,27 +303,16 @@ TEST_F(IBeamFront, EachBeamTiltsAloneAndItsKnuckleStandsUprightAndSteers)
     const Vector3 up = vehicle->transform()->up();
     const Vector3 forward = vehicle->transform()->forward();
     const Vector3 right = vehicle->transform()->right();
-    struct Case
-    {
-        float leftUp, rightUp, steer;
-        bool remote;
-    };
-    const Case cases[] = {{0.0f, 0.0f, 0.0f, false},
-                          {0.0f, 0.15f, 10.0f, false},
-                          {-0.1f, 0.12f, -25.0f, false},
-                          {0.12f, -0.08f, 20.0f, true}};
-    for (const Case& c : cases) {
-        const std::string what = std::to_string(c.leftUp) + "/" + std::to_string(c.rightUp);
+    const AxleCase cases[] = {{0.0f, 0.0f, 0.0f, false},
+                              {0.0f, 0.15f, 10.0f, false},
+                              {-0.1f, 0.12f, -25.0f, false},
+                              {0.12f, -0.08f, 20.0f, true}};
+    for (const AxleCase& c : cases) {
+        const std::string what = c.what();
         // The camber and set-back are read before the beam and arm are aimed, so a side settles over two steps.
-        for (int step = 0; step < 3; ++step)
-            rig.Pose(pose(rig, c.leftUp, 0.0f, c.steer, c.remote));
-        const std::vector<Vector3> leftBefore = side(rig.FLWheel);
-        const Vector3 rightBeamLevel = rig.FRWheel.Arm->forward();
-        for (int step = 0; step < 3; ++step)
-            rig.Pose(pose(rig, c.leftUp, c.rightUp, c.steer, c.remote));
-        const std::vector<Vector3> leftAfter = side(rig.FLWheel);
-        for (size_t i = 0; i < leftBefore.size(); ++i)
-            EXPECT_LT(Vector3::distance(leftBefore[i], leftAfter[i]), 1e-4f) << what << " bone " << i;
+        Vector3 rightBeamLevel;
+        expectLeftStaysAsTheRightRises(
+            rig, c, 3, [&] { return side(rig.FLWheel); }, 1e-4f, [&] { rightBeamLevel = rig.FRWheel.Arm->forward(); });
         if (c.rightUp != 0.0f) {
             EXPECT_GT(Vector3::angle(rightBeamLevel, rig.FRWheel.Arm->forward()), 3.0f) << what;
         }
@@ -407,10 +332,10 @@ TEST_F(IBeamFront, EachBeamTiltsAloneAndItsKnuckleStandsUprightAndSteers)
     }
     // A template without upright knuckles lets the wheels lean with their beams and hangs the dummies 1 mm higher.
     for (int step = 0; step < 3; ++step)
-        rig.Pose(pose(rig, 0.0f, 0.15f, 0.0f, false));
+        rig.Pose(axlePose(rig, 0.0f, 0.15f, 0.0f, false));
     const float dummy = rig.FRWheel.Dummy->localPosition().z;
     rig.KeepWheelsVertical = false;
-    rig.Pose(pose(rig, 0.0f, 0.15f, 0.0f, false));
+    rig.Pose(axlePose(rig, 0.0f, 0.15f, 0.0f, false));
     EXPECT_NEAR(rig.FRWheel.Dummy->localPosition().z - dummy, 0.001f, 1e-5f);
     EXPECT_NEAR(rig.FRWheel.Knuckle->localEulerAngles().y, 0.0f, 1e-4f);
     EXPECT_NEAR(Vector3::angle(rig.FRWheel.Knuckle->forward(), up), std::fabs(rig.FRWheel.RealCamber), 0.3f);
@@ -429,7 +354,7 @@ TEST_F(IBeamFront, RackAndTrailingArmSetBack)
     EXPECT_NEAR(rig.SteeringRackMovingPart->localPosition().z, -0.006f, 1e-4f);
     // The raised wheel's trailing arm swings up and sets its holder back by the swing's set-back.
     for (int step = 0; step < 3; ++step)
-        rig.Pose(pose(rig, 0.0f, 0.2f, 0.0f, false));
+        rig.Pose(axlePose(rig, 0.0f, 0.2f, 0.0f, false));
     const float q = Vector3::angle(rig.FRWheel.TrailingArmTarget->position() - rig.FRWheel.TrailingArm->position(),
                                    vehicle->transform()->forward());
     EXPECT_GT(q, 5.0f);
@@ -440,25 +365,16 @@ TEST_F(IBeamFront, RackAndTrailingArmSetBack)
 
 TEST_F(IBeamFront, RemotePosingMatchesTheWheelPhysicsPose)
 {
-    auto& rig = spawnRig<IBeamFrontSuspension>("IBeamTruck", true);
-    const Vector3 rightFront = rig.wheelColliders[1]->transform()->position();
-    GameObject* block = GameObject::create("Block");
-    block->transform()->setPosition({rightFront.x, 0.05f, rightFront.z});
-    block->addComponent<BoxCollider>()->setSize({0.5f, 0.2f, 0.8f});
-    runner.runFrames(150);
-    vehicle->getComponent<RigidBody>()->setKinematic(true);
-    runner.runFrames(1);
-    const std::vector<Vector3> left = side(rig.FLWheel);
-    const std::vector<Vector3> right = side(rig.FRWheel);
+    auto& rig = RigFixture::spawn<IBeamFrontSuspension>("IBeamTruck", true);
+    settleWithABlockAt(rig.wheelColliders[1]->transform()->position());
     EXPECT_GT(rig.FRWheel.Knuckle->position().y - rig.FLWheel.Knuckle->position().y, 0.05f)
         << "the right wheel stands on the block";
-    rig.UpdateSuspension(car().Steering, rig.wheelColliders[0]->wheelRadius, 0.0f);
-    const std::vector<Vector3> remoteLeft = side(rig.FLWheel);
-    const std::vector<Vector3> remoteRight = side(rig.FRWheel);
-    for (size_t i = 0; i < left.size(); ++i) {
-        EXPECT_LT(Vector3::distance(remoteLeft[i], left[i]), 0.02f) << "left bone " << i;
-        EXPECT_LT(Vector3::distance(remoteRight[i], right[i]), 0.02f) << "right bone " << i;
-    }
+    expectRayPoseMatches(rig, car().Steering, [&] {
+        std::vector<Vector3> bones = side(rig.FLWheel);
+        for (const Vector3& b : side(rig.FRWheel))
+            bones.push_back(b);
+        return bones;
+    });
 }
 
 } // namespace

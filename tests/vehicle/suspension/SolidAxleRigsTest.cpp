@@ -8,7 +8,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/store/StoredSettings.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/RigFixture.h"
 #include "vehicle/physics/CarController1.h"
 #include "vehicle/physics/WheelCollider.h"
 #include "vehicle/physics/WheelComponent.h"
@@ -120,71 +120,20 @@ TEST_F(SolidAxleAppliers, ShocksBracketsHoldersAndRack)
     EXPECT_FLOAT_EQ(SolidAxle::rackShare(45.0f, 30.0f), 1.0f) << "clamped beyond the lock";
 }
 
-// A fresh runtime with the game's content and a floor, a vehicle on its family's rigs dropped onto it.
-class SolidAxleRigs : public ::testing::Test
-{
-protected:
-    Runtime runtime;
-    HeadlessRunner runner{0.02f};
-    TempFolder folder{"solid-axle"};
-    GameObject* vehicle = nullptr;
-
-    void SetUp() override
-    {
-        StoredSettings::current().open(folder.path().string());
-        registerGameContent();
-        GameObject* ground = GameObject::create("Floor");
-        ground->transform()->setPosition({0.0f, -5.0f, 0.0f});
-        ground->addComponent<BoxCollider>()->setSize({400.0f, 10.0f, 400.0f});
-    }
-    void TearDown() override { StoredSettings::current().close(); }
-
-    template <class Rig> Rig& spawn(const std::string& name, bool front)
-    {
-        vehicle =
-            GameObject::instantiate(*Content::load("Vehicles/" + name), {0.0f, 1.0f, 0.0f}, Quaternion::identity());
-        auto& s = *vehicle->getComponent<SuspensionController>();
-        auto* rig = dynamic_cast<Rig*>((front ? s.CurrentFrontSuspension : s.CurrentRearSuspension).get());
-        EXPECT_NE(rig, nullptr) << name;
-        return *rig;
-    }
-    CustomVP::CarController1& car() { return *vehicle->getComponent<CustomVP::CarController1>(); }
-
-    // Wheel centres of an axle at rest, one of them raised.
-    static RigPose axlePose(const Suspension& rig, float leftUp, float rightUp, float steer, bool remote)
-    {
-        RigPose pose;
-        pose.remote = remote;
-        pose.steer = steer;
-        pose.count = 2;
-        for (int i = 0; i < 2; ++i) {
-            const Vector3 mount = rig.wheelColliders[static_cast<size_t>(i)]->transform()->position();
-            pose.wheels[static_cast<size_t>(i)].centre =
-                mount + Vector3(0.0f, -0.35f + (i == 0 ? leftUp : rightUp), 0.0f);
-        }
-        return pose;
-    }
-};
+using SolidAxleRigs = RigFixture;
 
 TEST_F(SolidAxleRigs, FrontAxleStaysOneRigidLineAndSteersItsKnuckles)
 {
     auto& rig = spawn<SolidAxleFrontSuspension>("Pickup", true);
     runner.runFrames(2);
-    struct Case
-    {
-        float leftUp, rightUp, steer;
-        bool remote;
-    };
-    const Case cases[] = {{0.0f, 0.0f, 0.0f, false},
-                          {0.0f, 0.15f, 10.0f, false},
-                          {0.15f, 0.0f, -20.0f, false},
-                          {0.0f, 0.15f, 10.0f, true},
-                          {-0.1f, 0.1f, 30.0f, true}};
-    for (const Case& c : cases) {
-        const std::string what =
-            std::to_string(c.leftUp) + "/" + std::to_string(c.rightUp) + (c.remote ? " remote" : " local");
-        const RigPose pose = axlePose(rig, c.leftUp, c.rightUp, c.steer, c.remote);
-        rig.Pose(pose);
+    const AxleCase cases[] = {{0.0f, 0.0f, 0.0f, false},
+                              {0.0f, 0.15f, 10.0f, false},
+                              {0.15f, 0.0f, -20.0f, false},
+                              {0.0f, 0.15f, 10.0f, true},
+                              {-0.1f, 0.1f, 30.0f, true}};
+    for (const AxleCase& c : cases) {
+        const std::string what = c.what();
+        rig.Pose(axlePose(rig, c));
         const Vector3 l = rig.FLWheel.Dummy->position();
         const Vector3 r = rig.FRWheel.Dummy->position();
         EXPECT_NEAR(r.y - l.y, c.rightUp - c.leftUp, 0.01f) << what;
@@ -261,12 +210,7 @@ TEST_F(SolidAxleRigs, RemotePosingMatchesTheWheelPhysicsPose)
     spawn<SolidAxleFrontSuspension>("Pickup", true);
     auto& s = *vehicle->getComponent<SuspensionController>();
     // One front wheel on a ramp step, so the axle is tilted when it settles.
-    GameObject* block = GameObject::create("Block");
-    block->transform()->setPosition({0.9f, 0.05f, 1.75f});
-    block->addComponent<BoxCollider>()->setSize({0.5f, 0.2f, 0.8f});
-    runner.runFrames(150);
-    vehicle->getComponent<RigidBody>()->setKinematic(true);
-    runner.runFrames(1);
+    settleWithABlockAt({0.9f, 0.0f, 1.75f});
     std::vector<Suspension*> rigs{s.CurrentFrontSuspension.get(), s.CurrentRearSuspension.get()};
     auto hubs = [&] {
         auto* f = static_cast<SolidAxleFrontSuspension*>(rigs[0]);
