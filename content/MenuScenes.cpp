@@ -758,5 +758,7 @@ void MenuScenes::linkMenuToRooms()
     link.leaveRoom = [] { MultiplayerManager::LeaveRoom(); };
     link.joinLobby = [] { RealtimeClient::current().JoinLobby(); };
     link.joinRoom = [] { MultiplayerManager::JoinRoom(); };
-    link.findPrivateRoom = [](const std::string& code) { return MultiplayerManager::FindPrivateRoom(code); };
+    link.findPrivateRoom = [](const std::string& code, std::function<void(const RoomInfo*)> found) {
+        MultiplayerManager::FindPrivateRoom(code, std::move(found));
+    };
 }

@@ -71,7 +71,17 @@ void MenuManager::JoinPrivateNow()
         ShowMessage("Password must be 4 digits.", true);
         return;
     }
-    const RoomInfo* room = multiplayer.findPrivateRoom ? multiplayer.findPrivateRoom(code) : nullptr;
+    if (!multiplayer.findPrivateRoom)
+        return JoinFoundPrivateRoom(code, nullptr);
+    // The answer comes in a later frame; the menu may be gone by then.
+    multiplayer.findPrivateRoom(code, [code](const RoomInfo* room) {
+        if (MenuManager::Instance)
+            MenuManager::Instance->JoinFoundPrivateRoom(code, room);
+    });
+}
+
+void MenuManager::JoinFoundPrivateRoom(const std::string& code, const RoomInfo* room)
+{
     show(SceneLoading, false);
     if (!room) {
         ShowMessage("Couldn't find that map. If it was just created you might need to try again in a moment.", true);

@@ -212,8 +212,8 @@ public:
         std::function<void()> leaveRoom, joinLobby, leaveLobby;
         // Joins or makes the room for the game-state record; the room's scene loads once it is joined.
         std::function<void()> joinRoom;
-        // The first listed private room with this code and a free place; none otherwise.
-        std::function<const engine::RoomInfo*(const std::string&)> findPrivateRoom;
+        // The first listed private room with this code and a free place, or none; answered in a later frame.
+        std::function<void(const std::string&, std::function<void(const engine::RoomInfo*)>)> findPrivateRoom;
     };
     static inline Multiplayer multiplayer;
     // Plays the menu's background music by name; unset until the game has a music player.
@@ -379,6 +379,7 @@ public:
     void AddPasswordNumber(int number);
     void RemovePasswordNumber();
     void JoinPrivateNow();
+    void JoinFoundPrivateRoom(const std::string& code, const engine::RoomInfo* room);
     void HostNow();
     // Joins the room for the game-state record and waits up to ten seconds for it.
     engine::Routine StartMultiplayer();

@@ -223,7 +223,7 @@ RoomOptions MultiplayerManager::GetRoomOptions()
 
 wire::Props MultiplayerManager::GetCustomProperties()
 {
-    // The password goes to the server, which keeps it and shows everyone else only its digest.
+    // The password goes to the server, which keeps it and shows everyone else only that the room has one.
     return {
         {SceneKey, GameState::SceneName.value_or(std::string())},
         {GameTypeKey, static_cast<std::int64_t>(GameState::GameType)},
@@ -248,15 +248,10 @@ std::vector<std::string> MultiplayerManager::GetCustomPropertiesForLobby()
     }
 }
 
-const RoomInfo* MultiplayerManager::FindPrivateRoom(const std::string& password)
+void MultiplayerManager::FindPrivateRoom(const std::string& password, std::function<void(const RoomInfo*)> found)
 {
-    if (password.empty())
-        return nullptr;
-    for (const RoomInfo& room : client().GetRoomList())
-        if (text(room.customProperties, PasswordKey) == wire::passwordDigest(room.name, password) &&
-            room.playerCount < room.maxPlayers)
-            return &room;
-    return nullptr;
+    if (password.empty() || !client().FindPrivateRoom(password, found))
+        found(nullptr);
 }
 
 std::vector<const RoomInfo*> MultiplayerManager::GetAllTrailRaceRooms()

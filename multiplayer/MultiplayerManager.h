@@ -62,8 +62,9 @@ public:
     static engine::RoomOptions GetRoomOptions();
     static engine::wire::Props GetCustomProperties();
     static std::vector<std::string> GetCustomPropertiesForLobby();
-    // The first listed room whose password is this code and that has a free place; none otherwise.
-    static const engine::RoomInfo* FindPrivateRoom(const std::string& password);
+    // The first listed room whose password is this code and that has a free place, or none, told in a later frame:
+    // the server checks the code, so the lobby never carries anything a code could be tried against.
+    static void FindPrivateRoom(const std::string& password, std::function<void(const engine::RoomInfo*)> found);
     static std::vector<const engine::RoomInfo*> GetAllTrailRaceRooms();
     static void RefreshCurrentPlayers();
     static void LeaveRoom();

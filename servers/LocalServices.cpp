@@ -49,6 +49,7 @@ void useRoomServer(const std::string& servicesUrl)
         config.port = defaultRoomPort;
         // One machine's players: a few hundred connections are plenty.
         config.maxClients = 256;
+        config.maxPendingClients = 64;
         config.bindFailureIsError = false;
         rooms = std::make_unique<RoomServer>(config);
         if (!rooms->start())

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -21,6 +23,8 @@ using namespace engine::wire;
 namespace {
 
 constexpr const char* passwordKey = "Password";
+// What the lobby and the room show as a private room's "Password": that it has one, not what it is.
+constexpr const char* privateMark = "private";
 // Streams to one client are sent as one packet per pass, up to about one datagram.
 constexpr std::size_t streamBatchBytes = 1100;
 constexpr int viewsPerActor = 1000;
@@ -39,6 +43,30 @@ bool sameSecret(const std::string& a, const std::string& b)
     return diff == 0;
 }
 
+// Failed joins from one address or to one room; joins pause once too many came in a row, each pause twice the last.
+struct Failures
+{
+    int count = 0;
+    int pauses = 0;
+    double lastAt = 0.0;
+    double pausedUntil = 0.0;
+
+    bool paused(double t) const { return t < pausedUntil; }
+    void fail(double t, int allowed, const RoomLimits& l)
+    {
+        if (t - lastAt > l.forgetFailuresSeconds) {
+            count = 0;
+            pauses = 0;
+        }
+        lastAt = t;
+        if (++count < allowed)
+            return;
+        count = 0;
+        const double pause = l.failedJoinPauseSeconds * std::pow(2.0, std::min(pauses++, 16));
+        pausedUntil = t + std::min(pause, l.longestJoinPauseSeconds);
+    }
+};
+
 } // namespace
 
 struct RoomServer::Impl
@@ -48,6 +76,8 @@ struct RoomServer::Impl
     struct Client
     {
         ENetPeer* peer = nullptr;
+        std::uint64_t serial = 0;
+        double connectedAt = 0.0;
         bool welcomed = false;
         bool dropped = false;
         std::string version;
@@ -59,10 +89,13 @@ struct RoomServer::Impl
         double tokens = 0.0;
         double byteTokens = 0.0;
         double refilledAt = 0.0;
-        int failedJoins = 0;
-        double joinsPausedUntil = 0.0;
-        double nextListAt = 0.0;
-        bool listDirty = false;
+        // The lobby: a room list still being paged out (the name it goes on after), the last lobby change this
+        // client has been told of, and when it may next be told of more.
+        bool listing = false;
+        std::string listedUpTo;
+        std::uint64_t seenChange = 0;
+        std::uint64_t changesUpTo = 0;
+        double nextChangesAt = 0.0;
         Writer streams;
         std::size_t streamCount = 0;
     };
@@ -89,13 +122,32 @@ struct RoomServer::Impl
         int master = 0;
         std::map<int, int> viewOwners;
         std::vector<Cached> cache;
+        Failures wrongPasswords;
+        std::uint64_t lobbyChange = 0;
     };
+
+    using RoomKey = std::pair<std::string, std::string>;
 
     RoomServerConfig config;
     ENetHost* host = nullptr;
     std::map<ENetPeer*, std::unique_ptr<Client>> clients;
-    std::map<std::pair<std::string, std::string>, std::unique_ptr<Room>> rooms;
-    bool lobbyChanged = false;
+    std::map<RoomKey, std::unique_ptr<Room>> rooms;
+    std::map<enet_uint32, Failures> failuresByAddress;
+
+    // Connections waiting for their hello, oldest first (a welcomed or gone one is skipped when reached).
+    std::deque<std::pair<ENetPeer*, std::uint64_t>> waiting;
+    std::uint64_t nextSerial = 1;
+    int pending = 0;
+
+    // Lobby changes in order: each room at its last change, and rooms gone (kept until every client in the lobby
+    // has been told).
+    std::uint64_t lastChange = 0;
+    std::map<std::uint64_t, RoomKey> changedRooms;
+    std::map<std::uint64_t, RoomKey> goneRooms;
+    double lobbyTokens = 0.0;
+    double lobbyRefilledAt = 0.0;
+    ENetPeer* lobbyServedLast = nullptr;
+    double nextTidyAt = 0.0;
 
     mutable std::mutex statsMutex;
     RoomServerStats stats;
@@ -168,43 +220,179 @@ struct RoomServer::Impl
 
     // --- lobby -----------------------------------------------------------------------------------------------------
 
-    void sendRoomList(Client& to)
+    // A room as the lobby lists it, after its name (and, in lobby changes, a 1 for listed).
+    void writeEntry(Writer& out, const Room& room) const
     {
-        Writer list;
-        list.u8(static_cast<std::uint8_t>(Down::RoomList));
-        std::vector<const Room*> shown;
-        for (const auto& [key, room] : rooms)
-            if (room->visible && room->version == to.version)
-                shown.push_back(room.get());
-        list.varint(shown.size());
-        for (const Room* room : shown) {
-            list.str(room->name);
-            list.u8(static_cast<std::uint8_t>(room->members.size()));
-            list.u8(static_cast<std::uint8_t>(room->maxPlayers));
-            list.u8(room->open ? 1 : 0);
-            Props visible;
-            for (const std::string& key : room->lobbyKeys)
-                if (auto it = room->props.find(key); it != room->props.end())
-                    visible[key] = it->second;
-            list.props(visible);
+        out.u8(static_cast<std::uint8_t>(room.members.size()));
+        out.u8(static_cast<std::uint8_t>(room.maxPlayers));
+        out.u8(room.open ? 1 : 0);
+        Props shown;
+        for (const std::string& key : room.lobbyKeys) {
+            auto it = room.props.find(key);
+            if (it == room.props.end())
+                continue;
+            const std::string* text = std::get_if<std::string>(&it->second);
+            if (!text || text->size() <= config.limits.maxLobbyValueBytes)
+                shown[key] = it->second;
         }
-        send(to, list);
-        to.listDirty = false;
-        to.nextListAt = now() + config.lobbyListPeriod;
+        out.props(shown);
     }
+
+    // What the lobby shows of the room changed (or the room is gone): clients in the lobby hear of it in their
+    // next changes.
+    void lobbyTouched(Room& room)
+    {
+        changedRooms.erase(room.lobbyChange);
+        room.lobbyChange = ++lastChange;
+        changedRooms[room.lobbyChange] = {room.version, room.name};
+    }
+
+    void removeRoom(Room& room)
+    {
+        changedRooms.erase(room.lobbyChange);
+        RoomKey key{room.version, room.name};
+        goneRooms[++lastChange] = key;
+        rooms.erase(key);
+    }
+
+    // Starts the room list afresh: paged out from the first room, then changes from now on.
+    void startListing(Client& client)
+    {
+        client.listing = true;
+        client.listedUpTo.clear();
+        client.seenChange = lastChange;
+        client.changesUpTo = lastChange;
+    }
+
+    bool shownTo(const Room& room, const Client& client) const
+    {
+        return room.visible && room.version == client.version;
+    }
+
+    Writer nextPage(Client& client)
+    {
+        Writer entries;
+        std::size_t count = 0;
+        auto it = rooms.upper_bound({client.version, client.listedUpTo});
+        const bool first = client.listedUpTo.empty();
+        for (; it != rooms.end() && it->first.first == client.version; ++it) {
+            if (!shownTo(*it->second, client))
+                continue;
+            if (count > 0 && entries.size() >= config.lobbyPageBytes)
+                break;
+            entries.str(it->first.second);
+            writeEntry(entries, *it->second);
+            client.listedUpTo = it->first.second;
+            ++count;
+        }
+        const bool last = it == rooms.end() || it->first.first != client.version;
+        Writer page;
+        page.u8(static_cast<std::uint8_t>(Down::RoomList));
+        page.u8(static_cast<std::uint8_t>((first ? firstPage : 0) | (last ? lastPage : 0)));
+        page.varint(count);
+        page.raw(entries.bytes().data(), entries.size());
+        if (last)
+            client.listing = false;
+        return page;
+    }
+
+    // The rooms of the client's batch that changed since it last heard, oldest change first, up to a page.
+    Writer nextChanges(Client& client)
+    {
+        Writer entries;
+        std::size_t count = 0;
+        auto changed = changedRooms.upper_bound(client.seenChange);
+        auto gone = goneRooms.upper_bound(client.seenChange);
+        const auto changedEnd = changedRooms.upper_bound(client.changesUpTo);
+        const auto goneEnd = goneRooms.upper_bound(client.changesUpTo);
+        while ((changed != changedEnd || gone != goneEnd) && entries.size() < config.lobbyPageBytes) {
+            const bool takeGone = changed == changedEnd || (gone != goneEnd && gone->first < changed->first);
+            auto& from = takeGone ? gone : changed;
+            client.seenChange = from->first;
+            const RoomKey key = from->second;
+            ++from;
+            if (key.first != client.version)
+                continue;
+            auto room = rooms.find(key);
+            const bool listed = !takeGone && room != rooms.end() && shownTo(*room->second, client);
+            entries.str(key.second);
+            entries.u8(listed ? 1 : 0);
+            if (listed)
+                writeEntry(entries, *room->second);
+            ++count;
+        }
+        if (changed == changedEnd && gone == goneEnd)
+            client.seenChange = client.changesUpTo;
+        Writer out;
+        if (count == 0)
+            return out;
+        out.u8(static_cast<std::uint8_t>(Down::LobbyChanges));
+        out.varint(count);
+        out.raw(entries.bytes().data(), entries.size());
+        return out;
+    }
+
+    // A client that has not taken what it was last sent (a slow link, or one that does not read) gets nothing more
+    // from the lobby until it has.
+    static bool caughtUp(const ENetPeer* peer)
+    {
+        return enet_list_empty(&peer->outgoingCommands) && peer->reliableDataInTransit < 4096;
+    }
+
+    bool inLobby(const Client& client) const { return !client.dropped && client.inLobby && !client.room; }
 
     void lobbyPass()
     {
         const double t = now();
-        for (auto& [peer, client] : clients) {
-            if (client->dropped || !client->inLobby || client->room)
-                continue;
-            if (lobbyChanged)
-                client->listDirty = true;
-            if (client->listDirty && t >= client->nextListAt)
-                sendRoomList(*client);
-        }
-        lobbyChanged = false;
+        lobbyTokens = std::min(static_cast<double>(config.lobbyPageBytes) * 4.0,
+                               lobbyTokens + (t - lobbyRefilledAt) * config.lobbyBytesPerSecond);
+        lobbyRefilledAt = t;
+        if (clients.empty())
+            return;
+        // Round the clients from the one after the last served, so the budget reaches each in turn.
+        auto start = clients.upper_bound(lobbyServedLast);
+        if (start == clients.end())
+            start = clients.begin();
+        auto it = start;
+        do {
+            Client& client = *it->second;
+            if (lobbyTokens <= 0.0)
+                break;
+            if (inLobby(client) && caughtUp(client.peer)) {
+                Writer out;
+                // Changes go in batches, one a period: what changed up to the batch's start, in pages.
+                if (client.listing)
+                    out = nextPage(client);
+                else if (client.seenChange < client.changesUpTo)
+                    out = nextChanges(client);
+                else if (client.seenChange < lastChange && t >= client.nextChangesAt) {
+                    client.changesUpTo = lastChange;
+                    client.nextChangesAt = t + config.lobbyListPeriod;
+                    out = nextChanges(client);
+                }
+                if (out.size() > 0) {
+                    send(client, out);
+                    lobbyTokens -= static_cast<double>(out.size());
+                    stats.lobbyBytes += out.size();
+                    lobbyServedLast = it->first;
+                }
+            }
+            if (++it == clients.end())
+                it = clients.begin();
+        } while (it != start);
+    }
+
+    // Forgets rooms gone that every client in the lobby has heard of, and failures long past.
+    void tidy(double t)
+    {
+        std::uint64_t oldestSeen = lastChange;
+        for (const auto& [peer, client] : clients)
+            if (inLobby(*client))
+                oldestSeen = std::min(oldestSeen, client->seenChange);
+        goneRooms.erase(goneRooms.begin(), goneRooms.upper_bound(oldestSeen));
+        std::erase_if(failuresByAddress, [&](const auto& f) {
+            return !f.second.paused(t) && t - f.second.lastAt > config.limits.forgetFailuresSeconds;
+        });
     }
 
     // --- rooms -----------------------------------------------------------------------------------------------------
@@ -230,12 +418,13 @@ struct RoomServer::Impl
         return true;
     }
 
+    Failures& failuresOf(const Client& client) { return failuresByAddress[client.peer->address.host]; }
+
     void joinFailed(Client& client, JoinError code, const std::string& message)
     {
-        if (code != JoinError::TooManyAttempts && ++client.failedJoins >= config.limits.maxFailedJoins) {
-            client.failedJoins = 0;
-            client.joinsPausedUntil = now() + config.limits.failedJoinPauseSeconds;
-        }
+        // A wrong code or a name that is not there is a guess; a full or closed room is not.
+        if (code == JoinError::WrongPassword || code == JoinError::NoSuchRoom)
+            failuresOf(client).fail(now(), config.limits.maxFailedJoins, config.limits);
         Writer out;
         out.u8(static_cast<std::uint8_t>(Down::JoinFailed));
         out.u8(static_cast<std::uint8_t>(code));
@@ -249,7 +438,6 @@ struct RoomServer::Impl
         client.room = &room;
         client.actor = room.nextActor++;
         client.props = std::move(playerProps);
-        client.failedJoins = 0;
         room.members[client.actor] = &client;
         if (room.master == 0)
             room.master = client.actor;
@@ -276,7 +464,7 @@ struct RoomServer::Impl
         arrived.u8(static_cast<std::uint8_t>(Down::PlayerJoined));
         writePlayer(arrived, client);
         broadcast(room, arrived, &client);
-        lobbyChanged = true;
+        lobbyTouched(room);
     }
 
     void leaveRoom(Client& client)
@@ -291,11 +479,11 @@ struct RoomServer::Impl
         // The player's objects and buffered calls go with it.
         std::erase_if(room->cache, [actor](const Cached& c) { return c.owner == actor; });
         std::erase_if(room->viewOwners, [actor](const auto& v) { return v.second == actor; });
-        lobbyChanged = true;
         if (room->members.empty()) {
-            rooms.erase({room->version, room->name});
+            removeRoom(*room);
             return;
         }
+        lobbyTouched(*room);
         Writer left;
         left.u8(static_cast<std::uint8_t>(Down::PlayerLeft));
         left.varint(static_cast<std::uint64_t>(actor));
@@ -328,7 +516,7 @@ struct RoomServer::Impl
         const std::size_t keys = in.count();
         for (std::size_t i = 0; i < keys && in.ok(); ++i)
             o.lobbyKeys.push_back(in.str(64));
-        if (!props || !in.ok() || !validProps(*props) || keys > config.limits.maxProperties)
+        if (!props || !in.ok() || !validProps(*props) || keys > config.limits.maxLobbyProperties)
             return std::nullopt;
         o.props = std::move(*props);
         if (o.maxPlayers <= 0 || o.maxPlayers > config.limits.maxPlayersPerRoom)
@@ -345,14 +533,14 @@ struct RoomServer::Impl
         room->open = options.open;
         room->visible = options.visible;
         room->lobbyKeys = std::move(options.lobbyKeys);
-        // The password stays here; members and the lobby see its digest.
+        // The password stays here; members and the lobby see only that there is one.
         if (auto it = options.props.find(passwordKey); it != options.props.end()) {
             if (const std::string* text = std::get_if<std::string>(&it->second))
                 room->password = *text;
             if (room->password.empty())
                 options.props.erase(it);
             else
-                it->second = passwordDigest(name, room->password);
+                it->second = std::string(privateMark);
         }
         room->props = std::move(options.props);
         Room& made = *room;
@@ -367,7 +555,7 @@ struct RoomServer::Impl
 
     bool joinsPaused(Client& client)
     {
-        if (now() < client.joinsPausedUntil) {
+        if (failuresOf(client).paused(now())) {
             joinFailed(client, JoinError::TooManyAttempts, "Too many failed joins; wait a moment");
             return true;
         }
@@ -381,9 +569,41 @@ struct RoomServer::Impl
             return joinFailed(client, JoinError::RoomClosed, "Game closed");
         if (static_cast<int>(room.members.size()) >= room.maxPlayers)
             return joinFailed(client, JoinError::RoomFull, "Game full");
-        if (!room.password.empty() && !sameSecret(password, room.password))
-            return joinFailed(client, JoinError::WrongPassword, "Wrong password");
+        if (!room.password.empty()) {
+            const double t = now();
+            if (room.wrongPasswords.paused(t))
+                return joinFailed(client, JoinError::TooManyAttempts, "Too many failed joins; wait a moment");
+            if (!sameSecret(password, room.password)) {
+                room.wrongPasswords.fail(t, config.limits.maxFailedJoinsPerRoom, config.limits);
+                return joinFailed(client, JoinError::WrongPassword, "Wrong password");
+            }
+        }
         enter(client, room, false, std::move(playerProps));
+    }
+
+    // The first room the code opens that has a free place, as the lobby would list it; a miss counts as a guess.
+    void findPrivateRoom(Client& client, const std::string& code)
+    {
+        Writer out;
+        out.u8(static_cast<std::uint8_t>(Down::RoomFound));
+        const Room* found = nullptr;
+        if (!code.empty() && !failuresOf(client).paused(now())) {
+            for (auto it = rooms.lower_bound({client.version, std::string()});
+                 it != rooms.end() && it->first.first == client.version && !found; ++it) {
+                const Room& room = *it->second;
+                if (shownTo(room, client) && !room.password.empty() && sameSecret(code, room.password) &&
+                    static_cast<int>(room.members.size()) < room.maxPlayers)
+                    found = &room;
+            }
+            if (!found)
+                failuresOf(client).fail(now(), config.limits.maxFailedJoins, config.limits);
+        }
+        out.u8(found ? 1 : 0);
+        if (found) {
+            out.str(found->name);
+            writeEntry(out, *found);
+        }
+        send(client, out);
     }
 
     Room* findRoom(const Client& client, const std::string& name)
@@ -445,6 +665,7 @@ struct RoomServer::Impl
                 return;
             }
             client.welcomed = true;
+            --pending;
             client.version = std::move(version);
             client.nickname = std::move(nickname);
             Writer welcome;
@@ -455,8 +676,14 @@ struct RoomServer::Impl
         }
         case Up::JoinLobby:
             client.inLobby = true;
-            sendRoomList(client);
+            startListing(client);
             return;
+        case Up::FindRoom: {
+            std::string code = in.str(256);
+            if (!in.ok())
+                return drop(client, "bad room search");
+            return findPrivateRoom(client, code);
+        }
         case Up::CreateRoom:
         case Up::JoinOrCreate: {
             std::string name = in.str(256);
@@ -497,7 +724,7 @@ struct RoomServer::Impl
             left.u8(static_cast<std::uint8_t>(Down::Left));
             send(client, left);
             if (client.inLobby)
-                client.listDirty = true;
+                startListing(client);
             return;
         }
         case Up::SetRoomProps: {
@@ -508,15 +735,19 @@ struct RoomServer::Impl
             if (!room || room->master != client.actor)
                 return;
             props->erase(passwordKey);
-            for (auto& [key, value] : *props)
+            bool shownInLobby = false;
+            for (auto& [key, value] : *props) {
                 room->props[key] = value;
+                shownInLobby |= std::find(room->lobbyKeys.begin(), room->lobbyKeys.end(), key) != room->lobbyKeys.end();
+            }
             if (room->props.size() > config.limits.maxProperties)
                 return drop(client, "too many properties");
             Writer out;
             out.u8(static_cast<std::uint8_t>(Down::RoomProps));
             out.props(*props);
             broadcast(*room, out);
-            lobbyChanged = true;
+            if (shownInLobby)
+                lobbyTouched(*room);
             return;
         }
         case Up::SetRoomFlags: {
@@ -532,7 +763,7 @@ struct RoomServer::Impl
             out.u8(open ? 1 : 0);
             out.u8(visible ? 1 : 0);
             broadcast(*room, out);
-            lobbyChanged = true;
+            lobbyTouched(*room);
             return;
         }
         case Up::SetPlayerProps: {
@@ -688,13 +919,76 @@ struct RoomServer::Impl
         engine::Log::warning("Room server: dropped from actor " + std::to_string(client.actor) + ": " + what);
     }
 
+    void connected(ENetPeer* peer)
+    {
+        auto client = std::make_unique<Client>();
+        client->peer = peer;
+        client->serial = nextSerial++;
+        client->connectedAt = now();
+        client->tokens = config.limits.messageBurst;
+        client->byteTokens = config.limits.bytesPerSecond;
+        client->refilledAt = client->connectedAt;
+        // A silent client is gone after a few seconds, so its room moves on.
+        enet_peer_timeout(peer, 0, 3000, 8000);
+        // Streams are sent at their own rate and each is worth its bytes: ENet's throttle, which drops unreliable
+        // packets when round trips vary, would thin a busy room's poses.
+        enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, 2, 0);
+        waiting.emplace_back(peer, client->serial);
+        clients[peer] = std::move(client);
+        ++pending;
+        while (static_cast<std::size_t>(pending) > std::max<std::size_t>(1, config.maxPendingClients) &&
+               closeOldestWaiting(nullptr))
+            ;
+    }
+
+    // Closes the oldest connection still waiting for its hello, or, with a deadline, only one older than it;
+    // false when there is none.
+    bool closeOldestWaiting(const double* connectedBefore)
+    {
+        while (!waiting.empty()) {
+            const auto [peer, serial] = waiting.front();
+            auto it = clients.find(peer);
+            if (it == clients.end() || it->second->serial != serial || it->second->welcomed) {
+                waiting.pop_front();
+                continue;
+            }
+            if (connectedBefore && it->second->connectedAt >= *connectedBefore)
+                return false;
+            waiting.pop_front();
+            ++stats.clientsDropped;
+            enet_peer_disconnect_now(peer, 0);
+            forget(it);
+            return true;
+        }
+        return false;
+    }
+
     void disconnected(ENetPeer* peer)
     {
         auto it = clients.find(peer);
-        if (it == clients.end())
-            return;
+        if (it != clients.end())
+            forget(it);
+    }
+
+    void forget(std::map<ENetPeer*, std::unique_ptr<Client>>::iterator it)
+    {
+        if (!it->second->welcomed)
+            --pending;
         leaveRoom(*it->second);
         clients.erase(it);
+    }
+
+    // Once a pass: connections past their hello deadline go, and now and then what is no longer needed.
+    void housekeeping()
+    {
+        const double t = now();
+        const double deadline = t - config.helloSeconds;
+        while (closeOldestWaiting(&deadline))
+            ;
+        if (t >= nextTidyAt) {
+            tidy(t);
+            nextTidyAt = t + 1.0;
+        }
     }
 
     void publishCounts()
@@ -702,6 +996,7 @@ struct RoomServer::Impl
         const std::lock_guard lock(statsMutex);
         stats.clients = static_cast<int>(clients.size());
         stats.rooms = static_cast<int>(rooms.size());
+        stats.pendingClients = pending;
     }
 };
 
@@ -731,6 +1026,8 @@ bool RoomServer::start()
     }
     address.port = static_cast<enet_uint16>(config_.port);
     impl_->host = enet_host_create(&address, config_.maxClients, channelCount, 0, 0);
+    if (impl_->host)
+        impl_->host->duplicatePeers = std::max<std::size_t>(1, config_.peersPerAddress);
     if (!impl_->host) {
         (config_.bindFailureIsError ? engine::Log::error : engine::Log::info)(
             "Room server cannot listen on " + config_.host + ":" + std::to_string(config_.port) +
@@ -796,20 +1093,11 @@ void RoomServer::run()
         std::unique_lock lock(s.statsMutex, std::defer_lock);
         while (got > 0) {
             switch (event.type) {
-            case ENET_EVENT_TYPE_CONNECT: {
-                auto client = std::make_unique<Impl::Client>();
-                client->peer = event.peer;
-                client->tokens = s.config.limits.messageBurst;
-                client->byteTokens = s.config.limits.bytesPerSecond;
-                client->refilledAt = now();
-                // A silent client is gone after a few seconds, so its room moves on.
-                enet_peer_timeout(event.peer, 0, 3000, 8000);
-                // Streams are sent at their own rate and each is worth its bytes: ENet's throttle, which drops
-                // unreliable packets when round trips vary, would thin a busy room's poses.
-                enet_peer_throttle_configure(event.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, 2, 0);
-                s.clients[event.peer] = std::move(client);
+            case ENET_EVENT_TYPE_CONNECT:
+                lock.lock();
+                s.connected(event.peer);
+                lock.unlock();
                 break;
-            }
             case ENET_EVENT_TYPE_RECEIVE: {
                 auto it = s.clients.find(event.peer);
                 if (it != s.clients.end()) {
@@ -821,7 +1109,9 @@ void RoomServer::run()
                 break;
             }
             case ENET_EVENT_TYPE_DISCONNECT:
+                lock.lock();
                 s.disconnected(event.peer);
+                lock.unlock();
                 break;
             case ENET_EVENT_TYPE_NONE:
                 break;
@@ -832,6 +1122,7 @@ void RoomServer::run()
         for (auto& [peer, client] : s.clients)
             s.flushStreams(*client);
         s.lobbyPass();
+        s.housekeeping();
         lock.unlock();
         s.publishCounts();
         enet_host_flush(s.host);

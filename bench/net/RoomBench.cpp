@@ -290,6 +290,9 @@ void roomServer(benchmark::State& state)
     const int players = static_cast<int>(state.range(0));
     servers::RoomServerConfig config;
     config.maxClients = static_cast<std::size_t>(players) + 16;
+    // Every player connects at once, from this machine's one address.
+    config.peersPerAddress = config.maxClients;
+    config.maxPendingClients = config.maxClients;
     servers::RoomServer server(config);
     server.start();
     constexpr int perThread = 250;

@@ -192,8 +192,13 @@ void RealtimeClient::dropConnection(const std::string& reason)
     state_ = State::Disconnected;
     clearRoom(false);
     roomList_.clear();
+    pagedList_.clear();
     lobbyJoined_ = false;
     held_.clear();
+    // A search the server will not answer now finds nothing.
+    for (auto finds = std::move(finds_); auto& answer : finds)
+        answer(nullptr);
+    finds_.clear();
     if (wasInRoom)
         notify([](RealtimeListener& l) { l.OnLeftRoom(); });
     notify([&reason](RealtimeListener& l) { l.OnDisconnected(reason); });
@@ -269,6 +274,37 @@ bool RealtimeClient::requestRoom(Up kind, const std::string& name, const RoomOpt
     state_ = State::Joining;
     return true;
 }
+
+bool RealtimeClient::FindPrivateRoom(const std::string& code, std::function<void(const RoomInfo*)> found)
+{
+    if (state_ != State::ConnectedToMaster && state_ != State::InLobby && state_ != State::JoiningLobby)
+        return false;
+    Writer out;
+    out.u8(static_cast<std::uint8_t>(Up::FindRoom));
+    out.str(code);
+    send(out);
+    finds_.push_back(std::move(found));
+    return true;
+}
+
+namespace {
+
+// A room as the lobby lists it, after its name.
+RoomInfo readRoomInfo(std::string name, Reader& in)
+{
+    RoomInfo info;
+    info.name = std::move(name);
+    info.playerCount = in.u8();
+    info.maxPlayers = in.u8();
+    info.isOpen = in.u8() != 0;
+    if (std::optional<Props> props = in.props())
+        info.customProperties = std::move(*props);
+    else
+        in.fail();
+    return info;
+}
+
+} // namespace
 
 bool RealtimeClient::JoinRoom(const std::string& name, const std::string& password)
 {
@@ -762,27 +798,63 @@ void RealtimeClient::handle(const std::uint8_t* data, std::size_t size)
         return;
     }
     case Down::RoomList: {
-        std::vector<RoomInfo> list;
+        const std::uint8_t page = in.u8();
+        if (page & firstPage)
+            pagedList_.clear();
         const std::size_t n = in.count();
         for (std::size_t i = 0; i < n && in.ok(); ++i) {
-            RoomInfo info;
-            info.name = in.str(256);
-            info.playerCount = in.u8();
-            info.maxPlayers = in.u8();
-            info.isOpen = in.u8() != 0;
-            if (std::optional<Props> props = in.props())
-                info.customProperties = std::move(*props);
-            list.push_back(std::move(info));
+            std::string name = in.str(256);
+            pagedList_.push_back(readRoomInfo(std::move(name), in));
         }
-        if (!in.ok())
+        if (!in.ok() || !(page & lastPage))
             return;
-        roomList_ = std::move(list);
+        roomList_ = std::move(pagedList_);
+        pagedList_.clear();
         lobbyJoined_ = true;
         if (state_ == State::JoiningLobby) {
             state_ = State::InLobby;
             notify([](RealtimeListener& l) { l.OnJoinedLobby(); });
         }
         notify([](RealtimeListener& l) { l.OnRoomListUpdate(); });
+        return;
+    }
+    case Down::LobbyChanges: {
+        const std::size_t n = in.count();
+        for (std::size_t i = 0; i < n && in.ok(); ++i) {
+            std::string name = in.str(256);
+            const bool listed = in.u8() != 0;
+            // The list stays in the server's order, by name.
+            auto at = std::lower_bound(roomList_.begin(), roomList_.end(), name,
+                                       [](const RoomInfo& room, const std::string& key) { return room.name < key; });
+            const bool known = at != roomList_.end() && at->name == name;
+            if (!listed) {
+                if (known && in.ok())
+                    roomList_.erase(at);
+                continue;
+            }
+            RoomInfo info = readRoomInfo(std::move(name), in);
+            if (!in.ok())
+                break;
+            if (known)
+                *at = std::move(info);
+            else
+                roomList_.insert(at, std::move(info));
+        }
+        if (in.ok())
+            notify([](RealtimeListener& l) { l.OnRoomListUpdate(); });
+        return;
+    }
+    case Down::RoomFound: {
+        std::optional<RoomInfo> found;
+        if (in.u8() != 0) {
+            std::string name = in.str(256);
+            found = readRoomInfo(std::move(name), in);
+        }
+        if (finds_.empty())
+            return;
+        std::function<void(const RoomInfo*)> answer = std::move(finds_.front());
+        finds_.pop_front();
+        answer(found && in.ok() ? &*found : nullptr);
         return;
     }
     case Down::Joined: {

@@ -170,6 +170,10 @@ public:
     const std::vector<RoomInfo>& GetRoomList() const { return roomList_; }
     bool CreateRoom(const std::string& name, const RoomOptions& options);
     bool JoinRoom(const std::string& name, const std::string& password = {});
+    // Asks the server for the first listed private room with this code and a free place; the answer (none when
+    // there is no such room, the server is pacing this player's guesses, or the connection ends) comes in a
+    // later frame. A room's code never leaves the server otherwise.
+    bool FindPrivateRoom(const std::string& code, std::function<void(const RoomInfo*)> found);
     bool JoinOrCreateRoom(const std::string& name, const RoomOptions& options, const std::string& password = {});
     bool LeaveRoom();
     const CurrentRoom* room() const { return InRoom() ? &room_ : nullptr; }
@@ -248,6 +252,8 @@ private:
     std::future<std::optional<std::uint32_t>> resolving_;
     int resolvingPort_ = 0;
     std::vector<RoomInfo> roomList_;
+    std::vector<RoomInfo> pagedList_;
+    std::deque<std::function<void(const RoomInfo*)>> finds_;
     bool lobbyJoined_ = false;
     CurrentRoom room_;
     std::map<int, RealtimePlayer> players_;

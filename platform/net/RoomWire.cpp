@@ -1,7 +1,5 @@
 #include "platform/net/RoomWire.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -317,25 +315,6 @@ float fromHalf(std::uint16_t h)
     float v = 0.0f;
     std::memcpy(&v, &f, sizeof v);
     return v;
-}
-
-std::string passwordDigest(std::string_view roomName, std::string_view password)
-{
-    if (password.empty())
-        return {};
-    std::string input(roomName);
-    input.push_back('\n');
-    input.append(password);
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(input.data(), input.size(), digest, &length, EVP_sha256(), nullptr);
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < length; ++i) {
-        out.push_back(hex[digest[i] >> 4]);
-        out.push_back(hex[digest[i] & 15]);
-    }
-    return out;
 }
 
 } // namespace engine::wire

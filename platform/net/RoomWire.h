@@ -16,7 +16,7 @@
 // its end stays failed and gives zeros, so a short or hostile message is recognised after the fact by ok().
 namespace engine::wire {
 
-constexpr std::uint8_t protocolVersion = 1;
+constexpr std::uint8_t protocolVersion = 2;
 
 // ENet channels: calls and room traffic are reliable and ordered; streams are unreliable and sequenced, so a late
 // pose never overtakes a newer one.
@@ -41,6 +41,8 @@ enum class Up : std::uint8_t
     Destroy,
     Rpc,
     Stream,
+    // A private room's code: the server answers with the room it opens, if any.
+    FindRoom,
 };
 
 // Server to client.
@@ -64,7 +66,14 @@ enum class Down : std::uint8_t
     Nickname,
     RoomFlags,
     Left,
+    // The rooms that changed since the last room list or changes: each listed afresh, or gone from the list.
+    LobbyChanges,
+    RoomFound,
 };
+
+// A room list comes in pages: the first starts the list afresh, the last completes it.
+constexpr std::uint8_t firstPage = 1;
+constexpr std::uint8_t lastPage = 2;
 
 // Who a remote call goes to.
 enum class RpcTarget : std::uint8_t
@@ -171,9 +180,5 @@ Quaternion unpackQuaternion(Reader& in);
 // IEEE half floats for velocities: 11 bits of precision, plenty for a replica's motion blur.
 std::uint16_t toHalf(float v);
 float fromHalf(std::uint16_t h);
-
-// The text a lobby shows for a private room's password: hex SHA-256 of the room's name and the password, so a list
-// never carries the code itself. Empty for an empty password.
-std::string passwordDigest(std::string_view roomName, std::string_view password);
 
 } // namespace engine::wire

@@ -128,7 +128,7 @@ TEST_F(RoomServerTest, SecondPlayerFindsTheRoomInTheLobbyAndTheMasterRoleMovesOn
     EXPECT_TRUE(heard(b, "master 2"));
 }
 
-TEST_F(RoomServerTest, PrivateRoomShowsOnlyADigestAndWantsItsPassword)
+TEST_F(RoomServerTest, PrivateRoomShowsOnlyThatItHasAPasswordAndWantsIt)
 {
     RoomGame& host = connected("Host");
     RoomOptions o = options();
@@ -140,11 +140,10 @@ TEST_F(RoomServerTest, PrivateRoomShowsOnlyADigestAndWantsItsPassword)
     ASSERT_TRUE(games.runUntil([&] { return guest.client().GetRoomList().size() == 1; }));
     const std::string shown =
         std::get<std::string>(guest.client().GetRoomList().front().customProperties.at("Password"));
+    EXPECT_FALSE(shown.empty());
     EXPECT_EQ(shown.find("4321"), std::string::npos);
-    EXPECT_EQ(shown, wire::passwordDigest("5555555555", "4321"));
-    // The room's own copy of its properties carries the digest too.
-    EXPECT_EQ(std::get<std::string>(host.client().room()->customProperties.at("Password")),
-              wire::passwordDigest("5555555555", "4321"));
+    // The room's own copy of its properties says no more.
+    EXPECT_EQ(std::get<std::string>(host.client().room()->customProperties.at("Password")), shown);
 
     ASSERT_TRUE(guest.client().JoinRoom("5555555555", "0000"));
     ASSERT_TRUE(games.runUntil([&] { return heard(guest, "failed 5"); }));
