@@ -7,6 +7,7 @@
 #include "content/DrivingHud.h"
 #include "content/DynoRoom.h"
 #include "content/FreeRoamScene.h"
+#include "content/GameClips.h"
 #include "content/GameSounds.h"
 #include "content/WheelScreens.h"
 #include "core/ServicesStartup.h"
@@ -96,6 +97,8 @@ void buildGarageRoom(MenuManager& menu)
     block("Bench", {4, 1, 1.2f}, {6, 0.5f, 7.5f}, Color(0.45f, 0.28f, 0.14f));
     block("Tyre Stack", {1.2f, 1.6f, 1.2f}, {-7, 0.8f, 7}, Color(0.08f, 0.08f, 0.08f));
     block("Door", {8, 6, 0.2f}, {-3, 3, 8.4f}, Color(0.30f, 0.34f, 0.38f));
+    // The trail-cam reel on a screen above the bench.
+    GameClips::placeScreen({8.1f, 2.5f, 8.45f}, Quaternion::identity(), 2.6f);
 
     GameObject* sun = GameObject::create("Ceiling Light");
     sun->transform()->setRotation(Quaternion::euler(60.0f, 20.0f, 0.0f));

@@ -144,7 +144,11 @@ std::vector<uint8_t> AudioClip::toWav() const
     const uint32_t dataBytes = static_cast<uint32_t>(data_.size() * 2);
     std::vector<uint8_t> out;
     out.reserve(44 + dataBytes);
-    const auto text = [&](const char* four) { out.insert(out.end(), four, four + 4); };
+    // Byte by byte: GCC 12 misreads a four-byte range insert after reserve() as an overflow.
+    const auto text = [&](const char* four) {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<uint8_t>(four[i]));
+    };
     const auto u32 = [&](uint32_t v) {
         for (int i = 0; i < 4; ++i)
             out.push_back(static_cast<uint8_t>(v >> (8 * i)));

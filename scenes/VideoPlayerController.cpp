@@ -1,0 +1,9 @@
+#include "scenes/VideoPlayerController.h"
+
+#include "platform/video/VideoPlayer.h"
+
+void VideoPlayerController::onStart()
+{
+    if (videoPlayer)
+        videoPlayer->play();
+}
