@@ -5,6 +5,7 @@
 #include "platform/core/DataFolder.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/RepeatableRun.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneRegistry.h"
@@ -224,6 +225,11 @@ int main(int argc, char** argv)
     case Parsed::Run:
         break;
     }
+    // A scripted run steps a fixed frame time and repeats bit for bit, so the same script drives the same way
+    // however fast it draws and however often it runs.
+    const bool repeatable = !options.inputScript.empty();
+    if (repeatable)
+        engine::RepeatableRun::begin();
     const bool savesKept = engine::DataFolder::setUp(argc, argv);
 
     const auto localServices = connectServices(options.services, savesKept);
@@ -242,7 +248,8 @@ int main(int argc, char** argv)
         return 2;
     }
     // Each start draws its own sequence, as on a phone: vehicle ids and room names must differ between installs.
-    engine::Random::shared() = engine::Random::fromEntropy();
+    if (!repeatable)
+        engine::Random::shared() = engine::Random::fromEntropy();
     engine::Runtime runtime;
     std::unique_ptr<engine::Graphics> graphics;
     if (!options.headless) {
@@ -282,9 +289,9 @@ int main(int argc, char** argv)
 
     engine::FrameLoopOptions loop;
     loop.maxFrames = options.frames;
-    // A scripted run steps a fixed frame time too, so the same script drives the same way however fast it draws; so
-    // does a run that draws only its last frames, whose picture is then the one every frame drawn would end on.
-    loop.fixedFrameTime = options.headless || !options.inputScript.empty() || options.drawLast > 0;
+    // A run that draws only its last frames steps a fixed frame time too, so its picture is the one every frame
+    // drawn would end on.
+    loop.fixedFrameTime = repeatable || options.headless || options.drawLast > 0;
     if (!options.screenshot.empty() && options.frames == 0)
         engine::Log::warning("--screenshot is taken after the last of --frames N: none will be taken");
     // The frames before the drawn ones cost what headless frames do; the picture is made by the last.

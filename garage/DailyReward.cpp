@@ -5,6 +5,7 @@
 #include "garage/MenuWidgets.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Ticks.h"
 #include "platform/core/Transform.h"
 #include "platform/services/AdClient.h"
 #include "platform/store/StoredSettings.h"
@@ -66,7 +67,7 @@ GameObject* child(const Ref<GameObject>& day, const char* name)
 
 system_clock::time_point DailyReward::now()
 {
-    return clock ? clock() : system_clock::now();
+    return clock ? clock() : engine::wallClockNow();
 }
 
 std::string DailyReward::formatDate(system_clock::time_point when)

@@ -14,6 +14,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Ticks.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/input/ScreenKeyboard.h"
@@ -334,7 +335,7 @@ void MenuManager::SetCameraTarget(const Vector3& to, bool instantly)
 void MenuManager::ToggleSideBar()
 {
     SideBarExpanded = !SideBarExpanded;
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    const std::time_t now = std::chrono::system_clock::to_time_t(engine::wallClockNow());
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%d/%m/%Y %H:%M", std::localtime(&now));
     write(TimeStamp, stamp);

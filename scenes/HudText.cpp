@@ -1,5 +1,7 @@
 #include "scenes/HudText.h"
 
+#include "platform/core/Ticks.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -91,7 +93,7 @@ std::string DateTime(const std::tm& local)
 
 std::string Now()
 {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = std::chrono::system_clock::to_time_t(engine::wallClockNow());
     std::tm local{};
     localtime_r(&now, &local);
     return DateTime(local);

@@ -1,16 +1,30 @@
 #include "platform/core/MainThreadQueue.h"
 
+#include <algorithm>
+#include <condition_variable>
 #include <mutex>
+#include <set>
 #include <vector>
 
 namespace engine {
 
 namespace {
 
+struct Work
+{
+    MainThreadQueue::Expected place;
+    std::function<void()> fn;
+};
+
 struct Queue
 {
     std::mutex mutex;
-    std::vector<std::function<void()>> work;
+    std::condition_variable posted;
+    std::vector<Work> work;
+    // Places kept and not yet posted or forgotten.
+    std::set<MainThreadQueue::Expected> pending;
+    MainThreadQueue::Expected next = 1;
+    bool waitForExpected = false;
 };
 
 Queue& queue()
@@ -25,27 +39,73 @@ void postToMainThread(std::function<void()> fn)
 {
     Queue& q = queue();
     const std::lock_guard lock(q.mutex);
-    q.work.push_back(std::move(fn));
+    q.work.push_back({q.next++, std::move(fn)});
+}
+
+MainThreadQueue::Expected MainThreadQueue::expect()
+{
+    Queue& q = queue();
+    const std::lock_guard lock(q.mutex);
+    const Expected place = q.next++;
+    q.pending.insert(place);
+    return place;
+}
+
+void MainThreadQueue::post(Expected place, std::function<void()> fn)
+{
+    Queue& q = queue();
+    {
+        const std::lock_guard lock(q.mutex);
+        q.pending.erase(place);
+        q.work.push_back({place, std::move(fn)});
+    }
+    q.posted.notify_all();
+}
+
+void MainThreadQueue::forget(Expected place)
+{
+    Queue& q = queue();
+    {
+        const std::lock_guard lock(q.mutex);
+        q.pending.erase(place);
+    }
+    q.posted.notify_all();
 }
 
 void MainThreadQueue::drain()
 {
-    std::vector<std::function<void()>> work;
+    std::vector<Work> work;
+    bool inPlaceOrder = false;
     {
         Queue& q = queue();
-        const std::lock_guard lock(q.mutex);
+        std::unique_lock lock(q.mutex);
+        if (q.waitForExpected) {
+            const Expected before = q.next;
+            q.posted.wait(lock, [&] { return q.pending.empty() || *q.pending.begin() >= before; });
+            inPlaceOrder = true;
+        }
         work.swap(q.work);
     }
-    for (auto& fn : work)
-        fn();
+    if (inPlaceOrder)
+        std::stable_sort(work.begin(), work.end(), [](const Work& a, const Work& b) { return a.place < b.place; });
+    for (auto& item : work)
+        if (item.fn)
+            item.fn();
 }
 
 void MainThreadQueue::clear()
 {
-    std::vector<std::function<void()>> dropped;
+    std::vector<Work> dropped;
     Queue& q = queue();
     const std::lock_guard lock(q.mutex);
     dropped.swap(q.work);
+}
+
+void MainThreadQueue::setWaitForExpected(bool wait)
+{
+    Queue& q = queue();
+    const std::lock_guard lock(q.mutex);
+    q.waitForExpected = wait;
 }
 
 } // namespace engine

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <optional>
 #include <random>
 
 namespace engine {
@@ -18,6 +20,19 @@ std::uint64_t splitMix64(std::uint64_t& state)
 
 constexpr std::uint32_t kFloatBits = 0x7FFFFF;
 
+struct EntropySource
+{
+    std::mutex mutex;
+    // Set: a seeded run, whose "entropy" is this sequence.
+    std::optional<std::uint64_t> seeded;
+};
+
+EntropySource& entropySource()
+{
+    static EntropySource source;
+    return source;
+}
+
 } // namespace
 
 Random::Random(int seed)
@@ -27,13 +42,33 @@ Random::Random(int seed)
 
 Random Random::fromEntropy()
 {
-    std::random_device source;
     Random r(0);
+    {
+        EntropySource& seeded = entropySource();
+        const std::lock_guard lock(seeded.mutex);
+        if (seeded.seeded) {
+            const std::uint64_t a = splitMix64(*seeded.seeded);
+            const std::uint64_t b = splitMix64(*seeded.seeded);
+            r.s_[0] = static_cast<std::uint32_t>(a);
+            r.s_[1] = static_cast<std::uint32_t>(a >> 32);
+            r.s_[2] = static_cast<std::uint32_t>(b);
+            r.s_[3] = static_cast<std::uint32_t>(b >> 32) | 1u;
+            return r;
+        }
+    }
+    std::random_device source;
     r.s_[0] = source();
     r.s_[1] = source();
     r.s_[2] = source();
     r.s_[3] = source() | 1u;
     return r;
+}
+
+void Random::seedEntropy(std::uint64_t seed)
+{
+    EntropySource& source = entropySource();
+    const std::lock_guard lock(source.mutex);
+    source.seeded = seed;
 }
 
 Random& Random::shared()

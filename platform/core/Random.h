@@ -22,6 +22,9 @@ public:
     // A private generator seeded from the system's entropy, for draws that must differ between runs and must not
     // follow a reseed of the shared one (ids, room names).
     static Random fromEntropy();
+    // From now on fromEntropy() hands out generators drawn in turn from this seed instead: a run that must repeat
+    // bit for bit draws the same ids and effects each time.
+    static void seedEntropy(std::uint64_t seed);
     // The process-wide generator; not thread-safe, the main thread owns it.
     static Random& shared();
     // Reseeds the shared generator.

@@ -1,8 +1,11 @@
 #include "platform/core/Ticks.h"
 
+#include "platform/core/Runtime.h"
+
 #include <chrono>
 #include <ctime>
 #include <mutex>
+#include <optional>
 
 namespace engine {
 
@@ -15,6 +18,7 @@ struct ClockState
 {
     std::mutex mutex;
     std::function<Ticks()> testClock;
+    std::optional<std::chrono::system_clock::time_point> calendarStart;
 };
 
 ClockState& clockState()
@@ -47,9 +51,8 @@ void civilFromDays(std::int64_t days, int& year, int& month, int& day)
     year = static_cast<int>(yoe + era * 400 + (month <= 2));
 }
 
-Ticks systemLocalTicks()
+Ticks localTicks(std::chrono::system_clock::time_point now)
 {
-    const auto now = std::chrono::system_clock::now();
     const auto sinceEpoch = std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     std::tm local{};
@@ -68,7 +71,29 @@ Ticks ticksNow()
         std::lock_guard lock(s.mutex);
         clock = s.testClock;
     }
-    return clock ? clock() : systemLocalTicks();
+    return clock ? clock() : localTicks(wallClockNow());
+}
+
+std::chrono::system_clock::time_point wallClockNow()
+{
+    std::optional<std::chrono::system_clock::time_point> start;
+    {
+        auto& s = clockState();
+        std::lock_guard lock(s.mutex);
+        start = s.calendarStart;
+    }
+    if (!start)
+        return std::chrono::system_clock::now();
+    const double stepped = Runtime::exists() ? Runtime::current().time().unscaledTime : 0.0;
+    return *start +
+           std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(stepped));
+}
+
+void startCalendarAt(std::chrono::system_clock::time_point moment)
+{
+    auto& s = clockState();
+    std::lock_guard lock(s.mutex);
+    s.calendarStart = moment;
 }
 
 void setClockForTests(std::function<Ticks()> clock)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 
@@ -29,6 +30,11 @@ struct CalendarTime
 
 // The current local time; a clock set by setClockForTests answers instead while it is set.
 Ticks ticksNow();
+// The current time as the system clock gives it, or the run's calendar once startCalendarAt was called.
+std::chrono::system_clock::time_point wallClockNow();
+// From now on the calendar reads this moment plus the real time the current runtime's frames have stepped, so a
+// run that must repeat sees the same dates and times each time (a daily reward, a backup's interval).
+void startCalendarAt(std::chrono::system_clock::time_point moment);
 // Replaces the clock for tests (a fixed or scripted time); an empty function restores the system clock.
 void setClockForTests(std::function<Ticks()> clock);
 

@@ -64,7 +64,7 @@ std::string HttpRequest::newRequestId()
     return id;
 }
 
-HttpClient::HttpClient(int workers) : HttpClient(postToMainThread, workers) {}
+HttpClient::HttpClient(int workers) : HttpClient(Deliver(), workers) {}
 
 HttpClient& HttpClient::shared()
 {
@@ -85,6 +85,20 @@ HttpClient::~HttpClient()
     wake_.notify_all();
     for (auto& worker : workers_)
         worker.join();
+    for (Job& job : jobs_)
+        hand(job, {});
+}
+
+void HttpClient::hand(Job& job, std::function<void()> result)
+{
+    if (deliver_) {
+        if (result)
+            deliver_(std::move(result));
+    } else if (result) {
+        MainThreadQueue::post(job.place, std::move(result));
+    } else {
+        MainThreadQueue::forget(job.place);
+    }
 }
 
 std::shared_ptr<const HttpOperation> HttpClient::send(HttpRequest request,
@@ -98,7 +112,7 @@ std::shared_ptr<const HttpOperation> HttpClient::send(HttpRequest request,
         for (const auto& [base, ticket] : sessions_)
             if (request.url.compare(0, base.size(), base) == 0)
                 request.headers.emplace_back(ServiceHeader::sessionTicket, ticket);
-        jobs_.push_back({std::move(request), operation, std::move(done)});
+        jobs_.push_back({std::move(request), operation, std::move(done), deliver_ ? 0 : MainThreadQueue::expect()});
     }
     wake_.notify_one();
     return operation;
@@ -158,10 +172,12 @@ void HttpClient::work()
             if (!response.failed())
                 break;
         }
-        if (stopping_)
+        if (stopping_) {
+            hand(job, {});
             break;
-        deliver_([operation = std::move(job.operation), done = std::move(job.done),
-                  response = std::move(response)]() mutable {
+        }
+        hand(job, [operation = std::move(job.operation), done = std::move(job.done),
+                   response = std::move(response)]() mutable {
             operation->response_ = std::move(response);
             operation->done_ = true;
             if (done)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/MainThreadQueue.h"
 #include "platform/core/PendingOperation.h"
 #include "platform/net/HttpRequest.h"
 
@@ -77,11 +78,16 @@ private:
         HttpRequest request;
         std::shared_ptr<HttpOperation> operation;
         std::function<void(const HttpResponse&)> done;
+        // The main thread's queue keeps this request's reply a place from the moment it is sent.
+        MainThreadQueue::Expected place = 0;
     };
 
     void work();
     HttpResponse perform(void* curl, const HttpRequest& request);
 
+    void hand(Job& job, std::function<void()> result);
+
+    // Empty: results go to the main thread's queue, in the place kept for each request.
     Deliver deliver_;
     std::mutex mutex_;
     std::map<std::string, std::string> sessions_; // base address -> ticket

@@ -256,6 +256,42 @@ TEST_F(OffroadRun, HeadlessFreeRoamDrivesOnTheGasPedal)
     EXPECT_NE(printed().find(" ends at "), std::string::npos) << printed();
 }
 
+// A bug a player reports must replay exactly: the same script on copies of a data folder where the game made its
+// first start (its own vehicle id, a backup pending, a daily reward taken) drives from the garage into free roam
+// and ends every time at the very same place, leaving the very same save.
+TEST_F(OffroadRun, AScriptedRunRepeatsBitForBitOnCopiesOfAStartedDataFolder)
+{
+    const std::string headless = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ALSOFT_DRIVERS=null";
+    ASSERT_EQ(run(headless, "--headless --frames 300 --data-dir '" + file("started") + "'"), 0) << printed();
+    {
+        // The copies' calendar is not the first start's day: no daily reward opens over the garage.
+        std::ofstream script(file("road.txt"));
+        script << "260 touch 0 down 1070 100\n261 touch 0 up 1070 100\n" // PLAY
+               << "300 touch 0 down 860 430\n301 touch 0 up 860 430\n"   // FREE ROAM
+               << "340 touch 0 down " << gasX << " " << gasY << "\n";
+    }
+    const auto saved = [&](const std::string& folder) {
+        std::ifstream in(folder + "/settings.db", std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    std::set<std::string> ends, saves;
+    for (const char* copy : {"copy-a", "copy-b", "copy-c"}) {
+        std::filesystem::copy(file("started"), file(copy), std::filesystem::copy_options::recursive);
+        ASSERT_EQ(run(headless, "--headless --frames 900 --data-dir '" + file(copy) + "' --input-script '" +
+                                    file("road.txt") + "'"),
+                  0)
+            << printed();
+        const std::string text = printed();
+        const std::size_t at = text.find("Free roam: Truck ends at ");
+        ASSERT_NE(at, std::string::npos) << text;
+        EXPECT_GT(drivenMetres(text), 50.0f) << text;
+        ends.insert(text.substr(at, text.find('\n', at) - at));
+        saves.insert(saved(file(copy)));
+    }
+    EXPECT_EQ(ends.size(), 1u) << "the same script ended in different places";
+    EXPECT_EQ(saves.size(), 1u) << "the same script left different saves";
+}
+
 // The driving picture under a virtual display: a finger holds the gas for a few seconds. The picture shows the HUD
 // (gas and brake pedals, the dark gauge), the red truck ahead of the camera on grass under a blue sky, the log says
 // the truck moved, and the picture after the drive differs from the one at its start.

@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessRunner.h"
+#include "platform/core/MainThreadQueue.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
@@ -98,6 +99,20 @@ protected:
             response.status = ++whoCalls <= whoFailures ? 503 : 200;
             response.set_content(seen, "text/plain");
         });
+        // /held answers only once /release has been asked for: its reply comes after a later request's.
+        server.Get("/held", [this](const auto&, auto& response) {
+            std::unique_lock lock(seenMutex);
+            releasedChanged.wait(lock, [this] { return released; });
+            response.set_content("held", "text/plain");
+        });
+        server.Get("/release", [this](const auto&, auto& response) {
+            {
+                std::lock_guard lock(seenMutex);
+                released = true;
+            }
+            releasedChanged.notify_all();
+            response.set_content("release", "text/plain");
+        });
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
         while (!server.is_running())
@@ -119,6 +134,8 @@ protected:
     std::vector<std::string> seenHeaders;
     std::atomic<int> whoCalls = 0;
     int whoFailures = 0;
+    bool released = false;
+    std::condition_variable releasedChanged;
     MainQueue main;
 };
 
@@ -267,6 +284,25 @@ TEST_F(HttpClientTest, RoutinesResumeInTheFrameTheResultIsHandedOver)
     const int frame = Time::frameCount();
     EXPECT_EQ(downloader->steps, (std::vector<std::string>{"callback mud " + std::to_string(frame),
                                                            "resumed mud " + std::to_string(frame)}));
+}
+
+// A run that must repeat waits for its replies: each lands in the frame after its request, in the order the
+// requests were sent, however the workers' timing falls.
+TEST_F(HttpClientTest, AWaitingQueueHandsRepliesOverTheNextFrameInTheOrderSent)
+{
+    Runtime runtime;
+    MainThreadQueue::setWaitForExpected(true);
+    HttpClient client;
+    std::vector<std::string> replies;
+    const auto keep = [&](const HttpResponse& response) {
+        replies.push_back(response.body + " " + std::to_string(Time::frameCount()));
+    };
+    runtime.step(0.02f);
+    client.send(HttpRequest::get(url("/held")), keep);
+    client.send(HttpRequest::get(url("/release")), keep);
+    runtime.step(0.02f);
+    MainThreadQueue::setWaitForExpected(false);
+    EXPECT_EQ(replies, (std::vector<std::string>{"held 2", "release 2"}));
 }
 
 TEST(HttpClientEscapeTest, QueryValuesArePercentEncoded)
