@@ -48,6 +48,7 @@ Graphics::Graphics(std::unique_ptr<Window> window, std::unique_ptr<RenderBackend
         Device::setResolution(shownWidth_, shownHeight_, shownFullScreen_);
     }
     ui_->addDrawer([this](ImDrawList& list, float, float h) { drawFlares(list, h); }, -1000);
+    collector_.setBuildsMeshes(backend_->drawsPixels());
     currentGraphics = this;
 }
 

@@ -76,29 +76,56 @@ void ParticleSystem::simulate(float dt)
 
 void ParticleSystem::buildMesh(Mesh& mesh, const Vector3& cameraRight, const Vector3& cameraUp) const
 {
-    mesh.clear();
+    // Written in place, four corners and two triangles a particle: a rain of thousands is rebuilt every frame.
+    const std::size_t quads = particles_.size();
     mesh.markDynamic();
-    for (const Particle& p : particles_) {
+    mesh.vertices.resize(quads * 4);
+    mesh.uv.resize(quads * 4);
+    mesh.colors.resize(quads * 4);
+    mesh.normals.resize(quads * 4);
+    mesh.triangles.resize(quads * 6);
+    const Vector3 facing = Vector3::cross(cameraRight, cameraUp);
+    Vector3* corner = mesh.vertices.data();
+    Vector2* uv = mesh.uv.data();
+    Color* colour = mesh.colors.data();
+    Vector3* normal = mesh.normals.data();
+    std::uint32_t* triangle = mesh.triangles.data();
+    for (std::size_t i = 0; i < quads; ++i) {
+        const Particle& p = particles_[i];
         const float left = p.lifetime - p.age;
         Color c = p.color;
         c.a *= std::clamp(left / (0.2f * p.lifetime), 0.0f, 1.0f);
         Vector3 r = cameraRight * (p.size * 0.5f), u = cameraUp * (p.size * 0.5f);
         if (velocityStretch > 0.0f) {
             // A streak: long along the flight as the camera sees it, the particle's size across it.
-            const Vector3 facing = Vector3::cross(cameraRight, cameraUp);
             const Vector3 along = Vector3::projectOnPlane(p.velocity, facing);
             if (along.magnitude() > 1e-4f) {
                 u = along * (velocityStretch * 0.5f) + along.normalized() * (p.size * 0.5f);
                 r = Vector3::cross(along, facing).normalized() * (p.size * 0.5f);
             }
         }
-        const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
-        mesh.vertices.insert(mesh.vertices.end(),
-                             {p.position - r - u, p.position - r + u, p.position + r + u, p.position + r - u});
-        mesh.uv.insert(mesh.uv.end(), {{0, 0}, {0, 1}, {1, 1}, {1, 0}});
-        mesh.colors.insert(mesh.colors.end(), 4, c);
-        mesh.normals.insert(mesh.normals.end(), 4, Vector3::cross(cameraRight, cameraUp));
-        mesh.triangles.insert(mesh.triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        corner[0] = p.position - r - u;
+        corner[1] = p.position - r + u;
+        corner[2] = p.position + r + u;
+        corner[3] = p.position + r - u;
+        corner += 4;
+        uv[0] = {0, 0};
+        uv[1] = {0, 1};
+        uv[2] = {1, 1};
+        uv[3] = {1, 0};
+        uv += 4;
+        colour[0] = colour[1] = colour[2] = colour[3] = c;
+        colour += 4;
+        normal[0] = normal[1] = normal[2] = normal[3] = facing;
+        normal += 4;
+        const auto base = static_cast<std::uint32_t>(i * 4);
+        triangle[0] = base;
+        triangle[1] = base + 1;
+        triangle[2] = base + 2;
+        triangle[3] = base;
+        triangle[4] = base + 2;
+        triangle[5] = base + 3;
+        triangle += 6;
     }
     mesh.recalculateBounds();
     mesh.markChanged();

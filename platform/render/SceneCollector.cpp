@@ -209,20 +209,22 @@ void SceneCollector::collect(const Camera& camera, RenderFrame& frame)
             if (t->drawTreesAndFoliage)
                 collectTrees(*t, eye, frame);
         }
-    for (LineRenderer* line : lists.lineRenderers)
-        if (DrawLists::live(*line) && seen(*line) && line->positionCount() >= 2) {
-            Mesh& mesh = scratchMesh();
-            line->buildMesh(mesh, eye);
-            const Material* m = line->material ? line->material.get() : &fallback(ShaderKind::Lines);
-            frame.meshes.push_back({&mesh, m, nullptr, Matrix4x4::identity(), false, false});
-        }
-    for (ParticleSystem* p : lists.particleSystems)
-        if (DrawLists::live(*p) && seen(*p) && p->particleCount() > 0) {
-            Mesh& mesh = scratchMesh();
-            p->buildMesh(mesh, eyeTransform.right(), eyeTransform.up());
-            const Material* m = p->material ? p->material.get() : &fallback(ShaderKind::Particles);
-            frame.meshes.push_back({&mesh, m, nullptr, Matrix4x4::identity(), false, false});
-        }
+    if (buildsMeshes_) {
+        for (LineRenderer* line : lists.lineRenderers)
+            if (DrawLists::live(*line) && seen(*line) && line->positionCount() >= 2) {
+                Mesh& mesh = scratchMesh();
+                line->buildMesh(mesh, eye);
+                const Material* m = line->material ? line->material.get() : &fallback(ShaderKind::Lines);
+                frame.meshes.push_back({&mesh, m, nullptr, Matrix4x4::identity(), false, false});
+            }
+        for (ParticleSystem* p : lists.particleSystems)
+            if (DrawLists::live(*p) && seen(*p) && p->particleCount() > 0) {
+                Mesh& mesh = scratchMesh();
+                p->buildMesh(mesh, eyeTransform.right(), eyeTransform.up());
+                const Material* m = p->material ? p->material.get() : &fallback(ShaderKind::Particles);
+                frame.meshes.push_back({&mesh, m, nullptr, Matrix4x4::identity(), false, false});
+            }
+    }
     for (Projector* projector : lists.projectors)
         if (DrawLists::live(*projector) && seen(*projector) && projector->material)
             frame.projectors.push_back(projector->draw());

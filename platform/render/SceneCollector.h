@@ -20,6 +20,9 @@ class SceneCollector
 {
 public:
     void collect(const Camera& camera, RenderFrame& frame);
+    // Lines and particles are meshes built for the camera every frame: for a back end that draws no pixels they are
+    // left out, as nothing would ever be drawn from them.
+    void setBuildsMeshes(bool builds) { buildsMeshes_ = builds; }
     // Flares visible to the camera this frame: screen position (pixels from the bottom left) and brightness.
     struct Flare
     {
@@ -47,6 +50,7 @@ private:
 
     std::vector<std::unique_ptr<Mesh>> scratch_;
     std::size_t scratchUsed_ = 0;
+    bool buildsMeshes_ = true;
 };
 
 } // namespace engine

@@ -361,9 +361,23 @@ TEST(ParticleSystem, RateOverTimeEmitsWhilePlayingOnTheGameClock)
     rain->stop();
     HeadlessRunner(0.1f).runFrames(10);
     EXPECT_NEAR(rain->particleCount(), 30, 1);
-    Mesh mesh;
+    // Built over a mesh that held something bigger before, as a reused one does.
+    Mesh mesh = *PrimitiveMeshes::sphere();
+    ASSERT_GT(mesh.vertices.size(), 4u * static_cast<std::size_t>(rain->particleCount()));
     rain->buildMesh(mesh, Vector3::right(), Vector3::up());
-    EXPECT_EQ(mesh.vertices.size(), 4u * static_cast<std::size_t>(rain->particleCount()));
+    const auto quads = static_cast<std::size_t>(rain->particleCount());
+    ASSERT_EQ(mesh.vertices.size(), 4 * quads);
+    ASSERT_EQ(mesh.triangles.size(), 6 * quads);
+    EXPECT_EQ(mesh.uv.size(), 4 * quads);
+    EXPECT_EQ(mesh.colors.size(), 4 * quads);
+    EXPECT_EQ(mesh.normals.size(), 4 * quads);
+    const std::uint32_t last = static_cast<std::uint32_t>(4 * quads - 4);
+    EXPECT_EQ(std::vector<std::uint32_t>(mesh.triangles.end() - 6, mesh.triangles.end()),
+              (std::vector<std::uint32_t>{last, last + 1, last + 2, last, last + 2, last + 3}));
+    // Each particle is a square of its size about its position.
+    const Vector3 centre = (mesh.vertices[0] + mesh.vertices[2]) * 0.5f;
+    EXPECT_LT(Vector3::distance(centre, rain->particles()[0].position), 1e-4f);
+    EXPECT_NEAR(Vector3::distance(mesh.vertices[0], mesh.vertices[1]), rain->startSize, 1e-4f);
 }
 
 TEST(Graphics, HeadlessDrawsEveryCameraWithTheNullBackEndEachFrame)
