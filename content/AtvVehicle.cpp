@@ -32,6 +32,8 @@ void AtvVehicle::add()
         car.BaseTorque = 110.0f;
         car.BaseMaxSpeed = 55.0f;
         car.BrakeTorque = 400.0f;
+        // Engine braking of a light vehicle: let off, it comes to a stop within a few seconds, forwards or back.
+        car.RollingResistance = 0.5f;
         car.maxSteeringAngle = 35.0f;
         // A light vehicle on small wheels: long gears keep the wheels from spinning up on every pull away.
         car.GearRatios = {1.0f, 0.75f, 0.6f, 0.5f, 0.42f};

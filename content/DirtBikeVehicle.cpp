@@ -35,13 +35,14 @@ void DirtBikeVehicle::add()
         spec.travel = 0.4f;
         spec.spring = 12000.0f;
         spec.damper = 900.0f;
-        spec.centreOfMass = Vector3(0.0f, 0.3f, 0.0f);
+        spec.centreOfMass = Vector3(0.0f, 0.1f, 0.15f);
         spec.engineSound = GameSounds::TwoStrokeBikeSet;
         CustomVP::CarController1& car = buildVehicle(root, spec);
         car.BaseTorque = 120.0f;
         car.BaseMaxSpeed = 60.0f;
         // Short of locking the wheels: a locked wheel of a bike slides out from under it.
         car.BrakeTorque = 200.0f;
+        car.GearRatios = {1.0f, 0.75f, 0.6f, 0.5f, 0.42f};
 
         GameObject* body = GameObject::create("BikeBody", root.transform());
         Transform* lean = body->transform();

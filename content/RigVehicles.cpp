@@ -57,7 +57,9 @@ void tandemTruck(GameObject& root)
     bodyPart(root.transform(), "Windscreen", {1.8f, 0.5f, 0.05f}, {0.0f, 1.3f, 2.91f}, {0.15f, 0.2f, 0.25f});
     bodyPart(root.transform(), "Bed", {2.05f, 0.7f, 3.8f}, {0.0f, 1.1f, -1.2f}, {0.35f, 0.35f, 0.33f});
     car.RWD = true;
+    // The working engine's curve pulls from idle, so the loaded truck creeps on a light throttle.
     car.BaseTorque = 560.0f;
+    car.DynoCurve = truckEngineCurve();
     car.BrakeTorque = 2600.0f;
     car.maxSteeringAngle = 28.0f;
 }
@@ -79,6 +81,8 @@ void linkedTruck(GameObject& root)
     spec.travel = 0.35f;
     spec.spring = 30000.0f;
     spec.damper = 3500.0f;
+    // The engine, gearbox and axles ride low in the frame, below the body's middle.
+    spec.centreOfMass = Vector3(0.0f, 0.2f, 0.0f);
     CustomVP::CarController1& car = buildVehicle(root, spec);
     bodyPart(root.transform(), "Cab", {1.75f, 0.75f, 1.8f}, {0.0f, 1.2f, -0.2f}, spec.paint);
     bodyPart(root.transform(), "Windscreen", {1.6f, 0.45f, 0.05f}, {0.0f, 1.3f, 0.71f}, {0.15f, 0.2f, 0.25f});
@@ -105,13 +109,16 @@ void rockCrawler(GameObject& root)
     spec.travel = 0.4f;
     spec.spring = 24000.0f;
     spec.damper = 2500.0f;
-    spec.centreOfMass = Vector3(0.0f, 0.35f, 0.0f);
+    // Heavy axles and a low-slung engine: the weight sits near the hubs.
+    spec.centreOfMass = Vector3(0.0f, 0.0f, 0.0f);
     CustomVP::CarController1& car = buildVehicle(root, spec);
     // A tube cage over the tub.
     bodyPart(root.transform(), "Cage", {1.3f, 0.7f, 1.4f}, {0.0f, 1.25f, -0.1f}, {0.1f, 0.1f, 0.1f});
     car.RWD = true;
     car.BrakeTorque = 1600.0f;
     car.maxSteeringAngle = 35.0f;
+    // Geared for rocks, not for the road: on its tall tyres a fast sweeping turn would lay it on its side.
+    car.BaseMaxSpeed = 45.0f;
     // The rear axle steers against the front by half its angle.
     for (const auto& rig : root.getComponent<SuspensionController>()->RearSuspensions)
         if (auto* crawler = dynamic_cast<CrawlerSolidAxleSuspension*>(rig.get())) {

@@ -88,6 +88,7 @@ void snowBike(GameObject& root)
     car.BaseTorque = 110.0f;
     car.BaseMaxSpeed = 50.0f;
     car.BrakeTorque = 200.0f;
+    car.GearRatios = {1.0f, 0.75f, 0.6f, 0.5f, 0.42f};
     Transform* lean = GameObject::create("BikeBody", root.transform())->transform();
     const Color teal(0.05f, 0.55f, 0.6f);
     bodyPart(lean, "Hood", {0.34f, 0.25f, 0.55f}, {0.0f, 0.85f, 0.35f}, teal);
@@ -126,9 +127,11 @@ void quad(GameObject& root, bool drag)
     bodyPart(root.transform(), "Bars", {0.75f, 0.04f, 0.04f}, {0.0f, 0.95f, 0.3f}, {0.1f, 0.1f, 0.1f});
     car.RWD = true;
     car.FWD = !drag;
-    car.BaseTorque = drag ? 150.0f : 110.0f;
+    car.BaseTorque = drag ? 90.0f : 110.0f;
     car.BaseMaxSpeed = drag ? 70.0f : 55.0f;
     car.BrakeTorque = 400.0f;
+    // Engine braking of a light vehicle: let off, it comes to a stop within a few seconds, forwards or back.
+    car.RollingResistance = 0.5f;
     car.maxSteeringAngle = drag ? 30.0f : 35.0f;
     car.GearRatios = {1.0f, 0.75f, 0.6f, 0.5f, 0.42f};
 }
@@ -163,6 +166,7 @@ void sideBySide(GameObject& root)
     car.BaseTorque = 220.0f;
     car.BaseMaxSpeed = 60.0f;
     car.BrakeTorque = 800.0f;
+    car.RollingResistance = 0.5f;
     car.maxSteeringAngle = 32.0f;
     car.GearRatios = {1.6f, 1.1f, 0.85f, 0.7f, 0.6f};
 }
@@ -191,7 +195,10 @@ void monsterTruck(GameObject& root)
     bodyPart(root.transform(), "Windscreen", {1.8f, 0.5f, 0.05f}, {0.0f, 2.5f, 0.96f}, {0.15f, 0.2f, 0.25f});
     car.FWD = true;
     car.RWD = true;
-    car.BaseTorque = 2600.0f;
+    // Past the engine sizes whose final drive shortens with their torque: all of it reaches the wheels, and the
+    // working engine's curve pulls the big tyres from idle, so it creeps on a light throttle.
+    car.BaseTorque = 4500.0f;
+    car.DynoCurve = truckEngineCurve();
     car.BaseMaxSpeed = 65.0f;
     car.BrakeTorque = 6000.0f;
     car.maxSteeringAngle = 35.0f;

@@ -115,10 +115,12 @@ void MotorcycleAssistant::Assist(float h, float v, float dt)
         nudge = right * smoothxInput * AirRollFactor;
     }
 
+    // A bike on one wheel is on the ground too: its wheels are rays, so the body itself seldom touches anything, and
+    // a lifted front wheel with no side reference would let it fall.
     Vector3 sideRef;
     if (fullyGrounded)
         sideRef = right;
-    else if (touchingGround)
+    else if (touchingGround || halfGrounded)
         sideRef = Vector3::cross(Vector3::up(), self.forward());
 
     const Vector3 pitch = halfGrounded ? Vector3::zero() : self.up() * smoothyInput * flyingTime;

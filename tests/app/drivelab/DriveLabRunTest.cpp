@@ -83,8 +83,9 @@ TEST_F(DriveLabRun, RollingOverSlidingBackAndNeverMovingAreReportedNotMeasured)
     };
     const Case cases[] = {
         {"--vehicle Truck --slope 30 --steps '0 1 0 0 0'", false, true, false, "slid backwards"},
-        // Full throttle at full lock throws the bike down within two seconds, before 30 mph.
-        {"--vehicle DirtBike --steps '0 1 0 1 0'", true, false, true, "rolled over"},
+        // Laden and circling at full lock across a 10 degree slope, the tandem truck rolls back into the turn and
+        // over before it has made 30 mph.
+        {"--vehicle TandemTruck --slope 10", true, true, true, "rolled over"},
         {"--vehicle Truck --steps '0 0 0 0 0'", false, false, false, "never moved forwards"},
         {"--vehicle Truck --slope 5 --steps '0 0.4 0 1 0'", false, false, true, "never turned a full circle"},
     };

@@ -139,6 +139,29 @@ TEST_F(SpecialDrivesTest, MotorcycleLegacyUprightShareDependsOnHeading)
     }
 }
 
+// A bike on its back wheel alone (a wheelie, a bump) with the body touching nothing is still stood up about its
+// travel: only a bike with both wheels off the ground is left to the rider's air control.
+TEST_F(SpecialDrivesTest, MotorcycleOnOneWheelIsStoodUpRightAndInTheAirIsNot)
+{
+    CarController1& car = spawnHeading("DirtBike", 0.0f);
+    auto* bike = car.gameObject()->getComponent<MotorcycleAssistant>();
+    seconds(1.0f);
+    const Quaternion rolled = Quaternion::euler(0.0f, 30.0f, 0.0f) * Quaternion::euler(0.0f, 0.0f, 20.0f);
+    for (const bool rearOnGround : {true, false}) {
+        car.transform()->setRotation(rolled);
+        bike->touchingGround = false;
+        bike->FrontWC->IsGrounded = false;
+        bike->RearWC->IsGrounded = rearOnGround;
+        bike->Assist(0.0f, 0.0f, Step);
+        const Vector3 levelRight = Vector3::cross(Vector3::up(), car.transform()->forward()).normalized();
+        const float roll = std::fabs(Vector3::dot(car.transform()->up(), levelRight));
+        if (rearOnGround)
+            EXPECT_LT(roll, 1e-3f) << "stood upright on its back wheel";
+        else
+            EXPECT_NEAR(roll, std::sin(20.0f * math::deg2Rad), 1e-3f) << "left alone in the air";
+    }
+}
+
 TEST_F(SpecialDrivesTest, TrackedVehicleDrivesAndTurnsOnTheSpot)
 {
     CarController1& car = spawnHeading("Tracked", 0.0f);
