@@ -57,7 +57,11 @@ BackendStore::BackendStore(Database& db, BackendSettings settings) : db_(db), se
                 " code TEXT NOT NULL, balance INTEGER NOT NULL, PRIMARY KEY(player, code));"
                 "CREATE TABLE IF NOT EXISTS statistics(name TEXT NOT NULL, player TEXT NOT NULL REFERENCES"
                 " players(id), value INTEGER NOT NULL, updated INTEGER NOT NULL, PRIMARY KEY(name, player));"
-                "CREATE INDEX IF NOT EXISTS statistics_by_rank ON statistics(name, value DESC, updated);");
+                "CREATE INDEX IF NOT EXISTS statistics_by_rank ON statistics(name, value DESC, updated);"
+                "CREATE INDEX IF NOT EXISTS statistics_by_player ON statistics(player);");
+    auto names = db_.query("SELECT COUNT(DISTINCT name) FROM statistics");
+    if (names.next())
+        statisticNames_ = names.integer(0);
 }
 
 BackendLogin BackendStore::login(const std::string& titleId, const std::string& deviceId, bool createAccount)
@@ -183,6 +187,11 @@ void BackendStore::updateData(const std::string& playerId,
                     .bind(2, std::string_view(key))
                     .run();
         }
+        auto kept = db_.query("SELECT COUNT(*), TOTAL(LENGTH(CAST(value AS BLOB))) FROM player_data WHERE player = ?1");
+        kept.bind(1, std::string_view(playerId));
+        if (kept.next() && (static_cast<std::size_t>(kept.integer(0)) > settings_.maxDataKeysPerPlayer ||
+                            static_cast<std::size_t>(kept.integer(1)) > settings_.maxDataBytesPerPlayer))
+            throw BackendError(BackendErrorCode::TooLarge, "Too much player data");
     });
 }
 
@@ -248,6 +257,29 @@ void BackendStore::updateStatistics(const std::string& playerId,
         requireName(name, "statistic name");
     const auto now = nowMilliseconds();
     auto lock = db_.lock();
+    // Names new to the player, and those new to the title, against their caps.
+    std::set<std::string> newToPlayer;
+    std::set<std::string> newToTitle;
+    for (const auto& [name, value] : values) {
+        auto mine = db_.query("SELECT 1 FROM statistics WHERE name = ?1 AND player = ?2");
+        mine.bind(1, std::string_view(name)).bind(2, std::string_view(playerId));
+        if (mine.next())
+            continue;
+        newToPlayer.insert(name);
+        auto any = db_.query("SELECT 1 FROM statistics WHERE name = ?1 LIMIT 1");
+        any.bind(1, std::string_view(name));
+        if (!any.next())
+            newToTitle.insert(name);
+    }
+    if (!newToPlayer.empty()) {
+        auto held = db_.query("SELECT COUNT(*) FROM statistics WHERE player = ?1");
+        held.bind(1, std::string_view(playerId));
+        if (held.next() &&
+            static_cast<std::size_t>(held.integer(0)) + newToPlayer.size() > settings_.maxStatisticsPerPlayer)
+            throw BackendError(BackendErrorCode::TooLarge, "Too many statistics");
+    }
+    if (static_cast<std::size_t>(statisticNames_) + newToTitle.size() > settings_.maxStatisticNames)
+        throw BackendError(BackendErrorCode::TooLarge, "Too many statistics");
     db_.transaction([&] {
         for (const auto& [name, value] : values)
             db_.query("INSERT INTO statistics(name, player, value, updated) VALUES (?1, ?2, ?3, ?4)"
@@ -259,6 +291,7 @@ void BackendStore::updateStatistics(const std::string& playerId,
                 .bind(4, now)
                 .run();
     });
+    statisticNames_ += static_cast<std::int64_t>(newToTitle.size());
 }
 
 std::vector<LeaderboardEntry> BackendStore::leaderboard(const std::string& statistic, std::int64_t start,

@@ -52,6 +52,12 @@ struct BackendSettings
     std::set<std::string> currencies{std::begin(engine::BackendTitle::kCurrencies),
                                      std::end(engine::BackendTitle::kCurrencies)};
     std::size_t maxValueBytes = 8u << 20;
+    // What one player may keep (accounts are free): data fields and their bytes, and statistics; and the
+    // statistic names of the title. An update past any of them is refused whole (TooLarge).
+    std::size_t maxDataKeysPerPlayer = 256;
+    std::size_t maxDataBytesPerPlayer = 16u << 20;
+    std::size_t maxStatisticsPerPlayer = 10000;
+    std::size_t maxStatisticNames = 100000;
 };
 
 // The hosted game backend's storage: accounts found by device id, sessions, per-player data fields, virtual
@@ -90,6 +96,8 @@ private:
 
     Database& db_;
     BackendSettings settings_;
+    // Statistic names in use; statistics are never removed, so the count only grows.
+    std::int64_t statisticNames_ = 0;
 };
 
 } // namespace servers

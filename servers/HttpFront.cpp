@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -19,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -31,6 +34,59 @@ using Clock = std::chrono::steady_clock;
 // Waits are cut into slices so that a stopping server is noticed within one.
 constexpr auto waitSlice = std::chrono::milliseconds(50);
 constexpr auto busyFirstRequestWait = std::chrono::milliseconds(500);
+
+} // namespace
+
+// Heads still waiting for their bytes, and the cuts owed to connections waiting for a thread: each such connection
+// has the oldest of those heads cut off, so that slow heads never keep a newcomer queued behind them.
+class HttpFront::HeadWatch
+{
+public:
+    void waiting(std::atomic<bool>& cut, Clock::time_point start)
+    {
+        std::lock_guard lock(mutex_);
+        heads_[&cut] = start;
+        cutOwed();
+    }
+    void going(std::atomic<bool>& cut)
+    {
+        std::lock_guard lock(mutex_);
+        heads_.erase(&cut);
+    }
+    void queued()
+    {
+        std::lock_guard lock(mutex_);
+        ++queued_;
+        ++owed_;
+        cutOwed();
+    }
+    // A waiting connection got a thread; what it was owed goes with it.
+    void dequeued()
+    {
+        std::lock_guard lock(mutex_);
+        --queued_;
+        owed_ = std::min(owed_, queued_);
+    }
+
+private:
+    void cutOwed()
+    {
+        while (owed_ > 0 && !heads_.empty()) {
+            auto oldest = std::min_element(heads_.begin(), heads_.end(),
+                                           [](const auto& a, const auto& b) { return a.second < b.second; });
+            oldest->first->store(true);
+            heads_.erase(oldest);
+            --owed_;
+        }
+    }
+
+    std::mutex mutex_;
+    std::map<std::atomic<bool>*, Clock::time_point> heads_;
+    int queued_ = 0;
+    int owed_ = 0;
+};
+
+namespace {
 
 // The exchange on this thread, for the request's log line: when it began, its request line as received, and
 // whether it was already answered (and logged) with a refusal of our own.
@@ -100,15 +156,17 @@ void logRequestLine(std::string_view line, int status)
 class ConnectionThreads : public httplib::TaskQueue
 {
 public:
-    explicit ConnectionThreads(int max) : max_(std::max(1, max)) {}
+    ConnectionThreads(int max, HttpFront::HeadWatch& heads) : max_(std::max(1, max)), heads_(heads) {}
     ~ConnectionThreads() override { shutdown(); }
 
     void enqueue(std::function<void()> fn) override
     {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
         reap();
         if (running_ >= max_) {
             pending_.push_back(std::move(fn));
+            lock.unlock();
+            heads_.queued();
             return;
         }
         ++running_;
@@ -138,6 +196,7 @@ private:
             }
             fn = std::move(pending_.front());
             pending_.pop_front();
+            heads_.dequeued();
         }
     }
 
@@ -155,6 +214,7 @@ private:
     }
 
     const int max_;
+    HttpFront::HeadWatch& heads_;
     std::mutex mutex_;
     std::condition_variable done_;
     std::deque<std::function<void()>> pending_;
@@ -167,8 +227,8 @@ private:
 class ExchangeStream final : public httplib::Stream
 {
 public:
-    ExchangeStream(int socket, const HttpLimits& limits, std::function<bool()> stopping)
-        : socket_(socket), limits_(limits), stopping_(std::move(stopping))
+    ExchangeStream(int socket, const HttpLimits& limits, HttpFront::HeadWatch& heads, std::function<bool()> stopping)
+        : socket_(socket), limits_(limits), stopping_(std::move(stopping)), heads_(heads)
     {
     }
 
@@ -198,9 +258,16 @@ public:
         headLines_ = 0;
         line_.clear();
         askedClose_ = false;
+        contentLength_.reset();
+        lengthConflict_ = false;
+        chunked_ = false;
+        bodyRead_ = 0;
+        cut_ = false;
     }
 
     bool headRead() const { return !inHead_; }
+    // Whether the request's body is still (partly) unread: the connection cannot serve another request.
+    bool bodyLeft() const { return (contentLength_ && bodyRead_ < *contentLength_) || (chunked_ && bodyRead_ == 0); }
     bool askedClose() const { return askedClose_; }
     int refusal() const { return refusal_; }
 
@@ -234,10 +301,13 @@ public:
         if (pos_ == end_ && !fill())
             return refusal_ != 0 ? -1 : 0;
         std::size_t count = std::min(size, end_ - pos_);
-        if (inHead_)
+        const bool head = inHead_;
+        if (head)
             count = std::min(count, headPart(count));
         if (refusal_ != 0)
             return -1;
+        if (!head)
+            bodyRead_ += count;
         std::copy_n(buffer_.data() + pos_, count, ptr);
         pos_ += count;
         return static_cast<ssize_t>(count);
@@ -269,7 +339,18 @@ public:
     socket_t socket() const override { return socket_; }
 
 private:
-    Clock::time_point deadline() const { return inHead_ ? std::min(headUntil_, requestUntil_) : requestUntil_; }
+    Clock::time_point deadline() const
+    {
+        if (!inHead_)
+            return requestUntil_;
+        auto until = std::min(headUntil_, requestUntil_);
+        // The next byte of the head is due when the head would fall below its rate without it.
+        if (limits_.minHeadBytesPerSecond > 0.0)
+            until = std::min(until, exchangeLog.start +
+                                        seconds(std::max(limits_.headGraceSeconds, static_cast<double>(headBytes_ + 1) /
+                                                                                       limits_.minHeadBytesPerSecond)));
+        return until;
+    }
 
     // Waits until the socket is ready or the time is up, in slices; false when it is not ready.
     bool poll(short events, Clock::duration left) const
@@ -284,15 +365,26 @@ private:
             if (ready < 0 && errno != EINTR)
                 return false;
             left -= slice;
-            if (left <= Clock::duration::zero() || stopping_())
+            if (left <= Clock::duration::zero() || stopping_() || cut_)
                 return false;
         }
+    }
+
+    // Waits for more of the request; a head that has to wait is one the server may cut off for a newcomer.
+    bool waitForBytes()
+    {
+        if (!inHead_ || poll(POLLIN, Clock::duration::zero()))
+            return poll(POLLIN, deadline() - Clock::now());
+        heads_.waiting(cut_, exchangeLog.start);
+        const bool ready = poll(POLLIN, deadline() - Clock::now());
+        heads_.going(cut_);
+        return ready;
     }
 
     bool fill()
     {
         while (true) {
-            if (!poll(POLLIN, deadline() - Clock::now())) {
+            if (!waitForBytes()) {
                 if (!stopping_())
                     refuse(408, "Request Timeout", "request too slow");
                 return false;
@@ -341,6 +433,10 @@ private:
                 continue;
             }
             if (line_.empty()) {
+                if (lengthConflict_ || (chunked_ && contentLength_)) {
+                    refuse(400, "Bad Request", "conflicting body length");
+                    return i;
+                }
                 inHead_ = false;
                 return i + 1;
             }
@@ -359,14 +455,31 @@ private:
 
     void noteHeader(std::string_view line)
     {
-        constexpr std::string_view name = "connection:";
-        if (line.size() < name.size())
-            return;
         std::string lower(line);
         std::transform(lower.begin(), lower.end(), lower.begin(),
                        [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
-        if (lower.compare(0, name.size(), name) == 0 && lower.find("close", name.size()) != std::string::npos)
+        const auto value = [&](std::string_view name) -> std::optional<std::string_view> {
+            if (lower.compare(0, name.size(), name) != 0)
+                return std::nullopt;
+            std::string_view v = std::string_view(lower).substr(name.size());
+            while (!v.empty() && (v.front() == ' ' || v.front() == '\t'))
+                v.remove_prefix(1);
+            while (!v.empty() && (v.back() == ' ' || v.back() == '\t'))
+                v.remove_suffix(1);
+            return v;
+        };
+        if (const auto v = value("connection:"); v && v->find("close") != std::string_view::npos)
             askedClose_ = true;
+        if (value("transfer-encoding:"))
+            chunked_ = true;
+        if (const auto v = value("content-length:")) {
+            std::size_t length = 0;
+            const auto [end, error] = std::from_chars(v->data(), v->data() + v->size(), length);
+            if (v->empty() || error != std::errc() || end != v->data() + v->size() ||
+                (contentLength_ && *contentLength_ != length))
+                lengthConflict_ = true;
+            contentLength_ = length;
+        }
     }
 
     // Answers the request with an error of our own and ends it: nothing the library writes afterwards goes out.
@@ -398,6 +511,13 @@ private:
     std::size_t headLines_ = 0;
     std::string line_;
     bool askedClose_ = false;
+    // The body's length as the head gives it: one Content-Length, or Transfer-Encoding (as chunked).
+    std::optional<std::size_t> contentLength_;
+    bool lengthConflict_ = false;
+    bool chunked_ = false;
+    std::size_t bodyRead_ = 0;
+    HttpFront::HeadWatch& heads_;
+    std::atomic<bool> cut_ = false;
     int refusal_ = 0;
 };
 
@@ -411,9 +531,9 @@ void ownPortOptions(socket_t socket)
 
 } // namespace
 
-HttpFront::HttpFront(HttpLimits limits) : limits_(limits)
+HttpFront::HttpFront(HttpLimits limits) : limits_(limits), heads_(std::make_unique<HeadWatch>())
 {
-    new_task_queue = [max = limits_.maxConnections] { return new ConnectionThreads(max); };
+    new_task_queue = [this] { return new ConnectionThreads(limits_.maxConnections, *heads_); };
     set_socket_options(ownPortOptions);
     set_logger([](const httplib::Request& request, const httplib::Response& response) {
         if (exchangeLog.refused)
@@ -436,6 +556,8 @@ int HttpFront::bindTo(const std::string& host, int port)
     return bound;
 }
 
+HttpFront::~HttpFront() = default;
+
 bool HttpFront::busy() const
 {
     return active_.load() * 4 > limits_.maxConnections * 3;
@@ -448,7 +570,7 @@ bool HttpFront::stopping() const
 
 bool HttpFront::process_and_close_socket(socket_t sock)
 {
-    ExchangeStream stream(sock, limits_, [this] { return stopping(); });
+    ExchangeStream stream(sock, limits_, *heads_, [this] { return stopping(); });
     std::string address;
     int port = 0;
     stream.get_remote_ip_and_port(address, port);
@@ -479,9 +601,11 @@ bool HttpFront::process_and_close_socket(socket_t sock)
             exchangeEnd_();
         cpuNanoseconds_ += threadCpuNanoseconds() - cpu;
         ++requests_;
-        // A head the library gave up on (a bad request line) leaves its rest unread: the connection cannot go on.
-        if (!answered || closed || last || stream.refusal() != 0 || !stream.headRead() || stream.askedClose()) {
-            drain = stream.refusal() != 0 || !stream.headRead();
+        // A head the library gave up on (a bad request line), or a body left unread, leaves bytes that are not a
+        // request: the connection cannot go on.
+        if (!answered || closed || last || stream.refusal() != 0 || !stream.headRead() || stream.bodyLeft() ||
+            stream.askedClose()) {
+            drain = stream.refusal() != 0 || !stream.headRead() || stream.bodyLeft();
             break;
         }
     }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -18,13 +19,18 @@ struct HttpLimits
 {
     // From the first byte of a request to the end of its head.
     double headSeconds = 10.0;
+    // After its first moments a head must keep coming at this rate on average (a client sends its head at once),
+    // or it is cut off; 0 asks for no rate.
+    double headGraceSeconds = 2.0;
+    double minHeadBytesPerSecond = 64.0;
     // From the first byte of a request until its body has arrived and its reply is written.
     double requestSeconds = 60.0;
     // How long a connection may wait for its next request; a busy server closes idle connections at once.
     double idleSeconds = 5.0;
     std::size_t headBytes = 32u << 10;
     std::size_t headLines = 100;
-    // Connections served at once, each on its own thread; more wait for a free one.
+    // Connections served at once, each on its own thread; more wait for a free one, and while one waits, the
+    // connection that has been waiting longest for the rest of a head is cut off.
     int maxConnections = 256;
     // Connections one client address may hold at once; one more is closed at once, so that no single client takes
     // every thread.
@@ -39,10 +45,16 @@ struct HttpLimits
 // connection up to a cap, a deadline for each request's head and for the whole request, a cap on the head's size
 // and lines (431), an idle wait that a busy server cuts short, and a reply even to a client that has already
 // closed its sending side. It also binds without sharing the port, so a second server on a taken port fails.
+// Slow heads from many addresses can still fill every thread; a head must therefore keep a minimum rate, and a
+// newcomer that finds no free thread takes the one of the oldest head still waiting for its bytes. The body's
+// length is taken from one Content-Length or from Transfer-Encoding, never both or two differing ones (400),
+// and a connection whose request was answered before its body was read (a retry answered from the request
+// ledger) ends there, so the body can never be read as the next request.
 class HttpFront : public httplib::Server
 {
 public:
     explicit HttpFront(HttpLimits limits);
+    ~HttpFront() override;
 
     // Binds host:port (port 0: any free port); the port bound, or -1 when the address cannot be bound.
     int bindTo(const std::string& host, int port);
@@ -56,12 +68,15 @@ public:
     // Runs on the connection's thread after each exchange, whether or not it was answered.
     void onExchangeEnd(std::function<void()> hook) { exchangeEnd_ = std::move(hook); }
 
+    class HeadWatch;
+
 private:
     bool process_and_close_socket(socket_t sock) override;
     bool busy() const;
     bool stopping() const;
 
     HttpLimits limits_;
+    std::unique_ptr<HeadWatch> heads_;
     std::function<void()> exchangeEnd_;
     std::atomic<int> active_ = 0;
     std::mutex addressesMutex_;

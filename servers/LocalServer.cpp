@@ -65,6 +65,19 @@ std::string networkAddress()
     return v4.empty() ? v6 : v4;
 }
 
+// The calls a request id applies to: those that change balances, statistics or records.
+std::vector<ChangingCall> changingCalls()
+{
+    std::vector<ChangingCall> calls;
+    for (const char* call : {"displayName", "data/update", "currency/add", "currency/subtract", "statistics/update"})
+        calls.push_back({"POST", BackendService::prefix + std::string(call), ""});
+    calls.push_back({"POST", "/UploadFile.php", ""});
+    calls.push_back({"GET", "/MapRemover.php", ""});
+    calls.push_back({"GET", "/ChangeMapRating.php", ""});
+    calls.push_back({"GET", "/RoutesHandlerNew.php", "submit"});
+    return calls;
+}
+
 } // namespace
 
 struct LocalServer::Impl
@@ -72,8 +85,9 @@ struct LocalServer::Impl
     explicit Impl(ServerConfig c)
         : config(std::move(c)), db((prepared(config.dataDir) / databaseFile).string()), backend(db, config.backend),
           maps(db, config.dataDir / picturesFolder, config.maps, config.threads), giftCodes(db), routeRecords(db),
-          ledger(db, backend), mapService(maps, backend, config.maxMapBytes), routeService(routeRecords, backend),
-          giftService(giftCodes), backendService(backend)
+          ledger(db, backend, changingCalls(), config.requestIdsKeptPerPlayer),
+          mapService(maps, backend, config.maxMapBytes), routeService(routeRecords, backend), giftService(giftCodes),
+          backendService(backend)
     {
         for (const auto& developer : config.developers) {
             try {

@@ -29,6 +29,8 @@ struct ServerConfig
     // Database connections that read map pages and texts side by side.
     int threads = 8;
     HttpLimits http;
+    // Answers to request ids kept per player, the oldest going first.
+    std::int64_t requestIdsKeptPerPlayer = 1000;
 };
 
 // Every online service of the game in one HTTP server over one SQLite database: the hosted backend ("/api/"), the

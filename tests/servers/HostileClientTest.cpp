@@ -1,6 +1,7 @@
 #include "TestServer.h"
 
 #include "servers/BackendStore.h"
+#include "servers/Database.h"
 
 #include <gtest/gtest.h>
 
@@ -368,6 +369,196 @@ TEST(HostileClientTest, EveryInterfaceServerAnnouncesAnAddressPlayersCanUse)
     EXPECT_EQ(server.announcedAddress().find("0.0.0.0"), std::string::npos);
     httplib::Client client("127.0.0.1", server.port());
     EXPECT_EQ(client.Get(pagePath.c_str())->body, "0");
+}
+
+// Rows of the request ledger, read beside the running server.
+std::int64_t ledgerRows(TestServer& server, const std::string& where = "1")
+{
+    servers::Database db((server.folder.path() / servers::LocalServer::databaseFile).string());
+    auto rows = db.query("SELECT COUNT(*) FROM request_ledger WHERE " + where);
+    return rows.next() ? rows.integer(0) : -1;
+}
+
+TEST(HostileClientTest, RequestIdsApplyOnlyToALoggedInPlayersChanges)
+{
+    servers::ServerConfig config;
+    config.requestIdsKeptPerPlayer = 20;
+    TestServer server(config);
+    const auto anna = server.login("anna-ledger");
+    ASSERT_EQ(server.upload("aaaaaaaaaa", mapText("Read often")).body, "success");
+    const auto before = ledgerRows(server);
+
+    // Reads, and calls without a session, keep nothing whatever id they carry.
+    int fresh = 0;
+    const auto id = [&] {
+        return httplib::Headers{{servers::ServiceHeaders::requestId, "id" + std::to_string(++fresh)}};
+    };
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(server.get("/GetMaps.php?ID=aaaaaaaaaa", id()).status, 200);
+        auto withSession = id();
+        withSession.emplace(servers::ServiceHeaders::sessionTicket, anna);
+        EXPECT_EQ(server.get("/GetMaps.php?ID=aaaaaaaaaa", withSession).status, 200);
+        EXPECT_EQ(server.client->Post("/api/currency/get", withSession, "{}", "application/json")->status, 200);
+        EXPECT_EQ(
+            server.client->Post("/api/currency/add", id(), R"({"code":"GC","amount":5})", "application/json")->status,
+            401);
+    }
+    EXPECT_EQ(ledgerRows(server), before);
+
+    // A player's changes keep their answers, at most the newest twenty of them; the newest still replay.
+    const auto credit = [&](const std::string& requestId) {
+        const auto reply = server.client->Post(
+            "/api/currency/add",
+            {{servers::ServiceHeaders::sessionTicket, anna}, {servers::ServiceHeaders::requestId, requestId}},
+            R"({"code":"GC","amount":1})", "application/json");
+        return reply ? reply->body : std::string();
+    };
+    for (int i = 0; i < 30; ++i)
+        credit("credit-" + std::to_string(i));
+    EXPECT_EQ(credit("credit-29"), R"({"balance":30,"code":"GC"})");
+    EXPECT_EQ(ledgerRows(server, "player IS NOT NULL"), 20);
+}
+
+TEST(HostileClientTest, ARetryAnsweredFromTheLedgerEndsItsConnectionSoItsBodyIsNeverARequest)
+{
+    TestServer server;
+    const auto ticket = server.login("smuggler");
+    // The body is a request of its own: read as the next request on the connection, it would be answered.
+    const std::string inner = getRequest("/GetMaps.php?ID=aaaaaaaaaa");
+    const std::string call =
+        postRequest("/api/currency/add", inner, "X-Session-Ticket: " + ticket + "\r\nX-Request-Id: smuggle-1\r\n");
+    {
+        RawConnection first(server.server->port());
+        first.send(call);
+        EXPECT_EQ(statusOf(first.receiveUntilClosed(1.0)), 400) << "the body is no JSON";
+    }
+    RawConnection retry(server.server->port());
+    retry.send(call);
+    const auto reply = retry.receiveUntilClosed(5.0);
+    EXPECT_EQ(statusOf(reply), 400);
+    EXPECT_TRUE(retry.closedByServer());
+    EXPECT_EQ(reply.find("HTTP/1.1", 1), std::string::npos) << reply;
+}
+
+TEST(HostileClientTest, BodyLengthsThatDisagreeAreRefused)
+{
+    TestServer server;
+    const std::string body = R"({"titleId":"9B2E","deviceId":"lengths","createAccount":true})";
+    const std::string head = "POST /api/login HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n";
+    const std::string length = "Content-Length: " + std::to_string(body.size()) + "\r\n";
+    struct Case
+    {
+        const char* what;
+        std::string headers;
+        int status;
+    };
+    const std::vector<Case> cases{
+        {"one length", length, 200},
+        {"the same length twice", length + length, 200},
+        {"two lengths", length + "Content-Length: 3\r\n", 400},
+        {"a length that is not a number", "Content-Length: 6x\r\n", 400},
+        {"chunked and a length", "Transfer-Encoding: chunked\r\n" + length, 400},
+        {"a length and chunked", length + "Transfer-Encoding: chunked\r\n", 400},
+    };
+    for (const auto& c : cases) {
+        RawConnection connection(server.server->port());
+        connection.send(head + c.headers + "Connection: close\r\n\r\n" + body);
+        const auto reply = connection.receiveUntilClosed();
+        EXPECT_EQ(statusOf(reply), c.status) << c.what << ": " << reply.substr(0, 80);
+    }
+}
+
+TEST(HostileClientTest, AHeadThatStopsComingIsCutOffLongBeforeItsDeadline)
+{
+    servers::ServerConfig config;
+    config.http.headSeconds = 60.0;
+    TestServer server(config);
+    RawConnection slow(server.server->port());
+    slow.send("GET /GetMaps.php?ID=aaaaaaaaaa HTTP/1.1\r\nHost: x\r\n");
+    const auto reply = slow.receiveUntilClosed(20.0);
+    EXPECT_TRUE(slow.closedByServer());
+    EXPECT_EQ(statusOf(reply), 408);
+}
+
+TEST(HostileClientTest, SlowHeadsFromSeveralAddressesDoNotKeepANewcomerWaiting)
+{
+    servers::ServerConfig config;
+    config.http.maxConnections = 8;
+    config.http.maxConnectionsPerAddress = 4;
+    config.http.headSeconds = 60.0;
+    config.http.requestSeconds = 120.0;
+    // No rate: only the cut for a newcomer frees a thread.
+    config.http.minHeadBytesPerSecond = 0.0;
+    TestServer server(config);
+    std::vector<std::unique_ptr<RawConnection>> slow;
+    for (const char* from : {"127.0.0.2", "127.0.0.3"})
+        for (int i = 0; i < 4; ++i) {
+            slow.push_back(std::make_unique<RawConnection>(server.server->port(), from));
+            slow.back()->send("GET /GetMaps.php?ID=aaaaaaaaaa HTTP/1.1\r\nHost: x\r\n");
+        }
+    RawConnection newcomer(server.server->port(), "127.0.0.4");
+    newcomer.send(getRequest(pagePath, "Connection: close\r\n"));
+    const auto reply = newcomer.receiveUntilClosed(20.0);
+    EXPECT_EQ(statusOf(reply), 200) << reply.substr(0, 80);
+    // The oldest slow head gave its thread up.
+    int cut = 0;
+    for (auto& connection : slow)
+        cut += statusOf(connection->receiveUntilClosed(0.2)) == 408;
+    EXPECT_GE(cut, 1);
+}
+
+TEST(HostileClientTest, APlayersStoredDataAndStatisticsAreCapped)
+{
+    servers::ServerConfig config;
+    config.backend.maxDataKeysPerPlayer = 4;
+    config.backend.maxDataBytesPerPlayer = 1000;
+    config.backend.maxStatisticsPerPlayer = 3;
+    config.backend.maxStatisticNames = 5;
+    TestServer server(config);
+    const auto anna = server.login("anna-quota");
+    const auto ben = server.login("ben-quota");
+    const auto data = [](std::initializer_list<std::pair<const char*, json>> fields) {
+        json d = json::object();
+        for (const auto& [key, value] : fields)
+            d[key] = value;
+        return json{{"data", d}};
+    };
+    const auto statistics = [](std::initializer_list<const char*> names) {
+        json list = json::array();
+        for (const char* name : names)
+            list.push_back({{"name", name}, {"value", 1}});
+        return json{{"statistics", list}};
+    };
+    struct Case
+    {
+        const char* what;
+        std::string ticket, call;
+        json body;
+        int status;
+    };
+    const std::vector<Case> cases{
+        {"four fields", anna, "data/update", data({{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}}), 200},
+        {"a fifth", anna, "data/update", data({{"e", "5"}}), 413},
+        {"a field replaced", anna, "data/update", data({{"a", "one"}}), 200},
+        {"one removed, another added", anna, "data/update", data({{"b", nullptr}, {"e", "5"}}), 200},
+        {"more bytes than a player may keep", anna, "data/update", data({{"a", std::string(1000, 'x')}}), 413},
+        {"another player has his own", ben, "data/update", data({{"a", "1"}}), 200},
+        {"three statistics", anna, "statistics/update", statistics({"s1", "s2", "s3"}), 200},
+        {"a fourth", anna, "statistics/update", statistics({"s4"}), 413},
+        {"one already held", anna, "statistics/update", statistics({"s1"}), 200},
+        {"two more names for the title", ben, "statistics/update", statistics({"s4", "s5"}), 200},
+        {"a sixth name", ben, "statistics/update", statistics({"s6"}), 413},
+        {"a name the title has", ben, "statistics/update", statistics({"s1"}), 200},
+    };
+    for (const auto& c : cases) {
+        int status = 0;
+        server.call(c.call, c.body, c.ticket, &status);
+        EXPECT_EQ(status, c.status) << c.what;
+    }
+    const auto kept = server.call("data/get", json::object(), anna)["data"];
+    EXPECT_EQ(kept.size(), 4u) << kept.dump();
+    EXPECT_EQ(kept["a"]["value"], "one");
+    EXPECT_FALSE(kept.contains("b"));
 }
 
 } // namespace

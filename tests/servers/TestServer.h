@@ -109,8 +109,15 @@ public:
 class RawConnection
 {
 public:
-    explicit RawConnection(int port) : socket_(::socket(AF_INET, SOCK_STREAM, 0))
+    // From `from`, any 127.x.y.z: another client address on the same machine.
+    explicit RawConnection(int port, const char* from = nullptr) : socket_(::socket(AF_INET, SOCK_STREAM, 0))
     {
+        if (from) {
+            sockaddr_in local{};
+            local.sin_family = AF_INET;
+            inet_pton(AF_INET, from, &local.sin_addr);
+            ::bind(socket_, reinterpret_cast<sockaddr*>(&local), sizeof local);
+        }
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(static_cast<std::uint16_t>(port));
