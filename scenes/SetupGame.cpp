@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/render/DynamicResolution.h"
 #include "platform/render/RenderSettings.h"
 
 #include <algorithm>
@@ -56,13 +57,13 @@ void LowMemoryHandler::onUpdate()
         // The count goes on while downscaled; only a fast sample resets it.
         ++frameDropCounter;
         if (frameDropCounter >= frameDropThreshold && !isDownscaled) {
-            renderScale = 0.7f;
+            DynamicResolution::resizeBuffers(0.7f, 0.7f);
             isDownscaled = true;
         }
     } else {
         frameDropCounter = 0;
         if (isDownscaled) {
-            renderScale = 1.0f;
+            DynamicResolution::resizeBuffers(1.0f, 1.0f);
             isDownscaled = false;
         }
     }

@@ -16,7 +16,7 @@ public:
 
 // Kept across scenes: on the platform's low-memory warning it drops unused assets and draws textures at half
 // resolution from then on; it also samples the frame time every frameCheckInterval frames and, after
-// frameDropThreshold slow samples in a row, marks the scene as drawn at a lower resolution until a fast sample.
+// frameDropThreshold slow samples in a row, draws the scene at 0.7 of the resolution until a fast sample.
 class LowMemoryHandler : public engine::Component
 {
 public:
@@ -25,8 +25,6 @@ public:
     int frameDropThreshold = 3;
     int frameDropCounter = 0;
     bool isDownscaled = false;
-    // The share of the screen resolution the scene is drawn at: 0.7 while downscaled, else 1.
-    float renderScale = 1.0f;
 
     void OnLowMemory();
     void ClearCacheMethod() {}

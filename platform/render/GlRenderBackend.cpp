@@ -227,6 +227,8 @@ GlRenderBackend::~GlRenderBackend()
         deleteBuffers(t);
     if (postBuffers_.framebuffer)
         deleteBuffers(postBuffers_);
+    if (scaledBuffers_.framebuffer)
+        deleteBuffers(scaledBuffers_);
     if (shadowFramebuffer_) {
         glDeleteFramebuffers(1, &shadowFramebuffer_);
         glDeleteTextures(1, &shadowTexture_);
@@ -618,6 +620,16 @@ void GlRenderBackend::draw(const RenderFrame& frame)
         width = t.width;
         height = t.height;
     }
+    // Drawn at a lower resolution, the window's cameras draw into a smaller buffer that is stretched over their
+    // part of the window afterwards.
+    const bool scaled =
+        !frame.target && (frame.quality.renderWidthScale < 1.0f || frame.quality.renderHeightScale < 1.0f);
+    if (scaled) {
+        width = std::max(1, static_cast<int>(static_cast<float>(width_) * frame.quality.renderWidthScale));
+        height = std::max(1, static_cast<int>(static_cast<float>(height_) * frame.quality.renderHeightScale));
+        ensureBuffers(scaledBuffers_, width, height, 24);
+        destination = scaledBuffers_.framebuffer;
+    }
     // With effects on the picture the camera draws off screen first, and the effect pass writes the result.
     const bool post = frame.post.active();
     if (post)
@@ -662,6 +674,15 @@ void GlRenderBackend::draw(const RenderFrame& frame)
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
 
+    if (scaled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scaledBuffers_.framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        const GLint wx = static_cast<GLint>(vr.x * width_), wy = static_cast<GLint>(vr.y * height_);
+        const GLint ww = static_cast<GLint>(vr.width * width_), wh = static_cast<GLint>(vr.height * height_);
+        glBlitFramebuffer(x, y, x + w, y + h, wx, wy, wx + ww, wy + wh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width_, height_);
+    }
     if (frame.target) {
         Texture2D& texture = *frame.target->texture();
         glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -63,6 +63,7 @@ private:
     std::unique_ptr<GlResourceCache> cache_;
     std::unordered_map<std::uint64_t, TargetBuffers> targets_;
     TargetBuffers postBuffers_;
+    TargetBuffers scaledBuffers_;
     GLuint skyVao_ = 0;
     GLuint shadowFramebuffer_ = 0;
     GLuint shadowTexture_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/render/RenderSettings.h"
 
 #include "platform/core/Device.h"
+#include "platform/render/DynamicResolution.h"
 
 namespace engine {
 
@@ -24,6 +25,8 @@ QualitySettings QualitySettings::current()
     q.level = Device::qualityLevel();
     q.masterTextureLimit = globalTextureLimit();
     q.lodBias = globalLodBias();
+    q.renderWidthScale = DynamicResolution::widthScaleFactor();
+    q.renderHeightScale = DynamicResolution::heightScaleFactor();
     return q;
 }
 

@@ -61,8 +61,11 @@ struct QualitySettings
     // Textures are sampled this many mip levels down (0 = full size).
     int masterTextureLimit = 0;
     float lodBias = 1.0f;
+    // Shares of the window the scene is drawn at (DynamicResolution).
+    float renderWidthScale = 1.0f;
+    float renderHeightScale = 1.0f;
 
-    // The device's current level with the process-wide texture limit and LOD bias.
+    // The device's current level with the process-wide texture limit and LOD bias, and the game's render shares.
     static QualitySettings current();
     static int& globalTextureLimit();
     static float& globalLodBias();

@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessRunner.h"
 #include "platform/core/Runtime.h"
+#include "platform/render/DynamicResolution.h"
 #include "platform/render/RenderSettings.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,8 @@ TEST(LowMemoryHandler, SlowFramesLowerTheResolutionUntilAFastOne)
     EXPECT_FALSE(handler->isDownscaled);
     slow.runFrames(1);
     EXPECT_TRUE(handler->isDownscaled);
-    EXPECT_FLOAT_EQ(handler->renderScale, 0.7f);
+    EXPECT_FLOAT_EQ(DynamicResolution::widthScaleFactor(), 0.7f);
+    EXPECT_FLOAT_EQ(DynamicResolution::heightScaleFactor(), 0.7f);
     slow.runFrames(10);
     EXPECT_EQ(handler->frameDropCounter, 4);
 
@@ -46,7 +48,7 @@ TEST(LowMemoryHandler, SlowFramesLowerTheResolutionUntilAFastOne)
     fast.runFrames(10);
     EXPECT_EQ(handler->frameDropCounter, 0);
     EXPECT_FALSE(handler->isDownscaled);
-    EXPECT_FLOAT_EQ(handler->renderScale, 1.0f);
+    EXPECT_FLOAT_EQ(DynamicResolution::widthScaleFactor(), 1.0f);
 
     Device::notifyLowMemory();
     EXPECT_EQ(QualitySettings::current().masterTextureLimit, 1);
