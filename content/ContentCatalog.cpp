@@ -9,6 +9,7 @@
 #include "content/LevelEditorResources.h"
 #include "content/MenuScenes.h"
 #include "content/MinimapPictures.h"
+#include "content/RaceCourses.h"
 #include "content/RigTemplates.h"
 #include "content/RigVehicles.h"
 #include "content/SceneWeather.h"
@@ -50,5 +51,6 @@ void registerGameContent()
     MinimapPictures::add();
     LevelEditorContent::add();
     WinchParts::add();
+    RaceCourses::add();
     SceneWeather::add();
 }

@@ -2,6 +2,7 @@
 
 #include "content/DrivingHud.h"
 #include "content/GroundSurfaces.h"
+#include "content/RaceCourses.h"
 #include "content/SceneWeather.h"
 #include "content/TerrainTextures.h"
 #include "content/WinchParts.h"
@@ -475,6 +476,7 @@ void build(const FreeRoamScene::Layout& layout, bool lush)
 
     DrivingHud::create();
     WinchParts::addManager();
+    RaceCourses::build(lush ? FreeRoamScene::JungleName : FreeRoamScene::OpenName);
     if (!lush)
         DrivingHud::createTeleportMission(*terrain);
     addSwipeArea();

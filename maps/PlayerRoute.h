@@ -33,6 +33,20 @@ public:
     float routeRecord = 0.0f;
     std::string routeRecordKeeper;
 
+    // What a race on a player route pays by tier (the player-route race manager scales money and gold by length).
+    static inline int completionMoney = 750;
+    static inline int bronzeMoney = 1000;
+    static inline int silverMoney = 1500;
+    static inline int goldMoney = 2000;
+    static inline int completionXP = 10;
+    static inline int bronzeXP = 20;
+    static inline int silverXP = 30;
+    static inline int goldXP = 40;
+    static inline int completionGolds = 5;
+    static inline int bronzeGolds = 10;
+    static inline int silverGolds = 15;
+    static inline int goldGolds = 20;
+
     void InitializeLineRenderer(std::shared_ptr<engine::Material> material);
     void UpdateLineRenderer();
     void AddCheckpoint(float x, float y, float z);

@@ -1,5 +1,7 @@
 #include "races/TrailRaceManager.h"
 
+#include "races/Checkpoint.h"
+
 void TrailRaceManager::onCreate()
 {
     Instance = this;
@@ -19,4 +21,9 @@ void TrailRaceManager::InitializeRace()
 void TrailRaceManager::ImTotallyLoaded()
 {
     localPlayerLoaded = true;
+}
+
+void TrailRaceManager::CollidedWithCheckpoint(const Checkpoint& cp)
+{
+    lastCheckpointTouched = cp.ID;
 }

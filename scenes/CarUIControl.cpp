@@ -33,6 +33,7 @@
 #include "vehicle/catalogue/VehicleLoader.h"
 #include "vehicle/physics/CarController1.h"
 #include "vehicle/physics/EngineController.h"
+#include "vehicle/physics/RoutesAndRacesServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -658,6 +659,8 @@ void CarUIControl::RespawnCar()
 {
     if (GameState::GameType == GameType::TrailRace)
         return;
+    if (const RoutesAndRacesServices* races = RoutesAndRacesServices::current(); races && races->InPlayerRouteRace())
+        return;
     if (CustomVP::CarController1* car = carController())
         car->RespawnCar();
 }
@@ -698,6 +701,12 @@ void CarUIControl::LaunchDrone()
         winch->ToggleWinch();
     HideWinchRequestWindow();
     show(traileringRequestWindow, false);
+    if (RoutesAndRacesServices* races = RoutesAndRacesServices::current()) {
+        if (races->InRouteRace())
+            races->CancelRouteRace();
+        if (races->InPlayerRouteRace())
+            races->CancelPlayerRouteRace();
+    }
     HideEventLobby();
     show(FinishInfo, false);
     show(RepairWindow, false);
@@ -797,8 +806,10 @@ void CarUIControl::setSound(bool on)
 
 void CarUIControl::ShowPause()
 {
+    const RoutesAndRacesServices* races = RoutesAndRacesServices::current();
+    const bool racing = races && (races->InRouteRace() || races->InPlayerRouteRace());
     if (Button* drone = enterDroneModeButton.get())
-        drone->interactable = DataStore::GetBool(DronePurchasedKey, false) &&
+        drone->interactable = DataStore::GetBool(DronePurchasedKey, false) && !racing &&
                               GameState::GameType != GameType::CaptureTheFlag &&
                               GameState::GameType != GameType::TrailRace;
     setSound(false);
@@ -822,6 +833,8 @@ void CarUIControl::Unpause(bool exiting)
         setText(LoadingScreenLabel, "Going back home!");
     show(PausePanel, false);
     show(CaptureTheFlagGameOverMessage, false);
+    if (RoutesAndRacesServices* races = RoutesAndRacesServices::current())
+        races->SaveVehicleData();
     if (exiting)
         SceneManager::load(SceneNames::Menu);
 }
@@ -941,14 +954,23 @@ void CarUIControl::UpdateWinchUsedText(int WinchUsedTimes)
 
 void CarUIControl::StartRace()
 {
-    // The route and player-route race managers start their races here once they are in the scene.
+    if (RoutesAndRacesServices* races = RoutesAndRacesServices::current())
+        races->StartRace();
     if (AddImplimantation* ads = AddImplimantation::_instance.get())
         ads->AddIntersial();
 }
 
-void CarUIControl::CancelRace() {}
+void CarUIControl::CancelRace()
+{
+    if (RoutesAndRacesServices* races = RoutesAndRacesServices::current())
+        races->CancelRace();
+}
 
-void CarUIControl::Continue() {}
+void CarUIControl::Continue()
+{
+    if (RoutesAndRacesServices* races = RoutesAndRacesServices::current())
+        races->Continue();
+}
 
 void CarUIControl::HideShowFinishWindow(bool Show, const FinishPayment& payment, std::int64_t finishTime,
                                         std::int64_t recordTime, int trailID, const std::string& recordKeeper)

@@ -280,6 +280,8 @@ public:
     void onCollisionEnter(const engine::Collision& collision) override;
     void onCollisionStay(const engine::Collision& collision) override;
     void onCollisionExit(const engine::Collision& collision) override;
+    // A race checkpoint's volume goes to the race that counts it.
+    void onTriggerEnter(engine::Collider& other) override;
 
 private:
     void findLowestPoint();

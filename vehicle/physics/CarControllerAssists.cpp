@@ -17,6 +17,7 @@
 #include "vehicle/catalogue/BodyPartsSwitcher.h"
 #include "vehicle/catalogue/VehicleDataManager.h"
 #include "vehicle/catalogue/VehicleLoader.h"
+#include "vehicle/physics/RoutesAndRacesServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,6 +75,12 @@ void CarController1::onCollisionStay(const Collision&)
 void CarController1::onCollisionExit(const Collision&)
 {
     TouchingGround = false;
+}
+
+void CarController1::onTriggerEnter(Collider& other)
+{
+    if (RoutesAndRacesServices* races = RoutesAndRacesServices::current())
+        races->CheckpointTouched(*other.gameObject());
 }
 
 void CarController1::PreventFromSideSlide()
@@ -266,6 +273,8 @@ void CarController1::RespawnCar()
     body->setPosition(point->position());
     body->setRotation(point->rotation());
     Utility1::AlignVehicleByGround(body, loader->customMap || loader->levelEditor);
+    if (RoutesAndRacesServices* races = RoutesAndRacesServices::current(); races && races->IsPlayerBusy())
+        races->CancelRouteRace();
     if (carUIControl)
         carUIControl->SwitchFlipButton(false);
     freeze();
