@@ -1,6 +1,7 @@
 #include "content/ContentCatalog.h"
 
 #include "content/AtvVehicle.h"
+#include "content/CustomMapScene.h"
 #include "content/DirtBikeVehicle.h"
 #include "content/DrivingHud.h"
 #include "content/FieldFindCars.h"
@@ -50,6 +51,7 @@ void registerGameContent()
     SurfaceEffects::add();
     MinimapPictures::add();
     LevelEditorContent::add();
+    CustomMapScene::add();
     WinchParts::add();
     RaceCourses::add();
     SceneWeather::add();

@@ -280,8 +280,10 @@ void road(GameObject& root)
     prop->debrisTemplates = {Ref<GameObject>(Content::load("LevelEditor/Debris/Gravel"))};
 }
 
+// The builder and the editor know spawn points by their object's name.
 void spawnPoint(GameObject& root)
 {
+    root.setName("SpawnPoint");
     auto* prop = root.addComponent<SystemProp>();
     prop->propType = PropType::General;
     prop->propName = "Spawn point";

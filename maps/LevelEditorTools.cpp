@@ -27,6 +27,7 @@ namespace {
 struct ToolkitState
 {
     Random generator{0};
+    Random names = Random::fromEntropy();
 };
 
 constexpr float Deg2Rad = 3.14159265358979f / 180.0f;
@@ -167,11 +168,17 @@ bool tooClose(const std::vector<Vector3>& placed, const Vector3& p, float spacin
 
 // Paints one layer by a weight per splat cell: the layer gains the weight, the others lose it, and the cell is
 // renormalised. `cell` gives a splat cell's world point.
-template <class Cell, class Weight> void paintCells(Array3D<float>& splat, int layer, Cell cell, Weight weight)
+template <class Cell, class Weight>
+void paintCells(Array3D<float>& splat, int layer, Cell cell, Weight weight, int c0 = 0, int c1 = -1, int r0 = 0,
+                int r1 = -1)
 {
     const int layers = splat.layers();
-    for (int c = 0; c < splat.columns(); ++c)
-        for (int r = 0; r < splat.rows(); ++r) {
+    if (c1 < 0 && r1 < 0) {
+        c1 = splat.columns() - 1;
+        r1 = splat.rows() - 1;
+    }
+    for (int c = c0; c <= c1; ++c)
+        for (int r = r0; r <= r1; ++r) {
             const float m = weight(cell(r, c));
             if (m == 0.0f)
                 continue;
@@ -191,6 +198,22 @@ template <class Cell, class Weight> void paintCells(Array3D<float>& splat, int l
 void writeHeights(Terrain& terrain, const Array2D<float>& heights)
 {
     terrain.terrainData()->setHeights(0, 0, heights);
+}
+
+// The columns or rows of a grid of n cells across S whose points (T + i / n × S) can lie within [lo, hi], with a
+// cell to spare on each side for rounding; empty (first > last) when none can.
+std::pair<int, int> cellSpan(float T, float S, int n, float lo, float hi)
+{
+    const float first = std::floor((lo - T) / S * static_cast<float>(n)) - 1.0f;
+    const float last = std::ceil((hi - T) / S * static_cast<float>(n)) + 1.0f;
+    const float top = static_cast<float>(n - 1);
+    return {static_cast<int>(std::clamp(first, 0.0f, top + 1.0f)), static_cast<int>(std::clamp(last, -1.0f, top))};
+}
+
+// A height edit moves a cell by its offset n from the base heights, never stacking on what earlier edits did.
+void offsetHeight(Array2D<float>& H, const Array2D<float>& base, int r, int c, float n)
+{
+    H[r][c] = base[r][c] + CombineOffsets(H[r][c] - base[r][c], n);
 }
 
 } // namespace
@@ -219,6 +242,16 @@ Transform* CliffsParent()
 Transform* MudStampsParent()
 {
     return container("MudStamps");
+}
+
+std::string RandomName()
+{
+    static constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    Random& names = Runtime::current().state<ToolkitState>().names;
+    std::string name;
+    for (int i = 0; i < 10; ++i)
+        name += letters[static_cast<std::size_t>(names.range(0, static_cast<int>(letters.size())))];
+    return name;
 }
 
 std::shared_ptr<LevelEditorResources> editorResources()
@@ -349,29 +382,52 @@ Vector3 SplatCellPosition(const Terrain& terrain, int row, int column)
 
 // ---- generation
 
-void GenerateStampBasedTerrain(Terrain& terrain, const Masks& masks, int seed, float terrainSize, bool flatCenter,
-                               float bumpsStrength)
+namespace {
+
+// The generation stamps one by one: each samples its centre on the ground the ones before it left.
+class StampGeneration : public TerrainPass
 {
-    if (masks.empty()) {
-        Log::error("Terrain generation needs at least one generation mask");
-        return;
+public:
+    StampGeneration(Terrain& terrain, const Masks& masks, int seed, float terrainSize, bool flatCenter,
+                    float bumpsStrength)
+        : terrain_(&terrain), masks_(masks), terrainSize_(terrainSize), bumpsStrength_(bumpsStrength)
+    {
+        if (masks.empty()) {
+            Log::error("Terrain generation needs at least one generation mask");
+            return;
+        }
+        Random& rng = random();
+        rng.seed(seed);
+        terrain.terrainData()->setSize({terrainSize, 500.0f, terrainSize});
+        const Grid g(terrain);
+        B_ = allHeights(terrain);
+        count_ = rng.range(3, 10);
+        // The flat-centre factor depends on the cell only.
+        F_ = Array2D<float>(g.R, g.R, 1.0f);
+        if (flatCenter)
+            for (int r = 0; r < g.R; ++r)
+                for (int c = 0; c < g.R; ++c) {
+                    const float d = DistanceFromCenter(terrain, c, r);
+                    F_[r][c] = d * d;
+                }
     }
-    Random& rng = random();
-    rng.seed(seed);
-    TerrainData& data = *terrain.terrainData();
-    data.setSize({terrainSize, 500.0f, terrainSize});
-    const Grid g(terrain);
-    const Array2D<float> B = allHeights(terrain);
-    const int count = rng.range(3, 10);
-    // The flat-centre factor depends on the cell only.
-    Array2D<float> F(g.R, g.R, 1.0f);
-    if (flatCenter)
-        for (int r = 0; r < g.R; ++r)
-            for (int c = 0; c < g.R; ++c) {
-                const float d = DistanceFromCenter(terrain, c, r);
-                F[r][c] = d * d;
-            }
-    for (int i = 0; i < count; ++i) {
+
+    bool run(std::int64_t work) override
+    {
+        std::int64_t spent = 0;
+        while (done_ < count_ && terrain_ && spent < work) {
+            spent += stamp();
+            ++done_;
+        }
+        return done_ >= count_ || !terrain_;
+    }
+
+private:
+    std::int64_t stamp()
+    {
+        Terrain& terrain = *terrain_;
+        Random& rng = random();
+        const Grid g(terrain);
         const float u1 = rng.value();
         const float x = g.T.x + g.S * u1;
         const float u2 = rng.value();
@@ -380,24 +436,52 @@ void GenerateStampBasedTerrain(Terrain& terrain, const Masks& masks, int seed, f
         const int rotation = rng.range(0, 360);
         const float size = rng.range(100.0f, 500.0f);
         const float k = rng.range(0.1f, 0.3f);
-        const Texture2D& mask = *masks[static_cast<std::size_t>(rng.range(0, static_cast<int>(masks.size())))];
+        const Texture2D& mask = *masks_[static_cast<std::size_t>(rng.range(0, static_cast<int>(masks_.size())))];
         const StampFrame frame(static_cast<float>(rotation), x, h, size, mask);
         Array2D<float> C = allHeights(terrain);
-        const float scale = k / (terrainSize / size) / (500.0f / terrainSize) * bumpsStrength;
-        for (int c = 0; c < g.R; ++c)
-            for (int r = 0; r < g.R; ++r) {
+        const float scale = k / (terrainSize_ / size) / (500.0f / terrainSize_) * bumpsStrength_;
+        const float reach = size * 1.415f;
+        const auto [c0, c1] = cellSpan(g.T.x, g.S, g.R, x - reach, x + reach);
+        const auto [r0, r1] = cellSpan(g.T.z, g.S, g.R, h - reach, h + reach);
+        for (int c = c0; c <= c1; ++c)
+            for (int r = r0; r <= r1; ++r) {
                 const Vector3 p = g.heightCell(r, c);
                 if (!frame.near(p))
                     continue;
                 const float m = frame.at(p);
                 if (m == 0.0f)
                     continue;
-                const float n = m * scale * F[r][c];
-                C[r][c] = B[r][c] + CombineOffsets(C[r][c] - B[r][c], n);
+                const float n = m * scale * F_[r][c];
+                C[r][c] = B_[r][c] + CombineOffsets(C[r][c] - B_[r][c], n);
             }
         SmoothTerrain(C);
         writeHeights(terrain, C);
+        // The smoothing pass reads nine cells for each.
+        return static_cast<std::int64_t>(g.R) * g.R * 10;
     }
+
+    Ref<Terrain> terrain_;
+    Masks masks_;
+    float terrainSize_;
+    float bumpsStrength_;
+    Array2D<float> B_;
+    Array2D<float> F_;
+    int count_ = 0;
+    int done_ = 0;
+};
+
+} // namespace
+
+std::unique_ptr<TerrainPass> StampBasedTerrainPass(Terrain& terrain, const Masks& masks, int seed, float terrainSize,
+                                                   bool flatCenter, float bumpsStrength)
+{
+    return std::make_unique<StampGeneration>(terrain, masks, seed, terrainSize, flatCenter, bumpsStrength);
+}
+
+void GenerateStampBasedTerrain(Terrain& terrain, const Masks& masks, int seed, float terrainSize, bool flatCenter,
+                               float bumpsStrength)
+{
+    StampBasedTerrainPass(terrain, masks, seed, terrainSize, flatCenter, bumpsStrength)->run(TerrainPass::All);
 }
 
 void GeneratePerlinTerrain(Terrain& terrain, int seed, float terrainSize, bool flatCenter, float bumpsStrength)
@@ -467,45 +551,104 @@ void PaintBaseTexture(Terrain& terrain, int mainTextureID)
     d.setAlphamaps(0, 0, splat);
 }
 
+namespace {
+
+// Every splat cell takes its own weights from its own height and slope, so the map is painted a band of columns at
+// a time, read before the first band and written after the last.
+class RockAndWaterPainting : public TerrainPass
+{
+public:
+    RockAndWaterPainting(Terrain& terrain, GameObject* waterPlane, bool waterEnabled, bool frozenWater,
+                         int underwaterTextureID, int rockTextureID, float minRockAngle, float maxRockAngle,
+                         int mainTextureID)
+        : terrain_(&terrain), waterEnabled_(waterEnabled), frozenWater_(frozenWater), underwater_(underwaterTextureID),
+          rock_(rockTextureID), main_(mainTextureID), minRockAngle_(minRockAngle), maxRockAngle_(maxRockAngle)
+    {
+        const auto layers = static_cast<std::size_t>(terrain.terrainData()->alphamapLayers());
+        if (!indexOk(underwaterTextureID, layers, "Underwater layer") ||
+            !indexOk(rockTextureID, layers, "Rock layer") || !indexOk(mainTextureID, layers, "Main layer")) {
+            terrain_ = nullptr;
+            return;
+        }
+        splat_ = allWeights(terrain);
+        water_ = waterHeightOf(waterPlane);
+    }
+
+    bool run(std::int64_t work) override
+    {
+        if (!terrain_)
+            return true;
+        Terrain& terrain = *terrain_;
+        TerrainData& d = *terrain.terrainData();
+        const Grid g(terrain);
+        // A cell costs a height and a normal sampled and its layers shared out twice.
+        const std::int64_t perColumn = std::max<std::int64_t>(1, static_cast<std::int64_t>(splat_.rows()) * 20);
+        const int columns = static_cast<int>(std::clamp<std::int64_t>(work / perColumn, 1, splat_.columns()));
+        const int end = std::min(splat_.columns(), next_ + columns);
+        for (int c = next_; c < end; ++c)
+            for (int r = 0; r < splat_.rows(); ++r) {
+                const Vector3 p = g.splatCell(r, c);
+                const float h = terrain.sampleHeight(p);
+                const float u = waterEnabled_ && !frozenWater_ && h - 0.3f < water_ ? 0.9f : 0.0f;
+                give(r, c, underwater_, u);
+                const Vector3 n = d.getInterpolatedNormal(static_cast<float>(c) / g.A, static_cast<float>(r) / g.A);
+                const float angle = Vector3::angle(n, Vector3::up());
+                const float rock = minRockAngle_ == maxRockAngle_
+                                       ? 0.0f
+                                       : clamp01((angle - minRockAngle_) / (maxRockAngle_ - minRockAngle_));
+                if (!give(r, c, rock_, rock) && rock_ != main_)
+                    splat_(r, c, main_) = 1.0f - rock;
+            }
+        next_ = end;
+        if (next_ < splat_.columns())
+            return false;
+        d.setAlphamaps(0, 0, splat_);
+        terrain_ = nullptr;
+        return true;
+    }
+
+private:
+    // Moves weight to one layer, scaling the others to share the rest; false when the others had none.
+    bool give(int r, int c, int layer, float amount)
+    {
+        const int L = splat_.layers();
+        float others = 0.0f;
+        for (int k = 0; k < L; ++k)
+            if (k != layer)
+                others += splat_(r, c, k);
+        for (int k = 0; k < L; ++k)
+            if (k != layer)
+                splat_(r, c, k) = others > 0.0f ? (1.0f - amount) * splat_(r, c, k) / others : 0.0f;
+        splat_(r, c, layer) = amount;
+        return others > 0.0f;
+    }
+
+    Ref<Terrain> terrain_;
+    Array3D<float> splat_;
+    float water_ = 0.0f;
+    bool waterEnabled_, frozenWater_;
+    int underwater_, rock_, main_;
+    float minRockAngle_, maxRockAngle_;
+    int next_ = 0;
+};
+
+} // namespace
+
+std::unique_ptr<TerrainPass> RockAndWaterPass(Terrain& terrain, GameObject* waterPlane, bool waterEnabled,
+                                              bool frozenWater, int underwaterTextureID, int rockTextureID,
+                                              float minRockAngle, float maxRockAngle, int mainTextureID)
+{
+    return std::make_unique<RockAndWaterPainting>(terrain, waterPlane, waterEnabled, frozenWater, underwaterTextureID,
+                                                  rockTextureID, minRockAngle, maxRockAngle, mainTextureID);
+}
+
 void PaintRockAndWaterTextures(Terrain& terrain, GameObject* waterPlane, bool waterEnabled, bool frozenWater,
                                int underwaterTextureID, int rockTextureID, float minRockAngle, float maxRockAngle,
                                int mainTextureID)
 {
-    TerrainData& d = *terrain.terrainData();
-    const auto layers = static_cast<std::size_t>(d.alphamapLayers());
-    if (!indexOk(underwaterTextureID, layers, "Underwater layer") || !indexOk(rockTextureID, layers, "Rock layer") ||
-        !indexOk(mainTextureID, layers, "Main layer"))
-        return;
-    const Grid g(terrain);
-    Array3D<float> splat = allWeights(terrain);
-    const float water = waterHeightOf(waterPlane);
-    const int L = splat.layers();
-    // Moves weight to one layer, scaling the others to share the rest; false when the others had none.
-    auto give = [&](int r, int c, int layer, float amount) {
-        float others = 0.0f;
-        for (int k = 0; k < L; ++k)
-            if (k != layer)
-                others += splat(r, c, k);
-        for (int k = 0; k < L; ++k)
-            if (k != layer)
-                splat(r, c, k) = others > 0.0f ? (1.0f - amount) * splat(r, c, k) / others : 0.0f;
-        splat(r, c, layer) = amount;
-        return others > 0.0f;
-    };
-    for (int c = 0; c < splat.columns(); ++c)
-        for (int r = 0; r < splat.rows(); ++r) {
-            const Vector3 p = g.splatCell(r, c);
-            const float h = terrain.sampleHeight(p);
-            const float u = waterEnabled && !frozenWater && h - 0.3f < water ? 0.9f : 0.0f;
-            give(r, c, underwaterTextureID, u);
-            const Vector3 n = d.getInterpolatedNormal(static_cast<float>(c) / g.A, static_cast<float>(r) / g.A);
-            const float angle = Vector3::angle(n, Vector3::up());
-            const float rock =
-                minRockAngle == maxRockAngle ? 0.0f : clamp01((angle - minRockAngle) / (maxRockAngle - minRockAngle));
-            if (!give(r, c, rockTextureID, rock) && rockTextureID != mainTextureID)
-                splat(r, c, mainTextureID) = 1.0f - rock;
-        }
-    d.setAlphamaps(0, 0, splat);
+    RockAndWaterPass(terrain, waterPlane, waterEnabled, frozenWater, underwaterTextureID, rockTextureID, minRockAngle,
+                     maxRockAngle, mainTextureID)
+        ->run(TerrainPass::All);
 }
 
 // ---- trees, extra objects, cliffs
@@ -692,8 +835,7 @@ void ApplyHeightStamp(Terrain& terrain, const TerrainStamp& stamp, const Array2D
             const float m = frame.at(p);
             if (m == 0.0f)
                 continue;
-            const float n = signedStrength(stamp.stampAction, m * stamp.stampStrength * 0.05f);
-            H[r][c] = defHeights[r][c] + CombineOffsets(H[r][c] - defHeights[r][c], n);
+            offsetHeight(H, defHeights, r, c, signedStrength(stamp.stampAction, m * stamp.stampStrength * 0.05f));
         }
     writeHeights(terrain, H);
 }
@@ -729,24 +871,112 @@ struct HeightStampSet
 };
 } // namespace
 
+namespace {
+
+// The raising and lowering edits of a map in one pass: each edit in list order folds its signed weight into every
+// cell it covers, visiting only the cells near its square or band; the folded weights then move the heights once.
+// The same cells see the same weights in the same order as a pass over every cell for every edit.
+class HeightEditPass : public TerrainPass
+{
+public:
+    HeightEditPass(Terrain& terrain, const Array2D<float>& defHeights, int edits, bool clampWeights)
+        : terrain_(&terrain), base_(defHeights), edits_(edits), clamp_(clampWeights)
+    {
+        const int R = terrain.terrainData()->heightmapResolution();
+        if (base_.rows() != R || base_.columns() != R) {
+            Log::error("Base heights do not match the terrain; the edits are skipped");
+            terrain_ = nullptr;
+            return;
+        }
+        acc_ = Array2D<float>(R, R, 0.0f);
+    }
+
+    bool run(std::int64_t work) override
+    {
+        if (!terrain_)
+            return true;
+        std::int64_t spent = 0;
+        while (next_ < edits_ && spent < work)
+            spent += fold(next_++, acc_, Grid(*terrain_));
+        if (next_ < edits_)
+            return false;
+        Array2D<float> H = allHeights(*terrain_);
+        for (int c = 0; c < H.columns(); ++c)
+            for (int r = 0; r < H.rows(); ++r) {
+                const float w = clamp_ ? std::clamp(acc_[r][c], -1.0f, 1.0f) : acc_[r][c];
+                if (w != 0.0f)
+                    offsetHeight(H, base_, r, c, w * 0.05f);
+            }
+        writeHeights(*terrain_, H);
+        terrain_ = nullptr;
+        return true;
+    }
+
+protected:
+    // Folds edit i into the weights; returns the cells it visited.
+    virtual std::int64_t fold(int i, Array2D<float>& acc, const Grid& g) = 0;
+
+private:
+    Ref<Terrain> terrain_;
+    Array2D<float> base_;
+    Array2D<float> acc_;
+    int edits_;
+    bool clamp_;
+    int next_ = 0;
+};
+
+bool changesHeight(ModAction action)
+{
+    return action == ModAction::LandscapeRaising || action == ModAction::LandscapeLowering;
+}
+
+class HeightStampsPass : public HeightEditPass
+{
+public:
+    HeightStampsPass(Terrain& terrain, const std::vector<TerrainStamp>& stamps, const Array2D<float>& defHeights,
+                     const Masks& masks)
+        : HeightEditPass(terrain, defHeights, static_cast<int>(stamps.size()), true), stamps_(stamps), masks_(masks)
+    {
+    }
+
+private:
+    std::int64_t fold(int i, Array2D<float>& acc, const Grid& g) override
+    {
+        const TerrainStamp& s = stamps_[static_cast<std::size_t>(i)];
+        if (!changesHeight(s.stampAction))
+            return 1;
+        const Texture2D* mask = maskOf(masks_, s.stampTextureID, "Stamp mask");
+        if (!mask)
+            return 1;
+        const StampFrame frame = frameOf(s, *mask);
+        const float reach = s.stampSize * 1.415f;
+        const auto [c0, c1] = cellSpan(g.T.x, g.S, g.R, frame.centre.x - reach, frame.centre.x + reach);
+        const auto [r0, r1] = cellSpan(g.T.z, g.S, g.R, frame.centre.z - reach, frame.centre.z + reach);
+        for (int c = c0; c <= c1; ++c)
+            for (int r = r0; r <= r1; ++r) {
+                const Vector3 p = g.heightCell(r, c);
+                if (frame.near(p))
+                    acc[r][c] = CombineOffsets(acc[r][c], signedStrength(s.stampAction, frame.at(p) * s.stampStrength));
+            }
+        return 1 + static_cast<std::int64_t>(std::max(0, c1 - c0 + 1)) * std::max(0, r1 - r0 + 1);
+    }
+
+    std::vector<TerrainStamp> stamps_;
+    Masks masks_;
+};
+
+} // namespace
+
+std::unique_ptr<TerrainPass> AllHeightStampsPass(Terrain& terrain, const std::vector<TerrainStamp>& stamps,
+                                                 const Array2D<float>& defHeights, const Masks& stampTextures)
+{
+    return std::make_unique<HeightStampsPass>(terrain, stamps, defHeights, stampTextures);
+}
+
 void ApplyAllHeightStamps(Terrain& terrain, const std::vector<TerrainStamp>& stamps, const Array2D<float>& defHeights,
                           const Masks& stampTextures)
 {
-    const HeightStampSet set(stamps, stampTextures);
-    const Grid g(terrain);
-    Array2D<float> H = allHeights(terrain);
-    if (defHeights.rows() != H.rows() || defHeights.columns() != H.columns()) {
-        Log::error("Base heights do not match the terrain; the stamps are skipped");
-        return;
-    }
-    for (int c = 0; c < g.R; ++c)
-        for (int r = 0; r < g.R; ++r) {
-            const float w = set.weight(g.heightCell(r, c));
-            if (w == 0.0f)
-                continue;
-            H[r][c] = defHeights[r][c] + CombineOffsets(H[r][c] - defHeights[r][c], w * 0.05f);
-        }
-    writeHeights(terrain, H);
+    AllHeightStampsPass(terrain, stamps, defHeights, stampTextures)->run(TerrainPass::All);
 }
 
 float GetAllHeightStampsWeight(const std::vector<TerrainStamp>& stamps, const Vector3& worldPos,
@@ -756,13 +986,34 @@ float GetAllHeightStampsWeight(const std::vector<TerrainStamp>& stamps, const Ve
 }
 
 namespace {
-template <class Weight> void smoothCells(Array2D<float>& H, const Grid& g, float strength, Weight weight)
+// Columns c0..c1 and rows r0..r1 of the height grid; a span of -1 means the whole grid.
+struct CellWindow
+{
+    int c0 = 0, c1 = -1, r0 = 0, r1 = -1;
+    static CellWindow all(int columns, int rows) { return {0, columns - 1, 0, rows - 1}; }
+    std::int64_t cells() const
+    {
+        return static_cast<std::int64_t>(std::max(0, c1 - c0 + 1)) * std::max(0, r1 - r0 + 1);
+    }
+};
+
+// The cells a square of half-side `size` about (cx, cz), turned any way, can cover.
+CellWindow squareWindow(const Vector3& T, float S, int n, float cx, float cz, float size)
+{
+    const float reach = size * 1.415f;
+    const auto [c0, c1] = cellSpan(T.x, S, n, cx - reach, cx + reach);
+    const auto [r0, r1] = cellSpan(T.z, S, n, cz - reach, cz + reach);
+    return {c0, c1, r0, r1};
+}
+
+template <class Weight>
+std::int64_t smoothCells(Array2D<float>& H, const Grid& g, float strength, const CellWindow& w, Weight weight)
 {
     double sum = 0.0;
     int n = 0;
     std::vector<std::pair<int, float>> cells;
-    for (int c = 0; c < g.R; ++c)
-        for (int r = 0; r < g.R; ++r) {
+    for (int c = w.c0; c <= w.c1; ++c)
+        for (int r = w.r0; r <= w.r1; ++r) {
             const float m = weight(g.heightCell(r, c));
             if (m == 0.0f)
                 continue;
@@ -770,13 +1021,14 @@ template <class Weight> void smoothCells(Array2D<float>& H, const Grid& g, float
             ++n;
             cells.emplace_back(r * g.R + c, m);
         }
-    if (n == 0)
-        return;
-    const float M = static_cast<float>(sum / n);
-    for (const auto& [index, m] : cells) {
-        float& h = H[index / g.R][index % g.R];
-        h = h + (M - h) * clamp01(m * strength);
+    if (n > 0) {
+        const float M = static_cast<float>(sum / n);
+        for (const auto& [index, m] : cells) {
+            float& h = H[index / g.R][index % g.R];
+            h = h + (M - h) * clamp01(m * strength);
+        }
     }
+    return 1 + w.cells();
 }
 } // namespace
 
@@ -791,19 +1043,21 @@ void ApplySmoothStamp(Terrain& terrain, const TerrainStamp& stamp, const Masks& 
     writeHeights(terrain, H);
 }
 
-void ApplySmoothStampFast(Terrain& terrain, Array2D<float>& heights, const TerrainStamp& stamp, int stampTexWidth,
-                          const std::vector<Color>& stampColors)
+std::int64_t ApplySmoothStampFast(Terrain& terrain, Array2D<float>& heights, const TerrainStamp& stamp,
+                                  int stampTexWidth, const std::vector<Color>& stampColors)
 {
     const Grid g(terrain);
     if (heights.rows() != g.R || heights.columns() != g.R)
-        return;
+        return 1;
     const float a = stamp.stampRotation * Deg2Rad;
     const Vector3 f(std::sin(a), 0.0f, std::cos(a));
     const Vector3 r = Vector3::cross(Vector3::up(), f);
     const Vector3 centre(stamp.stampPosition.x, 0.0f, stamp.stampPosition.y);
-    smoothCells(heights, g, stamp.stampStrength, [&](const Vector3& p) {
-        return GetStampStrengthFast(f, r, centre, stamp.stampSize, p, stampTexWidth, stampColors);
-    });
+    // Cells away from the square have a mask of 0 and take no part.
+    return smoothCells(heights, g, stamp.stampStrength,
+                       squareWindow(g.T, g.S, g.R, centre.x, centre.z, stamp.stampSize), [&](const Vector3& p) {
+                           return GetStampStrengthFast(f, r, centre, stamp.stampSize, p, stampTexWidth, stampColors);
+                       });
 }
 
 void ApplyPaintStamp(Terrain& terrain, const Texture2D& stampTex, float stampRotation, const Vector3& stampPosition,
@@ -817,12 +1071,12 @@ void ApplyPaintStamp(Terrain& terrain, const Texture2D& stampTex, float stampRot
     d.setAlphamaps(0, 0, splat);
 }
 
-void ApplyPaintStampFast(const TerrainData& terData, const Vector3& terrainPos, Array3D<float>& splatMap,
-                         const std::vector<Color>& stampColors, int stampWidth, float stampRotation,
-                         const Vector3& stampPosition, float stampSize, int paintTextureID)
+std::int64_t ApplyPaintStampFast(const TerrainData& terData, const Vector3& terrainPos, Array3D<float>& splatMap,
+                                 const std::vector<Color>& stampColors, int stampWidth, float stampRotation,
+                                 const Vector3& stampPosition, float stampSize, int paintTextureID)
 {
     if (!indexOk(paintTextureID, static_cast<std::size_t>(splatMap.layers()), "Paint layer"))
-        return;
+        return 1;
     const float a = stampRotation * Deg2Rad;
     const Vector3 f(std::sin(a), 0.0f, std::cos(a));
     const Vector3 r = Vector3::cross(Vector3::up(), f);
@@ -833,9 +1087,15 @@ void ApplyPaintStampFast(const TerrainData& terData, const Vector3& terrainPos, 
         return Vector3(terrainPos.x + static_cast<float>(column) / A * S, 0.0f,
                        terrainPos.z + static_cast<float>(row) / A * S);
     };
-    paintCells(splatMap, paintTextureID, cell, [&](const Vector3& p) {
-        return GetStampStrengthFast(f, r, centre, stampSize, p, stampWidth, stampColors);
-    });
+    // Cells away from the square have a mask of 0 and are left as they are.
+    const CellWindow w = squareWindow(terrainPos, S, A, centre.x, centre.z, stampSize);
+    if (w.cells() == 0)
+        return 1;
+    paintCells(
+        splatMap, paintTextureID, cell,
+        [&](const Vector3& p) { return GetStampStrengthFast(f, r, centre, stampSize, p, stampWidth, stampColors); },
+        w.c0, w.c1, w.r0, w.r1);
+    return 1 + w.cells() * splatMap.layers();
 }
 
 namespace {
@@ -1043,17 +1303,15 @@ struct PathFrame
             hi = Vector3::max(hi, p);
         }
     }
-    float best(const Vector3& q) const
+    // One segment's closeness to a point: 1 on its centre line falling to 0 at the band's edge, and a round end at
+    // its first point.
+    struct Segment
     {
-        float b = 0.0f;
-        for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-            const Vector3 A(points[i].x, 0.0f, points[i].z), B(points[i + 1].x, 0.0f, points[i + 1].z);
+        Vector3 A, R, M;
+        float h, rho, halfLength;
+        float closeness(const Vector3& q) const
+        {
             const Vector3 p(q.x, 0.0f, q.z);
-            const Vector3 dir = (B - A).normalized();
-            const Vector3 R(-dir.z, 0.0f, dir.x);
-            const Vector3 M = (A + B) * 0.5f;
-            const Vector3 K = B - R * h;
-            const float rho = (M - K).magnitude();
             float seg = 0.0f;
             if ((p - M).magnitude() <= rho) {
                 const float e = std::fabs(Vector3::dot(p - M, R));
@@ -1061,19 +1319,38 @@ struct PathFrame
             }
             const float toA = (A - p).magnitude();
             const float disc = toA < h ? 1.0f - toA / h : 0.0f;
-            b = std::max({b, seg, disc});
+            return std::max(seg, disc);
         }
+    };
+    Segment segment(std::size_t i) const
+    {
+        const Vector3 A(points[i].x, 0.0f, points[i].z), B(points[i + 1].x, 0.0f, points[i + 1].z);
+        const Vector3 dir = (B - A).normalized();
+        const Vector3 R(-dir.z, 0.0f, dir.x);
+        const Vector3 M = (A + B) * 0.5f;
+        const Vector3 K = B - R * h;
+        return {A, R, M, h, (M - K).magnitude(), (B - A).magnitude() * 0.5f};
+    }
+    float best(const Vector3& q) const
+    {
+        float b = 0.0f;
+        for (std::size_t i = 0; i + 1 < points.size(); ++i)
+            b = std::max(b, segment(i).closeness(q));
         return b;
+    }
+    // The pattern at a closeness: its lower half runs from the band's edge (row 0) to the centre line.
+    float weightAt(float b) const
+    {
+        const int row = static_cast<int>(b * (static_cast<float>(rows) * 0.5f));
+        return row >= 0 && row < rows ? column[static_cast<std::size_t>(row)] : 0.0f;
     }
     float weight(const Vector3& q) const
     {
         if (points.empty())
             return 0.0f;
         // Far outside every segment's reach the band weighs as its edge.
-        const float b =
-            q.x < lo.x - h * 2 || q.x > hi.x + h * 2 || q.z < lo.z - h * 2 || q.z > hi.z + h * 2 ? 0.0f : best(q);
-        const int row = static_cast<int>(b * (static_cast<float>(rows) * 0.5f));
-        return row >= 0 && row < rows ? column[static_cast<std::size_t>(row)] : 0.0f;
+        return weightAt(q.x < lo.x - h * 2 || q.x > hi.x + h * 2 || q.z < lo.z - h * 2 || q.z > hi.z + h * 2 ? 0.0f
+                                                                                                             : best(q));
     }
     std::vector<Vector3> points;
     float h;
@@ -1146,28 +1423,82 @@ void ApplyHeightPath(Terrain& terrain, const TerrainPath& path, const Array2D<fl
             const float w = frame.weight(g.heightCell(r, c));
             if (w == 0.0f)
                 continue;
-            const float n = signedStrength(path.pathAction, w * path.pathStrength * 0.05f);
-            H[r][c] = defHeights[r][c] + CombineOffsets(H[r][c] - defHeights[r][c], n);
+            offsetHeight(H, defHeights, r, c, signedStrength(path.pathAction, w * path.pathStrength * 0.05f));
         }
     writeHeights(terrain, H);
+}
+
+namespace {
+
+class HeightPathsPass : public HeightEditPass
+{
+public:
+    HeightPathsPass(Terrain& terrain, const std::vector<TerrainPath>& paths, const Array2D<float>& defHeights,
+                    const Masks& patterns)
+        : HeightEditPass(terrain, defHeights, static_cast<int>(paths.size()), false), paths_(paths), patterns_(patterns)
+    {
+    }
+
+private:
+    // The band's weight is the pattern at the nearest approach to any segment (the largest of their closeness
+    // values), so each segment raises that value only near itself, and the pattern is read once per cell after.
+    std::int64_t fold(int i, Array2D<float>& acc, const Grid& g) override
+    {
+        const TerrainPath& path = paths_[static_cast<std::size_t>(i)];
+        if (path.pathPositions.empty() || !changesHeight(path.pathAction))
+            return 1;
+        const Texture2D* pattern = patternOf(patterns_, path.pathPattern);
+        if (!pattern)
+            return 1;
+        const PathFrame frame(path, *pattern);
+        const float h = frame.h;
+        // Away from every segment the band weighs as its edge; a pattern whose edge is not 0 weighs everywhere.
+        const bool everywhere = frame.weightAt(0.0f) != 0.0f;
+        const auto [c0, c1] =
+            everywhere ? std::pair{0, g.R - 1} : cellSpan(g.T.x, g.S, g.R, frame.lo.x - h * 2, frame.hi.x + h * 2);
+        const auto [r0, r1] =
+            everywhere ? std::pair{0, g.R - 1} : cellSpan(g.T.z, g.S, g.R, frame.lo.z - h * 2, frame.hi.z + h * 2);
+        if (c1 < c0 || r1 < r0)
+            return 1;
+        const int rows = r1 - r0 + 1;
+        std::vector<float> best(static_cast<std::size_t>(c1 - c0 + 1) * rows, 0.0f);
+        std::int64_t visited = static_cast<std::int64_t>(best.size());
+        for (std::size_t k = 0; k + 1 < frame.points.size(); ++k) {
+            const PathFrame::Segment seg = frame.segment(k);
+            const float reach = seg.halfLength + h;
+            const auto [sc0, sc1] = cellSpan(g.T.x, g.S, g.R, seg.M.x - reach, seg.M.x + reach);
+            const auto [sr0, sr1] = cellSpan(g.T.z, g.S, g.R, seg.M.z - reach, seg.M.z + reach);
+            for (int c = std::max(c0, sc0); c <= std::min(c1, sc1); ++c)
+                for (int r = std::max(r0, sr0); r <= std::min(r1, sr1); ++r) {
+                    float& b = best[static_cast<std::size_t>(c - c0) * rows + (r - r0)];
+                    b = std::max(b, seg.closeness(g.heightCell(r, c)));
+                    ++visited;
+                }
+        }
+        for (int c = c0; c <= c1; ++c)
+            for (int r = r0; r <= r1; ++r) {
+                const float w = frame.weightAt(best[static_cast<std::size_t>(c - c0) * rows + (r - r0)]);
+                acc[r][c] = CombineOffsets(acc[r][c], signedStrength(path.pathAction, w * path.pathStrength));
+            }
+        return visited;
+    }
+
+    std::vector<TerrainPath> paths_;
+    Masks patterns_;
+};
+
+} // namespace
+
+std::unique_ptr<TerrainPass> AllHeightPathsPass(Terrain& terrain, const std::vector<TerrainPath>& paths,
+                                                const Array2D<float>& defHeights, const Masks& pathPatterns)
+{
+    return std::make_unique<HeightPathsPass>(terrain, paths, defHeights, pathPatterns);
 }
 
 void ApplyAllHeightPaths(Terrain& terrain, const std::vector<TerrainPath>& paths, const Array2D<float>& defHeights,
                          const Masks& pathPatterns)
 {
-    const HeightPathSet set(paths, pathPatterns);
-    const Grid g(terrain);
-    Array2D<float> H = allHeights(terrain);
-    if (defHeights.rows() != H.rows() || defHeights.columns() != H.columns())
-        return;
-    for (int c = 0; c < g.R; ++c)
-        for (int r = 0; r < g.R; ++r) {
-            const float W = set.weight(g.heightCell(r, c));
-            if (W == 0.0f)
-                continue;
-            H[r][c] = defHeights[r][c] + CombineOffsets(H[r][c] - defHeights[r][c], W * 0.05f);
-        }
-    writeHeights(terrain, H);
+    AllHeightPathsPass(terrain, paths, defHeights, pathPatterns)->run(TerrainPass::All);
 }
 
 void ApplySmoothPath(Terrain& terrain, const TerrainPath& path, const Masks& pathPatterns)
@@ -1178,7 +1509,8 @@ void ApplySmoothPath(Terrain& terrain, const TerrainPath& path, const Masks& pat
     const PathFrame frame(path, *pattern);
     Array2D<float> H = allHeights(terrain);
     // The weight only picks the cells; every picked cell moves by the path's strength.
-    smoothCells(H, Grid(terrain), 1.0f,
+    const Grid g(terrain);
+    smoothCells(H, g, 1.0f, CellWindow::all(g.R, g.R),
                 [&](const Vector3& p) { return frame.weight(p) != 0.0f ? clamp01(path.pathStrength) : 0.0f; });
     writeHeights(terrain, H);
 }

@@ -9,7 +9,9 @@
 #include "platform/terrain/TreeInstance.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -41,12 +43,28 @@ namespace LevelEditorTools {
 // The map's generator.
 engine::Random& random();
 
+// A long terrain operation cut into parts of bounded work, so that a build can give each frame one part. run(work)
+// does the next part, of about `work` cell visits (at least one step forward), and says whether the operation is
+// done; nothing else may change the terrain between two parts. Run to its end in one call it leaves the terrain
+// exactly as its one-call form, which runs it so.
+class TerrainPass
+{
+public:
+    virtual ~TerrainPass() = default;
+    virtual bool run(std::int64_t work) = 0;
+    static constexpr std::int64_t All = INT64_MAX;
+};
+
 // Top-level containers, found by name in the loaded scenes or made empty.
 engine::Transform* PropsParent();
 engine::Transform* ExtraObjectsParent();
 engine::Transform* RoutesParent();
 engine::Transform* CliffsParent();
 engine::Transform* MudStampsParent();
+
+// Ten letters, a map's or a route's id. Drawn from a generator of its own seeded from the system's entropy, not from
+// the shared one seeded with the clock: two players uploading in the same millisecond must not get one id.
+std::string RandomName();
 
 // The asset table, loaded by its name; none when content did not register one.
 std::shared_ptr<LevelEditorResources> editorResources();
@@ -88,6 +106,10 @@ engine::Vector3 SplatCellPosition(const engine::Terrain& terrain, int row, int c
 // ---- generation from a seed
 void GenerateStampBasedTerrain(engine::Terrain& terrain, const std::vector<std::shared_ptr<engine::Texture2D>>& masks,
                                int seed, float terrainSize, bool flatCenter, float bumpsStrength);
+// The generation a stamp per part; seeds and sizes the terrain when made.
+std::unique_ptr<TerrainPass> StampBasedTerrainPass(engine::Terrain& terrain,
+                                                   const std::vector<std::shared_ptr<engine::Texture2D>>& masks,
+                                                   int seed, float terrainSize, bool flatCenter, float bumpsStrength);
 void GeneratePerlinTerrain(engine::Terrain& terrain, int seed, float terrainSize, bool flatCenter, float bumpsStrength);
 void SmoothTerrain(engine::Array2D<float>& heightMap);
 void ApplyWater(engine::Terrain& terrain, engine::GameObject* waterPlane, bool waterEnabled, float terrainSize,
@@ -97,6 +119,11 @@ void PaintBaseTexture(engine::Terrain& terrain, int mainTextureID);
 void PaintRockAndWaterTextures(engine::Terrain& terrain, engine::GameObject* waterPlane, bool waterEnabled,
                                bool frozenWater, int underwaterTextureID, int rockTextureID, float minRockAngle,
                                float maxRockAngle, int mainTextureID);
+// The same a band of splat columns per part; reads the splat map when made, writes it after the last part.
+std::unique_ptr<TerrainPass> RockAndWaterPass(engine::Terrain& terrain, engine::GameObject* waterPlane,
+                                              bool waterEnabled, bool frozenWater, int underwaterTextureID,
+                                              int rockTextureID, float minRockAngle, float maxRockAngle,
+                                              int mainTextureID);
 
 // ---- trees, extra objects and cliffs
 void PlaceTrees(engine::Terrain& terrain, engine::GameObject* waterPlane, int seed, float terrainSize,
@@ -117,17 +144,22 @@ void ApplyHeightStamp(engine::Terrain& terrain, const TerrainStamp& stamp, const
                       const Masks& stampTextures);
 void ApplyAllHeightStamps(engine::Terrain& terrain, const std::vector<TerrainStamp>& stamps,
                           const engine::Array2D<float>& defHeights, const Masks& stampTextures);
+// The same a few stamps per part, in list order; the heights are written after the last.
+std::unique_ptr<TerrainPass> AllHeightStampsPass(engine::Terrain& terrain, const std::vector<TerrainStamp>& stamps,
+                                                 const engine::Array2D<float>& defHeights, const Masks& stampTextures);
 float GetAllHeightStampsWeight(const std::vector<TerrainStamp>& stamps, const engine::Vector3& worldPos,
                                const Masks& stampTextures);
 void ApplySmoothStamp(engine::Terrain& terrain, const TerrainStamp& stamp, const Masks& stampTextures);
-void ApplySmoothStampFast(engine::Terrain& terrain, engine::Array2D<float>& heights, const TerrainStamp& stamp,
-                          int stampTexWidth, const std::vector<engine::Color>& stampColors);
+// Returns the cells it visited.
+std::int64_t ApplySmoothStampFast(engine::Terrain& terrain, engine::Array2D<float>& heights, const TerrainStamp& stamp,
+                                  int stampTexWidth, const std::vector<engine::Color>& stampColors);
 void ApplyPaintStamp(engine::Terrain& terrain, const engine::Texture2D& stampTex, float stampRotation,
                      const engine::Vector3& stampPosition, float stampSize, int paintTextureID);
-void ApplyPaintStampFast(const engine::TerrainData& terData, const engine::Vector3& terrainPos,
-                         engine::Array3D<float>& splatMap, const std::vector<engine::Color>& stampColors,
-                         int stampWidth, float stampRotation, const engine::Vector3& stampPosition, float stampSize,
-                         int paintTextureID);
+// Returns the cells it visited.
+std::int64_t ApplyPaintStampFast(const engine::TerrainData& terData, const engine::Vector3& terrainPos,
+                                 engine::Array3D<float>& splatMap, const std::vector<engine::Color>& stampColors,
+                                 int stampWidth, float stampRotation, const engine::Vector3& stampPosition,
+                                 float stampSize, int paintTextureID);
 void ApplyRemoveExtraObjectsStamp(engine::Terrain& terrain, const TerrainStamp& stamp, int seed,
                                   const Masks& stampTextures, std::vector<engine::TreeInstance>& removedTrees,
                                   std::vector<engine::GameObject*>& removedExtraObjects, bool previewOnly);
@@ -149,6 +181,8 @@ void ApplyHeightPath(engine::Terrain& terrain, const TerrainPath& path, const en
                      const Masks& pathPatterns);
 void ApplyAllHeightPaths(engine::Terrain& terrain, const std::vector<TerrainPath>& paths,
                          const engine::Array2D<float>& defHeights, const Masks& pathPatterns);
+std::unique_ptr<TerrainPass> AllHeightPathsPass(engine::Terrain& terrain, const std::vector<TerrainPath>& paths,
+                                                const engine::Array2D<float>& defHeights, const Masks& pathPatterns);
 void ApplySmoothPath(engine::Terrain& terrain, const TerrainPath& path, const Masks& pathPatterns);
 void ApplyPaintPath(engine::Terrain& terrain, const TerrainPath& path, const Masks& pathPatterns);
 void ApplyRemoveExtraObjectsPath(engine::Terrain& terrain, const TerrainPath& path, int seed, const Masks& pathPatterns,

@@ -2,7 +2,6 @@
 
 #include "core/MapText.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,19 +12,14 @@ class Terrain;
 
 struct LevelEditorResources;
 
-// Rebuilds a community map into a terrain in one go, in the order the map builder's steps run: the terrain from
-// the seed (reset, generation, water, trees, extra objects, cliffs, painting), the stamps (heights in one pass,
-// smoothing and painting from pixel arrays, then the rest in list order), the paths (heights in one pass, then the
-// rest), the props and routes from their lines, mud, and for play the bake and static batching. The map builder
-// spreads the same steps over frames behind its status text; tools, tests and benchmarks call this.
+// Rebuilds a community map into the scene's active terrain in one call, by the level builder's own steps run
+// without their frames: tools, tests and benchmarks call this, the scenes run the level builder.
 namespace MapBuild {
 
 struct Options
 {
-    // Bake props and batch the props and extra objects, as a map built for play.
+    // Bake props, paint mud and batch, as a map built for play.
     bool forPlay = true;
-    // Told the name of each stage as it ends.
-    std::function<void(const std::string& stage)> stageDone;
 };
 
 struct Result
@@ -34,6 +28,8 @@ struct Result
     int routes = 0;
     int extraObjects = 0;
     int nextExtraObjectID = 0;
+    // The heights after generation, before any stamp or path.
+    std::vector<float> baseHeights;
 };
 
 // The prop lines of a map as the editor writes it: every active prop below "PropsParent", depth first; an inactive

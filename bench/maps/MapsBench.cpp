@@ -1,10 +1,12 @@
-// Building a 513 x 513 community map from its text, headless, with 3 mud stamps, 50 stamps, 20 paths and 500 props:
-// seconds per stage of the build and in all (goal under 1.5 s), and how fast the map-text reader reads (MB/s).
+// Building a 513 x 513 community map from its text, headless and frame by frame as the play scene's level builder
+// does, with 3 mud stamps, 50 stamps, 20 paths and 500 props: the whole build's seconds (goal under 1.5 s) and its
+// slowest frame (goal under 50 ms); the same for a map at the bounds a map text is held to; and how fast the
+// map-text reader reads (MB/s).
 
 #include "content/ContentCatalog.h"
 #include "core/MapText.h"
+#include "maps/LevelBuilder.h"
 #include "maps/LevelEditorTools.h"
-#include "maps/MapBuild.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -112,55 +114,166 @@ struct Scene
     }
 };
 
+// Runs the level builder on the map frame by frame, as the play scene does, timing every frame.
+struct FramedBuild
+{
+    double seconds = 0.0;
+    double slowestFrame = 0.0;
+    std::string slowestStatus;
+    int frames = 0;
+    int props = 0;
+    int extraObjects = 0;
+};
+
+FramedBuild buildFrameByFrame(Scene& scene, const CommunityMap& map)
+{
+    GameObject* holder = GameObject::create("Map");
+    auto* builder = holder->addComponent<LevelBuilder>();
+    builder->editorResources = scene.resources;
+    builder->waterPlane = scene.water->transform();
+    builder->playingScene = true;
+    builder->TakeMap(map);
+    FramedBuild result;
+    const auto start = std::chrono::steady_clock::now();
+    std::string status;
+    auto frameStart = start;
+    builder->levelBuildingRoutine = builder->startRoutine(builder->BuildMap());
+    auto account = [&] {
+        const auto now = std::chrono::steady_clock::now();
+        const double frame = std::chrono::duration<double>(now - frameStart).count();
+        if (frame > result.slowestFrame) {
+            result.slowestFrame = frame;
+            result.slowestStatus = status;
+        }
+        status = builder->status;
+        frameStart = now;
+    };
+    account();
+    while (builder->levelBuildingRoutine.running() && result.frames < 100000) {
+        scene.runtime.step(1.0f / 60.0f);
+        ++result.frames;
+        account();
+    }
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    result.props = LevelEditorTools::PropsParent()->childCount();
+    result.extraObjects = LevelEditorTools::ExtraObjectsParent()->childCount();
+    return result;
+}
+
+void report(benchmark::State& state, const std::vector<FramedBuild>& runs)
+{
+    double seconds = 0.0, slowest = 0.0;
+    std::string where;
+    for (const FramedBuild& r : runs) {
+        seconds += r.seconds;
+        if (r.slowestFrame > slowest) {
+            slowest = r.slowestFrame;
+            where = r.slowestStatus;
+        }
+    }
+    seconds /= static_cast<double>(runs.size());
+    state.counters["build s"] = seconds;
+    state.counters["slowest frame ms"] = slowest * 1000.0;
+    state.counters["frames"] = runs.back().frames;
+    std::printf("  whole build %.3f s over %d frames (goal under 1.5 s); slowest frame %.1f ms in \"%s\" (goal under "
+                "50 ms); %d props, %d extra objects\n",
+                seconds, runs.back().frames, slowest * 1000.0, where.c_str(), runs.back().props,
+                runs.back().extraObjects);
+}
+
 void BM_BuildBusyMap(benchmark::State& state)
 {
     registerGameContent();
     Log::setConsoleLevel(LogLevel::Error);
-    std::map<std::string, double> stages;
-    std::vector<std::string> order;
-    int props = 0, objects = 0;
+    std::vector<FramedBuild> runs;
     for (auto _ : state) {
         state.PauseTiming();
         auto scene = std::make_unique<Scene>();
-        const std::string text = busyMapText(*scene->resources);
-        state.ResumeTiming();
-        auto start = std::chrono::steady_clock::now();
-        auto last = start;
         CommunityMap map;
-        if (MapText::read(text, scene->resources->limits(), map)) {
+        if (MapText::read(busyMapText(*scene->resources), scene->resources->limits(), map)) {
             state.SkipWithError("the benchmark's own map text was refused");
             return;
         }
-        auto mark = [&](const std::string& stage) {
-            const auto now = std::chrono::steady_clock::now();
-            if (!stages.count(stage))
-                order.push_back(stage);
-            stages[stage] += std::chrono::duration<double>(now - last).count();
-            last = now;
-        };
-        mark("Reading the text");
-        MapBuild::Options options;
-        options.stageDone = mark;
-        const MapBuild::Result result = MapBuild::build(map, *scene->terrain, scene->water, *scene->resources, options);
-        props = result.props;
-        objects = result.extraObjects;
-        stages["All"] += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.ResumeTiming();
+        runs.push_back(buildFrameByFrame(*scene, map));
         state.PauseTiming();
         scene.reset();
         state.ResumeTiming();
     }
-    const auto n = static_cast<double>(state.iterations());
-    for (const std::string& stage : order) {
-        state.counters[stage + " s"] = stages[stage] / n;
-        std::printf("  %-34s %.3f s\n", stage.c_str(), stages[stage] / n);
-    }
-    state.counters["All s"] = stages["All"] / n;
-    state.counters["props"] = props;
-    state.counters["extra objects"] = objects;
-    std::printf("  %-34s %.3f s (goal under 1.5 s), %d props, %d extra objects\n", "All", stages["All"] / n, props,
-                objects);
+    report(state, runs);
 }
 BENCHMARK(BM_BuildBusyMap)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A map at the bounds a map text is held to: as many edits, object edits and as much edited ground as allowed.
+CommunityMap mapAtTheBounds(const LevelEditorResources& r)
+{
+    CommunityMap m;
+    m.mapName = "Bounds";
+    m.seed = 99;
+    m.terrainSize = 500;
+    m.bumpsStrength = 1.0f;
+    m.treesDensity = 1.0f;
+    m.usedExtraObjects[0] = {0, 1.0f, false};
+    Random rng(7);
+    const int objectEdits = MapText::MaxObjectEdits;
+    const int pathCount = 100;
+    const int stampCount = MapText::MaxEdits - pathCount;
+    for (int i = 0; i < stampCount; ++i) {
+        TerrainStamp s;
+        s.stampAction = i < objectEdits / 2 ? ModAction::AddingExtraObjects : static_cast<ModAction>(i % 4);
+        s.stampTextureID = i % static_cast<int>(r.stampTextures.size());
+        s.stampPosition = {rng.range(0.0f, 500.0f), rng.range(0.0f, 500.0f)};
+        s.stampRotation = rng.range(0.0f, 360.0f);
+        s.stampSize = 40.0f;
+        s.stampStrength = 1.0f;
+        s.extraInt =
+            s.stampAction == ModAction::Painting ? 1 : (s.stampAction == ModAction::AddingExtraObjects ? 0 : 0);
+        m.stamps.push_back(s);
+    }
+    for (int i = 0; i < pathCount; ++i) {
+        TerrainPath p;
+        p.pathAction = i < objectEdits / 2 ? ModAction::RemovingExtraObjects : static_cast<ModAction>(i % 4);
+        p.pathWidth = 12.0f;
+        p.pathStrength = 1.0f;
+        p.pathPattern = i % static_cast<int>(r.pathPatterns.size());
+        p.extraInt = p.pathAction == ModAction::Painting ? 4 : 0;
+        Vector3 at(rng.range(0.0f, 500.0f), 0.0f, rng.range(0.0f, 500.0f));
+        for (int k = 0; k < MapText::MaxPathPoints / pathCount; ++k) {
+            p.pathPositions.push_back(at);
+            at = at + Vector3(rng.range(-3.0f, 3.0f), 0.0f, rng.range(-3.0f, 3.0f));
+        }
+        m.paths.push_back(p);
+    }
+    // Then the rest of the ground in a few whole-terrain stamps.
+    while (MapText::editedArea(m) + 1.0f <= MapText::MaxEditedArea &&
+           m.stamps.size() + m.paths.size() < static_cast<std::size_t>(MapText::MaxEdits))
+        m.stamps.push_back({ModAction::LandscapeRaising, 0, {250.0f, 250.0f}, 0.0f, 500.0f, 0.5f, 0});
+    return m;
+}
+
+void BM_BuildMapAtTheBounds(benchmark::State& state)
+{
+    registerGameContent();
+    Log::setConsoleLevel(LogLevel::Error);
+    std::vector<FramedBuild> runs;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto scene = std::make_unique<Scene>();
+        const CommunityMap map = mapAtTheBounds(*scene->resources);
+        CommunityMap read;
+        if (MapText::read(MapText::write(map), scene->resources->limits(), read)) {
+            state.SkipWithError("the map at the bounds was refused");
+            return;
+        }
+        state.ResumeTiming();
+        runs.push_back(buildFrameByFrame(*scene, read));
+        state.PauseTiming();
+        scene.reset();
+        state.ResumeTiming();
+    }
+    report(state, runs);
+}
+BENCHMARK(BM_BuildMapAtTheBounds)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ReadMapText(benchmark::State& state)
 {

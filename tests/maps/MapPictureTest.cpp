@@ -106,7 +106,7 @@ TEST(MapPictureDraw, BuiltValley)
     CommunityMap bare = map;
     bare.propsStrings.clear();
     bare.routeStrings.clear();
-    MapBuild::build(bare, *terrain, water, *resources, MapBuild::Options{false, {}});
+    MapBuild::build(bare, *terrain, water, *resources, MapBuild::Options{false});
     for (std::string& line : map.propsStrings) {
         PropRecord p;
         ASSERT_TRUE(p.Deserialize(line, resources->limits()));

@@ -1,0 +1,121 @@
+#include "content/CustomMapScene.h"
+
+#include "content/DrivingHud.h"
+#include "content/GroundSurfaces.h"
+#include "content/MenuLayout.h"
+#include "content/SceneWeather.h"
+#include "maps/LevelBuilder.h"
+#include "maps/LevelEditorTools.h"
+#include "maps/LevelWebHandler.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Quaternion.h"
+#include "platform/core/SceneRegistry.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/PrimitiveMeshes.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/terrain/Terrain.h"
+#include "platform/ui/RectTransform.h"
+#include "scenes/CameraController.h"
+#include "vehicle/catalogue/VehicleLoader.h"
+
+using namespace engine;
+
+namespace CustomMapScene {
+
+Terrain* addMapGround()
+{
+    const auto resources = LevelEditorTools::editorResources();
+    auto data = std::make_shared<TerrainData>();
+    data->setHeightmapResolution(HeightmapResolution);
+    data->setAlphamapResolution(AlphamapResolution);
+    data->setSize({500.0f, 500.0f, 500.0f});
+    if (resources) {
+        data->setTerrainLayers(resources->terrainLayers);
+        data->setTreePrototypes(resources->treePrototypes);
+    }
+    Terrain* terrain = Terrain::createTerrainGameObject(data)->getComponent<Terrain>();
+    GameObject* water = GameObject::create(LevelBuilder::WaterPlaneName);
+    water->addComponent<MeshFilter>()->mesh = PrimitiveMeshes::plane(10, 10);
+    auto* look = water->addComponent<MeshRenderer>(resources ? resources->waterMaterial : nullptr);
+    look->castShadows = false;
+    water->setActive(false);
+
+    GameObject* sun = GameObject::create("Sun");
+    sun->transform()->setRotation(Quaternion::euler(50.0f, -30.0f, 0.0f));
+    auto* light = sun->addComponent<Light>();
+    light->color = Color(1.0f, 0.95f, 0.86f);
+    light->shadows = true;
+    light->shadowStrength = 0.7f;
+    SceneWeather::build(*light);
+    return terrain;
+}
+
+LevelBuilder* addLevelBuilder(bool playingScene)
+{
+    GameObject* map = GameObject::create("Level");
+    map->addComponent<LevelWebHandler>();
+    auto* builder = map->addComponent<LevelBuilder>();
+    builder->playingScene = playingScene;
+    builder->editScene = !playingScene;
+
+    // The loading window: the build's status over a dark screen, and the way back to the menu.
+    GameObject* canvas = DrivingHud::createCanvas("MapLoading", 50);
+    RectTransform* window = menulayout::fill("LoadingWindow", canvas->transform());
+    menulayout::paint(window, menulayout::slate);
+    RectTransform* statusBox = menulayout::box("Status", window->transform(), {0.5f, 0.5f}, {0, 20}, {900, 60});
+    builder->mapBuildStatusText = menulayout::label(statusBox->transform(), "", 34, menulayout::white);
+    RectTransform* cancel = menulayout::box("Cancel", window->transform(), {0.5f, 0.5f}, {0, -80}, {240, 64});
+    menulayout::button(cancel, "Cancel", menulayout::mud, 28, [builder] { builder->CancelBuildingMap(); });
+    builder->sceneLoadingWindow = window->gameObject();
+    canvas->setActive(true);
+    return builder;
+}
+
+namespace {
+
+void build()
+{
+    RenderSettings& look = RenderSettings::current();
+    look = RenderSettings{};
+    look.fog.enabled = true;
+    look.fog.mode = FogMode::Linear;
+    look.fog.start = 200.0f;
+    look.fog.end = 700.0f;
+    look.fog.color = look.sky.horizon;
+
+    Terrain* terrain = addMapGround();
+    const auto resources = LevelEditorTools::editorResources();
+    GroundSurfaces::addManager(*terrain, resources ? resources->waterMaterial : nullptr);
+
+    GameObject* eye = GameObject::create("Main Camera");
+    eye->setTag(Camera::mainCameraTag);
+    eye->transform()->setPosition({250.0f, 300.0f, 0.0f});
+    eye->transform()->setRotation(Quaternion::euler(35.0f, 0.0f, 0.0f));
+    eye->addComponent<Camera>()->farClipPlane = 900.0f;
+    eye->addComponent<AudioListener>();
+    auto* rig = eye->addComponent<CameraController>();
+    rig->cameraMode = CameraController::CameraMode::Follow;
+    rig->YStart = 20.0f;
+
+    // The loader waits for the map's spawn points; the builder tells it to spawn.
+    auto* loader = GameObject::create("VehicleLoader")->addComponent<VehicleLoader>();
+    loader->loadVehicle = false;
+    loader->customMap = true;
+
+    DrivingHud::create();
+    addLevelBuilder(true);
+}
+
+} // namespace
+
+void add()
+{
+    SceneRegistry::add(Name, [](Scene&) { build(); });
+}
+
+} // namespace CustomMapScene
