@@ -119,6 +119,21 @@ std::shared_ptr<Sprite> mapMarker()
     return painted(std::string("map marker"), 64, 64, [](float u, float v) { return chevron(v, u); });
 }
 
+// A route's start or finish on the minimap: a disc ringed in black, tinted by the map when it bakes its routes.
+std::shared_ptr<Texture2D> routeStamp()
+{
+    constexpr int side = 12;
+    auto stamp = std::make_shared<Texture2D>(side, side, Color::clear());
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const float r = std::hypot(x + 0.5f - side * 0.5f, y + 0.5f - side * 0.5f);
+            if (r < side * 0.5f)
+                stamp->setPixel(x, y, r < side * 0.5f - 1.5f ? Color::white() : Color(0, 0, 0, 1));
+        }
+    stamp->apply();
+    return stamp;
+}
+
 // The tachometer's scale: a 240 degree band from green through yellow to red, open at the bottom, with a tick every
 // twelfth of it.
 std::shared_ptr<Sprite> revBand()
@@ -464,6 +479,7 @@ void buildTopBar(Builder& b, CarUIControl& hud, Transform* root)
     Builder::paint(marker, white, mapMarker());
     minimap->PlayerMarker = marker;
     minimap->PlayerMarkerColor = Color(0.2f, 0.9f, 1.0f);
+    minimap->EventStamp = routeStamp();
     minimap->OtherCarsMarkerColor = Color(1.0f, 0.55f, 0.1f);
     hud.Map = map->gameObject();
 }

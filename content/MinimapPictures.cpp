@@ -1,6 +1,7 @@
 #include "content/MinimapPictures.h"
 
 #include "platform/core/Content.h"
+#include "platform/core/GameObject.h"
 #include "platform/render/Material.h"
 #include "platform/render/Texture2D.h"
 #include "platform/terrain/Terrain.h"
@@ -34,9 +35,12 @@ void add()
                               SceneNames::RiverBaked, SceneNames::Sand, SceneNames::CustomMap}) {
         const std::string map = std::string("Map/") + scene;
         Content::registerAsset<Texture2D>(map + "_MapBackground", groundOfActiveScene);
-        // The routes' starts, finishes and lines are baked into this layer; until a map has routes it is clear.
-        Content::registerAsset<Texture2D>(map + "_MapElements",
-                                          [] { return std::make_shared<Texture2D>(Side, Side, Color::clear()); });
+        // The routes' starts, finishes and lines, baked by the scene's map from its routes; clear without any.
+        Content::registerAsset<Texture2D>(map + "_MapElements", [] {
+            NavigationMap* minimap = GameObject::findObjectOfType<NavigationMap>(true);
+            std::shared_ptr<Texture2D> baked = minimap ? minimap->BakeElements() : nullptr;
+            return baked ? baked : std::make_shared<Texture2D>(Side, Side, Color::clear());
+        });
     }
     Content::registerAsset<Material>(NavmeshPathDraw::PathMaterial, [] {
         auto m = std::make_shared<Material>("path_mat", ShaderKind::Lines);

@@ -1,6 +1,7 @@
 #include "scenes/NavigationMap.h"
 
 #include "platform/core/Content.h"
+#include "platform/core/DataFolder.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/MathUtil.h"
@@ -14,6 +15,10 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"
 #include "vehicle/catalogue/VehicleLoader.h"
+#include "vehicle/physics/RoutesAndRacesServices.h"
+
+#include <cstdlib>
+#include <filesystem>
 
 #include <algorithm>
 #include <string>
@@ -211,4 +216,87 @@ void NavigationMap::rebuildOtherMarkers()
         copy->setActive(true);
         OtherCarsMarkers.push_back(copy->getComponent<RectTransform>());
     }
+}
+
+void NavigationMap::DrawIcon(Texture2D& onto, int a, int b, const Color& c) const
+{
+    if (!EventStamp)
+        return;
+    const int w = EventStamp->width(), h = EventStamp->height();
+    for (int i = a - w / 2; i < a + w / 2; ++i)
+        for (int j = -h / 2; j < h / 2; ++j) {
+            if (i < 0 || i >= onto.width() || b + j < 0 || b + j >= onto.height())
+                continue;
+            const Color s = EventStamp->getPixel(i + w / 2 - a, j + h / 2);
+            onto.setPixel(i, b + j, Color(c.r * s.r, c.g * s.g, c.b * s.b, c.a * s.a));
+        }
+}
+
+void NavigationMap::DrawLine(Texture2D& onto, TexCoords from, TexCoords to, const Color& c)
+{
+    const int dx = std::abs(to.x - from.x), dy = std::abs(to.y - from.y);
+    const int sx = to.x >= from.x ? 1 : -1, sy = to.y >= from.y ? 1 : -1;
+    const bool alongX = dy < dx;
+    const int major = alongX ? dx : dy, minor = alongX ? dy : dx;
+    int x = from.x, y = from.y, error = major / 2;
+    for (int step = 0; step <= major; ++step) {
+        if (x >= 0 && x < onto.width() && y >= 0 && y < onto.height())
+            onto.setPixel(x, y, c);
+        error += minor;
+        if (error >= major && major > 0) {
+            error -= major;
+            if (alongX)
+                y += sy;
+            else
+                x += sx;
+        }
+        if (alongX)
+            x += sx;
+        else
+            y += sy;
+    }
+}
+
+std::shared_ptr<Texture2D> NavigationMap::BakeElements()
+{
+    terrain = FindMapTerrain();
+    if (!terrain) {
+        Log::error("Terrain is not found");
+        return nullptr;
+    }
+    terrainSide = terrain->terrainData()->size().x;
+    auto baked = std::make_shared<Texture2D>(imageResolution, imageResolution, Color::clear());
+    const RoutesAndRacesServices* races = RoutesAndRacesServices::current();
+    for (const RoutesAndRacesServices::MapRoute& route :
+         races ? races->MapRoutes() : std::vector<RoutesAndRacesServices::MapRoute>{}) {
+        if (route.waypoints.empty())
+            continue;
+        for (size_t i = 0; i + 1 < route.waypoints.size(); ++i)
+            DrawLine(*baked, GetTexCoords(route.waypoints[i]), GetTexCoords(route.waypoints[i + 1]), route.color);
+        if (route.circuit)
+            DrawLine(*baked, GetTexCoords(route.waypoints.back()), GetTexCoords(route.waypoints.front()), route.color);
+        const TexCoords start = GetTexCoords(route.waypoints.front());
+        const TexCoords finish = GetTexCoords(route.circuit ? route.waypoints.front() : route.waypoints.back());
+        DrawIcon(*baked, start.x, start.y, StartStampColor);
+        DrawIcon(*baked, finish.x, finish.y, route.circuit ? StartStampColor : FinishStampColor);
+    }
+    baked->apply();
+    return baked;
+}
+
+void NavigationMap::BakeMap()
+{
+    texture = BakeElements();
+    if (!texture)
+        return;
+    if (Image* image = MapElementsImage.get()) {
+        const Rect whole(0.0f, 0.0f, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
+        image->sprite = Sprite::create(texture, whole, {0.5f, 0.5f});
+    }
+    const std::filesystem::path folder = std::filesystem::path(DataFolder::path()) / "Resources" / "Map";
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    const std::string file = (folder / (SceneManager::activeSceneName() + "_MapElements.png")).string();
+    if (!texture->writePNG(file))
+        Log::error("The minimap's elements could not be written to " + file);
 }
