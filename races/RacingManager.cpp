@@ -174,6 +174,7 @@ void RacingManager::scanForEvents()
             CurrentLobbyRoute = nearest;
             if (CarUIControl* hud = carUIControl.get())
                 hud->ShowEventLobby();
+            Log::info("Route lobby: " + nearest->RouteName);
             nearest->RefreshRecord();
         }
     } else if (ShowingEventLobby) {
@@ -277,6 +278,7 @@ void RacingManager::nextCheckpoint()
         setGuidance(target ? target->transform() : nullptr);
     }
     route.ShowCheckpoint(CurrentCheckpoint);
+    Log::info("Checkpoint " + std::to_string(CurrentCheckpoint) + " of " + std::to_string(count));
     if (CarUIControl* hud = carUIControl.get())
         hud->ShowNotification("Checkpoint", false);
     playCheckpointSound();
