@@ -138,6 +138,7 @@ struct RoomServer::Impl
     std::deque<std::pair<ENetPeer*, std::uint64_t>> waiting;
     std::uint64_t nextSerial = 1;
     int pending = 0;
+    int closedWithoutHello = 0;
 
     // Lobby changes in order: each room at its last change, and rooms gone (kept until every client in the lobby
     // has been told).
@@ -147,6 +148,7 @@ struct RoomServer::Impl
     double lobbyTokens = 0.0;
     double lobbyRefilledAt = 0.0;
     ENetPeer* lobbyServedLast = nullptr;
+    double nextLobbyPassAt = 0.0;
     double nextTidyAt = 0.0;
 
     mutable std::mutex statsMutex;
@@ -343,7 +345,11 @@ struct RoomServer::Impl
 
     void lobbyPass()
     {
+        // A hundred times a second is plenty for the lobby, and spares a busy server the round of every client.
         const double t = now();
+        if (t < nextLobbyPassAt)
+            return;
+        nextLobbyPassAt = t + 0.01;
         lobbyTokens = std::min(static_cast<double>(config.lobbyPageBytes) * 4.0,
                                lobbyTokens + (t - lobbyRefilledAt) * config.lobbyBytesPerSecond);
         lobbyRefilledAt = t;
@@ -390,6 +396,11 @@ struct RoomServer::Impl
             if (inLobby(*client))
                 oldestSeen = std::min(oldestSeen, client->seenChange);
         goneRooms.erase(goneRooms.begin(), goneRooms.upper_bound(oldestSeen));
+        // One line a second at most, however many there were.
+        if (closedWithoutHello > 0)
+            engine::Log::warning("Room server: closed " + std::to_string(closedWithoutHello) +
+                                 " connections that did not say hello in time or waited past the room for them");
+        closedWithoutHello = 0;
         std::erase_if(failuresByAddress, [&](const auto& f) {
             return !f.second.paused(t) && t - f.second.lastAt > config.limits.forgetFailuresSeconds;
         });
@@ -956,6 +967,7 @@ struct RoomServer::Impl
                 return false;
             waiting.pop_front();
             ++stats.clientsDropped;
+            ++closedWithoutHello;
             enet_peer_disconnect_now(peer, 0);
             forget(it);
             return true;
