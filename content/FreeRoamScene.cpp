@@ -8,6 +8,7 @@
 #include "content/WinchParts.h"
 #include "core/DataStore.h"
 #include "core/GameState.h"
+#include "core/MudStamp.h"
 #include "core/SavedVehiclesList.h"
 #include "core/XmlSerialization.h"
 #include "garage/LoadingScens.h"
@@ -70,6 +71,13 @@ const Bump kHills[] = {
 // Mud pits on and beside the trails: hollows of soft mud.
 const Bump kMudPits[] = {{{430, 380}, 13.0f, 1.3f}, {{230, 600}, 15.0f, 1.5f}, {{790, 650}, 12.0f, 1.2f},
                          {{730, 290}, 14.0f, 1.4f}, {{560, 470}, 11.0f, 1.1f}, {{380, 820}, 10.0f, 1.0f}};
+// The two widest pits are deep and thick: a vehicle sinks to its axles there and winches itself out.
+bool deepPit(const Bump& pit)
+{
+    return pit.radius >= 14.0f;
+}
+constexpr float kDeepPitDepth = 0.9f;
+constexpr float kDeepPitViscosity = 2.0f;
 const Vector2 kRockGarden{335.0f, 300.0f};
 constexpr float kRockGardenRadius = 38.0f;
 constexpr float kStartPadRadius = 22.0f;
@@ -406,6 +414,18 @@ void addSwipeArea()
     pad->gameObject()->addComponent<VirtualButtonControl>()->buttonName = "Swipe";
 }
 
+} // namespace
+
+std::vector<FreeRoamScene::MudPit> FreeRoamScene::mudPits()
+{
+    std::vector<MudPit> pits;
+    for (const Bump& pit : kMudPits)
+        pits.push_back({pit.at.x, pit.at.y, pit.radius, deepPit(pit)});
+    return pits;
+}
+
+namespace {
+
 void build(const FreeRoamScene::Layout& layout, bool lush)
 {
     // The way out of the drive, through the transit scene.
@@ -436,7 +456,18 @@ void build(const FreeRoamScene::Layout& layout, bool lush)
 
     // The ground knows its surfaces; the pits become soft mud. The water sheet spans the map, so the river's own
     // channel is what counts as water: one strip of it per stretch of the river.
-    CustomVP::SurfaceManager* surfaces = GroundSurfaces::addManager(*ground->getComponent<Terrain>());
+    std::vector<CustomVP::MudStamp> deep;
+    for (const Bump& pit : kMudPits)
+        if (deepPit(pit)) {
+            CustomVP::MudStamp stamp;
+            stamp.stampPosition = {pit.at.x, 0.0f, pit.at.y};
+            // The stamp's circle takes in the pit's soft rim.
+            stamp.stampSize = (pit.radius + 3.0f) / std::sqrt(2.0f);
+            stamp.mudDepth = kDeepPitDepth;
+            stamp.mudViscosity = kDeepPitViscosity;
+            deep.push_back(stamp);
+        }
+    CustomVP::SurfaceManager* surfaces = GroundSurfaces::addManager(*ground->getComponent<Terrain>(), nullptr, &deep);
     constexpr float stretch = 20.0f;
     for (float z = 0.0f; z < FreeRoamScene::MapSize; z += stretch) {
         const float x = riverX(layout, z + stretch * 0.5f);

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 // The two free-roam maps, "Freemode Jungle" and "FreeMode": a square kilometre of hills walled in by ridges, a river
 // running north to south with two shallow fords, a loop of trails through mud pits, a rock garden of boulders to
@@ -33,6 +34,17 @@ const Layout& layoutOf(const std::string& scene);
 
 // The map's terrain, built the same way every time from the layout.
 std::shared_ptr<engine::TerrainData> makeTerrain(const Layout& layout);
+
+// The mud pits, hollows of soft mud on and beside the trails: the middle (x, z) and the radius in metres, and
+// whether it is one of the deep ones a vehicle needs its winch for.
+struct MudPit
+{
+    float x = 0.0f;
+    float z = 0.0f;
+    float radius = 0.0f;
+    bool deep = false;
+};
+std::vector<MudPit> mudPits();
 
 // Where the player's vehicle starts, on the ground of the map's terrain, facing +z.
 engine::Vector3 startPoint(const engine::TerrainData& terrain);

@@ -39,11 +39,11 @@ constexpr Ground grounds[] = {
     {"Grass", Grass, Marks::GrassMark, false, 0.05f, {0.85f, 0.88f, 0.9f, 0.92f, 0.95f, 0.97f, 1.0f, 1.0f}},
     {"Dirt", SandDust, Marks::SandMark, false, 0.05f, {0.8f, 0.84f, 0.88f, 0.92f, 0.95f, 0.97f, 0.98f, 0.98f}},
     {"Mud", MudPieces, Marks::MudMark, false, 0.6f, {0.45f, 0.52f, 0.6f, 0.68f, 0.75f, 0.82f, 0.9f, 0.95f}},
-    {"Sand", SandDust, Marks::SandMark, false, 0.3f, {0.65f, 0.7f, 0.74f, 0.78f, 0.82f, 0.85f, 0.85f, 0.88f}},
+    {"Sand", SandDust, Marks::SandMark, false, 0.15f, {0.65f, 0.7f, 0.74f, 0.78f, 0.82f, 0.85f, 0.85f, 0.88f}},
     {"Gravel", SandDust, Marks::SandMark, false, 0.05f, {0.78f, 0.82f, 0.86f, 0.9f, 0.92f, 0.93f, 0.94f, 0.94f}},
     {"Rock", SkidSmoke, Marks::SkidMark, true, 0.0f, {1.0f, 1.0f, 0.98f, 0.97f, 0.96f, 0.95f, 0.93f, 0.9f}},
     // Deep snow: the wheels press furrows into it.
-    {"Snow", Snow, Marks::SnowTrack, false, 0.4f, {0.4f, 0.46f, 0.52f, 0.58f, 0.64f, 0.68f, 0.7f, 0.72f}},
+    {"Snow", Snow, Marks::SnowTrack, false, 0.2f, {0.4f, 0.46f, 0.52f, 0.58f, 0.64f, 0.68f, 0.7f, 0.72f}},
     {"Ice", None, Marks::SkidMark, true, 0.0f, {0.15f, 0.17f, 0.19f, 0.2f, 0.22f, 0.24f, 0.25f, 0.25f}},
 };
 
@@ -66,22 +66,23 @@ SurfaceMaterial forLayer(const std::string& layerName)
     if (layerName == "Mud") {
         s.surfaceType = Type::Mud;
         s.Hardness = 0.3f;
-        s.MaxDepth = 0.35f;
+        s.MaxDepth = 0.25f;
         s.MaxExtrudeHeight = 0.12f;
         // Water stands in the ruts.
         s.MudWater = true;
-        s.MudWaterDepth = 0.15f;
+        s.MudWaterDepth = 0.1f;
         s.DirtinessSpeed = 0.25f;
         s.CleaningSpeed = 0.5f;
         s.MaxResolution = CustomVP::MaxSmallTerrainResolution::x129;
     } else if (layerName == "Snow") {
         s.surfaceType = Type::Snow;
-        s.MaxDepth = 0.12f;
+        s.MaxDepth = 0.25f;
     }
     return s;
 }
 
-CustomVP::SurfaceManager* addManager(engine::Terrain& terrain, std::shared_ptr<engine::Material> water)
+CustomVP::SurfaceManager* addManager(engine::Terrain& terrain, std::shared_ptr<engine::Material> water,
+                                     const std::vector<CustomVP::MudStamp>* stamps)
 {
     auto* manager = engine::GameObject::create("SurfaceManager")->addComponent<CustomVP::SurfaceManager>();
     manager->BaseTerrain = &terrain;
@@ -96,7 +97,7 @@ CustomVP::SurfaceManager* addManager(engine::Terrain& terrain, std::shared_ptr<e
         }
     manager->InitializeBaseTerrain();
     manager->FindWater();
-    manager->CreateMudTerrains(nullptr);
+    manager->CreateMudTerrains(stamps);
     return manager;
 }
 

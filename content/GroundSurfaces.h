@@ -2,6 +2,7 @@
 
 #include "vehicle/physics/SurfaceMaterial.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,8 @@ class Terrain;
 
 namespace CustomVP {
 class SurfaceManager;
-}
+struct MudStamp;
+} // namespace CustomVP
 
 // The ground kinds a driving scene's surface manager knows, tied to the layers its terrain paints with. Tyres are the
 // catalogue's ids 0 (road) to 7 (deep mud): the higher the id, the more grip off the road and the less on it.
@@ -25,8 +27,9 @@ namespace GroundSurfaces {
 CustomVP::SurfaceMaterial forLayer(const std::string& layerName);
 
 // A surface manager on its own object for that terrain: one surface kind per painted layer, water bodies drawn with
-// water, and the painted mud turned into mud terrains.
-CustomVP::SurfaceManager* addManager(engine::Terrain& terrain, std::shared_ptr<engine::Material> water = nullptr);
+// water, and the painted mud turned into mud terrains, deeper and thicker where a stamp lies.
+CustomVP::SurfaceManager* addManager(engine::Terrain& terrain, std::shared_ptr<engine::Material> water = nullptr,
+                                     const std::vector<CustomVP::MudStamp>* stamps = nullptr);
 
 // The test ground: a flat square of ground centred on the origin with its top at y = 0, in side-by-side bands of
 // every ground kind (the mud a pool about 60 m across in the middle of its band, dirt around it) with a pool of shallow

@@ -92,7 +92,7 @@ std::vector<std::string> DriveLab::vehicles()
 }
 
 bool DriveLab::run(const std::string& vehicle, float slopeDegrees, const DriveScript& script, DriveFigures& figures,
-                   std::string& error, std::ostream* trace, const std::string& surface)
+                   std::string& error, std::ostream* trace, const std::string& surface, const DriveSetup& setup)
 {
     Runtime runtime;
     InputSystem input;
@@ -130,6 +130,12 @@ bool DriveLab::run(const std::string& vehicle, float slopeDegrees, const DriveSc
         return false;
     }
     controller->vehicleIsActive = true;
+    if (setup.fourWheelDrive) {
+        controller->FWD = true;
+        controller->RWD = true;
+        controller->ApplySettings();
+    }
+    controller->LowGear = setup.lowRange;
     // The surface manager serves the player's vehicle.
     auto* loader = GameObject::create("VehicleLoader")->addComponent<VehicleLoader>();
     loader->playerVehicle = car;

@@ -28,6 +28,15 @@ struct DriveFigures
     std::vector<std::string> notes;
 };
 
+// How the driver sets the vehicle up before the drive, as the HUD's drive and range buttons do.
+struct DriveSetup
+{
+    // Every axle driven.
+    bool fourWheelDrive = false;
+    // The low range of the transfer case.
+    bool lowRange = false;
+};
+
 // Drives one vehicle template over a wide test ground, flat or tilted uphill ahead by slopeDegrees, headless at a
 // fixed frame time, and measures it. The rest height is the body's lowest point above the ground once the vehicle
 // has settled, before the script's first input. The last step of the script is held for HoldLastStepSeconds, then
@@ -47,5 +56,6 @@ public:
     // instead of the plain floor. With trace set, one line a simulated second goes to it: time, speed, gear, rpm,
     // position and up axis.
     static bool run(const std::string& vehicle, float slopeDegrees, const DriveScript& script, DriveFigures& figures,
-                    std::string& error, std::ostream* trace = nullptr, const std::string& surface = "");
+                    std::string& error, std::ostream* trace = nullptr, const std::string& surface = "",
+                    const DriveSetup& setup = {});
 };

@@ -18,7 +18,7 @@ namespace {
 
 constexpr const char* usage =
     "usage: drivelab [--vehicle NAME] [--slope DEGREES] [--script FILE | --steps \"T THROTTLE BRAKE STEER HANDBRAKE; "
-    "...\"] [--surface NAME] [--trace] [--data-dir DIR]\n"
+    "...\"] [--surface NAME] [--four-wheel-drive] [--low-range] [--trace] [--data-dir DIR]\n"
     "       drivelab --climb [--vehicle NAME]\n"
     "       drivelab --list\n";
 
@@ -50,6 +50,7 @@ int main(int argc, char** argv)
     bool trace = false;
     bool list = false;
     bool climb = false;
+    DriveSetup setup;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -79,6 +80,10 @@ int main(int argc, char** argv)
             scriptText = text;
         } else if (arg == "--surface" && hasValue) {
             surface = argv[++i];
+        } else if (arg == "--four-wheel-drive") {
+            setup.fourWheelDrive = true;
+        } else if (arg == "--low-range") {
+            setup.lowRange = true;
         } else if (arg == "--trace") {
             trace = true;
         } else if (arg == "--climb") {
@@ -131,13 +136,15 @@ int main(int argc, char** argv)
     }
     DriveFigures figures;
     std::string error;
-    if (!DriveLab::run(vehicle, slope, script, figures, error, trace ? &std::cerr : nullptr, surface)) {
+    if (!DriveLab::run(vehicle, slope, script, figures, error, trace ? &std::cerr : nullptr, surface, setup)) {
         std::cerr << error << "\n";
         return 1;
     }
     const nlohmann::json out = {{"vehicle", vehicle},
                                 {"slopeDegrees", slope},
                                 {"surface", surface.empty() ? nlohmann::json() : nlohmann::json(surface)},
+                                {"fourWheelDrive", setup.fourWheelDrive},
+                                {"lowRange", setup.lowRange},
                                 {"timeTo30MphSeconds", orNull(figures.timeTo30Mph)},
                                 {"topSpeedMph", orNull(figures.topSpeedMph)},
                                 {"stoppingDistanceFrom30MphMetres", orNull(figures.stoppingDistanceFrom30Mph)},

@@ -8,8 +8,13 @@
 #include "platform/core/SceneManager.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/VirtualInput.h"
+#include "platform/input/VirtualInputNames.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
 #include "platform/store/StoredSettings.h"
 #include "platform/terrain/Terrain.h"
@@ -17,6 +22,7 @@
 #include "platform/ui/UiSystem.h"
 #include "scenes/CameraController.h"
 #include "scenes/CarUIControl.h"
+#include "scenes/WinchManager.h"
 #include "tests/support/TempFolder.h"
 #include "vehicle/catalogue/VehicleLoader.h"
 #include "vehicle/physics/CarController1.h"
@@ -196,6 +202,144 @@ TEST_F(FreeRoamSceneTest, CameraButtonAndASwipeTurnTheFreeCamera)
     driver.release(open + Vector2(110.0f, 0.0f));
     runner.runFrames(2);
     EXPECT_FALSE(rig->Swiping);
+}
+
+} // namespace
+
+namespace {
+
+// The truck in low range with every axle driven, from rest just inside the rim of each mud pit on the jungle map, at
+// full throttle straight across: it sinks in and is slowed, ploughs through the ordinary pits, and stays stuck in the
+// deep ones until the winch, staked on the far rim, pulls it out.
+class FreeRoamMudPits : public FreeRoamSceneTest
+{
+protected:
+    void placeInPit(const FreeRoamScene::MudPit& pit)
+    {
+        auto* body = car()->gameObject()->getComponent<RigidBody>();
+        const TerrainData& ground = *groundTerrain();
+        const Vector3 at{pit.x, 0.0f, pit.z - pit.radius + 3.0f};
+        const Vector3 placed{
+            at.x, ground.getInterpolatedHeight(at.x / FreeRoamScene::MapSize, at.z / FreeRoamScene::MapSize) + 1.0f,
+            at.z};
+        body->setVelocity({});
+        body->setAngularVelocity({});
+        body->setPosition(placed);
+        body->setRotation(Quaternion::identity());
+        car()->transform()->setPosition(placed);
+        car()->transform()->setRotation(Quaternion::identity());
+        runner.runSeconds(2.0f);
+    }
+    // The map's own terrain (the mud terrains over the pits are terrains too).
+    static const TerrainData* groundTerrain()
+    {
+        for (Terrain* t : Terrain::activeTerrains())
+            if (t->gameObject()->name() != "MudTerrain" && t->gameObject()->name().rfind("MudTerrain", 0) != 0)
+                return t->terrainData().get();
+        return nullptr;
+    }
+    static void tap(const char* button)
+    {
+        VirtualInput::setButtonDown(button);
+        VirtualInput::setButtonUp(button);
+    }
+    // Full throttle until the truck is past the far rim or the time is up; the fastest it went inside the pit.
+    struct Run
+    {
+        bool crossed = false;
+        float fastestMph = 0.0f;
+    };
+    Run throttleAcross(const FreeRoamScene::MudPit& pit, float seconds)
+    {
+        Run run;
+        input.pressKey(KeyCode::W);
+        for (int frame = 0; frame < static_cast<int>(seconds * 60.0f) && !run.crossed; ++frame) {
+            runner.runFrames(1);
+            const Vector3 p = carPosition();
+            if (std::hypot(p.x - pit.x, p.z - pit.z) < pit.radius)
+                run.fastestMph = std::max(run.fastestMph, car()->Speed);
+            run.crossed = p.z > pit.z + pit.radius + 3.0f;
+        }
+        input.releaseKey(KeyCode::W);
+        return run;
+    }
+};
+
+TEST_F(FreeRoamMudPits, LowRangePloughsThroughSlowlyAndTheDeepOnesNeedTheWinch)
+{
+    start(FreeRoamScene::JungleName);
+    ASSERT_NE(groundTerrain(), nullptr);
+    tap(VirtualInputNames::SetLowGear);
+    tap("SetDrive2");
+    runner.runFrames(1);
+    ASSERT_TRUE(car()->LowGear);
+    ASSERT_TRUE(car()->FWD && car()->RWD);
+    int deep = 0;
+    for (const FreeRoamScene::MudPit& pit : FreeRoamScene::mudPits()) {
+        SCOPED_TRACE(std::to_string(pit.x) + ", " + std::to_string(pit.z));
+        placeInPit(pit);
+        const float restY = carPosition().y;
+        const Run run = throttleAcross(pit, 15.0f);
+        EXPECT_LE(run.fastestMph, 15.0f) << "slowly, in the mud";
+        if (!pit.deep) {
+            EXPECT_TRUE(run.crossed) << "low range gets through";
+            continue;
+        }
+        ++deep;
+        ASSERT_FALSE(run.crossed) << "a deep pit holds the truck";
+        const Vector3 stuck = carPosition();
+        EXPECT_FALSE(throttleAcross(pit, 5.0f).crossed) << "nor with five seconds more";
+        EXPECT_LT(stuck.y, restY + 1.0f);
+        tap(VirtualInputNames::ToggleWinch);
+        runner.runFrames(2);
+        ASSERT_TRUE(WinchManager::Instance && WinchManager::Instance->WinchMode);
+        tap(VirtualInputNames::LandAnchor);
+        runner.runFrames(2);
+        // The player looks down over the truck, as the free camera does, to pick the spot.
+        Transform& eye = *Camera::main()->transform();
+        const auto lookDown = [&] {
+            eye.setPosition(stuck + Vector3(0.0f, 14.0f, -6.0f));
+            eye.setRotation(Quaternion::lookRotation(Vector3(0.0f, -14.0f, 14.0f)));
+        };
+        lookDown();
+        const TerrainData& ground = *groundTerrain();
+        // A patch of the far side the camera sees, well beyond the truck's nose and within the cable's reach.
+        Vector3 screen;
+        bool seen = false;
+        for (float along = pit.radius + 2.0f; along < pit.radius + 16.0f && !seen; along += 1.0f)
+            for (const float aside : {4.0f, -4.0f, 8.0f, -8.0f, 0.0f}) {
+                const float x = stuck.x + aside, z = pit.z + along;
+                const Vector3 s = Camera::main()->worldToScreenPoint(
+                    {x, ground.getInterpolatedHeight(x / FreeRoamScene::MapSize, z / FreeRoamScene::MapSize), z});
+                RaycastHit hit;
+                if (Physics::raycast(Camera::main()->screenPointToRay({s.x, s.y}), hit) &&
+                    hit.point.z > stuck.z + 5.0f &&
+                    Vector3::distance(hit.point, stuck) < WinchManager::Instance->WinchRadius - 1.0f) {
+                    screen = s;
+                    seen = true;
+                    break;
+                }
+            }
+        ASSERT_TRUE(seen);
+        lookDown();
+        input.touchDown(1, {screen.x, screen.y});
+        runner.runFrames(1);
+        lookDown();
+        input.touchUp(1, {screen.x, screen.y});
+        runner.runFrames(1);
+        ASSERT_TRUE(WinchManager::Instance->WinchAttached) << "staked on the far rim";
+        VirtualInput::setButtonDown(VirtualInputNames::TowWinch);
+        input.pressKey(KeyCode::W);
+        for (int frame = 0; frame < 60 * 30 && WinchManager::Instance->WinchAttached; ++frame)
+            runner.runFrames(1);
+
+        input.releaseKey(KeyCode::W);
+        VirtualInput::setButtonUp(VirtualInputNames::TowWinch);
+        EXPECT_FALSE(WinchManager::Instance->WinchAttached) << "let go near the stake";
+        EXPECT_GT(carPosition().z, stuck.z + 2.0f) << "pulled toward the stake";
+        EXPECT_TRUE(throttleAcross(pit, 10.0f).crossed) << "drives on out of the pit";
+    }
+    EXPECT_GE(deep, 1);
 }
 
 } // namespace

@@ -35,31 +35,37 @@ const Drive lockFirm{"full lock at 0.3", "0 0.3 0 1 0; 30 0.3 0 1 0"};
 const Drive flatOutThenBrake{"flat out then full brake", "0 1 0 0 0; 15 0 1 0 0"};
 const Drive sweep{"sweeping turn", "0 0.4 0 0.25 0; 28 0.4 0 0.25 0"};
 
+// The lab's figures of a drive with these options, or an empty object when it did not run.
+nlohmann::json labFigures(const std::string& options, const TempFolder& folder)
+{
+    const std::filesystem::path out = folder.path() / "out.json";
+    const std::string command = "'" DRIVELAB_PATH "' " + options + " --data-dir '" + (folder.path() / "data").string() +
+                                "' > '" + out.string() + "' 2>/dev/null";
+    const int status = std::system(command.c_str());
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return nlohmann::json::object();
+    std::ifstream file(out);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return nlohmann::json::parse(text.str(), nullptr, false);
+}
+
+std::optional<float> figure(const nlohmann::json& f, const char* key)
+{
+    if (!f.is_object() || !f.contains(key) || !f[key].is_number())
+        return std::nullopt;
+    return f[key].get<float>();
+}
+
 class EveryTemplateDrive : public ::testing::TestWithParam<std::string>
 {
 protected:
-    // The lab's figures of the drive, or an empty object when it did not run.
     nlohmann::json drive(const Drive& d)
     {
-        const std::filesystem::path out = folder_.path() / "out.json";
-        std::string command = "'" DRIVELAB_PATH "' --vehicle " + GetParam();
+        std::string options = "--vehicle " + GetParam();
         if (*d.steps)
-            command += " --steps '" + std::string(d.steps) + "'";
-        command += " --data-dir '" + (folder_.path() / "data").string() + "' > '" + out.string() + "' 2>/dev/null";
-        const int status = std::system(command.c_str());
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            return nlohmann::json::object();
-        std::ifstream file(out);
-        std::ostringstream text;
-        text << file.rdbuf();
-        return nlohmann::json::parse(text.str(), nullptr, false);
-    }
-
-    static std::optional<float> figure(const nlohmann::json& f, const char* key)
-    {
-        if (!f.contains(key) || !f[key].is_number())
-            return std::nullopt;
-        return f[key].get<float>();
+            options += " --steps '" + std::string(d.steps) + "'";
+        return labFigures(options, folder_);
     }
 
     TempFolder folder_{"every-template-drive"};
@@ -108,6 +114,38 @@ TEST(EveryTemplateDriveTable, NamesEveryTemplateTheLabLists)
         if (!line.empty())
             listed.push_back(line);
     EXPECT_EQ(listed, templates);
+}
+
+} // namespace
+
+namespace {
+
+// The starter truck with every axle driven makes 30 mph on snow, sand and ice, each slower than on grass, and on
+// ice it needs at least half as far again to stop from 30.
+TEST(GroundsDrive, FourWheelDriveTruckMakesThirtyOnEveryLooseGroundAndSlidesFurtherOnIce)
+{
+    const TempFolder folder("grounds-drive");
+    const auto on = [&](const char* ground) {
+        return labFigures(std::string("--vehicle Truck --four-wheel-drive --surface ") + ground, folder);
+    };
+    const nlohmann::json grass = on("Grass");
+    const std::optional<float> grassTo30 = figure(grass, "timeTo30MphSeconds");
+    const std::optional<float> grassStop = figure(grass, "stoppingDistanceFrom30MphMetres");
+    ASSERT_TRUE(grassTo30 && grassStop) << grass.dump(2);
+    for (const char* ground : {"Snow", "Sand", "Ice"}) {
+        SCOPED_TRACE(ground);
+        const nlohmann::json f = on(ground);
+        const std::optional<float> to30 = figure(f, "timeTo30MphSeconds");
+        ASSERT_TRUE(to30) << f.dump(2);
+        EXPECT_GT(*to30, *grassTo30);
+        EXPECT_LT(figure(f, "topSpeedMph").value_or(1e9f), figure(grass, "topSpeedMph").value_or(0.0f));
+        EXPECT_FALSE(figure(f, "rolledOverAtSeconds"));
+        if (std::string(ground) == "Ice") {
+            const std::optional<float> stop = figure(f, "stoppingDistanceFrom30MphMetres");
+            ASSERT_TRUE(stop) << f.dump(2);
+            EXPECT_GE(*stop, 1.5f * *grassStop);
+        }
+    }
 }
 
 } // namespace
