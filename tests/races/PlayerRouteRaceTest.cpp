@@ -3,11 +3,13 @@
 #include "core/DataStore.h"
 #include "core/GameState.h"
 #include "maps/LevelEditorTools.h"
+#include "maps/MapVote.h"
 #include "maps/PlayerRoute.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessRunner.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/InputSystem.h"
+#include "platform/net/HttpClient.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Graphics.h"
 #include "platform/services/BackendTitle.h"
@@ -26,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 using namespace engine;
@@ -235,6 +238,31 @@ TEST_F(PlayerRouteRaceTest, ARouteWithOneCheckpointOpensNoLobbyAndADroneLaunchCa
     vehicle->transform()->setPosition(route->checkpoints.back()->position());
     runner.runSeconds(1.0f);
     EXPECT_EQ(GameState::LoadStatsData().Money, money) << "a cancelled race pays nothing";
+}
+
+// The map vote goes the same way as the route times: to the services' address, with the session and a request id.
+TEST_F(PlayerRouteRaceTest, AMapVoteIsTakenOnlyFromALoggedInPlayerForAMapThatExists)
+{
+    auto vote = [&](const std::string& id, int amount) {
+        std::optional<bool> taken;
+        MapVote::Send(id, amount, [&](bool t) { taken = t; });
+        EXPECT_TRUE(runner.runUntil([&] { return taken.has_value(); }, manyFrames));
+        return taken.value_or(false);
+    };
+    EXPECT_FALSE(vote("abcdeABCDE", 1)) << "no session";
+    logIn("Mud Runner 7");
+    EXPECT_FALSE(vote("abcdeABCDE", 1)) << "no such map";
+    const std::string map = "Rock Valley\nA map\n0\nTrue\nMud Runner 7\n7\n512\n0.5\nTrue\n0.3\nFalse\nFalse\nFalse\n"
+                            "0.1\n0\n-1|0|False\n-1|0|False\n-1|0|False\n\n0\n0\n0\n0\n0\n";
+    std::optional<HttpResponse> uploaded;
+    HttpClient::shared().send(
+        HttpRequest::postForm(ServiceAddress::base() + "UploadFile.php",
+                              {{"file", "file", "", ""}, {"file", map, "abcdeABCDE", "text/xml"}}),
+        [&](const HttpResponse& r) { uploaded = r; });
+    ASSERT_TRUE(runner.runUntil([&] { return uploaded.has_value(); }, manyFrames));
+    ASSERT_FALSE(uploaded->failed()) << uploaded->error << " " << uploaded->body;
+    EXPECT_TRUE(vote("abcdeABCDE", 5)) << "any amount above 0 is one vote up";
+    EXPECT_TRUE(vote("abcdeABCDE", -1));
 }
 
 } // namespace
