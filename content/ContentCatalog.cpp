@@ -8,6 +8,7 @@
 #include "content/FreeRoamScene.h"
 #include "content/GameSounds.h"
 #include "content/LevelEditorResources.h"
+#include "content/LevelEditorScene.h"
 #include "content/MenuScenes.h"
 #include "content/MinimapPictures.h"
 #include "content/RaceCourses.h"
@@ -52,6 +53,7 @@ void registerGameContent()
     MinimapPictures::add();
     LevelEditorContent::add();
     CustomMapScene::add();
+    LevelEditorScene::add();
     WinchParts::add();
     RaceCourses::add();
     SceneWeather::add();

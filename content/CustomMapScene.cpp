@@ -55,9 +55,10 @@ Terrain* addMapGround()
     return terrain;
 }
 
-LevelBuilder* addLevelBuilder(bool playingScene)
+LevelBuilder* addLevelBuilder(bool playingScene, GameObject* map)
 {
-    GameObject* map = GameObject::create("Level");
+    if (!map)
+        map = GameObject::create("Level");
     map->addComponent<LevelWebHandler>();
     auto* builder = map->addComponent<LevelBuilder>();
     builder->playingScene = playingScene;

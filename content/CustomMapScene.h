@@ -22,8 +22,8 @@ inline constexpr int AlphamapResolution = 512;
 void add();
 
 // What the play and the editor scene share: the terrain a map is built on, its water plane and the map object with
-// the level builder, its loading window and status text.
+// the level builder, its loading window and status text, on the given map object or a new one.
 engine::Terrain* addMapGround();
-LevelBuilder* addLevelBuilder(bool playingScene);
+LevelBuilder* addLevelBuilder(bool playingScene, engine::GameObject* map = nullptr);
 
 } // namespace CustomMapScene

@@ -9,9 +9,11 @@
 #include "platform/core/MathUtil.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/TextFormat.h"
 #include "platform/core/Transform.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture2D.h"
+#include "platform/store/StoredSettings.h"
 #include "platform/terrain/Terrain.h"
 
 #include <algorithm>
@@ -252,6 +254,47 @@ std::string RandomName()
     for (int i = 0; i < 10; ++i)
         name += letters[static_cast<std::size_t>(names.range(0, static_cast<int>(letters.size())))];
     return name;
+}
+
+std::optional<std::vector<std::string>> MyMapsList()
+{
+    const std::string stored = StoredSettings::current().getString(MyMapsKey);
+    if (stored.empty())
+        return std::nullopt;
+    return text::split(stored, '#');
+}
+
+void WriteMyMaps(const std::vector<std::string>& maps)
+{
+    std::string stored;
+    for (const std::string& id : maps)
+        if (!id.empty())
+            stored += id + "#";
+    StoredSettings::current().setString(MyMapsKey, stored);
+}
+
+void AddMapToMyMaps(const std::string& mapID)
+{
+    std::vector<std::string> maps = MyMapsList().value_or(std::vector<std::string>{});
+    if (std::find(maps.begin(), maps.end(), mapID) == maps.end())
+        maps.push_back(mapID);
+    WriteMyMaps(maps);
+}
+
+void RemoveFromMyMaps(const std::string& mapID)
+{
+    std::optional<std::vector<std::string>> maps = MyMapsList();
+    if (!maps)
+        return;
+    if (auto it = std::find(maps->begin(), maps->end(), mapID); it != maps->end())
+        maps->erase(it);
+    WriteMyMaps(*maps);
+}
+
+bool IsMapMadeMyMe(const std::string& mapID)
+{
+    const std::optional<std::vector<std::string>> maps = MyMapsList();
+    return maps && std::find(maps->begin(), maps->end(), mapID) != maps->end();
 }
 
 std::shared_ptr<LevelEditorResources> editorResources()

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,15 @@ engine::Transform* MudStampsParent();
 // Ten letters, a map's or a route's id. Drawn from a generator of its own seeded from the system's entropy, not from
 // the shared one seeded with the clock: two players uploading in the same millisecond must not get one id.
 std::string RandomName();
+
+// The ids of the maps uploaded from this device, each followed by "#", under "MyMaps" (outside the key index).
+inline constexpr const char* MyMapsKey = "MyMaps";
+// None when nothing is stored; otherwise the stored text split at every "#", the empty last item included.
+std::optional<std::vector<std::string>> MyMapsList();
+void WriteMyMaps(const std::vector<std::string>& maps);
+void AddMapToMyMaps(const std::string& mapID);
+void RemoveFromMyMaps(const std::string& mapID);
+bool IsMapMadeMyMe(const std::string& mapID);
 
 // The asset table, loaded by its name; none when content did not register one.
 std::shared_ptr<LevelEditorResources> editorResources();
