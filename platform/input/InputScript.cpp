@@ -109,7 +109,29 @@ std::string readEvent(const std::string& kind, std::istringstream& words, InputE
         event = touch;
         return {};
     }
-    return "no event called '" + kind + "' (key, touch or quit)";
+    if (kind == "mouse") {
+        std::string what, state;
+        words >> what;
+        if (what == "move") {
+            std::string x, y;
+            words >> x >> y;
+            MouseMoveEvent move;
+            if (!finiteNumber(x, move.position.x) || !finiteNumber(y, move.position.y))
+                return "a mouse move needs its x and y in pixels";
+            event = move;
+            return {};
+        }
+        words >> state;
+        MouseButtonEvent button;
+        if (!text::parseInt(what, button.button) || button.button < 0 || button.button > 2)
+            return "a mouse moves or has button 0, 1 or 2, not '" + what + "'";
+        if (state != "down" && state != "up")
+            return "a mouse button goes down or up, not '" + state + "'";
+        button.down = state == "down";
+        event = button;
+        return {};
+    }
+    return "no event called '" + kind + "' (key, touch, mouse or quit)";
 }
 
 } // namespace

@@ -17,6 +17,9 @@ class InputSystem;
 //     20  touch 0 move 1180 140
 //     250 touch 0 up 1180 140
 //     300 key W up
+//     320 mouse move 640 300          the pointer, in screen pixels from the bottom-left corner
+//     320 mouse 1 down                button 0 left, 1 right, 2 middle, at the pointer
+//     322 mouse 1 up
 //     900 quit                      the run stops after this frame, as when the window is closed
 //
 // Keys take the names of KeyCode (W, Space, LeftShift, UpArrow, Alpha2, F11, ...). Blank lines and text after '#'

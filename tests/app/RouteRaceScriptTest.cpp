@@ -63,3 +63,21 @@ TEST(RouteRaceScript, PlaysTheJungleSprintToItsPaymentTheSameWayTwice)
     EXPECT_EQ(finishes[0], finishes[1]);
     EXPECT_EQ(ends[0], ends[1]);
 }
+
+// The track maker, run on a scene as a designer runs it: scripted clicks lay a loop, Return carves and bakes it.
+TEST(TrackMakerScript, ClicksLayALoopOnTheJungleAndReturnBakesIt)
+{
+    TempFolder folder{"track-maker"};
+    const std::string script = std::string(SOURCE_ROOT) + "/content/play/track-maker.txt";
+    const std::string log = (folder.path() / "printed.txt").string();
+    const std::string command = std::string(headless) + " '" TRACKMAKER_PATH "' --headless --data-dir '" +
+                                (folder.path() / "data").string() + "' --input-script '" + script + "' > '" + log +
+                                "' 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream in(log);
+    const std::string printed((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(printed.find("Race track baked with 4 points"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Track maker: ran 60 frames"), std::string::npos) << printed;
+}

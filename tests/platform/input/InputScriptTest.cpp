@@ -48,6 +48,24 @@ TEST(InputScript, StepsArePlayedBeforeTheirFrameInTheOrderWritten)
     EXPECT_EQ(Input::touchCount(), 1);
 }
 
+TEST(InputScript, TheMouseMovesAndItsButtonsGoDownAndUp)
+{
+    Runtime runtime;
+    InputSystem input;
+    input.attach();
+    HeadlessRunner runner;
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse("2 mouse move 640 300.5\n2 mouse 1 down\n3 mouse 1 up\n", error)) << error;
+    runner.setBeforeFrame([&](int frame) { script.play(frame, input); });
+    runner.runFrames(2);
+    EXPECT_EQ(Input::mousePosition(), Vector2(640.0f, 300.5f));
+    EXPECT_TRUE(Input::getMouseButtonDown(1));
+    EXPECT_FALSE(Input::getMouseButtonDown(0));
+    runner.runFrames(1);
+    EXPECT_TRUE(Input::getMouseButtonUp(1));
+}
+
 TEST(InputScript, BadLinesAreRefusedWithTheirNumber)
 {
     struct Case
@@ -64,7 +82,10 @@ TEST(InputScript, BadLinesAreRefusedWithTheirNumber)
         {"4 touch 0 tap 1 2", "line 1: a touch goes down, moves or goes up, not 'tap'"},
         {"4 touch 0 down 1", "line 1: a touch needs its x and y in pixels"},
         {"4 touch 0 down nan 2", "line 1: a touch needs its x and y in pixels"},
-        {"4 tilt 0.3", "line 1: no event called 'tilt' (key, touch or quit)"},
+        {"4 tilt 0.3", "line 1: no event called 'tilt' (key, touch, mouse or quit)"},
+        {"4 mouse 3 down", "line 1: a mouse moves or has button 0, 1 or 2, not '3'"},
+        {"4 mouse 1 click", "line 1: a mouse button goes down or up, not 'click'"},
+        {"4 mouse move 10", "line 1: a mouse move needs its x and y in pixels"},
         {"4 key W down now", "line 1: 'now' after the event"},
         {"4 quit now", "line 1: 'now' after the event"},
         {"quit", "line 1: a step starts with its frame number (1 or more)"},
