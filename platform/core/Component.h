@@ -2,8 +2,10 @@
 
 #include "platform/core/Object.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace engine {
 
@@ -69,9 +71,38 @@ public:
     // A copy made with the class's copy constructor, or none when the class cannot be copied.
     std::unique_ptr<Component> clone() const;
 
+    // The per-frame callbacks a class overrides, as bits: the runtime calls each only on the components that have
+    // it, so the many that draw or hold data cost nothing a frame.
+    enum FrameCallback : std::uint8_t
+    {
+        FixedUpdateCallback = 1,
+        UpdateCallback = 2,
+        LateUpdateCallback = 4,
+        EveryFrameCallback = 7
+    };
+    template <class T> static constexpr std::uint8_t frameCallbacksOf()
+    {
+        using Plain = void (Component::*)();
+        return (std::is_same_v<decltype(&T::onFixedUpdate), Plain> ? 0 : FixedUpdateCallback) |
+               (std::is_same_v<decltype(&T::onUpdate), Plain> ? 0 : UpdateCallback) |
+               (std::is_same_v<decltype(&T::onLateUpdate), Plain> ? 0 : LateUpdateCallback);
+    }
+
+    // A tag of each component class, kept by every component of exactly that class: finding one of a final class is
+    // then a comparison instead of a cast.
+    template <class T> static const void* kindOf()
+    {
+        static const char tag = 0;
+        return &tag;
+    }
+
 protected:
     Component() = default;
-    Component(const Component& other) : Object(other), enabled_(other.enabled_), cloner_(other.cloner_) {}
+    Component(const Component& other)
+        : Object(other), enabled_(other.enabled_), frameCallbacks_(other.frameCallbacks_), kind_(other.kind_),
+          cloner_(other.cloner_)
+    {
+    }
 
 private:
     friend class GameObject;
@@ -90,6 +121,10 @@ private:
     bool enableCalled_ = false;
     bool destroying_ = false;
     int slot_ = -1;
+    // Places in the runtime's lists of fixed, frame and late updates.
+    int callbackSlots_[3] = {-1, -1, -1};
+    std::uint8_t frameCallbacks_ = EveryFrameCallback;
+    const void* kind_ = nullptr;
     int routineCount_ = 0;
     Cloner cloner_ = nullptr;
 };

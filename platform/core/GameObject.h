@@ -50,6 +50,8 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* result = component.get();
+        static_cast<Component*>(result)->frameCallbacks_ = Component::frameCallbacksOf<T>();
+        static_cast<Component*>(result)->kind_ = Component::kindOf<T>();
         if constexpr (std::is_copy_constructible_v<T>)
             static_cast<Component*>(result)->cloner_ = [](const Component& c) -> std::unique_ptr<Component> {
                 return std::make_unique<T>(static_cast<const T&>(c));
@@ -64,7 +66,7 @@ public:
     template <class T> T* getComponent() const
     {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()))
+            if (T* t = as<T>(c.get()))
                 return t;
         return nullptr;
     }
@@ -72,9 +74,17 @@ public:
     {
         std::vector<T*> result;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()))
+            if (T* t = as<T>(c.get()))
                 result.push_back(t);
         return result;
+    }
+    // The component as a T, or none: a final class by its tag, others by a cast.
+    template <class T> static T* as(Component* c)
+    {
+        if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>)
+            return c->kind_ == Component::kindOf<std::remove_cv_t<T>>() ? static_cast<T*>(c) : nullptr;
+        else
+            return dynamic_cast<T*>(c);
     }
     // This object first, then its children depth-first; only active objects unless includeInactive.
     template <class T> T* getComponentInChildren(bool includeInactive = false)

@@ -120,10 +120,15 @@ template <class F> void Runtime::forEachHook(F&& call)
 
 template <class F> void Runtime::forEachRunning(F&& call)
 {
+    forEachRunning(components_, call);
+}
+
+template <class F> void Runtime::forEachRunning(const std::vector<Component*>& list, F&& call)
+{
     // Components added during the pass (at the end) start next time; destroyed ones leave a null slot.
-    const size_t count = components_.size();
+    const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+        Component* c = list[i];
         if (c && c->enableCalled_ && c->started_)
             call(*c);
     }
@@ -138,6 +143,11 @@ void Runtime::registerComponent(Component& component)
 {
     component.slot_ = static_cast<int>(components_.size());
     components_.push_back(&component);
+    for (int i = 0; i < 3; ++i)
+        if (component.frameCallbacks_ & (1 << i)) {
+            component.callbackSlots_[i] = static_cast<int>(callbackLists_[i].size());
+            callbackLists_[i].push_back(&component);
+        }
 }
 
 void Runtime::unregisterComponent(Component& component)
@@ -146,6 +156,11 @@ void Runtime::unregisterComponent(Component& component)
         return;
     components_[static_cast<size_t>(component.slot_)] = nullptr;
     component.slot_ = -1;
+    for (int i = 0; i < 3; ++i)
+        if (int& slot = component.callbackSlots_[i]; slot >= 0) {
+            callbackLists_[i][static_cast<size_t>(slot)] = nullptr;
+            slot = -1;
+        }
     needsCompact_ = true;
 }
 
@@ -178,7 +193,7 @@ void Runtime::runFixedSteps()
         time_.fixedTime += step;
         time_.inFixedStep = true;
         runStarts();
-        forEachRunning([](Component& c) { c.onFixedUpdate(); });
+        forEachRunning(callbackLists_[0], [](Component& c) { c.onFixedUpdate(); });
         forEachHook([this](FrameHook& h) { h.onWorldStep(time_.fixedStep); });
         time_.inFixedStep = false;
     }
@@ -207,10 +222,10 @@ void Runtime::step(float frameTime)
     runStarts();
     runFixedSteps();
     runStarts();
-    forEachRunning([](Component& c) { c.onUpdate(); });
+    forEachRunning(callbackLists_[1], [](Component& c) { c.onUpdate(); });
     routines_.resumeDue();
     delayedCalls_.fireDue();
-    forEachRunning([](Component& c) { c.onLateUpdate(); });
+    forEachRunning(callbackLists_[2], [](Component& c) { c.onLateUpdate(); });
     forEachHook([](FrameHook& h) { h.onDraw(); });
     routines_.resumeEndOfFrame();
     runDeferredDestroys();
@@ -244,6 +259,11 @@ void Runtime::compact()
     std::erase(components_, nullptr);
     for (size_t i = 0; i < components_.size(); ++i)
         components_[i]->slot_ = static_cast<int>(i);
+    for (int list = 0; list < 3; ++list) {
+        std::erase(callbackLists_[list], nullptr);
+        for (size_t i = 0; i < callbackLists_[list].size(); ++i)
+            callbackLists_[list][i]->callbackSlots_[list] = static_cast<int>(i);
+    }
     needsCompact_ = false;
 }
 

@@ -105,6 +105,7 @@ private:
     void runStarts();
     template <class F> void forEachHook(F&& call);
     template <class F> void forEachRunning(F&& call);
+    template <class F> void forEachRunning(const std::vector<Component*>& list, F&& call);
     void runFixedSteps();
     void runDeferredDestroys();
     void compact();
@@ -136,6 +137,8 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Content> content_;
     std::vector<Component*> components_;
+    // The components with a fixed, frame or late update, in the order they were added; null where one left.
+    std::vector<Component*> callbackLists_[3];
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Hook> hooks_;
     std::vector<PendingDestroy> pendingDestroys_;

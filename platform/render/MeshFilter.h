@@ -8,7 +8,7 @@
 namespace engine {
 
 // The mesh an object's renderer draws. Copies of the object share the mesh, as templates do.
-class MeshFilter : public Component
+class MeshFilter final : public Component
 {
 public:
     std::shared_ptr<Mesh> mesh;

@@ -16,7 +16,7 @@ class MeshFilter;
 // Draws the object's MeshFilter mesh once per material. Materials are shared (a template's copies all point at the
 // same ones) until game code asks for material(): that gives this renderer its own copy, made on first access and
 // kept, so tinting one truck leaves the others alone. A property block overrides values for this renderer only.
-class MeshRenderer : public Component
+class MeshRenderer final : public Component
 {
 public:
     MeshRenderer() = default;

@@ -19,7 +19,7 @@ enum class CanvasScaleMode
 // Canvases draw in ascending sorting order (the later one on top at equal order), and hit-testing goes the other
 // way. The canvas object's rectangle is the screen divided by the scale. A canvas under another UI rectangle is part
 // of that one's tree; under any other object it still covers the screen.
-class Canvas : public Component
+class Canvas final : public Component
 {
 public:
     Canvas() = default;

@@ -8,7 +8,7 @@ class GameObject;
 
 // Fades and locks a whole UI branch: alpha multiplies every widget below it, interactable off makes its widgets
 // ignore input, blocksRaycasts off lets touches pass through to whatever lies behind.
-class CanvasGroup : public Component
+class CanvasGroup final : public Component
 {
 public:
     float alpha = 1.0f;

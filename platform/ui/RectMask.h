@@ -5,7 +5,7 @@
 namespace engine {
 
 // Clips what lies below it to its rectangle, for drawing and for touches (a scroll view's viewport).
-class RectMask : public Component
+class RectMask final : public Component
 {
 };
 

@@ -53,7 +53,7 @@ public:
 };
 
 // Draws its text's outline: the text again, shifted by the distance in the four diagonal directions, behind it.
-class Outline : public Component
+class Outline final : public Component
 {
 public:
     Color effectColor{0.0f, 0.0f, 0.0f, 0.5f};

@@ -186,6 +186,39 @@ TEST_F(ObjectLifecycleTest, ComponentAddedDuringUpdateStartsNextFrame)
                                 "late-comer:update", "late-comer:late"}));
 }
 
+// A class that gets its per-frame callbacks from its base still has them called, in the order the components were
+// added, beside classes with none of them; copies keep theirs, and a destroyed component hears no more.
+class QuietRecorder final : public CallbackRecorder
+{
+public:
+    using CallbackRecorder::CallbackRecorder;
+};
+
+class Silent : public Component
+{
+};
+
+TEST_F(ObjectLifecycleTest, PerFrameCallbacksReachTheClassesThatHaveThem)
+{
+    GameObject* object = GameObject::create("Mixed");
+    object->addComponent<Silent>();
+    object->addComponent<QuietRecorder>(&journal, "a");
+    object->addComponent<Silent>();
+    auto* b = object->addComponent<CallbackRecorder>(&journal, "b");
+    GameObject* copy = GameObject::instantiate(*object);
+    runner.runFrames(1);
+    journal.clear();
+    runner.runFrames(1);
+    EXPECT_EQ(journal, (Journal{"a:fixed", "b:fixed", "a:fixed", "b:fixed", "a:update", "b:update", "a:update",
+                                "b:update", "a:late", "b:late", "a:late", "b:late"}));
+    EXPECT_NE(copy->getComponent<QuietRecorder>(), nullptr) << "a copy keeps its exact class";
+    GameObject::destroyImmediate(b);
+    GameObject::destroyImmediate(copy);
+    journal.clear();
+    runner.runFrames(1);
+    EXPECT_EQ(journal, (Journal{"a:fixed", "a:update", "a:late"}));
+}
+
 TEST_F(ObjectLifecycleTest, FindsByNameTagTypeAndThroughTheHierarchy)
 {
     GameObject* root = GameObject::create("Car");
