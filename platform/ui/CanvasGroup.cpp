@@ -9,10 +9,12 @@ namespace {
 
 template <class F> void forEachGroup(const GameObject& object, F&& visit)
 {
-    for (const Transform* t = object.transform(); t; t = t->parent())
-        for (const CanvasGroup* g : t->gameObject()->getComponents<CanvasGroup>())
-            if (g->isActiveAndEnabled())
+    for (const Transform* t = object.transform(); t; t = t->parent()) {
+        const GameObject& o = *t->gameObject();
+        for (int i = 0; i < o.componentCount(); ++i)
+            if (const CanvasGroup* g = GameObject::as<CanvasGroup>(o.component(i)); g && g->isActiveAndEnabled())
                 visit(*g);
+    }
 }
 
 } // namespace

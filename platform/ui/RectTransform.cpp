@@ -25,10 +25,31 @@ Canvas* rootCanvasOf(const RectTransform& r)
     return r.parentRect() ? nullptr : r.gameObject()->getComponent<Canvas>();
 }
 
+// The drawing pass under way (0: none); every pass and every layout change in one gets a new number.
+unsigned frozenPass = 0;
+unsigned lastPass = 0;
+
 } // namespace
+
+RectTransform::Frozen::Frozen()
+{
+    frozenPass = ++lastPass;
+}
+
+RectTransform::Frozen::~Frozen()
+{
+    frozenPass = 0;
+}
+
+void RectTransform::layoutChanged()
+{
+    if (frozenPass != 0)
+        frozenPass = ++lastPass;
+}
 
 void RectTransform::setAnchorMin(const Vector2& v)
 {
+    layoutChanged();
     sync();
     anchorMin_ = v;
     sync();
@@ -36,6 +57,7 @@ void RectTransform::setAnchorMin(const Vector2& v)
 
 void RectTransform::setAnchorMax(const Vector2& v)
 {
+    layoutChanged();
     sync();
     anchorMax_ = v;
     sync();
@@ -43,6 +65,7 @@ void RectTransform::setAnchorMax(const Vector2& v)
 
 void RectTransform::setAnchors(const Vector2& min, const Vector2& max)
 {
+    layoutChanged();
     sync();
     anchorMin_ = min;
     anchorMax_ = max;
@@ -51,6 +74,7 @@ void RectTransform::setAnchors(const Vector2& min, const Vector2& max)
 
 void RectTransform::setPivot(const Vector2& v)
 {
+    layoutChanged();
     sync();
     pivot_ = v;
     sync();
@@ -64,6 +88,7 @@ Vector2 RectTransform::anchoredPosition()
 
 void RectTransform::setAnchoredPosition(const Vector2& p)
 {
+    layoutChanged();
     sync();
     anchoredPosition_ = p;
     sync();
@@ -71,17 +96,20 @@ void RectTransform::setAnchoredPosition(const Vector2& p)
 
 void RectTransform::setSizeDelta(const Vector2& s)
 {
+    layoutChanged();
     sizeDelta_ = s;
 }
 
 void RectTransform::setSize(const Vector2& size)
 {
+    layoutChanged();
     const Vector2 span = Vector2::scale(anchorMax_ - anchorMin_, parentSize());
     sizeDelta_ = size - span;
 }
 
 void RectTransform::setLocalPosition(const Vector3& p)
 {
+    layoutChanged();
     sync();
     transform()->setLocalPosition(p);
     sync();
@@ -115,12 +143,19 @@ Rect RectTransform::parentLocalRect() const
 
 Rect RectTransform::rect() const
 {
+    if (frozenPass != 0 && rectPass_ == frozenPass)
+        return keptRect_;
+    Rect r;
     if (const Canvas* canvas = rootCanvasOf(*this)) {
         const Vector2 size = canvas->size();
-        return Rect(size * -0.5f, size);
+        r = Rect(size * -0.5f, size);
+    } else {
+        const Vector2 size = Vector2::scale(anchorMax_ - anchorMin_, parentSize()) + sizeDelta_;
+        r = Rect(Vector2(-pivot_.x * size.x, -pivot_.y * size.y), size);
     }
-    const Vector2 size = Vector2::scale(anchorMax_ - anchorMin_, parentSize()) + sizeDelta_;
-    return Rect(Vector2(-pivot_.x * size.x, -pivot_.y * size.y), size);
+    keptRect_ = r;
+    rectPass_ = frozenPass;
+    return r;
 }
 
 Vector2 RectTransform::anchorReference() const
@@ -163,11 +198,15 @@ void RectTransform::syncToRoot()
 
 std::array<Vector3, 4> RectTransform::worldCorners()
 {
+    if (frozenPass != 0 && cornersPass_ == frozenPass)
+        return keptCorners_;
     syncToRoot();
     const Rect r = rect();
     const Transform* t = transform();
-    return {t->transformPoint({r.xMin(), r.yMin(), 0.0f}), t->transformPoint({r.xMin(), r.yMax(), 0.0f}),
-            t->transformPoint({r.xMax(), r.yMax(), 0.0f}), t->transformPoint({r.xMax(), r.yMin(), 0.0f})};
+    keptCorners_ = {t->transformPoint({r.xMin(), r.yMin(), 0.0f}), t->transformPoint({r.xMin(), r.yMax(), 0.0f}),
+                    t->transformPoint({r.xMax(), r.yMax(), 0.0f}), t->transformPoint({r.xMax(), r.yMin(), 0.0f})};
+    cornersPass_ = frozenPass;
+    return keptCorners_;
 }
 
 bool RectTransform::containsScreenPoint(const Vector2& point)

@@ -17,7 +17,7 @@ namespace engine {
 // Design: the anchored position is kept here and written into the transform's local position whenever the layout
 // is read, so a changed screen size moves anchored widgets; a local position the game sets on the transform
 // directly is taken over as the new anchored position at the next read.
-class RectTransform : public Component
+class RectTransform final : public Component
 {
 public:
     RectTransform() = default;
@@ -56,7 +56,21 @@ public:
     // Writes the anchored positions of this node's parents and itself into their transforms.
     void syncToRoot();
 
+    // While the interface is drawn nothing in it moves: in that time each node's rectangle and corners are worked
+    // out once, not once for every child and graphic that asks. Any layout change made meanwhile starts afresh.
+    class Frozen
+    {
+    public:
+        Frozen();
+        ~Frozen();
+        Frozen(const Frozen&) = delete;
+        Frozen& operator=(const Frozen&) = delete;
+    };
+
 private:
+    // Drops every rectangle and corner kept during a drawing.
+    static void layoutChanged();
+
     Vector2 parentSize() const;
     Rect parentLocalRect() const;
     Vector2 anchorReference() const;
@@ -69,6 +83,11 @@ private:
     Vector2 sizeDelta_{100.0f, 100.0f};
     Vector2 written_;
     bool everWritten_ = false;
+    // What rect() and worldCorners() gave in the drawing pass they are marked with.
+    mutable Rect keptRect_;
+    mutable unsigned rectPass_ = 0;
+    std::array<Vector3, 4> keptCorners_{};
+    unsigned cornersPass_ = 0;
 };
 
 } // namespace engine

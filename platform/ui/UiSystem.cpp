@@ -286,12 +286,13 @@ void UiSystem::dispatchScroll()
 void UiSystem::draw(UiPainter& painter)
 {
     LayoutGroup::rebuildAll();
+    const RectTransform::Frozen frozen;
     for (Canvas* canvas : Canvas::drawingOrder()) {
         walk(*canvas->gameObject(), Rect(), false, [&](GameObject& o, const Rect& clip, bool clipped) {
             if (clipped)
                 painter.pushClip(clip);
-            for (Graphic* g : o.getComponents<Graphic>())
-                if (g->isActiveAndEnabled())
+            for (int i = 0; i < o.componentCount(); ++i)
+                if (Graphic* g = GameObject::as<Graphic>(o.component(i)); g && g->isActiveAndEnabled())
                     g->draw(painter);
             if (clipped)
                 painter.popClip();

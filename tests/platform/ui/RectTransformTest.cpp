@@ -93,6 +93,25 @@ TEST_F(RectTransformTest, ChildrenFollowRotationScaleAndScreenSize)
     EXPECT_EQ(corner->anchoredPosition(), Vector2(0, 0));
 }
 
+// While the interface is drawn the corners are worked out once; a layout change made during the drawing is still
+// seen by the nodes under it, and after the drawing the corners follow the transform again.
+TEST_F(RectTransformTest, ADrawingPassKeepsCornersUntilTheLayoutChanges)
+{
+    RectTransform* parent = node("Panel", canvasObject, {0, 0}, {200, 100});
+    RectTransform* child = node("Label", parent->gameObject(), {0, 0}, {20, 20});
+    child->setAnchors({0, 0}, {0, 0});
+    {
+        const RectTransform::Frozen drawing;
+        expectCorners(child->worldCorners(),
+                      {Vector2(530, 300), Vector2(530, 320), Vector2(550, 320), Vector2(550, 300)}, "first read");
+        parent->setSizeDelta({400, 100});
+        expectCorners(child->worldCorners(),
+                      {Vector2(430, 300), Vector2(430, 320), Vector2(450, 320), Vector2(450, 300)}, "parent widened");
+    }
+    parent->transform()->setLocalScale({2, 2, 1});
+    EXPECT_NEAR(child->screenCenter().x, 240.0f, 1e-3f) << "after the drawing the transform counts again";
+}
+
 TEST_F(RectTransformTest, LocalPositionSetOnTheTransformBecomesTheAnchoredPosition)
 {
     RectTransform* r = node("Arrow", canvasObject, {0, 0}, {10, 10});
