@@ -11,6 +11,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/Camera.h"
 #include "scenes/CameraController.h"
 #include "scenes/DroneController.h"
 #include "vehicle/physics/CarController1.h"
@@ -24,6 +25,9 @@ using namespace engine;
 namespace {
 
 constexpr float kLeanSmoothing = 0.2f;
+// Beyond these distances from the camera the driver's pose is worked out every other frame, then every fourth.
+constexpr float kEveryFrameDistance = 30.0f;
+constexpr float kEveryOtherFrameDistance = 80.0f;
 constexpr float kForwardHitDegrees = 40.0f;
 constexpr float kTopHitDegrees = 30.0f;
 constexpr float kBumpUpDegrees = 60.0f;
@@ -62,6 +66,7 @@ void IKDriverController::onCreate()
         DefaultDriverPos = driver->transform()->localPosition();
         DefaultDriverRot = driver->transform()->localRotation();
         ragdollUtility = driver->getComponent<FigureRagdoll>();
+        figure = driver->getComponent<Figure>();
     }
     carController = root.getComponent<CustomVP::CarController1>();
     motorcycleAssistant = root.getComponent<CustomVP::MotorcycleAssistant>();
@@ -84,6 +89,8 @@ void IKDriverController::onUpdate()
 {
     if (DriverShouldersHolder)
         DoDriver();
+    if (Figure* body = figure.get())
+        body->setEvaluationInterval(evaluationInterval());
     KnockdownTimeout += Time::frameTime();
     if (motorcycleAssistant && (!frontBumpCollider || !rearBumpCollider) && motorcycleAssistant->FrontWC)
         AssignBumpColliders();
@@ -92,6 +99,16 @@ void IKDriverController::onUpdate()
 void IKDriverController::onFixedUpdate()
 {
     CheckHeadCollision();
+}
+
+int IKDriverController::evaluationInterval() const
+{
+    // Near the camera the driver's pose shows every frame; far off it is a few pixels tall.
+    const Camera* camera = Camera::main();
+    if (!camera)
+        return 1;
+    const float distance = Vector3::distance(camera->transform()->position(), transform()->position());
+    return distance < kEveryFrameDistance ? 1 : distance < kEveryOtherFrameDistance ? 2 : 4;
 }
 
 bool IKDriverController::remoteCopy() const

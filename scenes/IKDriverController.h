@@ -17,6 +17,7 @@ class MotorcycleAssistant;
 } // namespace CustomVP
 namespace engine {
 class Collider;
+class Figure;
 class FigureRagdoll;
 class FullBodyBipedIK;
 class RigidBody;
@@ -73,6 +74,7 @@ public:
     engine::Ref<engine::RigidBody> PelvisRigidbody;
     engine::Ref<engine::FigureRagdoll> ragdollUtility;
     engine::Ref<engine::FullBodyBipedIK> DriverIKComponent;
+    engine::Ref<engine::Figure> figure;
     engine::Ref<CustomVP::CarController1> carController;
     engine::Ref<CameraController> camController;
     engine::Ref<CustomVP::MotorcycleAssistant> motorcycleAssistant;
@@ -122,6 +124,8 @@ public:
 private:
     // Whether this copy is a copy of another player's vehicle (only the owner detects and tells).
     bool remoteCopy() const;
+    // Frames between evaluations of the driver's figure, by its distance from the camera.
+    int evaluationInterval() const;
     void startKnockOut(const engine::Vector3& force, bool told);
     engine::Routine knockOut(engine::Vector3 force, bool told);
     float steerShare() const;

@@ -7,7 +7,9 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -56,9 +58,26 @@ void Figure::evaluate(float dt)
     writeBones();
 }
 
+void Figure::setEvaluationInterval(int frames)
+{
+    frames = std::max(1, frames);
+    if (frames == interval_)
+        return;
+    interval_ = frames;
+    // Figures that move away together take their turns on different frames.
+    const auto address = reinterpret_cast<std::uintptr_t>(this);
+    framesWaited_ = static_cast<int>(((address >> 4) ^ (address >> 10)) % static_cast<std::uintptr_t>(frames));
+}
+
 void Figure::onLateUpdate()
 {
-    evaluate(Time::frameTime());
+    timeWaited_ += Time::frameTime();
+    if (++framesWaited_ < interval_)
+        return;
+    const float dt = timeWaited_;
+    framesWaited_ = 0;
+    timeWaited_ = 0.0f;
+    evaluate(dt);
 }
 
 void Figure::writeBones()

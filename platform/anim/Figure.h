@@ -39,11 +39,19 @@ public:
 
     // Animates, solves and writes the bones for a frame of dt seconds (onLateUpdate does this with the frame time).
     void evaluate(float dt);
+    // A figure too far away for its pose to show may be evaluated every few frames only (1: every frame); the
+    // frames between carry their time into the next evaluation, so its animation keeps pace.
+    void setEvaluationInterval(int frames);
+    int evaluationInterval() const { return interval_; }
 
     void onLateUpdate() override;
 
 private:
     void writeBones();
+
+    int interval_ = 1;
+    int framesWaited_ = 0;
+    float timeWaited_ = 0.0f;
 
     const Skeleton* skeleton_ = nullptr;
     std::optional<Animator> animator_;

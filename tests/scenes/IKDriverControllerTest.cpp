@@ -340,3 +340,25 @@ TEST(IKDriverControllerTest, AThrownOffRiderStopsTheUprightingAndTheFlipCountAnd
     EXPECT_FALSE(bike->stabilization);
     EXPECT_EQ(scene.car->prevForward.sqrMagnitude(), 0.0f);
 }
+
+// Near the camera the driver is posed every frame; far off, every other frame and then every fourth, on the time
+// of the frames between.
+TEST(IKDriverControllerTest, AFarDriverIsPosedEveryFewFrames)
+{
+    DriverScene scene;
+    scene.camera->setEnabled(false);
+    GameObject* eye = scene.camera->gameObject();
+    eye->setTag(Camera::mainCameraTag);
+    Figure* figure = scene.driver->Driver->getComponent<Figure>();
+    ASSERT_NE(figure, nullptr);
+    const struct
+    {
+        float metres;
+        int interval;
+    } cases[] = {{10.0f, 1}, {50.0f, 2}, {200.0f, 4}, {5.0f, 1}};
+    for (const auto& c : cases) {
+        eye->transform()->setPosition(scene.root->transform()->position() + Vector3(0, 0, c.metres));
+        scene.runner.runFrames(8);
+        EXPECT_EQ(figure->evaluationInterval(), c.interval) << c.metres << " m";
+    }
+}
