@@ -181,7 +181,7 @@ struct TriangleSweep : btTriangleCallback
 {
     void processTriangle(btVector3* triangle, int, int index) override
     {
-        if (touching)
+        if (touching || outsideSweptBox(triangle))
             return;
         float f = fraction;
         btVector3 p;
@@ -202,7 +202,23 @@ struct TriangleSweep : btTriangleCallback
         }
     }
 
+    // A triangle wholly to one side of the box the sphere sweeps through can neither touch nor stop it. The
+    // heightfield hands over every triangle of the cells under the box, however far above or below.
+    bool outsideSweptBox(const btVector3* triangle) const
+    {
+        for (int axis = 0; axis < 3; ++axis) {
+            const float lo = std::min({triangle[0][axis], triangle[1][axis], triangle[2][axis]});
+            const float hi = std::max({triangle[0][axis], triangle[1][axis], triangle[2][axis]});
+            if (lo > high[axis] || hi < low[axis])
+                return true;
+        }
+        return false;
+    }
+
     SphereSweep sweep;
+    // The swept box with a margin for rounding.
+    btVector3 low;
+    btVector3 high;
     float fraction = 1.0f;
     bool hit = false;
     bool touching = false;
@@ -247,6 +263,9 @@ void sweepTriangleColliders(const btVector3& start, const btVector3& end, float 
         btVector3 localHigh = triangles.sweep.from;
         localLow.setMin(toLocal * end);
         localHigh.setMax(toLocal * end);
+        const btVector3 margin(1e-3f, 1e-3f, 1e-3f);
+        triangles.low = localLow - grow - margin;
+        triangles.high = localHigh + grow + margin;
         static_cast<const btConcaveShape*>(object->getCollisionShape())
             ->processAllTriangles(&triangles, localLow - grow, localHigh + grow);
         if (triangles.touching || !triangles.hit)
