@@ -298,8 +298,10 @@ Routine LevelBuilder::BuildMap()
                     Tools::ApplyPaintStampFast(data, ground->getPosition(), splat, m->pixels, m->width, s.stampRotation,
                                                {s.stampPosition.x, s.stampPosition.y, 0.0f}, s.stampSize, s.extraInt);
         }
-        if (!paintStamps.empty())
+        if (!paintStamps.empty()) {
             data.setAlphamaps(0, 0, splat);
+            co_await NextPart{atOnce};
+        }
         auto paint = rockAndWater();
         while (!runPass(*paint))
             co_await NextPart{atOnce};
@@ -343,6 +345,8 @@ Routine LevelBuilder::BuildMap()
         switch (p.pathAction) {
         case ModAction::Smoothing:
             Tools::ApplySmoothPath(*ground, p, res.pathPatterns);
+            // Setting every extra object back onto the ground takes a frame of its own.
+            co_await NextPart{atOnce};
             CorrectExtraObjectsTransforms();
             break;
         case ModAction::Painting:
@@ -362,6 +366,7 @@ Routine LevelBuilder::BuildMap()
         }
         // Smoothing and painting repaint rock and water, over frames of their own.
         if (p.pathAction == ModAction::Smoothing || p.pathAction == ModAction::Painting) {
+            co_await NextPart{atOnce};
             auto paint = rockAndWater();
             while (!runPass(*paint))
                 co_await NextPart{atOnce};
@@ -431,13 +436,17 @@ Routine LevelBuilder::BuildMap()
 
         // 19
         Tools::ApplyMudStamps(mudStamps, *ground);
+        co_await NextPart{atOnce};
         if (CustomVP::SurfaceManager* surfaces = CustomVP::SurfaceManager::Instance.get()) {
             surfaces->CreateMudTerrains(&mudStamps);
             surfaces->FindWater();
         }
         if (CustomMapServices* services = CustomMapServices::current())
             services->InitializeStashes();
+        // Batching takes frames of its own.
+        co_await NextPart{atOnce};
         StaticBatch::combine(*Tools::PropsParent()->gameObject());
+        co_await NextPart{atOnce};
         StaticBatch::combine(*Tools::ExtraObjectsParent()->gameObject());
     }
 

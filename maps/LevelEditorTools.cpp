@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <tuple>
 
 using namespace engine;
 
@@ -181,7 +182,7 @@ void paintCells(Array3D<float>& splat, int layer, Cell cell, Weight weight, int 
     }
     for (int c = c0; c <= c1; ++c)
         for (int r = r0; r <= r1; ++r) {
-            const float m = weight(cell(r, c));
+            const float m = weight(r, c, cell(r, c));
             if (m == 0.0f)
                 continue;
             splat(r, c, layer) += m;
@@ -1057,7 +1058,7 @@ std::int64_t smoothCells(Array2D<float>& H, const Grid& g, float strength, const
     std::vector<std::pair<int, float>> cells;
     for (int c = w.c0; c <= w.c1; ++c)
         for (int r = w.r0; r <= w.r1; ++r) {
-            const float m = weight(g.heightCell(r, c));
+            const float m = weight(r, c, g.heightCell(r, c));
             if (m == 0.0f)
                 continue;
             sum += H[r][c];
@@ -1098,7 +1099,8 @@ std::int64_t ApplySmoothStampFast(Terrain& terrain, Array2D<float>& heights, con
     const Vector3 centre(stamp.stampPosition.x, 0.0f, stamp.stampPosition.y);
     // Cells away from the square have a mask of 0 and take no part.
     return smoothCells(heights, g, stamp.stampStrength,
-                       squareWindow(g.T, g.S, g.R, centre.x, centre.z, stamp.stampSize), [&](const Vector3& p) {
+                       squareWindow(g.T, g.S, g.R, centre.x, centre.z, stamp.stampSize),
+                       [&](int, int, const Vector3& p) {
                            return GetStampStrengthFast(f, r, centre, stamp.stampSize, p, stampTexWidth, stampColors);
                        });
 }
@@ -1136,7 +1138,9 @@ std::int64_t ApplyPaintStampFast(const TerrainData& terData, const Vector3& terr
         return 1;
     paintCells(
         splatMap, paintTextureID, cell,
-        [&](const Vector3& p) { return GetStampStrengthFast(f, r, centre, stampSize, p, stampWidth, stampColors); },
+        [&](int, int, const Vector3& p) {
+            return GetStampStrengthFast(f, r, centre, stampSize, p, stampWidth, stampColors);
+        },
         w.c0, w.c1, w.r0, w.r1);
     return 1 + w.cells() * splatMap.layers();
 }
@@ -1355,13 +1359,20 @@ struct PathFrame
         float closeness(const Vector3& q) const
         {
             const Vector3 p(q.x, 0.0f, q.z);
+            // Squared distances with a little slack rule out most points before the exact tests.
+            constexpr float slack = 1.001f;
             float seg = 0.0f;
-            if ((p - M).magnitude() <= rho) {
-                const float e = std::fabs(Vector3::dot(p - M, R));
+            const Vector3 fromM = p - M;
+            if (fromM.sqrMagnitude() <= rho * rho * slack + 1e-6f && fromM.magnitude() <= rho) {
+                const float e = std::fabs(Vector3::dot(fromM, R));
                 seg = e > h ? 0.0f : (h - e) / h;
             }
-            const float toA = (A - p).magnitude();
-            const float disc = toA < h ? 1.0f - toA / h : 0.0f;
+            float disc = 0.0f;
+            const Vector3 toA = A - p;
+            if (toA.sqrMagnitude() < h * h * slack + 1e-6f) {
+                const float d = toA.magnitude();
+                disc = d < h ? 1.0f - d / h : 0.0f;
+            }
             return std::max(seg, disc);
         }
     };
@@ -1406,6 +1417,60 @@ const Texture2D* patternOf(const Masks& patterns, int id)
 {
     return maskOf(patterns, id, "Path pattern");
 }
+
+// A path's weight at every cell of a grid of n × n cells across the terrain, its closeness found segment by segment
+// near each segment only, so a path of thousands of points costs the ground it covers, not cells times segments.
+// Reads the same weights as PathFrame::weight at the cells' points.
+class PathCloseness
+{
+public:
+    PathCloseness(const PathFrame& frame, const Vector3& T, float S, int n,
+                  const std::function<Vector3(int, int)>& cellPoint)
+        : frame_(frame), edge_(frame.weightAt(0.0f))
+    {
+        if (frame.points.empty())
+            return;
+        const float h = frame.h;
+        std::tie(c0_, c1_) = cellSpan(T.x, S, n, frame.lo.x - h * 2, frame.hi.x + h * 2);
+        std::tie(r0_, r1_) = cellSpan(T.z, S, n, frame.lo.z - h * 2, frame.hi.z + h * 2);
+        if (c1_ < c0_ || r1_ < r0_)
+            return;
+        rows_ = r1_ - r0_ + 1;
+        best_.assign(static_cast<std::size_t>(c1_ - c0_ + 1) * rows_, 0.0f);
+        for (std::size_t k = 0; k + 1 < frame.points.size(); ++k) {
+            const PathFrame::Segment seg = frame.segment(k);
+            const float reach = seg.halfLength + h;
+            const auto [sc0, sc1] = cellSpan(T.x, S, n, seg.M.x - reach, seg.M.x + reach);
+            const auto [sr0, sr1] = cellSpan(T.z, S, n, seg.M.z - reach, seg.M.z + reach);
+            for (int c = std::max(c0_, sc0); c <= std::min(c1_, sc1); ++c)
+                for (int r = std::max(r0_, sr0); r <= std::min(r1_, sr1); ++r) {
+                    float& b = best_[static_cast<std::size_t>(c - c0_) * rows_ + (r - r0_)];
+                    b = std::max(b, seg.closeness(cellPoint(r, c)));
+                }
+        }
+    }
+    // The cells that can weigh anything: the path's own when its edge weighs nothing, else all.
+    CellWindow window(int n) const
+    {
+        if (frame_.points.empty())
+            return {};
+        return edge_ != 0.0f ? CellWindow::all(n, n) : CellWindow{c0_, c1_, r0_, r1_};
+    }
+    float weight(int r, int c) const
+    {
+        if (frame_.points.empty())
+            return 0.0f;
+        if (c < c0_ || c > c1_ || r < r0_ || r > r1_)
+            return edge_;
+        return frame_.weightAt(best_[static_cast<std::size_t>(c - c0_) * rows_ + (r - r0_)]);
+    }
+
+private:
+    const PathFrame& frame_;
+    float edge_;
+    int c0_ = 0, c1_ = -1, r0_ = 0, r1_ = -1, rows_ = 0;
+    std::vector<float> best_;
+};
 
 struct HeightPathSet
 {
@@ -1553,8 +1618,10 @@ void ApplySmoothPath(Terrain& terrain, const TerrainPath& path, const Masks& pat
     Array2D<float> H = allHeights(terrain);
     // The weight only picks the cells; every picked cell moves by the path's strength.
     const Grid g(terrain);
-    smoothCells(H, g, 1.0f, CellWindow::all(g.R, g.R),
-                [&](const Vector3& p) { return frame.weight(p) != 0.0f ? clamp01(path.pathStrength) : 0.0f; });
+    const PathCloseness near(frame, g.T, g.S, g.R, [&](int r, int c) { return g.heightCell(r, c); });
+    smoothCells(H, g, 1.0f, near.window(g.R), [&](int r, int c, const Vector3&) {
+        return near.weight(r, c) != 0.0f ? clamp01(path.pathStrength) : 0.0f;
+    });
     writeHeights(terrain, H);
 }
 
@@ -1567,9 +1634,13 @@ void ApplyPaintPath(Terrain& terrain, const TerrainPath& path, const Masks& path
     const PathFrame frame(path, *pattern);
     Array3D<float> splat = allWeights(terrain);
     const Grid g(terrain);
-    paintCells(
-        splat, path.extraInt, [&](int r, int c) { return g.splatCell(r, c); },
-        [&](const Vector3& p) { return frame.weight(p) * path.pathStrength; });
+    const PathCloseness near(frame, g.T, g.S, g.A, [&](int r, int c) { return g.splatCell(r, c); });
+    const CellWindow w = near.window(g.A);
+    if (w.cells() > 0)
+        paintCells(
+            splat, path.extraInt, [&](int r, int c) { return g.splatCell(r, c); },
+            [&](int r, int c, const Vector3&) { return near.weight(r, c) * path.pathStrength; }, w.c0, w.c1, w.r0,
+            w.r1);
     d.setAlphamaps(0, 0, splat);
 }
 

@@ -230,15 +230,20 @@ CommunityMap mapAtTheBounds(const LevelEditorResources& r)
             s.stampAction == ModAction::Painting ? 1 : (s.stampAction == ModAction::AddingExtraObjects ? 0 : 0);
         m.stamps.push_back(s);
     }
+    // Four long paths that smooth and paint take most of the points; the rest share what is left.
+    const int longPaths = 4, longPoints = 4000;
+    const int shortPoints = (MapText::MaxPathPoints - longPaths * longPoints) / (pathCount - longPaths);
     for (int i = 0; i < pathCount; ++i) {
         TerrainPath p;
-        p.pathAction = i < objectEdits / 2 ? ModAction::RemovingExtraObjects : static_cast<ModAction>(i % 4);
+        p.pathAction = i < longPaths                     ? (i % 2 ? ModAction::Painting : ModAction::Smoothing)
+                       : i < longPaths + objectEdits / 2 ? ModAction::RemovingExtraObjects
+                                                         : static_cast<ModAction>(i % 4);
         p.pathWidth = 12.0f;
         p.pathStrength = 1.0f;
         p.pathPattern = i % static_cast<int>(r.pathPatterns.size());
         p.extraInt = p.pathAction == ModAction::Painting ? 4 : 0;
         Vector3 at(rng.range(0.0f, 500.0f), 0.0f, rng.range(0.0f, 500.0f));
-        for (int k = 0; k < MapText::MaxPathPoints / pathCount; ++k) {
+        for (int k = 0; k < (i < longPaths ? longPoints : shortPoints); ++k) {
             p.pathPositions.push_back(at);
             at = at + Vector3(rng.range(-3.0f, 3.0f), 0.0f, rng.range(-3.0f, 3.0f));
         }
