@@ -691,7 +691,7 @@ void buildWindows(Builder& b, CarUIControl& hud, Transform* root, bool storyScen
     hud.playerRouteXP = b.row(routeFinish, "XP", -222);
     hud.playerRouteGolds = b.row(routeFinish, "Gold", -260);
     hud.playerRouteMoney = b.row(routeFinish, "Money", -298);
-    b.button("Close", routeFinish->transform(), 0.5f, 0, 0, 18, 240, 58, "OK", 24, accent, "HidePlayerRouteFinish");
+    b.button("Continue", routeFinish->transform(), 0.5f, 0, 0, 18, 240, 58, "CONTINUE", 24, accent, "Continue");
     hud.playerRouteFinishWindow = routeFinish->gameObject();
 
     RectTransform* ready = b.window("ReadyToRace", windows, 440, 200, "TRAIL RACE");

@@ -293,4 +293,21 @@ TEST_F(RouteRaceTest, ARespawnTheDroneOrGoingHomeCancelsTheRaceAndPaysNothing)
     EXPECT_FALSE(DataStore::HasKey("Freemode JungleRoute1Truck"));
 }
 
+TEST_F(RouteRaceTest, TheRoutesCompletionRecordGoesOutAndBackByRouteName)
+{
+    Route& route = sprint();
+    route.Completed = true;
+    const std::string exported = races().ExportData();
+    EXPECT_NE(exported.find("Route1"), std::string::npos);
+    route.Completed = false;
+    races().ImportTestData();
+    EXPECT_TRUE(route.Completed);
+    for (const auto& r : races().AllRoutes)
+        if (r.get() != &route)
+            EXPECT_FALSE(r->Completed);
+    races().ImportData("not a record");
+    EXPECT_TRUE(route.Completed) << "a record that does not read changes nothing";
+    EXPECT_TRUE(route.SpawnedEventMark->activeSelf());
+}
+
 } // namespace
