@@ -21,6 +21,7 @@
 #include "vehicle/suspension/SnowBikeSuspension.h"
 #include "vehicle/suspension/UTVSuspension.h"
 
+#include <cmath>
 #include <string>
 
 using namespace engine;
@@ -225,6 +226,9 @@ Axle axleOf(const VehicleSpec& spec, const RigSpec& rig)
     a.track = a.right.x - a.left.x;
     return a;
 }
+
+// The side-by-side's lower front arms, pivot to ball joint.
+constexpr float UTVArmLength = 0.4f;
 
 // A frame whose y points right and z up, the space the quads' wishbones, racks and perches move in.
 Transform* acrossFrame(Transform* parent, const std::string& name, const Vector3& at)
@@ -523,16 +527,18 @@ Suspension& utvFront(GameObject& object, const VehicleSpec& spec, const RigSpec&
         const Vector3 hubAt = s == 0 ? a.left : a.right;
         const float out = s == 0 ? -1.0f : 1.0f;
         const std::string n = s == 0 ? "L" : "R";
-        // The lower arm's end rides 0.36 below the wheel centre along the arm frame's vertical.
-        const Vector3 inner(out * 0.2f, hubAt.y - 0.36f, hubAt.z);
+        // The lower arm's end rides 0.36 below the wheel centre along the arm frame's vertical; the arm is as long
+        // as the rig's stock "Axis width", which places its end.
+        const Vector3 inner(out * (std::fabs(hubAt.x) - 0.16f - UTVArmLength), hubAt.y - 0.36f, hubAt.z);
         const Vector3 outer = hubAt + Vector3(-out * 0.16f, -0.36f, 0.0f);
         Transform* armFrame = acrossFrame(rigT, "LowerArmFrame" + n, inner);
         w.LowerArmStart = bone(armFrame, "LowerArmStart" + n, inner, outer - inner);
         rod(w.LowerArmStart.get(), Vector3::distance(inner, outer), 0.03f, Red);
         w.LowerArmEnd = bone(w.LowerArmStart.get(), "LowerArmEnd" + n, outer);
+        r.Controls.AxisWidth.FloatValue = Vector3::distance(inner, outer);
         w.KnucklePosition = bone(w.LowerArmEnd.get(), "KnucklePosition" + n, outer + Vector3(0.0f, 0.36f, 0.0f));
         Transform* knuckleFrame = upFrame(rigT, "KnuckleFrame" + n, hubAt);
-        w.Knuckle = bone(knuckleFrame, "Knuckle" + n, hubAt - Vector3(-out * 0.16f, 0.0f, 0.0f));
+        w.Knuckle = bone(knuckleFrame, "Knuckle" + n, hubAt + Vector3(-out * 0.16f, 0.0f, 0.0f));
         w.Knuckle->setLocalRotation(Quaternion::identity());
         mesh(w.Knuckle.get(), PrimitiveMeshes::cube({0.07f, 0.07f, 0.4f}), Steel);
         w.UpperArmTarget =

@@ -224,7 +224,8 @@ std::vector<RigLine> rigLines()
                                      quadShockUpsHeight,
                                      {"Shock ups offset", -0.1f, 0.1f}};
     const std::vector<Head> quadFront{{"Axis width", 0.0f, 0.2f}};
-    const std::vector<Head> utvFront{{"Axis width", 0.0f, 0.4f}};
+    // The arms' stock length: at 0 the lower arms would fold to nothing under the wheels.
+    const std::vector<Head> utvFront{{"Axis width", 0.0f, 0.4f, 0.4f}};
     const std::vector<Head> utvRear{{"Axis width", 0.0f, 0.4f}, {"Axis offset", 0.0f, 0.4f}};
 
     return {

@@ -154,7 +154,7 @@ void CarController1::UpdateEngineModel()
 
 void CarController1::assignWheelRoles()
 {
-    const int count = WheelsCount();
+    const int count = static_cast<int>(wheels.size());
     if (count == 2) {
         wheels[0].steer = true;
         wheels[1].handbrake = true;
@@ -179,7 +179,7 @@ void CarController1::ApplySettings()
     SetDiffLock();
     SetupFrictionValues();
     UpdateMotorPower();
-    const int count = WheelsCount();
+    const int count = static_cast<int>(wheels.size());
     for (int i = 0; i < count; ++i) {
         _Wheel& w = wheels[static_cast<size_t>(i)];
         if (count >= 4)
@@ -195,6 +195,13 @@ void CarController1::ApplySettings()
                 road->FakeRPM = FakeRPM;
 }
 
+int CarController1::WheelsCount() const
+{
+    if (tankController)
+        return static_cast<int>(tankController->borderWheelColliders().size());
+    return static_cast<int>(wheels.size());
+}
+
 bool CarController1::allWheelModels() const
 {
     return std::all_of(wheels.begin(), wheels.end(), [](const _Wheel& w) { return w.wc && w.wc->wheelCollider; });
@@ -204,7 +211,7 @@ void CarController1::SetDiffLock()
 {
     if (!allWheelModels())
         return;
-    for (int i = 0; i < WheelsCount(); ++i) {
+    for (int i = 0; i < static_cast<int>(wheels.size()); ++i) {
         WheelCollider& c = *wheels[static_cast<size_t>(i)].wc->wheelCollider;
         c.DiffLock = isFront(i) ? FrontDiffLock : RearDiffLock;
         c.InteraxleDifLock = InteraxleDiffLock;
@@ -250,7 +257,7 @@ int CarController1::DriveCode() const
 
 void CarController1::SetupFrictionValues()
 {
-    for (int i = 0; i < WheelsCount(); ++i) {
+    for (int i = 0; i < static_cast<int>(wheels.size()); ++i) {
         WheelComponent* wc = wheels[static_cast<size_t>(i)].wc.get();
         if (!wc)
             continue;
@@ -261,7 +268,7 @@ void CarController1::SetupFrictionValues()
 
 void CarController1::SetupCounterWheels()
 {
-    const int count = WheelsCount();
+    const int count = static_cast<int>(wheels.size());
     if (count < 4)
         return;
     auto collider = [this](int i) {
@@ -416,10 +423,7 @@ void CarController1::onUpdate()
     }
 
     WheelsOffTheGround = NotGroundedWheels();
-    // A tracked vehicle counts its border road wheels, as the surface does.
-    const int counted =
-        tankController ? static_cast<int>(tankController->borderWheelColliders().size()) : WheelsCount();
-    Grounded = WheelsOffTheGround < counted;
+    Grounded = WheelsOffTheGround < WheelsCount();
     if (Shadow)
         updateShadow();
 

@@ -243,6 +243,7 @@ public:
     void PreventFromSideSlide();
     void DoAirForces();
     void DoAntiroll();
+    void DoTankAntiroll();
     // Puts the vehicle back on its wheels where it is; ignored while carried on another player's trailer.
     void FlipCar();
     // Moves the vehicle to a free spawn point on the ground; ignored while winched or carried.
@@ -261,7 +262,9 @@ public:
     // Shows the turbo model for a turbo or diesel engine, else the blower when fitted, else the stock one.
     void UpdateEngineModel();
 
-    int WheelsCount() const { return static_cast<int>(wheels.size()); }
+    // The wheels, or for a tracked vehicle its border road wheels: what stands on the ground for the camera, the
+    // surfaces and the ground test.
+    int WheelsCount() const;
     float AverageRPM() const;
     int NotGroundedWheels() const;
     // The lock code the HUD shows: 3 all locked, 2 front and rear, 1 rear, 0 open.

@@ -18,8 +18,12 @@
 #include "vehicle/catalogue/VehicleDataManager.h"
 #include "vehicle/catalogue/VehicleLoader.h"
 #include "vehicle/physics/RoutesAndRacesServices.h"
+#include "vehicle/physics/TankController.h"
+#include "vehicle/physics/TankWheelCollider.h"
+#include "vehicle/physics/WheelComponent.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 using namespace engine;
@@ -53,7 +57,10 @@ void CarController1::onFixedUpdate()
         PreventFromSideSlide();
     if (!VehicleLoader::InDroneMode())
         DoAirForces();
-    DoAntiroll();
+    if (tankController)
+        DoTankAntiroll();
+    else
+        DoAntiroll();
 
     const float dt = Time::fixedStep();
     const Vector3 velocity = m_Rigidbody->velocity();
@@ -190,28 +197,63 @@ void CarController1::countHeading(const Vector3& heading, float yaw)
     }
 }
 
-void CarController1::DoAntiroll()
+namespace {
+
+// One corner of the anti-roll: how far its suspension is pressed, and where and which way it pushes.
+struct AntirollCorner
 {
-    if (WheelsCount() < 4 || !allWheelModels())
-        return;
-    auto wc = [this](int i) { return wheels[static_cast<size_t>(i)].wc.get(); };
-    auto lateral = [&](int left, int right) {
-        const float d = (wc(left)->Compression - wc(right)->Compression) * LateralAntiroll;
-        m_Rigidbody->addForceAtPosition(wc(left)->transform()->up() * d, wc(left)->transform()->position());
-        m_Rigidbody->addForceAtPosition(wc(right)->transform()->up() * -d, wc(right)->transform()->position());
+    float compression = 0.0f;
+    Vector3 up;
+    Vector3 position;
+};
+
+// Each axle's sides pushed against their difference in compression, and, tilted far, the ends against each other.
+void antiroll(RigidBody& body, const Transform& vehicle, const std::array<AntirollCorner, 4>& c, float lateralAntiroll,
+              float longitudinalAntiroll)
+{
+    auto lateral = [&](const AntirollCorner& left, const AntirollCorner& right) {
+        const float d = (left.compression - right.compression) * lateralAntiroll;
+        body.addForceAtPosition(left.up * d, left.position);
+        body.addForceAtPosition(right.up * -d, right.position);
     };
-    lateral(0, 1);
-    lateral(2, 3);
+    lateral(c[0], c[1]);
+    lateral(c[2], c[3]);
 
     // Pitch: nothing upright, full from about 41 degrees of tilt on.
-    const Vector3 up = transform()->up();
+    const Vector3 up = vehicle.up();
     const float share = clamp(4.0f * (1.0f - up.y), 0.0f, 1.0f);
-    const float a = (wc(0)->Compression + wc(1)->Compression) / 2.0f - (wc(2)->Compression + wc(3)->Compression) / 2.0f;
-    const Vector3 frontMid = (wc(0)->transform()->position() + wc(1)->transform()->position()) / 2.0f;
-    const Vector3 rearMid = (wc(2)->transform()->position() + wc(3)->transform()->position()) / 2.0f;
-    const float pitch = share * LongitudinalAntiroll * a;
-    m_Rigidbody->addForceAtPosition(up * pitch, frontMid);
-    m_Rigidbody->addForceAtPosition(up * -pitch, rearMid);
+    const float a = (c[0].compression + c[1].compression) / 2.0f - (c[2].compression + c[3].compression) / 2.0f;
+    const float pitch = share * longitudinalAntiroll * a;
+    body.addForceAtPosition(up * pitch, (c[0].position + c[1].position) / 2.0f);
+    body.addForceAtPosition(up * -pitch, (c[2].position + c[3].position) / 2.0f);
+}
+
+} // namespace
+
+void CarController1::DoAntiroll()
+{
+    if (wheels.size() < 4 || !allWheelModels())
+        return;
+    std::array<AntirollCorner, 4> corners;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const WheelComponent& wc = *wheels[i].wc;
+        corners[i] = {wc.Compression, wc.transform()->up(), wc.transform()->position()};
+    }
+    antiroll(*m_Rigidbody, *transform(), corners, LateralAntiroll, LongitudinalAntiroll);
+}
+
+void CarController1::DoTankAntiroll()
+{
+    const std::vector<TankWheelCollider*>& border = tankController->borderWheelColliders();
+    if (border.size() < 4 ||
+        !std::all_of(border.begin(), border.begin() + 4, [](const TankWheelCollider* w) { return w; }))
+        return;
+    std::array<AntirollCorner, 4> corners;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const TankWheelCollider& road = *border[i];
+        corners[i] = {road.correctedSuspensionCompression, road.transform()->up(), road.transform()->position()};
+    }
+    antiroll(*m_Rigidbody, *transform(), corners, LateralAntiroll, LongitudinalAntiroll);
 }
 
 void CarController1::freeze()

@@ -143,7 +143,7 @@ void CarController1::UpdateFriction()
     // follow friction values changed since the last refresh.
     const float grip =
         vehicleDataManager ? (partsPercentage({{PowerPartType::Grip, GripStage}}) + 100.0f) / 100.0f : 1.0f;
-    for (int i = 0; i < WheelsCount(); ++i) {
+    for (int i = 0; i < static_cast<int>(wheels.size()); ++i) {
         WheelComponent* wc = wheels[static_cast<size_t>(i)].wc.get();
         if (!wc)
             continue;

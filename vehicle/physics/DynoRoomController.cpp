@@ -50,9 +50,9 @@ void DynoRoomController::InitializeDyno(GameObject* Vehicle)
             stand->setPosition(p);
         }
     };
-    if (car->WheelsCount() > 0) {
+    if (!car->wheels.empty()) {
         meet(FrontDynoStand.get(), wheelPosition(0));
-        meet(RearDynoStand.get(), wheelPosition(car->WheelsCount() - 1));
+        meet(RearDynoStand.get(), wheelPosition(static_cast<int>(car->wheels.size()) - 1));
     }
     car->setEnabled(true);
     car->FWD = true;
@@ -223,7 +223,7 @@ void DynoRoomController::DynoFinished(float maxHP, float avgHP, float maxTQ, flo
 
 Vector3 DynoRoomController::wheelPosition(int index) const
 {
-    if (!car || index < 0 || index >= car->WheelsCount())
+    if (!car || index < 0 || index >= static_cast<int>(car->wheels.size()))
         return Vector3::zero();
     const CustomVP::WheelComponent* wc = car->wheels[static_cast<std::size_t>(index)].wc.get();
     return wc ? wc->transform()->position() : Vector3::zero();
@@ -234,7 +234,7 @@ Vector3 DynoRoomController::RearStrapPoint() const
     const BodyPartsSwitcher* body = car ? car->bodyPartsSwitcher.get() : nullptr;
     if (body && body->RearWinchPoint)
         return body->RearWinchPoint->position();
-    const int n = car ? car->WheelsCount() : 0;
+    const int n = car ? static_cast<int>(car->wheels.size()) : 0;
     if (n == 4)
         return (wheelPosition(2) + wheelPosition(3)) * 0.5f;
     if (n == 2)
@@ -247,7 +247,7 @@ Vector3 DynoRoomController::FrontStrapPoint() const
     const BodyPartsSwitcher* body = car ? car->bodyPartsSwitcher.get() : nullptr;
     if (body && body->FrontWinchPoint)
         return body->FrontWinchPoint->position();
-    const int n = car ? car->WheelsCount() : 0;
+    const int n = car ? static_cast<int>(car->wheels.size()) : 0;
     if (n == 4)
         return (wheelPosition(0) + wheelPosition(1)) * 0.5f;
     if (n == 2)

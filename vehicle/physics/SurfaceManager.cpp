@@ -54,13 +54,6 @@ CarController1* playerCar()
 
 } // namespace
 
-int fxWheelCount(CarController1& car)
-{
-    if (car.tankController)
-        return static_cast<int>(car.tankController->borderWheelColliders().size());
-    return car.WheelsCount();
-}
-
 WheelView wheelView(CarController1& car, size_t i)
 {
     WheelView v;
@@ -337,7 +330,7 @@ void SurfaceManager::destroyMarkRenderers()
 
 void SurfaceManager::InitializeTireFxData(CarController1& car)
 {
-    m_fxData.assign(static_cast<size_t>(fxWheelCount(car)), TireFxData{});
+    m_fxData.assign(static_cast<size_t>(car.WheelsCount()), TireFxData{});
     using Marks = SurfaceMaterial::TireTracks;
     auto used = [this](Marks kind) {
         return std::any_of(surfaceMaterials.begin(), surfaceMaterials.end(),
@@ -416,10 +409,10 @@ void SurfaceManager::UpdateTireMarks(int WheelID)
 void SurfaceManager::ProcessWheels()
 {
     CarController1* car = playerCar();
-    if (!car || fxWheelCount(*car) == 0)
+    if (!car || car->WheelsCount() == 0)
         return;
     // A new vehicle, or the same one with more or fewer wheels: the per-wheel state follows its wheel list.
-    if (car != lastCarController || m_fxData.size() != static_cast<size_t>(fxWheelCount(*car)))
+    if (car != lastCarController || m_fxData.size() != static_cast<size_t>(car->WheelsCount()))
         InitializeTireFxData(*car);
     lastCarController = car;
 

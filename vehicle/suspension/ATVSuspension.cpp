@@ -138,7 +138,7 @@ void ATVFrontSuspension::knuckleChain(YamahaATVFrontWheel& w, float steer, bool 
     }
 }
 
-bool ATVFrontSuspension::armLengthPlacement(YamahaATVFrontWheel& w, const Vector3& wheelCentre)
+bool ATVFrontSuspension::armLengthPlacement(YamahaATVFrontWheel& w, const Vector3& wheelCentre, bool left)
 {
     if (!w.LowerArm || !w.KnucklePosition || !w.Dummy)
         return false;
@@ -151,7 +151,9 @@ bool ATVFrontSuspension::armLengthPlacement(YamahaATVFrontWheel& w, const Vector
     if (root < 0.0f)
         return false;
     const float scale = transform()->lossyScale().x;
-    const Vector3 p = RigKit::worldOf({p0.x, (std::sqrt(root) + p0.y) / scale, z}, arm);
+    // The arm's end lies on the side its own wheel is on.
+    const float across = left ? -std::sqrt(root) : std::sqrt(root);
+    const Vector3 p = RigKit::worldOf({p0.x, (across + p0.y) / scale, z}, arm);
     w.Dummy->setPosition(p);
     RigKit::aim(arm, p, transform()->forward());
     return true;
@@ -183,8 +185,9 @@ void ATVFrontSuspension::onFixedUpdate()
         const Vector3 centre = at.wheels[static_cast<size_t>(i)].centre;
         bool aimLower = true;
         if (w.Dummy) {
-            if (!drag_ && !left) {
-                armLengthPlacement(w, centre);
+            // Both sides of the sport quad keep their arm's length, so the front track stays the same either side.
+            if (!drag_) {
+                armLengthPlacement(w, centre, left);
                 aimLower = false;
             } else {
                 Vector3 d = w.Dummy->localPosition();

@@ -70,7 +70,7 @@ protected:
 
 private:
     void knuckleChain(YamahaATVFrontWheel& w, float steer, bool left, bool aimLower);
-    bool armLengthPlacement(YamahaATVFrontWheel& w, const engine::Vector3& wheelCentre);
+    bool armLengthPlacement(YamahaATVFrontWheel& w, const engine::Vector3& wheelCentre, bool left);
     bool drag_;
 };
 

@@ -3,7 +3,9 @@
 #include "platform/core/MathUtil.h"
 #include "vehicle/physics/MotorcycleAssistant.h"
 #include "vehicle/physics/TankController.h"
+#include "vehicle/physics/TankControllerOld.h"
 #include "vehicle/physics/TankWheelCollider.h"
+#include "vehicle/physics/WheelComponent.h"
 
 #include <cmath>
 #include <functional>
@@ -169,6 +171,10 @@ TEST_F(SpecialDrivesTest, TrackedVehicleDrivesAndTurnsOnTheSpot)
     ASSERT_NE(drive, nullptr);
     EXPECT_EQ(drive->allWheelColliders().size(), 12u);
     seconds(2.0f);
+    // Its border road wheels are what stands on the ground, for the camera and the surfaces alike.
+    EXPECT_EQ(car.WheelsCount(), 4);
+    EXPECT_LT(car.WheelsOffTheGround, car.WheelsCount());
+    EXPECT_TRUE(car.Grounded);
     pedal(1.0f);
     ASSERT_TRUE(driveUntil(
         car, [&] { return car.Speed >= 20.0f; }, 10.0f));
@@ -229,6 +235,41 @@ TEST_F(SpecialDrivesTest, TankControllerSplitsTorqueBetweenTracks)
     drive->Drive(0.0f, 0.0f, 0.0f, 0.02f);
     EXPECT_FLOAT_EQ(drive->leftWheels[4]->forwardTorqueMult, 3.0f);
     EXPECT_FLOAT_EQ(drive->rightWheels[0]->forwardTorqueMult, 1.0f) << "a track all in the air keeps its factor";
+}
+
+} // namespace
+
+namespace {
+
+// The simpler tracked drive's arithmetic on bare wheel components, three a side.
+TEST_F(SpecialDrivesTest, OldTankDriveTurnsOnTheSpotAndEasesThePedalIn)
+{
+    GameObject* root = GameObject::create("OldTank");
+    auto* drive = root->addComponent<CustomVP::TankControllerOld>();
+    drive->torque = 100.0f;
+    drive->RollingStopTorque = 30.0f;
+    for (int i = 0; i < 6; ++i) {
+        auto* wc = GameObject::create("Wheel", root->transform())->addComponent<CustomVP::WheelComponent>();
+        (i < 3 ? drive->LeftWheelColliders : drive->RightWheelColliders).emplace_back(wc);
+    }
+    const auto torques = [&] {
+        return std::pair{drive->LeftWheelColliders[0]->MotorTorque, drive->RightWheelColliders[0]->MotorTorque};
+    };
+    // The pedal comes in at one unit a second, both sides alike, no brake.
+    drive->Drive(0.0f, 1.0f, 0.5f);
+    EXPECT_FLOAT_EQ(torques().first, 50.0f);
+    EXPECT_FLOAT_EQ(torques().second, 50.0f);
+    EXPECT_FLOAT_EQ(drive->LeftWheelColliders[2]->BrakeTorque, 0.0f);
+    // Steering takes the pedal's place at once: the sides turn against each other, braked.
+    drive->Drive(1.0f, 1.0f, 0.02f);
+    EXPECT_FLOAT_EQ(drive->smoothYinput, 0.0f);
+    EXPECT_FLOAT_EQ(torques().first, 100.0f);
+    EXPECT_FLOAT_EQ(torques().second, -100.0f);
+    EXPECT_FLOAT_EQ(drive->RightWheelColliders[1]->BrakeTorque, 30.0f);
+    // Let go, the sides stop.
+    drive->Drive(0.0f, 0.0f, 0.02f);
+    EXPECT_FLOAT_EQ(torques().first, 0.0f);
+    EXPECT_FLOAT_EQ(drive->LeftWheelColliders[0]->BrakeTorque, 30.0f);
 }
 
 } // namespace
