@@ -382,7 +382,8 @@ void DataStore::ImportCloudData()
     // The whole import is one unit of the stored settings: a crash or a failed write leaves the local data as it
     // was, never half replaced.
     const bool imported = records && store().writeTogether([&] {
-        Clear();
+        ClearKeys();
+        store().deleteAllExcept(deviceKeys);
         savingCloudKeys = true;
         for (const auto& record : *records)
             importRecord(record);

@@ -41,6 +41,9 @@ public:
     // While set, every key written counts as uploaded (the cloud import re-creates the keys it downloaded).
     static inline bool savingCloudKeys = false;
     static inline std::optional<std::string> uncompressedData = std::string();
+    // Plain preferences that belong to this device rather than to the player (the login calendar): an import of a
+    // cloud backup leaves them as they are, so a reward this device has paid today is not paid again.
+    static inline std::vector<std::string> deviceKeys;
 
     static void SetString(const std::string& key, const std::string& value);
     static void SetInt(const std::string& key, int value);

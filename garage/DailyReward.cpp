@@ -1,5 +1,6 @@
 #include "garage/DailyReward.h"
 
+#include "core/DataStore.h"
 #include "core/GameState.h"
 #include "garage/MenuManager.h"
 #include "garage/MenuWidgets.h"
@@ -11,6 +12,7 @@
 #include "platform/store/StoredSettings.h"
 #include "platform/ui/Text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -99,6 +101,9 @@ void DailyReward::onCreate()
 {
     if (!_instance)
         _instance = this;
+    for (const char* key : {dailyLoginSavedDate, dailyLoginDayNumber, recievedDailyReward})
+        if (std::find(DataStore::deviceKeys.begin(), DataStore::deviceKeys.end(), key) == DataStore::deviceKeys.end())
+            DataStore::deviceKeys.emplace_back(key);
 }
 
 void DailyReward::onDestroy()

@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Ticks.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -348,6 +349,22 @@ void StoredSettings::deleteAll()
     if (db_ && !execute("DELETE FROM settings"))
         reportFailure("delete all");
     values_.clear();
+}
+
+void StoredSettings::deleteAllExcept(const std::vector<std::string>& kept)
+{
+    std::lock_guard lock(mutex_);
+    if (!acceptsWrites("delete all"))
+        return;
+    for (auto it = values_.begin(); it != values_.end();) {
+        if (std::find(kept.begin(), kept.end(), it->first) != kept.end()) {
+            ++it;
+            continue;
+        }
+        if (db_ && !deleteRow(it->first))
+            reportFailure("delete");
+        it = values_.erase(it);
+    }
 }
 
 bool StoredSettings::save()

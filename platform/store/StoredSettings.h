@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 
@@ -66,6 +67,8 @@ public:
     bool hasKey(const std::string& key) const;
     void deleteKey(const std::string& key);
     void deleteAll();
+    // Deletes every key but those named.
+    void deleteAllExcept(const std::vector<std::string>& kept);
     // Makes everything written so far durable against a power loss as well (see above). False on a disk error.
     bool save();
 

@@ -1,6 +1,8 @@
 #include "tests/core/SavedDataFixture.h"
 
 #include "content/ContentCatalog.h"
+#include "core/CloudBackup.h"
+#include "core/DataStore.h"
 #include "core/GameConstant.h"
 #include "core/GameState.h"
 #include "core/SavedVehiclesList.h"
@@ -470,6 +472,24 @@ TEST_F(CalendarTest, AfterTheEighthDayDayOneIsShownAndPaidOnce)
     const Visit again = visit(at(2026, 3, 9, 12));
     EXPECT_FALSE(again.popup) << "day 1 is not paid a second time the same day";
     EXPECT_EQ(again.money, ninth.money);
+}
+
+// A backup brought in from the cloud replaces the player's data but not this device's calendar: the day it has
+// already paid today is not paid a second time on the next start of the menu.
+TEST_F(CalendarTest, ACloudImportDoesNotPayTheDayAgain)
+{
+    const Visit first = visit(at(2026, 4, 2, 9));
+    ASSERT_TRUE(first.popup);
+    {
+        Runtime runtime;
+        DataStore::uncompressedData = CloudBackup::Decompress(DataStore::DumpData());
+        DataStore::ImportCloudData();
+    }
+    EXPECT_EQ(GameState::LoadStatsData().Money, first.money);
+    const Visit again = visit(at(2026, 4, 2, 11));
+    EXPECT_FALSE(again.popup);
+    EXPECT_EQ(again.day, 1);
+    EXPECT_EQ(again.money, first.money);
 }
 
 TEST_F(CalendarTest, TheRewardedAdvertPaysOnlyWhenWatched)
