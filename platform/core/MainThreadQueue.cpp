@@ -27,10 +27,12 @@ struct Queue
     bool waitForExpected = false;
 };
 
+// Never destroyed: worker threads hand their results over here until they are joined, and at exit they are joined
+// by objects whose own destruction may come after a destroyed queue's; the process's end takes the memory back.
 Queue& queue()
 {
-    static Queue q;
-    return q;
+    static Queue* q = new Queue;
+    return *q;
 }
 
 } // namespace
