@@ -27,6 +27,7 @@
 #include "scenes/PlayerEnterInCar.h"
 #include "scenes/VCarEnterExit.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/VirtualDisplay.h"
 #include "vehicle/catalogue/VehicleLoader.h"
 #include "vehicle/physics/CarController1.h"
 
@@ -64,9 +65,8 @@ struct Picture
 
 Picture draw(const std::string& dir, const std::string& name)
 {
-    const std::string command = "xvfb-run -a -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 "
-                                "ALSOFT_DRIVERS=null DRIVER_PICTURE_DIR='" +
-                                dir + "' DRIVER_PICTURE=" + name + " /proc/" + std::to_string(getpid()) +
+    const std::string command = underVirtualDisplay() + "ALSOFT_DRIVERS=null DRIVER_PICTURE_DIR='" + dir +
+                                "' DRIVER_PICTURE=" + name + " /proc/" + std::to_string(getpid()) +
                                 "/exe --gtest_filter=DriverPictureDraw.One > '" + dir + "/" + name + ".log' 2>&1";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;

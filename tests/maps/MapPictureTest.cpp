@@ -16,6 +16,7 @@
 #include "platform/store/StoredSettings.h"
 #include "platform/terrain/Terrain.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -151,10 +152,9 @@ TEST(MapPicture, ABuiltMapShowsItsGroundWaterAndProps)
     const TempFolder folder("map-picture");
     const char* keep = std::getenv("MAP_PICTURE_KEEP");
     const std::string dir = keep ? keep : folder.path().string();
-    const std::string command = "xvfb-run -a -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 "
-                                "ALSOFT_DRIVERS=null MAP_PICTURE_DIR='" +
-                                dir + "' /proc/" + std::to_string(getpid()) +
-                                "/exe --gtest_filter=MapPictureDraw.BuiltValley > '" + dir + "/valley.log' 2>&1";
+    const std::string command = underVirtualDisplay() + "ALSOFT_DRIVERS=null MAP_PICTURE_DIR='" + dir + "' /proc/" +
+                                std::to_string(getpid()) + "/exe --gtest_filter=MapPictureDraw.BuiltValley > '" + dir +
+                                "/valley.log' 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
     Texture2D shot;

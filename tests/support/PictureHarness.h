@@ -37,6 +37,7 @@
 #include "platform/render/Texture2D.h"
 #include "platform/store/StoredSettings.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -204,9 +205,8 @@ public:
     // <name>.log beside the picture.
     ::testing::AssertionResult draw(const std::string& drawTest, const std::string& name) const
     {
-        const std::string command = "xvfb-run -a -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 "
-                                    "ALSOFT_DRIVERS=null PICTURE_DIR='" +
-                                    dir_ + "' PICTURE_CASE='" + name + "' /proc/" + std::to_string(::getpid()) +
+        const std::string command = underVirtualDisplay() + "ALSOFT_DRIVERS=null PICTURE_DIR='" + dir_ +
+                                    "' PICTURE_CASE='" + name + "' /proc/" + std::to_string(::getpid()) +
                                     "/exe --gtest_filter=" + drawTest + " > '" + dir_ + "/" + name + ".log' 2>&1";
         const int status = std::system(command.c_str());
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
