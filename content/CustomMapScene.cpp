@@ -7,6 +7,7 @@
 #include "maps/LevelBuilder.h"
 #include "maps/LevelEditorTools.h"
 #include "maps/LevelWebHandler.h"
+#include "maps/MapServices.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Quaternion.h"
@@ -20,12 +21,44 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/terrain/Terrain.h"
 #include "platform/ui/RectTransform.h"
+#include "races/PlayerRouteRacingManager.h"
+#include "races/RaceServices.h"
 #include "scenes/CameraController.h"
 #include "vehicle/catalogue/VehicleLoader.h"
 
 using namespace engine;
 
+namespace {
+
+class PlayerRouteRaces : public Component, public CustomMapServices
+{
+public:
+    void onCreate() override { CustomMapServices::set(this); }
+    void onDestroy() override
+    {
+        if (CustomMapServices::current() == this)
+            CustomMapServices::set(nullptr);
+    }
+    void InitializePlayerRoutes() override
+    {
+        if (PlayerRouteRacingManager* races = PlayerRouteRacingManager::Instance())
+            races->Initialize();
+    }
+    // The community-map crates come with the free-roam missions.
+    void InitializeStashes() override {}
+};
+
+} // namespace
+
 namespace CustomMapScene {
+
+void addPlayerRouteRaces()
+{
+    GameObject* holder = GameObject::create("PlayerRouteRaces");
+    holder->addComponent<PlayerRouteRacingManager>();
+    holder->addComponent<PlayerRouteRaces>();
+    RaceServices::registerOnRuntime();
+}
 
 Terrain* addMapGround()
 {
@@ -109,6 +142,7 @@ void build()
     loader->customMap = true;
 
     DrivingHud::create();
+    addPlayerRouteRaces();
     addLevelBuilder(true);
 }
 

@@ -27,3 +27,11 @@ engine::Terrain* addMapGround();
 LevelBuilder* addLevelBuilder(bool playingScene, engine::GameObject* map = nullptr);
 
 } // namespace CustomMapScene
+
+namespace CustomMapScene {
+
+// The play scene's races on the map's player routes, set up once the builder has placed the routes; registered as
+// the builder's and the test drive's map services while the scene lives.
+void addPlayerRouteRaces();
+
+} // namespace CustomMapScene

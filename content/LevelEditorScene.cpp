@@ -72,6 +72,7 @@ void build()
     chase->addComponent<CameraController>()->cameraMode = CameraController::CameraMode::Follow;
     CarUIControl* hud = DrivingHud::create();
     hud->transform()->setParent(driving->transform(), true);
+    CustomMapScene::addPlayerRouteRaces();
 
     // The loader keeps the vehicle hidden until the first test drive.
     auto* loader = GameObject::create("VehicleLoader")->addComponent<VehicleLoader>();
