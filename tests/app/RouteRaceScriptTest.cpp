@@ -1,4 +1,6 @@
+#include "platform/render/Texture2D.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -80,4 +82,48 @@ TEST(TrackMakerScript, ClicksLayALoopOnTheJungleAndReturnBakesIt)
     const std::string printed((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(printed.find("Race track baked with 4 points"), std::string::npos) << printed;
     EXPECT_NE(printed.find("Track maker: ran 60 frames"), std::string::npos) << printed;
+}
+
+// A second and a half into the sprint, seen from the chase camera: the race panel with its clock and lap over the
+// truck, and the course ahead between its fences with the first gate in the trail's dirt.
+TEST(RouteRaceScript, ScreenshotOfTheSprintUnderWay)
+{
+    TempFolder folder{"route-race-shot"};
+    int code = -1;
+    play(folder.path(), "--frames 900", code);
+    ASSERT_EQ(code, 0);
+    const std::string shot = (folder.path() / "race.png").string();
+    // The script up to the race's start: gas, and START on the lobby.
+    {
+        std::ofstream lines(folder.path() / "start.txt");
+        lines << "60 key W down\n340 touch 0 down 640 233\n342 touch 0 up 640 233\n";
+    }
+    const std::string command = underVirtualDisplay() + "ALSOFT_DRIVERS=null '" OFFROAD_PATH "' --data-dir '" +
+                                (folder.path() / "data").string() +
+                                "' --scene 'Freemode Jungle' --weather dry --input-script '" +
+                                (folder.path() / "start.txt").string() + "' --frames 620 --draw-last 3 --screenshot '" +
+                                shot + "' > '" + (folder.path() / "shot.txt").string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    engine::Texture2D picture;
+    ASSERT_TRUE(picture.loadFile(shot));
+    ASSERT_EQ(picture.width(), 1280);
+    // y from the bottom. The race panel: dark, under the clock's white digits.
+    const engine::Color panel = picture.getPixel(500, 500);
+    EXPECT_LT(panel.r + panel.g + panel.b, 0.8f) << "no race panel";
+    int white = 0, gate = 0;
+    for (int y = 520; y < 560; ++y)
+        for (int x = 570; x < 710; ++x) {
+            const engine::Color c = picture.getPixel(x, y);
+            white += c.r > 0.9f && c.g > 0.9f && c.b > 0.9f;
+        }
+    EXPECT_GT(white, 100) << "no clock on the race panel";
+    // The orange gate poles and the red finish banner stand ahead, above the panel.
+    for (int y = 560; y < 640; ++y)
+        for (int x = 560; x < 720; ++x) {
+            const engine::Color c = picture.getPixel(x, y);
+            gate += c.r > 0.7f && c.b < 0.25f && c.g < 0.7f;
+        }
+    EXPECT_GT(gate, 20) << "no gate or banner ahead";
 }
