@@ -124,10 +124,12 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback
     {
         if (std::find(touching.begin(), touching.end(), &collider) != touching.end())
             return true;
+        // The library's convex cast reports a sphere that starts on or within a millimetre of a collider at the very
+        // start, so only a hit there can start touching; any later one started clear.
         bool touches = false;
         if (collider.isConcave())
             touches = fraction * reach <= 1e-4f;
-        else
+        else if (fraction == 0.0f)
             touches = Vector3::distance(collider.closestPoint(origin), origin) < radius;
         if (touches)
             touching.push_back(&collider);
