@@ -131,6 +131,8 @@ struct RoomServer::Impl
     RoomServerConfig config;
     ENetHost* host = nullptr;
     std::map<ENetPeer*, std::unique_ptr<Client>> clients;
+    // The clients with streams batched since the last pass, so a pass sends those without visiting every client.
+    std::vector<ENetPeer*> streamsWaiting;
     std::map<RoomKey, std::unique_ptr<Room>> rooms;
     std::map<enet_uint32, Failures> failuresByAddress;
 
@@ -189,6 +191,15 @@ struct RoomServer::Impl
         }
         if (packet->referenceCount == 0)
             enet_packet_destroy(packet);
+    }
+
+    // A client that left since its streams were batched is no longer found, and its batch went with it.
+    void flushWaitingStreams()
+    {
+        for (ENetPeer* peer : streamsWaiting)
+            if (auto it = clients.find(peer); it != clients.end())
+                flushStreams(*it->second);
+        streamsWaiting.clear();
     }
 
     void flushStreams(Client& to)
@@ -911,6 +922,8 @@ struct RoomServer::Impl
                     continue;
                 if (member->streams.size() + payloadSize + 12 > streamBatchBytes)
                     flushStreams(*member);
+                if (member->streamCount == 0)
+                    streamsWaiting.push_back(member->peer);
                 member->streams.varint(static_cast<std::uint64_t>(client.actor));
                 member->streams.varint(static_cast<std::uint64_t>(viewId));
                 member->streams.varint(payloadSize);
@@ -1131,8 +1144,7 @@ void RoomServer::run()
             got = enet_host_check_events(s.host, &event);
         }
         lock.lock();
-        for (auto& [peer, client] : s.clients)
-            s.flushStreams(*client);
+        s.flushWaitingStreams();
         s.lobbyPass();
         s.housekeeping();
         lock.unlock();
