@@ -364,6 +364,8 @@ void MenuManager::HideMessage()
 {
     auto& plain = StoredSettings::current();
     if (plain.getInt(kFirstMessageKey, 0) == 0) {
+        // A new player's first OK leads to the trucks, whichever category was looked at before.
+        SelectedVehicleType = CustomVP::VehicleType::Truck;
         BeginTransition(MenuState::TruckSelector, true, false);
         plain.setInt(kFirstMessageKey, 1);
     }

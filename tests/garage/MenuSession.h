@@ -54,7 +54,8 @@ protected:
                                                     DailyReward::formatDate(std::chrono::system_clock::now()));
         engine::StoredSettings::current().setString(DailyReward::recievedDailyReward, "true");
         // A new player's first message leads to the dealership once closed; this player has seen it.
-        engine::StoredSettings::current().setInt(MenuManager::kFirstMessageKey, 1);
+        if (seenFirstMessage)
+            engine::StoredSettings::current().setInt(MenuManager::kFirstMessageKey, 1);
     }
 
     // The first start with these balances, then the menu scene.
@@ -123,6 +124,8 @@ protected:
         return record().PurchasedPartsList.value_or(std::vector<std::string>{});
     }
 
+    // A fixture for a player who has never closed a message clears this in its constructor.
+    bool seenFirstMessage = true;
     engine::Runtime runtime;
     engine::HeadlessRunner runner{1.0f / 60.0f};
     engine::InputSystem input;
