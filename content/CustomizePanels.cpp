@@ -139,7 +139,6 @@ void buildHub(MenuManager& menu, Customization& shop, Transform* ui)
         label(box("Text", confirm->transform(), {0.5f, 1}, {0, -24}, {800, 180})->transform(), "", 34, white);
     RectTransform* buy = box("Buy", confirm->transform(), {0, 0}, {24, 24}, {260, 96});
     button(buy, "BUY", cash, 36, on(shop, [](Customization& c) { c.BuyAllModsFinal(Currency::Money); }));
-    shop.ModConfirmationBuyButton = buy->gameObject();
     button(box("Discard", confirm->transform(), {0.5f, 0}, {0, 24}, {260, 96}), "DISCARD", mud, 36,
            on(shop, [](Customization& c) { c.LeaveWithoutBuying(); }));
     Ref<GameObject> window = shop.ModConfirmation;

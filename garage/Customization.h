@@ -66,7 +66,6 @@ public:
     engine::Ref<engine::Text> PartCostText, GroupNameText, WashCostText, CurrentPaintTypeText, RepairCostText;
     engine::Ref<engine::GameObject> BodyPartColorMenu, BodyPartColorBar, WheelsColorBar, ModConfirmation;
     engine::Ref<engine::Text> ModConfirmationText;
-    engine::Ref<engine::GameObject> ModConfirmationBuyButton;
     engine::Ref<engine::ColorPicker> BodyColorPicker, RimColorPicker;
     engine::Ref<engine::GameObject> BuyGlossyPaintButton, SetGlossyPaintButton;
     // The part picture panel and its row for each kind of part that has pictures.
@@ -172,8 +171,8 @@ private:
     void enterRandomSetup(bool fromMainMenu);
     void enterPaint(bool fromMainMenu);
     void showModsBarOn(MenuState state);
-    // The money or gold amount of a total; none when the total is not for sale.
-    static std::optional<int> amountIn(Currency currency, const ModsPrice& total);
-    bool charge(Currency currency, const ModsPrice& total);
+    // The money or gold amount of a total.
+    static int amountIn(Currency currency, ModsPrice total);
+    bool charge(Currency currency, ModsPrice total);
     void recordBought(const std::string& name);
 };

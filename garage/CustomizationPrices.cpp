@@ -12,19 +12,6 @@ using namespace engine;
 
 namespace {
 
-// Adds prices up; one price without a row makes the whole sum not for sale.
-struct Sum
-{
-    ModsPrice total = 0;
-    void add(const ModsPrice& price)
-    {
-        if (!price)
-            total.reset();
-        else if (total)
-            *total += *price;
-    }
-};
-
 const GameObject* installedPart(const PartGroup& group)
 {
     if (group.InstalledPart < 0 || group.InstalledPart >= static_cast<int>(group.Parts.size()))
@@ -99,7 +86,7 @@ bool IsBought(const VehicleDataManager& vehicle, std::string_view partName)
 ModsPrice PriceOf(CustomVP::VehicleType kind, PartType type, std::string_view partName)
 {
     const BodyPart* row = VehicleParts::GetPart(kind, type, partName);
-    return row ? ModsPrice(row->partCost) : std::nullopt;
+    return row ? row->partCost : 0;
 }
 
 std::string WheelPartName(const SuspensionValue& value)
@@ -109,7 +96,7 @@ std::string WheelPartName(const SuspensionValue& value)
 
 ModsPrice TotalModsCost(const CustomizationSnapshot& snapshot, const VehicleDataManager& vehicle)
 {
-    Sum sum;
+    ModsPrice sum = 0;
     if (const BodyPartsSwitcher* body = bodyOf(vehicle)) {
         for (const PartGroup& group : body->partGroups) {
             const PartGroup* before = namesake(snapshot.partGroupsBeforeEnteringCustomization, group.GroupName);
@@ -117,13 +104,13 @@ ModsPrice TotalModsCost(const CustomizationSnapshot& snapshot, const VehicleData
                 continue;
             if (group.InstalledPart != before->InstalledPart)
                 if (const GameObject* part = installedPart(group); part && !IsBought(vehicle, part->name()))
-                    sum.add(PriceOf(vehicle.vehicleType, group.partType, part->name()));
+                    sum += PriceOf(vehicle.vehicleType, group.partType, part->name());
             if (!SameColor(group.color, before->color))
-                sum.add(paintPrice(vehicle, BodyPartPaint));
+                sum += paintPrice(vehicle, BodyPartPaint);
         }
         const auto repainted = [&](const Color& now, const Color& before, const char* row) {
             if (!SameColor(now, before))
-                sum.add(paintPrice(vehicle, row));
+                sum += paintPrice(vehicle, row);
         };
         repainted(body->FRimsColor, snapshot.FrontRimsColorBeforeEngeringCustomizaiton, RimPaint);
         repainted(body->FBeadlocksColor, snapshot.FrontBeadlockColorBeforeEnteringCustomization, BeadlockPaint);
@@ -133,15 +120,15 @@ ModsPrice TotalModsCost(const CustomizationSnapshot& snapshot, const VehicleData
     if (const SuspensionController* suspension = suspensionOf(vehicle)) {
         const WheelsControls& front = suspension->FrontWheelsControls;
         const WheelsControls& rear = suspension->RearWheelsControls;
-        sum.add(wheelPrice(vehicle, front.Rim));
-        sum.add(wheelPrice(vehicle, front.Tire));
+        sum += wheelPrice(vehicle, front.Rim);
+        sum += wheelPrice(vehicle, front.Tire);
         // The same rim or tyre on both axles is one purchase.
         if (rear.Rim.IntValue != front.Rim.IntValue)
-            sum.add(wheelPrice(vehicle, rear.Rim));
+            sum += wheelPrice(vehicle, rear.Rim);
         if (rear.Tire.IntValue != front.Tire.IntValue)
-            sum.add(wheelPrice(vehicle, rear.Tire));
+            sum += wheelPrice(vehicle, rear.Tire);
     }
-    return sum.total;
+    return sum;
 }
 
 ModsPrice TotalmodeBodyCustomized(const CustomizationSnapshot& snapshot, const VehicleDataManager& vehicle,
@@ -176,15 +163,10 @@ std::string BuyText(int amount, int spaces)
     return std::string(static_cast<std::size_t>(std::max(0, spaces)), ' ') + "BUY " + std::to_string(amount);
 }
 
-BuyAllLabels BuyAllModsLabels(const ModsPrice& total)
+BuyAllLabels BuyAllModsLabels(ModsPrice total)
 {
     BuyAllLabels labels;
-    if (!total) {
-        labels.moneyText = "NOT FOR SALE";
-        labels.goldText = "0";
-        return labels;
-    }
-    const int t = *total;
+    const int t = total;
     const bool free = t == 0 || t == 5000;
     labels.moneyText = free ? std::string("FREE") : BuyText(t, 8);
     labels.moneyButton = labels.goldButton = !free;
@@ -197,11 +179,11 @@ BuyAllLabels BuyAllModsLabels(const ModsPrice& total)
     return labels;
 }
 
-std::string PartCostText(const ModsPrice& price, bool bought, const char* equip)
+std::string PartCostText(ModsPrice price, bool bought, const char* equip)
 {
-    if (bought || (price && *price == 0))
+    if (bought || price == 0)
         return equip;
-    return price ? "$" + std::to_string(*price) : std::string("Not for sale");
+    return "$" + std::to_string(price);
 }
 
 } // namespace CustomizationPrices

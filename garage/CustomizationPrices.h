@@ -6,7 +6,6 @@
 #include "vehicle/suspension/SuspensionValue.h"
 #include "vehicle/suspension/WheelsControls.h"
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,9 +30,8 @@ struct CustomizationSnapshot
     static CustomizationSnapshot Take(const BodyPartsSwitcher* body, const SuspensionController* suspension);
 };
 
-// A total in money. None when something that has to be paid for has no row in the price table: such a change is
-// not for sale, and a purchase that includes it is refused instead of handing the part out free.
-using ModsPrice = std::optional<int>;
+// A total in money. A part or paint without a row in the price table counts 0: the garage gives it away.
+using ModsPrice = int;
 
 // The price rules of the customisation screens, read from the body-part price table. Every rule looks at the live
 // vehicle (its body, its wheel options and its bought parts) against the snapshot.
@@ -48,7 +46,7 @@ inline constexpr const char* BeadlockPaint = "BeadlockPaint";
 // Two colours are the same when their squared channel differences add up to less than 1e-10.
 bool SameColor(const engine::Color& a, const engine::Color& b);
 bool IsBought(const VehicleDataManager& vehicle, std::string_view partName);
-// The price row's cost for the vehicle's kind; none without a row.
+// The price row's cost for the vehicle's kind; 0 without a row.
 ModsPrice PriceOf(CustomVP::VehicleType kind, PartType type, std::string_view partName);
 // The name a wheel value is bought under: "Rim3", "Tire0".
 std::string WheelPartName(const SuspensionValue& value);
@@ -66,7 +64,7 @@ int RepairCost(float carHealth, int fullRepairPrice);
 int RepairGoldCost(int repairCost);
 
 // What the buy-all bar shows for a total. Totals of exactly 5000 read "FREE" with both buttons hidden, and of exactly
-// 25 have no gold button: kept as the garage has always labelled them. A total not for sale offers no button.
+// 25 have no gold button: kept as the garage has always labelled them.
 struct BuyAllLabels
 {
     std::string moneyText;
@@ -74,11 +72,11 @@ struct BuyAllLabels
     bool moneyButton = false;
     bool goldButton = false;
 };
-BuyAllLabels BuyAllModsLabels(const ModsPrice& total);
+BuyAllLabels BuyAllModsLabels(ModsPrice total);
 
 // "BUY " and the amount after `spaces` spaces: the buy buttons' labels.
 std::string BuyText(int amount, int spaces);
-// A single part's price label: "Equip" when bought or free, "$" and the price, or "Not for sale" without a row.
-std::string PartCostText(const ModsPrice& price, bool bought, const char* equip = "Equip");
+// A single part's price label: "Equip" when bought or free, else "$" and the price.
+std::string PartCostText(ModsPrice price, bool bought, const char* equip = "Equip");
 
 } // namespace CustomizationPrices

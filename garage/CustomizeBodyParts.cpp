@@ -302,9 +302,8 @@ void Customization::LoadSelectedSection(int Index)
     for (std::size_t i = 0; i < list->LockImages.size(); ++i) {
         const GameObject* part = i < group.Parts.size() ? group.Parts[i].get() : nullptr;
         // The first choice is never locked; the others while they are still to be paid for.
-        const bool locked =
-            i > 0 && part && !CustomizationPrices::IsBought(vehicle, part->name()) &&
-            CustomizationPrices::PriceOf(vehicle.vehicleType, group.partType, part->name()).value_or(1) != 0;
+        const bool locked = i > 0 && part && !CustomizationPrices::IsBought(vehicle, part->name()) &&
+                            CustomizationPrices::PriceOf(vehicle.vehicleType, group.partType, part->name()) != 0;
         show(list->LockImages[i], locked);
     }
     for (std::size_t i = 0; i < list->SelectImages.size(); ++i)

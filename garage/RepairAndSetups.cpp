@@ -24,8 +24,6 @@ using menuwidgets::write;
 
 namespace {
 
-constexpr const char* kNotForSale = "NOT FOR SALE";
-
 const GameObject* installedPart(const PartGroup& group)
 {
     if (group.InstalledPart < 0 || group.InstalledPart >= static_cast<int>(group.Parts.size()))
@@ -33,10 +31,10 @@ const GameObject* installedPart(const PartGroup& group)
     return group.Parts[static_cast<std::size_t>(group.InstalledPart)].get();
 }
 
-// Whether something still has to be paid for: a price above 0, or no price row at all.
-bool unpaid(const ModsPrice& price)
+// Whether something still has to be paid for; a part without a price row is free.
+bool unpaid(ModsPrice price)
 {
-    return !price || *price > 0;
+    return price > 0;
 }
 
 } // namespace
@@ -67,16 +65,11 @@ void Customization::UpdatePurchaseModsButton()
 void Customization::UpdatePurchaseModsButtonBody()
 {
     const ModsPrice t = TotalmodeBodyCustomized();
-    if (!t) {
-        write(TotalModsBodyCostText, kNotForSale);
-        show(PurchaseModsBodyButton, false);
-        show(PurchaseModsBodyButtonGold, false);
-        write(TotalModsBodyCostGoldText, "0");
-    } else if (*t > 0) {
-        write(TotalModsBodyCostText, CustomizationPrices::BuyText(*t, 9));
+    if (t > 0) {
+        write(TotalModsBodyCostText, CustomizationPrices::BuyText(t, 9));
         show(PurchaseModsBodyButton, true);
         show(PurchaseModsBodyButtonGold, true);
-        write(TotalModsBodyCostGoldText, CustomizationPrices::BuyText(Utility1::CashToGold(*t), 9));
+        write(TotalModsBodyCostGoldText, CustomizationPrices::BuyText(Utility1::CashToGold(t), 9));
     } else {
         write(TotalModsBodyCostText, "FREE");
         SaveOwnedChoices();
@@ -101,23 +94,17 @@ void Customization::UpdatePurchaseModsButtonBody()
 
 // --- Purchases -----------------------------------------------------------------------------------------------------
 
-std::optional<int> Customization::amountIn(Currency currency, const ModsPrice& total)
+int Customization::amountIn(Currency currency, ModsPrice total)
 {
-    if (!total)
-        return std::nullopt;
-    return currency == Currency::Gold ? Utility1::CashToGold(*total) : *total;
+    return currency == Currency::Gold ? Utility1::CashToGold(total) : total;
 }
 
-bool Customization::charge(Currency currency, const ModsPrice& total)
+bool Customization::charge(Currency currency, ModsPrice total)
 {
-    if (!total) {
-        menu->ShowMessage("Some of these changes are not for sale.", true);
-        return false;
-    }
     // Nothing to pay for is nothing to buy: in gold even a total of 0 would cost 1.
-    if (*total <= 0)
+    if (total <= 0)
         return false;
-    return menu->ProcessPurchase(currency, *amountIn(currency, total));
+    return menu->ProcessPurchase(currency, amountIn(currency, total));
 }
 
 void Customization::recordBought(const std::string& name)
@@ -252,7 +239,7 @@ void Customization::BackToGarageFromCustomize()
     if (!menu)
         return;
     const ModsPrice t = TotalModsCost();
-    if (!t || (*t > 0 && *t != 5000)) {
+    if (t > 0 && t != 5000) {
         ShowModConfirmation();
         return;
     }
@@ -264,9 +251,7 @@ void Customization::ShowModConfirmation()
 {
     show(ModConfirmation, true);
     const ModsPrice t = TotalModsCost();
-    write(ModConfirmationText, t ? "Buy what you changed for $" + std::to_string(*t) + "?"
-                                 : std::string("Some of your changes are not for sale."));
-    show(ModConfirmationBuyButton, t.has_value());
+    write(ModConfirmationText, "Buy what you changed for $" + std::to_string(t) + "?");
 }
 
 void Customization::LeaveWithoutBuying()
@@ -286,13 +271,6 @@ void Customization::RandomizeVehicle()
         suspension->SetRandomWheels();
     if (BodyPartsSwitcher* body = menu->CurrentPartsSwitcher.get()) {
         body->SetRandomModification();
-        // A random setup picks only what the garage sells: a part without a price could never be bought.
-        if (const VehicleDataManager* vehicle = menu->CurrentVehicle.get())
-            for (PartGroup& group : body->partGroups)
-                if (const GameObject* part = installedPart(group))
-                    if (!CustomizationPrices::IsBought(*vehicle, part->name()) &&
-                        !CustomizationPrices::PriceOf(vehicle->vehicleType, group.partType, part->name()))
-                        body->InstallBodyPart(group, 0);
     }
     UpdatePurchaseModsButton();
 }

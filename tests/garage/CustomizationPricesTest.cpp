@@ -17,8 +17,8 @@ namespace prices = CustomizationPrices;
 
 namespace {
 
-// A truck with three slots (a bumper with two priced parts, a cage, and a snorkel the price table has no row for)
-// and its wheel options, snapshotted as it stands.
+// A truck with four slots (a bumper with two priced parts, a cage, and a snorkel and a spare-wheel bracket the price
+// table has no rows for) and its wheel options, snapshotted as it stands.
 class CustomizationPricesTest : public ::testing::Test
 {
 public:
@@ -32,6 +32,7 @@ public:
         group("FrontBumper", PartType::FrontBumper, {"FrontBumper2", "FrontBumper3"});
         group("Cage", PartType::Cage, {"Cage2"});
         group("Snorkel", PartType::Snorkel, {"SnorkelPipe"});
+        group("SpareWheel", PartType::SpareWheelHolder, {"SpareWheelBracket"});
         body->FRimsColor = body->RRimsColor = Color(0.5f, 0.5f, 0.5f, 1);
         body->FBeadlocksColor = body->RBeadlocksColor = Color(0.1f, 0.1f, 0.1f, 1);
         snapshot = CustomizationSnapshot::Take(body, suspension);
@@ -72,11 +73,6 @@ struct Case
     ModsPrice total;
 };
 
-std::string shown(const ModsPrice& price)
-{
-    return price ? std::to_string(*price) : "not for sale";
-}
-
 // The buy-all total: bumpers 2000, cage 1000, body-part paint 2000, rims 4000, tyres 2500, rim paint 2000,
 // beadlock paint 500.
 TEST_F(CustomizationPricesTest, BuyAllTotalPricesWhatChangedAndIsNotBought)
@@ -92,7 +88,9 @@ TEST_F(CustomizationPricesTest, BuyAllTotalPricesWhatChangedAndIsNotBought)
          },
          0},
         {"an empty slot", [](auto& t) { t.slot(1).InstalledPart = 0; }, 0},
-        {"a part without a price row", [](auto& t) { t.slot(2).InstalledPart = 1; }, std::nullopt},
+        {"parts without a price row", [](auto& t) { t.slot(2).InstalledPart = t.slot(3).InstalledPart = 1; }, 0},
+        {"a new bumper beside a snorkel without a row",
+         [](auto& t) { t.slot(0).InstalledPart = t.slot(2).InstalledPart = 1; }, 2000},
         {"a repainted group", [](auto& t) { t.slot(0).color = Color(1, 0, 0, 1); }, 2000},
         {"two repainted groups", [](auto& t) { t.slot(0).color = t.slot(1).color = Color(1, 0, 0, 1); }, 4000},
         {"a repaint within rounding", [](auto& t) { t.slot(0).color = Color(0, 0, 0, 1e-6f); }, 0},
@@ -121,7 +119,7 @@ TEST_F(CustomizationPricesTest, BuyAllTotalPricesWhatChangedAndIsNotBought)
     for (const Case& c : cases) {
         SetUp();
         c.change(*this);
-        EXPECT_EQ(shown(prices::TotalModsCost(snapshot, *vehicle)), shown(c.total)) << c.what;
+        EXPECT_EQ(prices::TotalModsCost(snapshot, *vehicle), c.total) << c.what;
     }
 }
 
@@ -155,15 +153,38 @@ TEST_F(CustomizationPricesTest, BodyTotalIsTheSelectedGroupsUnboughtPart)
          1, 0},
         {"an empty slot", [](auto&) {}, 0, 0},
         {"another group changed", [](auto& t) { t.slot(1).InstalledPart = 1; }, 0, 0},
-        {"a snorkel without a price row", [](auto& t) { t.slot(2).InstalledPart = 1; }, 2, std::nullopt},
-        {"a group the snapshot does not have", [](auto& t) { t.group("Extra", PartType::Cage, {"Cage3"}); }, 3, 0},
+        {"a snorkel without a price row", [](auto& t) { t.slot(2).InstalledPart = 1; }, 2, 0},
+        {"a spare-wheel bracket without a price row", [](auto& t) { t.slot(3).InstalledPart = 1; }, 3, 0},
+        {"a group the snapshot does not have", [](auto& t) { t.group("Extra", PartType::Cage, {"Cage3"}); }, 4, 0},
         {"no such group", [](auto&) {}, 7, 0},
     };
     for (const auto& c : cases) {
         SetUp();
         c.change(*this);
-        EXPECT_EQ(shown(prices::TotalmodeBodyCustomized(snapshot, *vehicle, c.group)), shown(c.total)) << c.what;
+        EXPECT_EQ(prices::TotalmodeBodyCustomized(snapshot, *vehicle, c.group), c.total) << c.what;
     }
+}
+
+// A part kind without a row in the price table counts 0, as does a name its kind does not list.
+TEST(CustomizationPriceRules, APartWithoutAPriceRowCountsNothing)
+{
+    const struct
+    {
+        CustomVP::VehicleType kind;
+        PartType type;
+        const char* name;
+        int price;
+    } cases[] = {
+        {CustomVP::VehicleType::Truck, PartType::FrontBumper, "FrontBumper2", 2000},
+        {CustomVP::VehicleType::Truck, PartType::Snorkel, "SnorkelPipe", 0},
+        {CustomVP::VehicleType::Truck, PartType::SpareWheelHolder, "SpareWheelBracket", 0},
+        {CustomVP::VehicleType::Truck, PartType::Cage, "NoSuchCage", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(prices::PriceOf(c.kind, c.type, c.name), c.price) << c.name;
+    EXPECT_EQ(
+        prices::PartCostText(prices::PriceOf(CustomVP::VehicleType::Truck, PartType::Snorkel, "SnorkelPipe"), false),
+        "Equip");
 }
 
 TEST(CustomizationPriceRules, RepairCostsTheMissingHealthsShare)
@@ -188,7 +209,6 @@ TEST(CustomizationPriceRules, LabelsOfPricesAndBuyButtons)
     EXPECT_EQ(prices::PartCostText(2000, false), "$2000");
     EXPECT_EQ(prices::PartCostText(2000, true), "Equip");
     EXPECT_EQ(prices::PartCostText(0, false), "Equip");
-    EXPECT_EQ(prices::PartCostText(std::nullopt, false), "Not for sale");
     EXPECT_EQ(prices::PartCostText(0, false, "Eqip"), "Eqip");
     EXPECT_EQ(prices::BuyText(25, 8), "        BUY 25");
     EXPECT_EQ(prices::BuyText(3000, 9), "         BUY 3000");
@@ -209,14 +229,13 @@ TEST(CustomizationPriceRules, BuyAllBarLabels)
         {25, "        BUY 25", "0", true, false},
         {5000, "FREE", "        BUY 25", false, false},
         {5001, "        BUY 5001", "        BUY 26", true, true},
-        {std::nullopt, "NOT FOR SALE", "0", false, false},
     };
     for (const auto& c : cases) {
         const auto labels = prices::BuyAllModsLabels(c.total);
-        EXPECT_EQ(labels.moneyText, c.money) << shown(c.total);
-        EXPECT_EQ(labels.goldText, c.gold) << shown(c.total);
-        EXPECT_EQ(labels.moneyButton, c.moneyButton) << shown(c.total);
-        EXPECT_EQ(labels.goldButton, c.goldButton) << shown(c.total);
+        EXPECT_EQ(labels.moneyText, c.money) << c.total;
+        EXPECT_EQ(labels.goldText, c.gold) << c.total;
+        EXPECT_EQ(labels.moneyButton, c.moneyButton) << c.total;
+        EXPECT_EQ(labels.goldButton, c.goldButton) << c.total;
     }
 }
 

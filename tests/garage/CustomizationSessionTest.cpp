@@ -183,46 +183,54 @@ TEST_F(CustomizationSession, BodyPartsBuyPreviewAndDiscard)
     EXPECT_EQ(group(*menu->CurrentVehicle->gameObject(), "RearBumper").InstalledPart, 1);
 }
 
-// A part the price table has no row for is not for sale: no button offers it, a purchase that includes it is
-// refused, and it is never stored.
-TEST_F(CustomizationSession, APartWithoutAPriceRowIsNotForSale)
+// The snorkel and the spare-wheel bracket have no price rows: they are free, are kept as soon as they are fitted, and
+// a bumper previewed beside them is bought through the buy-all bar for its own price.
+TEST_F(CustomizationSession, APartWithoutAPriceRowIsFreeAndKept)
 {
     boot(100000, 500);
-    Customization* shop = enterWorkshop();
+    enterWorkshop();
     ASSERT_TRUE(driver.tap(at(kHub, "Categories/BODY PARTS")));
     runner.runFrames(2);
+    ASSERT_EQ(UiDriver::text(at(kBody, "Group/Name")), "FrontBumper");
+    ASSERT_TRUE(driver.tap(at(kBody, "Part/Next")));
+    EXPECT_EQ(UiDriver::text(at(kBody, "Part/Price")), "$2000");
     // Going back from the first group wraps to the last; the headlights group alone turns the garage lights on.
     ASSERT_TRUE(driver.tap(at(kBody, "Group/Prev")));
     EXPECT_EQ(UiDriver::text(at(kBody, "Group/Name")), menu->CurrentPartsSwitcher->partGroups.back().GroupName);
     while (UiDriver::text(at(kBody, "Group/Name")) != "Headlights")
         ASSERT_TRUE(driver.tap(at(kBody, "Group/Prev")));
     EXPECT_TRUE(menu->LightsOn);
-    while (UiDriver::text(at(kBody, "Group/Name")) != "Snorkel") {
-        ASSERT_TRUE(driver.tap(at(kBody, "Group/Prev")));
-        EXPECT_FALSE(menu->LightsOn) << UiDriver::text(at(kBody, "Group/Name"));
+    for (const char* unpriced : {"Snorkel", "SpareWheelHolder"}) {
+        for (int taps = 0; UiDriver::text(at(kBody, "Group/Name")) != unpriced; ++taps) {
+            ASSERT_LT(taps, 40) << unpriced;
+            ASSERT_TRUE(driver.tap(at(kBody, "Group/Prev")));
+            const std::string name = UiDriver::text(at(kBody, "Group/Name"));
+            EXPECT_EQ(menu->LightsOn, name == "Headlights") << name;
+        }
+        ASSERT_TRUE(driver.tap(at(kBody, "Part/Next")));
+        EXPECT_EQ(UiDriver::text(at(kBody, "Part/Price")), "Equip") << unpriced;
+        EXPECT_EQ(UiDriver::text(at(kBody, "Buy Part/Money Price")), "FREE") << unpriced;
+        EXPECT_FALSE(UiDriver::isActive(at(kBody, "Buy Part/Buy Money"))) << unpriced;
     }
-    ASSERT_TRUE(driver.tap(at(kBody, "Part/Next")));
-    EXPECT_EQ(UiDriver::text(at(kBody, "Part/Price")), "Not for sale");
-    EXPECT_EQ(UiDriver::text(at(kBody, "Buy Part/Money Price")), "NOT FOR SALE");
-    EXPECT_FALSE(UiDriver::isActive(at(kBody, "Buy Part/Buy Money")));
-    EXPECT_FALSE(shop->BuyAllModebody(Currency::Money));
-    EXPECT_EQ(UiDriver::text("Menu Canvas/Message Box/Body/Text"), "Some of these changes are not for sale.");
-    EXPECT_FALSE(shop->BuyAllMods(Currency::Gold));
-    menu->MessageBox->setActive(false);
-    EXPECT_EQ(money(), 100000);
-    EXPECT_EQ(gold(), 500);
+    {
+        GameObject& record = stored();
+        EXPECT_EQ(group(record, "Snorkel").InstalledPart, 1) << "a free part is kept at once";
+        EXPECT_EQ(group(record, "SpareWheelHolder").InstalledPart, 1);
+        EXPECT_EQ(group(record, "FrontBumper").InstalledPart, 0) << "the unpaid bumper is not";
+        GameObject::destroyImmediate(&record);
+    }
 
     ASSERT_TRUE(driver.tap(at(kBody, "Back")));
     settle();
-    EXPECT_EQ(UiDriver::text(at(kHub, "Mods Bar/Money Price")), "NOT FOR SALE");
-    ASSERT_TRUE(driver.tap(at(kHub, "Back")));
-    ASSERT_TRUE(UiDriver::isActive("Menu Canvas/Mod Confirmation"));
-    EXPECT_FALSE(UiDriver::isActive("Menu Canvas/Mod Confirmation/Body/Buy"));
-    ASSERT_TRUE(driver.tap("Menu Canvas/Mod Confirmation/Body/Discard"));
-    settle();
+    EXPECT_EQ(UiDriver::text(at(kHub, "Mods Bar/Money Price")), "        BUY 2000");
+    ASSERT_TRUE(driver.tap(at(kHub, "Mods Bar/Buy Money")));
+    EXPECT_EQ(money(), 98000);
+    EXPECT_EQ(gold(), 500);
     GameObject& record = stored();
-    EXPECT_EQ(group(record, "Snorkel").InstalledPart, 0);
-    EXPECT_FALSE(bought(record, "SnorkelPipe"));
+    EXPECT_EQ(group(record, "FrontBumper").InstalledPart, 1);
+    EXPECT_EQ(group(record, "Snorkel").InstalledPart, 1);
+    EXPECT_EQ(group(record, "SpareWheelHolder").InstalledPart, 1);
+    EXPECT_TRUE(bought(record, "FrontBumper2"));
 }
 
 // Paint: the body colour and its undo are free; gloss costs 50 gold once; a rear rim colour changes only the rear
@@ -307,8 +315,8 @@ TEST_F(CustomizationSession, RandomAndStockSetups)
     ASSERT_TRUE(UiDriver::isActive("Menu Canvas/Setups/Mods Bar"));
     for (int i = 0; i < 12; ++i) {
         ASSERT_TRUE(driver.tap("Menu Canvas/Setups/Random"));
-        EXPECT_NE(UiDriver::text("Menu Canvas/Setups/Mods Bar/Money Price"), "NOT FOR SALE");
-        EXPECT_TRUE(shop->TotalModsCost().has_value());
+        const int total = shop->TotalModsCost();
+        EXPECT_EQ(UiDriver::isActive("Menu Canvas/Setups/Mods Bar/Buy Money"), total > 0 && total != 5000) << total;
     }
     ASSERT_TRUE(driver.tap("Menu Canvas/Setups/Stock"));
     EXPECT_EQ(UiDriver::text("Menu Canvas/Setups/Mods Bar/Money Price"), "FREE");
