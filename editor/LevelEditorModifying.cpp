@@ -230,6 +230,20 @@ Routine LevelEditor::applyRoutine(bool stamp)
 {
     OnProcessingTerrainStarted.raise(stamp ? ApplyingStampText : ApplyingPathText);
     co_await waitFrame();
+    // A map past the bounds a build may do would be refused by every game and by the map server.
+    CommunityMap edits;
+    edits.terrainSize = MapNumbers::truncateToInt(terrainSize);
+    edits.stamps = stamps;
+    edits.paths = paths;
+    if (stamp)
+        edits.stamps.push_back(CurrentStamp());
+    else
+        edits.paths.push_back(CurrentPath());
+    if (const std::optional<std::string> tooMuch = MapText::workProblem(edits)) {
+        Log::warning("The edit is not applied: the map would have " + *tooMuch);
+        OnProcessingTerrainFinished.raise();
+        co_return;
+    }
     if (stamp) {
         RemoveStamp();
         ApplyStamp(false);
