@@ -18,6 +18,7 @@
 #include "content/SixWheelerVehicle.h"
 #include "content/SmallVehicles.h"
 #include "content/StoryGrounds.h"
+#include "content/StoryJungle.h"
 #include "content/SurfaceEffects.h"
 #include "content/TerrainTextures.h"
 #include "content/TrailerAndDrone.h"
@@ -49,6 +50,7 @@ void registerGameContent()
     SmallVehicles::add();
     DrivingHud::add();
     StoryGrounds::add();
+    StoryJungle::add();
     SurfaceEffects::add();
     MinimapPictures::add();
     LevelEditorContent::add();

@@ -1,6 +1,8 @@
 #include "content/StoryGrounds.h"
 
 #include "content/DrivingHud.h"
+#include "content/GroundSurfaces.h"
+#include "content/StoryJungle.h"
 #include "content/TerrainTextures.h"
 #include "content/WinchParts.h"
 #include "platform/audio/AudioListener.h"
@@ -29,6 +31,7 @@
 #include "scenes/SceneNames.h"
 #include "scenes/SceneRestarts.h"
 #include "vehicle/catalogue/VehicleLoader.h"
+#include "vehicle/physics/SurfaceManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,8 +49,8 @@ constexpr float groundHeight = 60.0f;
 
 // Heights of a ground, 0..1 of its height, at a point in metres from its corner.
 using Shape = std::function<float(float x, float z)>;
-// Layer weights (grass, mud, rock, sand) from the height and the steepness in degrees.
-using Paint = std::function<void(float h, float steepness, float weights[4])>;
+// Layer weights (grass, mud, rock, sand) from the place, the height and the steepness in degrees.
+using Paint = std::function<void(float x, float z, float h, float steepness, float weights[4])>;
 
 float noise(float x, float z, float scale)
 {
@@ -60,7 +63,8 @@ float rolling(float x, float z)
     return 0.5f * noise(x, z, 140.0f) + 0.3f * noise(x, z, 55.0f) + 0.2f * noise(x, z, 18.0f);
 }
 
-std::shared_ptr<TerrainData> makeGround(const Shape& shape, const Paint& paint)
+std::shared_ptr<TerrainData> makeGround(const Shape& shape, const Paint& paint,
+                                        const std::vector<std::shared_ptr<TerrainLayer>>& layers)
 {
     auto terrain = std::make_shared<TerrainData>();
     terrain->setHeightmapResolution(resolution);
@@ -72,9 +76,7 @@ std::shared_ptr<TerrainData> makeGround(const Shape& shape, const Paint& paint)
             heights(z, x) = std::clamp(shape(x * step, z * step), 0.0f, 1.0f);
     terrain->setHeights(0, 0, heights);
 
-    auto layers = TerrainTextures::grassMudRock();
-    layers.push_back(TerrainTextures::layer("Sand", sandTexture, 9.0f));
-    terrain->setTerrainLayers(std::move(layers));
+    terrain->setTerrainLayers(layers);
     const int cells = resolution - 1;
     terrain->setAlphamapResolution(cells);
     Array3D<float> weights(cells, cells, 4);
@@ -82,7 +84,8 @@ std::shared_ptr<TerrainData> makeGround(const Shape& shape, const Paint& paint)
         for (int x = 0; x < cells; ++x) {
             const float u = (x + 0.5f) / cells, v = (z + 0.5f) / cells;
             float w[4] = {0, 0, 0, 0};
-            paint(terrain->getInterpolatedHeight(u, v) / groundHeight, terrain->getSteepness(u, v), w);
+            paint(u * groundSize, v * groundSize, terrain->getInterpolatedHeight(u, v) / groundHeight,
+                  terrain->getSteepness(u, v), w);
             const float sum = std::max(1e-4f, w[0] + w[1] + w[2] + w[3]);
             for (int l = 0; l < 4; ++l)
                 weights(z, x, l) = w[l] / sum;
@@ -91,11 +94,28 @@ std::shared_ptr<TerrainData> makeGround(const Shape& shape, const Paint& paint)
     return terrain;
 }
 
+// The jungle track runs north through the middle of the ground, flat at the track's height, the hills rising
+// beside it; near the north end a gully cuts across the whole ground (day 2's bridge spans it).
+float jungleTrack(float x, float z, float hills)
+{
+    const float flat = StoryJungle::TrackHeight / groundHeight;
+    const float d = std::abs(x - (StoryJungle::TrackX + 2.0f));
+    const float rise = std::clamp((d - 12.0f) / 40.0f, 0.0f, 1.0f);
+    float h = flat + rise * rise * (3.0f - 2.0f * rise) * (hills - flat);
+    const float gully = std::min(z - StoryJungle::GullyStart, StoryJungle::GullyEnd - z);
+    if (gully > -4.0f)
+        h -= std::clamp((gully + 4.0f) / 4.0f, 0.0f, 1.0f) * (5.0f / groundHeight);
+    return h;
+}
+
 // Grass on the flats, mud in the hollows, rock on steep slopes.
-void jungleColours(float h, float steepness, float w[4])
+// The track is grass worn to mud in the pit where the owners' jeep got stuck.
+void jungleColours(float x, float z, float h, float steepness, float w[4])
 {
     w[2] = std::clamp((steepness - 22.0f) / 10.0f, 0.0f, 1.0f);
-    w[1] = std::clamp((0.2f - h) * 10.0f, 0.0f, 1.0f) * (1.0f - w[2]);
+    const float pit = std::hypot(x - (StoryJungle::TrackX + 8.5f), z - 130.0f);
+    const float hollow = std::clamp((0.07f - h) * 20.0f, 0.0f, 1.0f);
+    w[1] = std::max(hollow, std::clamp((4.5f - pit) / 2.0f, 0.0f, 1.0f)) * (1.0f - w[2]);
     w[0] = 1.0f - w[1] - w[2];
 }
 
@@ -116,7 +136,7 @@ float riverShape(float x, float z)
     return 0.06f + banks * (0.12f + 0.4f * rolling(x, z));
 }
 
-void riverColours(float h, float steepness, float w[4])
+void riverColours(float, float, float h, float steepness, float w[4])
 {
     w[2] = std::clamp((steepness - 24.0f) / 10.0f, 0.0f, 1.0f);
     w[3] = std::clamp((0.1f - h) * 20.0f, 0.0f, 1.0f) * (1.0f - w[2]);
@@ -131,7 +151,7 @@ float duneShape(float x, float z)
     return 0.08f + 0.22f * dunes * dunes + 0.25f * noise(x, z, 200.0f);
 }
 
-void sandColours(float, float steepness, float w[4])
+void sandColours(float, float, float, float steepness, float w[4])
 {
     w[2] = std::clamp((steepness - 28.0f) / 10.0f, 0.0f, 1.0f);
     w[3] = 1.0f - w[2];
@@ -144,11 +164,12 @@ class EnvironmentGround : public Component
 public:
     Shape shape;
     Paint paint;
+    std::vector<std::shared_ptr<TerrainLayer>> layers;
     float waterLevel = 0.0f;
 
     void onCreate() override
     {
-        auto data = makeGround(shape, paint);
+        auto data = makeGround(shape, paint, layers);
         gameObject()->addComponent<Terrain>()->setTerrainData(data);
         gameObject()->addComponent<TerrainCollider>()->setTerrainData(std::move(data));
         if (waterLevel <= 0.0f)
@@ -162,12 +183,28 @@ public:
     }
 };
 
-void environment(GameObject& root, const Shape& shape, const Paint& paint, float waterLevel)
+void environment(GameObject& root, const Shape& shape, const Paint& paint, float waterLevel,
+                 const std::vector<std::shared_ptr<TerrainLayer>>& layers = StoryGrounds::storyLayers())
 {
     auto* ground = root.addComponent<EnvironmentGround>();
     ground->shape = shape;
     ground->paint = paint;
+    ground->layers = layers;
     ground->waterLevel = waterLevel;
+}
+
+// The story scenes' surface manager: one surface kind per story layer. It starts without a terrain; the
+// environment loader hands it the environment's terrain once that is in, and again after every swap.
+void addSurfaces()
+{
+    auto* manager = GameObject::create("SurfaceManager")->addComponent<CustomVP::SurfaceManager>();
+    manager->MudWaterMaterial = std::make_shared<Material>("Mud Water", ShaderKind::Water);
+    manager->MudWaterMaterial->setColor(Color(0.18f, 0.13f, 0.08f, 0.9f));
+    for (const std::shared_ptr<TerrainLayer>& layer : StoryGrounds::storyLayers()) {
+        CustomVP::SurfaceMaterial surface = GroundSurfaces::forLayer(layer->name);
+        surface.TerrainTexture = layer;
+        manager->surfaceMaterials.push_back(std::move(surface));
+    }
 }
 
 // The first environment of a story scene, asked for by the scene itself as it starts.
@@ -226,6 +263,7 @@ struct StoryScene
     Color horizon;
     float fogEnd;
     bool completesRiverDays;
+    bool jungle = false;
 };
 
 void buildStory(const StoryScene& story)
@@ -240,8 +278,10 @@ void buildStory(const StoryScene& story)
     eye->addComponent<AudioListener>();
     eye->addComponent<CameraController>()->YStart = 20.0f;
 
+    // The vehicle starts upright, facing north, just above the ground it is dropped onto.
     GameObject* spawn = GameObject::create("SpawnPoint");
-    spawn->transform()->setPosition({groundSize * 0.5f, groundHeight, 60.0f});
+    spawn->transform()->setPosition(story.jungle ? StoryJungle::onTrack(StoryJungle::StartZ) + Vector3(0, 1.0f, 0)
+                                                 : Vector3(groundSize * 0.5f, groundHeight, 60.0f));
 
     GameObject* loader = GameObject::create("VehicleLoader");
     loader->setActive(false);
@@ -273,6 +313,9 @@ void buildStory(const StoryScene& story)
 
     DrivingHud::create(true);
     WinchParts::addManager();
+    addSurfaces();
+    if (story.jungle)
+        StoryJungle::buildScreens(*eye);
 }
 
 std::shared_ptr<Texture2D> sandTextureImage()
@@ -295,6 +338,26 @@ std::shared_ptr<Texture2D> sandTextureImage()
 
 namespace StoryGrounds {
 
+const std::vector<std::shared_ptr<TerrainLayer>>& storyLayers()
+{
+    static const std::vector<std::shared_ptr<TerrainLayer>> layers = [] {
+        auto l = TerrainTextures::grassMudRock();
+        l.push_back(TerrainTextures::layer("Sand", sandTexture, 9.0f));
+        return l;
+    }();
+    return layers;
+}
+
+const std::vector<std::shared_ptr<TerrainLayer>>& riverLayers()
+{
+    static const std::vector<std::shared_ptr<TerrainLayer>> layers = [] {
+        auto fresh = TerrainTextures::grassMudRock();
+        return std::vector<std::shared_ptr<TerrainLayer>>{fresh[0], fresh[1], storyLayers()[2],
+                                                          TerrainTextures::layer("Sand", sandTexture, 9.0f)};
+    }();
+    return layers;
+}
+
 std::string missionPath(int level)
 {
     return "Missions/Mission" + std::to_string(level);
@@ -303,12 +366,23 @@ std::string missionPath(int level)
 void add()
 {
     Content::registerAsset<Texture2D>(sandTexture, sandTextureImage);
+    // The jungle: hills west of the track, the river valley east of it (seen from the track before the river side
+    // is swapped in).
     Content::registerTemplate(jungleEnvironment, [](GameObject& root) {
         environment(
-            root, [](float x, float z) { return 0.08f + 0.55f * rolling(x, z); }, jungleColours, 0.0f);
+            root,
+            [](float x, float z) {
+                const float east = std::clamp((x - StoryJungle::TrackX - 30.0f) / 30.0f, 0.0f, 1.0f);
+                const float hills = 0.08f + 0.55f * rolling(x, z);
+                return jungleTrack(x, z, hills + east * (riverShape(x - 100.0f, z) - hills));
+            },
+            jungleColours, groundHeight * 0.05f);
     });
+    // The river side of the jungle: the same track, the river beside it to the east.
     Content::registerTemplate(jungleRiverEnvironment, [](GameObject& root) {
-        environment(root, riverShape, riverColours, groundHeight * 0.05f);
+        environment(
+            root, [](float x, float z) { return jungleTrack(x, z, riverShape(x - 100.0f, z)); }, riverColours,
+            groundHeight * 0.05f, riverLayers());
     });
     Content::registerTemplate(riverEnvironment, [](GameObject& root) {
         environment(
@@ -321,7 +395,7 @@ void add()
         Content::registerTemplate(missionPath(level), [](GameObject&) {});
 
     SceneRegistry::add(SceneNames::JungleBaked, [](Scene&) {
-        buildStory({{jungleEnvironment, jungleRiverEnvironment}, Color(0.62f, 0.74f, 0.7f), 420.0f, false});
+        buildStory({{jungleEnvironment, jungleRiverEnvironment}, Color(0.62f, 0.74f, 0.7f), 420.0f, false, true});
     });
     SceneRegistry::add(SceneNames::RiverBaked, [](Scene&) {
         buildStory({{riverEnvironment}, Color(0.6f, 0.72f, 0.8f), 500.0f, true});

@@ -1,9 +1,53 @@
 #pragma once
 
+#include "missions/ZoneTable.h"
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
 
-// The story component on the player's vehicle template. The vehicle loader switches it on in story and free-mode
-// scenes and off in the garage mode; the story days give it its trigger work.
+namespace engine {
+class GameObject;
+class RigidBody;
+} // namespace engine
+
+class CarUIControl;
+
+// The story component on the player's vehicle template: the one place where the driving player reaches the
+// scripted world. Every story or mission step the vehicle (not the walking character) sets off is a trigger zone
+// whose tag picks a row of Zones; the row changes the day or mission script it belongs to through that script's
+// instance, or raises an event of the story hub. The vehicle loader switches it on in story and free-mode scenes.
+//
+// It also hosts the delayed steps and routines of the days (the parking routine of day 1, the end sequences of
+// later days), so that they stop with the vehicle.
 class PlayerStoryScript : public engine::Component
 {
+public:
+    using Zones = ZoneTable<PlayerStoryScript>;
+
+    engine::Ref<engine::RigidBody> _rigidbody;
+    engine::Ref<CarUIControl> _carUIControl;
+
+    // True: the vehicle held still (every position and rotation frozen) and the on-foot controls hidden; false:
+    // free again and the controls shown. For scene controls.
+    void FreazeUnFreeazeRigidBody(bool check);
+    // The vehicle rigid body dynamic again.
+    void OnCarRb();
+
+    // The helpers the rows share: to hide a zone is to switch its object off, so it fires once; to freeze the
+    // vehicle is to make its body kinematic.
+    static void hideZone(engine::GameObject& zone);
+    void freezeVehicle();
+
+    // Kept inline: the vehicle layer looks this component up by type on every vehicle it loads, and must not need
+    // the story's library for that.
+    void onStart() override { announceDayStart(); }
+    void onTriggerEnter(engine::Collider& other) override { zoneEntered(other); }
+    void onTriggerExit(engine::Collider& other) override { zoneLeft(other); }
+
+    void announceDayStart();
+    void zoneEntered(engine::Collider& zone);
+    void zoneLeft(engine::Collider& zone);
+
+private:
+    Zones::Presence presence_;
 };

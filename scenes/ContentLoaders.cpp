@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/terrain/Terrain.h"
 #include "scenes/GameManager.h"
+#include "vehicle/physics/SurfaceManager.h"
 
 #include <algorithm>
 
@@ -96,8 +97,17 @@ void EnvironmentAddressable::PassTerrainDataSurfaceManager()
 
 void EnvironmentAddressable::handOver(GameObject& environment)
 {
-    if (Terrain* terrain = environment.getComponentInChildren<Terrain>(true))
-        BaseTerrain = terrain;
+    Terrain* terrain = environment.getComponentInChildren<Terrain>(true);
+    if (!terrain)
+        return;
+    BaseTerrain = terrain;
+    // The surfaces read the new ground from now on: its layers, its water and its mud.
+    if (CustomVP::SurfaceManager* surfaces = CustomVP::SurfaceManager::Instance.get()) {
+        surfaces->BaseTerrain = terrain;
+        surfaces->InitializeBaseTerrain();
+        surfaces->FindWater();
+        surfaces->CreateMudTerrains(nullptr);
+    }
 }
 
 void MissionAddressable::onStart()

@@ -23,7 +23,7 @@ public:
     engine::Ref<engine::GameObject> instantiatedObject;
     // Set in the scene; nothing reads it.
     int currentEnviorment = 0;
-    // The terrain last handed over for the surfaces to read; the surface manager takes it from here.
+    // The terrain last handed over; the scene's surface manager reads it from the same moment.
     engine::Ref<engine::Terrain> BaseTerrain;
 
     void LoadAndInstantiateAsset(int index);

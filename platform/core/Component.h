@@ -15,6 +15,7 @@ class Routine;
 class RoutineHandle;
 struct Collision;
 class Collider;
+class Collider2D;
 
 // Base of every behaviour attached to a game object. Derived classes override only the callbacks they use.
 //
@@ -51,6 +52,10 @@ public:
     virtual void onTriggerEnter(Collider&) {}
     virtual void onTriggerStay(Collider&) {}
     virtual void onTriggerExit(Collider&) {}
+    // Flat (2D) trigger areas of a 2D scene, told to both objects of an overlap once per fixed step.
+    virtual void onTriggerEnter2D(Collider2D&) {}
+    virtual void onTriggerStay2D(Collider2D&) {}
+    virtual void onTriggerExit2D(Collider2D&) {}
     virtual void onApplicationPause(bool) {}
     virtual void onApplicationQuit() {}
     virtual void onDestroy() {}

@@ -20,6 +20,8 @@
 #include "tests/support/TempFolder.h"
 #include "vehicle/catalogue/VehicleLoader.h"
 
+#include "vehicle/physics/SurfaceManager.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -91,7 +93,8 @@ TEST_F(StoryScenesTest, DayRestartPassesTheTransitSceneAndRaisesItsEventsInOrder
     ASSERT_EQ(SceneManager::activeSceneName(), "River Baked");
     auto* log = GameObject::create("Log")->addComponent<EventLog>();
     runner.runFrames(20);
-    EXPECT_EQ(log->events, std::vector<std::string>{"mission 4"});
+    // The scene's surface manager asks for its ground 1 s after it starts, before the day's mission comes.
+    EXPECT_EQ(log->events, (std::vector<std::string>{"terrain", "mission 4"}));
     EXPECT_FALSE(GameConstant::missionBool);
 
     auto* environments = GameObject::findObjectOfType<EnvironmentAddressable>();
@@ -137,6 +140,10 @@ TEST_F(StoryScenesTest, JungleRiverSwapHandsOverTheNewTerrain)
     EXPECT_NE(river, jungle);
     EXPECT_EQ(environments->BaseTerrain.get(), river->getComponent<Terrain>());
     EXPECT_NE(river->transform()->find("Water"), nullptr);
+    // The scene's surface manager reads the river's ground from then on.
+    auto* surfaces = CustomVP::SurfaceManager::Instance.get();
+    ASSERT_NE(surfaces, nullptr);
+    EXPECT_EQ(surfaces->BaseTerrain.get(), river->getComponent<Terrain>());
 }
 
 // The free-mode map's teleport run: started by its button, its clock counts down from the stored level's time and

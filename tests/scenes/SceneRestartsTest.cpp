@@ -11,6 +11,7 @@
 #include "scenes/FreeModeScript.h"
 #include "scenes/GameManager.h"
 #include "tests/support/TempFolder.h"
+#include "vehicle/physics/SurfaceManager.h"
 
 #include <gtest/gtest.h>
 
@@ -197,8 +198,10 @@ TEST_F(SceneRestartsTest, FailedEnvironmentKeepsTheOneHeldAndItsTerrainIsHandedO
     hub->EnviomentSpawnMethod(1);
     runner.runFrames(2);
     EXPECT_EQ(environments->instantiatedObject.get(), held);
+    auto* surfaces = GameObject::create("SurfaceManager")->addComponent<CustomVP::SurfaceManager>();
     hub->SurfaceManagerAssignTerrainMethod();
     EXPECT_EQ(environments->BaseTerrain.get(), held->getComponent<Terrain>());
+    EXPECT_EQ(surfaces->BaseTerrain.get(), held->getComponent<Terrain>()) << "the surfaces read the new ground";
     hub->EnviomentDestroyMethod();
     runner.runFrames(1);
     EXPECT_FALSE(environments->instantiatedObject);
