@@ -432,6 +432,16 @@ void BodyPartsSwitcher::UpdateDirtiness()
     }
 }
 
+void BodyPartsSwitcher::RefreshDirtiness()
+{
+    if (MeshesMerged) {
+        AllRenderers.clear();
+        for (engine::MeshRenderer* found : GetAllRenderers(false))
+            AllRenderers.emplace_back(found);
+    }
+    UpdateDirtiness();
+}
+
 void BodyPartsSwitcher::ChangeColor(const engine::Color& color)
 {
     for (const engine::Ref<engine::MeshRenderer>& renderer : colorRenders) {

@@ -161,6 +161,8 @@ public:
     void UpdateColor(bool Merge);
     void MergeBodyParts();
     void UpdateDirtiness();
+    // The renderers changed (new wheels, new parts): the dirt shading is found and painted onto all of them again.
+    void RefreshDirtiness();
     void ChangeColor(const engine::Color& color);
     void GenerateRimsTexture();
     void ChangeCurrentWrap(int ID, const engine::Color& color, const engine::Vector4& coords);

@@ -6,6 +6,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
+#include "vehicle/catalogue/BodyPartsSwitcher.h"
 #include "vehicle/catalogue/SuspensionControlLimits.h"
 #include "vehicle/catalogue/VehicleDataManager.h"
 #include "vehicle/physics/CarController1.h"
@@ -66,6 +67,8 @@ void SuspensionController::SetFrontSuspension(int ID)
     rig->ApplySettings();
     LoadWheels();
     DoWheelsSize();
+    if (auto* body = gameObject()->getComponent<BodyPartsSwitcher>())
+        body->CheckTriggerPartGroups();
 }
 
 void SuspensionController::SetRearSuspension(int ID)
@@ -99,6 +102,7 @@ void SuspensionController::SetRearSuspension(int ID)
     rig->ApplySettings();
     LoadWheels();
     DoWheelsSize();
+    refreshBodyParts();
 }
 
 void SuspensionController::NextFrontSuspension()
@@ -226,6 +230,15 @@ void SuspensionController::FindSuspensions()
     rearSuspension = 0;
     SetFrontSuspension(0);
     SetRearSuspension(0);
+    refreshBodyParts();
+}
+
+void SuspensionController::refreshBodyParts()
+{
+    if (auto* body = gameObject()->getComponent<BodyPartsSwitcher>()) {
+        body->CheckDynamicParts();
+        body->CheckTriggerPartGroups();
+    }
 }
 
 Routine SuspensionController::ForcedDestroy(Ref<GameObject> go)

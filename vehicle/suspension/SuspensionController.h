@@ -112,6 +112,8 @@ public:
     void onUpdate() override;
 
 private:
+    // The body parts that depend on the rigs follow the selection: dynamic parts move, trigger groups re-check.
+    void refreshBodyParts();
     struct Axle;
     Axle axle(bool front);
     void loadAxleWheels(bool front);

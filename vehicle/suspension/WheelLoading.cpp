@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/MeshRenderer.h"
+#include "vehicle/catalogue/BodyPartsSwitcher.h"
 #include "vehicle/catalogue/SuspensionControlLimits.h"
 #include "vehicle/physics/CarController1.h"
 #include "vehicle/physics/WheelComponent.h"
@@ -156,6 +157,9 @@ void SuspensionController::LoadWheels()
         carController->FrontInstalledTiresID = FrontWheelsControls.Tire.IntValue;
         carController->RearInstalledTiresID = RearWheelsControls.Tire.IntValue;
     }
+    // New wheels take the body's mud and wetness at once, not at the next change of dirt.
+    if (auto* body = gameObject()->getComponent<BodyPartsSwitcher>(); body && gameObject()->scene())
+        body->RefreshDirtiness();
 }
 
 void SuspensionController::LoadFrontWheels()

@@ -11,8 +11,10 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/store/StoredSettings.h"
 #include "tests/support/TempFolder.h"
+#include "vehicle/catalogue/BodyPartsSwitcher.h"
 #include "vehicle/catalogue/SuspensionControlLimits.h"
 #include "vehicle/physics/CarController1.h"
 #include "vehicle/physics/WheelComponent.h"
@@ -400,6 +402,43 @@ TEST_F(SuspensionControllerTest, ValuesAreTakenByNameAndInactiveRigsApplyNothing
     ASSERT_EQ(order.size(), 5u);
     EXPECT_EQ(order[0]->ValueName, "Damping");
     EXPECT_EQ(order[4]->ValueName, "Travel");
+}
+
+} // namespace
+
+namespace {
+
+// Selecting a rig re-checks the body's trigger groups (a part shown with one rig, hidden with another), and wheels
+// loaded on a dirty vehicle come out as dirty as its body.
+TEST_F(SuspensionControllerTest, SelectingARigRechecksTheBodyAndNewWheelsTakeItsDirt)
+{
+    GameObject& truck = spawn("Truck");
+    runner.runFrames(1);
+    SuspensionController& s = controllerOf(truck);
+    auto* body = truck.getComponent<BodyPartsSwitcher>();
+    ASSERT_NE(body, nullptr);
+    // A skid plate that fits the independent front only: shown while its rig is.
+    GameObject* plate = GameObject::create("SkidPlate", truck.transform());
+    plate->setActive(false);
+    body->triggerPartGroups = std::vector<TriggerPartGroup>{{{s.FrontSuspensions[1]->gameObject()}, {plate}, true}};
+    s.SetFrontSuspension(1);
+    EXPECT_TRUE(plate->activeSelf());
+    s.SetFrontSuspension(0);
+    EXPECT_FALSE(plate->activeSelf());
+
+    body->Dirtiness = 1.0f;
+    body->UpdateDirtiness();
+    s.FrontWheelsControls.Rim.IntValue = 1;
+    s.LoadWheels();
+    int painted = 0;
+    for (const Ref<Transform>& holder : s.CurrentFrontSuspension->WheelHolders)
+        for (MeshRenderer* renderer : holder->gameObject()->getComponentsInChildren<MeshRenderer>(false)) {
+            const std::optional<Color> dirt = renderer->getPropertyBlock().color("_DirtColor");
+            ASSERT_TRUE(dirt) << renderer->gameObject()->name();
+            EXPECT_NEAR(dirt->a, 0.0f, 1e-5f);
+            ++painted;
+        }
+    EXPECT_GT(painted, 0);
 }
 
 } // namespace
