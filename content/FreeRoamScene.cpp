@@ -30,12 +30,14 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PrimitiveMeshes.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/Texture2D.h"
 #include "platform/terrain/Terrain.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/VirtualButtonControl.h"
 #include "scenes/CameraController.h"
+#include "scenes/NavigationMap.h"
 #include "vehicle/catalogue/VehicleLoader.h"
 #include "vehicle/physics/CarController1.h"
 #include "vehicle/physics/EngineController.h"
@@ -44,6 +46,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 using namespace engine;
@@ -520,6 +523,20 @@ namespace FreeRoamScene {
 const Layout& layoutOf(const std::string& scene)
 {
     return scene == OpenName ? open : jungle;
+}
+
+std::shared_ptr<Texture2D> mapPicture(const std::string& scene, int side)
+{
+    static std::map<std::pair<std::string, int>, std::shared_ptr<Texture2D>> made;
+    auto& picture = made[{scene, side}];
+    if (!picture) {
+        const Layout& layout = layoutOf(scene);
+        // One water sheet over the whole map, as the scene has: only the river's channel lies below it.
+        const NavigationMap::WaterSheet water{0.0f, 0.0f, MapSize, MapSize, layout.waterLevel};
+        picture = NavigationMap::paintGround(*makeTerrain(layout), Vector3::zero(), {water}, side);
+        picture->name = scene;
+    }
+    return picture;
 }
 
 std::shared_ptr<TerrainData> makeTerrain(const Layout& layout)

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class Texture2D;
+}
+
 // The two free-roam maps, "Freemode Jungle" and "FreeMode": a square kilometre of hills walled in by ridges, a river
 // running north to south with two shallow fords, a loop of trails through mud pits, a rock garden of boulders to
 // crawl over, and woods wherever the trails leave room. The player's vehicle (a template until the garage exists)
@@ -45,6 +49,10 @@ struct MudPit
     bool deep = false;
 };
 std::vector<MudPit> mudPits();
+
+// The map from above as its minimap paints it, side x side pixels: the picture on the map screen's tile. Made once
+// per process for each map.
+std::shared_ptr<engine::Texture2D> mapPicture(const std::string& scene, int side = 256);
 
 // Where the player's vehicle starts, on the ground of the map's terrain, facing +z.
 engine::Vector3 startPoint(const engine::TerrainData& terrain);

@@ -36,6 +36,7 @@
 #include "platform/ui/OnScreenKeyboard.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "scenes/CameraController.h"
 #include "scenes/SoundManager.h"
@@ -338,10 +339,20 @@ void buildGarageScreens(MenuManager& menu, Transform* ui, Transform* mainMenu)
     RectTransform* mapBody = box("Body", maps->transform(), {0.5f, 0.5f}, {0, 0}, {900, 520});
     paint(mapBody, slate);
     label(box("Title", mapBody->transform(), {0.5f, 1}, {0, -14}, {860, 70})->transform(), "CHOOSE A MAP", 46, sand);
-    button(box("Jungle", mapBody->transform(), {0.5f, 1}, {-220, -110}, {400, 260}), "JUNGLE", mud, 44,
-           call([](MenuManager& mm) { mm.StartGame(FreeRoamScene::JungleName); }));
-    RectTransform* open = box("Open Country", mapBody->transform(), {0.5f, 1}, {220, -110}, {400, 260});
-    button(open, "OPEN COUNTRY", mud, 40, call([](MenuManager& mm) { mm.StartGame(FreeRoamScene::OpenName); }));
+    // Each tile shows its map from above, as the minimap paints it, with the map's name on a strip along the foot.
+    const auto mapTile = [&](const char* name, Vector2 at, const char* title, const char* scene) {
+        RectTransform* tile = box(name, mapBody->transform(), {0.5f, 1}, at, {400, 260});
+        Image* picture = paint(tile, Color::white());
+        picture->sprite = Sprite::create(FreeRoamScene::mapPicture(scene));
+        tile->gameObject()->addComponent<Button>()->onClick.addListener(
+            call([scene](MenuManager& mm) { mm.StartGame(scene); }));
+        RectTransform* strip = box("Name", tile->transform(), {0.5f, 0}, {0, 0}, {400, 64});
+        paint(strip, slate);
+        label(strip->transform(), title, 36, white);
+        return tile;
+    };
+    mapTile("Jungle", {-220, -110}, "JUNGLE", FreeRoamScene::JungleName);
+    RectTransform* open = mapTile("Open Country", {220, -110}, "OPEN COUNTRY", FreeRoamScene::OpenName);
     RectTransform* lock = fill("Lock", open->transform());
     paint(lock, Color(0, 0, 0, 0.8f));
     MenuManager::MapLock openLock;
@@ -349,7 +360,8 @@ void buildGarageScreens(MenuManager& menu, Transform* ui, Transform* mainMenu)
     openLock.unlockXP = 500;
     openLock.lockPanel = lock->gameObject();
     openLock.lockText = label(box("XP", lock->transform(), {0.5f, 1}, {0, -30}, {380, 60})->transform(), "", 36, white);
-    button(box("Unlock", lock->transform(), {0.5f, 0}, {0, 24}, {340, 90}), "UNLOCK 50 G", sand, 32,
+    // Above the name strip, which still tells which map it is.
+    button(box("Unlock", lock->transform(), {0.5f, 0}, {0, 80}, {340, 90}), "UNLOCK 50 G", sand, 32,
            call([](MenuManager& mm) { mm.BuyMap(FreeRoamScene::OpenName); }));
     menu.mapLocks.push_back(openLock);
     button(box("Back", mapBody->transform(), {0.5f, 0}, {0, 20}, {300, 90}), "BACK", slateLight, 34,

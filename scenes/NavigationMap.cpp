@@ -55,14 +55,9 @@ Color averageOf(const std::string& texturePath)
     return sum * (1.0f / static_cast<float>(n));
 }
 
-struct WaterSheet
+std::vector<NavigationMap::WaterSheet> waterSheets()
 {
-    float minX, minZ, maxX, maxZ, level;
-};
-
-std::vector<WaterSheet> waterSheets()
-{
-    std::vector<WaterSheet> sheets;
+    std::vector<NavigationMap::WaterSheet> sheets;
     for (MeshRenderer* r : GameObject::findObjectsOfType<MeshRenderer>()) {
         const std::shared_ptr<Material> m = r->sharedMaterial();
         if (!m || m->shader != ShaderKind::Water)
@@ -77,18 +72,22 @@ std::vector<WaterSheet> waterSheets()
 
 std::shared_ptr<Texture2D> NavigationMap::paintGround(const Terrain& terrain, int side)
 {
+    if (!terrain.terrainData())
+        return std::make_shared<Texture2D>(side, side, Color::black());
+    return paintGround(*terrain.terrainData(), terrain.getPosition(), waterSheets(), side);
+}
+
+std::shared_ptr<Texture2D> NavigationMap::paintGround(const TerrainData& ground, const Vector3& corner,
+                                                      const std::vector<WaterSheet>& water, int side)
+{
     auto picture = std::make_shared<Texture2D>(side, side, Color::black());
-    const TerrainData* data = terrain.terrainData().get();
-    if (!data)
-        return picture;
+    const TerrainData* data = &ground;
     std::vector<Color> layerColours;
     for (const auto& layer : data->terrainLayers())
         layerColours.push_back(layer ? averageOf(layer->diffuseTexture) : Color(0.5f, 0.5f, 0.5f));
     const int alphaSide = data->alphamapResolution();
     const Array3D<float> weights = data->getAlphamaps(0, 0, alphaSide, alphaSide);
-    const Vector3 corner = terrain.getPosition();
     const Vector3 size = data->size();
-    const std::vector<WaterSheet> water = waterSheets();
     const Vector3 light = Vector3(-1.0f, 2.0f, 1.0f).normalized();
 
     for (int py = 0; py < side; ++py)

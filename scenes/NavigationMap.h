@@ -12,6 +12,7 @@ namespace engine {
 class Image;
 class RectTransform;
 class Terrain;
+class TerrainData;
 class Texture2D;
 class Transform;
 } // namespace engine
@@ -53,6 +54,16 @@ public:
     // The map's ground from above, side x side pixels: the terrain layers' colours by their weights, shaded by the
     // slopes under a light from the north-west, with the scene's water drawn where it covers the ground.
     static std::shared_ptr<engine::Texture2D> paintGround(const engine::Terrain& terrain, int side);
+    // A stretch of water from above: its rectangle on the ground and its surface height.
+    struct WaterSheet
+    {
+        float minX, minZ, maxX, maxZ, level;
+    };
+    // The same from terrain data standing at `corner`, with the given water, for a picture of a map that is not
+    // loaded (the map screen's tiles).
+    static std::shared_ptr<engine::Texture2D> paintGround(const engine::TerrainData& ground,
+                                                          const engine::Vector3& corner,
+                                                          const std::vector<WaterSheet>& water, int side);
 
     // The elements layer of the scene's routes (their starts, finishes and courses), imageResolution pixels a side
     // over the map's terrain; clear where no route runs. None without a terrain ("Terrain is not found").
