@@ -5,6 +5,7 @@
 #include "content/StoryJungle.h"
 #include "content/TerrainTextures.h"
 #include "content/WinchParts.h"
+#include "core/GameConstant.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Content.h"
 #include "platform/core/GameObject.h"
@@ -268,6 +269,10 @@ struct StoryScene
 
 void buildStory(const StoryScene& story)
 {
+    // A story scene plays in story mode from its first frame: the days set it only when a day is picked, after the
+    // surface manager's delayed start has looked, so after a drive in free roam that start would find free mode,
+    // hand over no terrain and switch the surfaces off for the whole day.
+    GameConstant::gameModes = GameModes::Storymode;
     sky(story.horizon, story.fogEnd);
 
     GameObject* eye = GameObject::create("Main Camera");

@@ -117,6 +117,20 @@ TEST_F(StoryScenesTest, DayRestartPassesTheTransitSceneAndRaisesItsEventsInOrder
     EXPECT_TRUE(loader->activeSelf());
 }
 
+// A story scene after a drive in free roam: the scene is in story mode from its start, so its surface manager gets
+// the environment's ground and stays on.
+TEST_F(StoryScenesTest, SurfacesStayOnInAStorySceneAfterFreeRoam)
+{
+    GameConstant::gameModes = GameModes::FreeMode;
+    ASSERT_TRUE(SceneManager::load("Jungle Baked"));
+    runner.runSeconds(2.0f);
+    EXPECT_EQ(GameConstant::gameModes, GameModes::Storymode);
+    auto* surfaces = CustomVP::SurfaceManager::Instance.get();
+    ASSERT_NE(surfaces, nullptr);
+    EXPECT_TRUE(surfaces->enabled());
+    EXPECT_TRUE(surfaces->BaseTerrain);
+}
+
 // The jungle's river swap: destroy, spawn 1 and the terrain hand-over come in one frame; the surfaces get the new
 // environment's terrain once it has arrived, not the one going away.
 TEST_F(StoryScenesTest, JungleRiverSwapHandsOverTheNewTerrain)
