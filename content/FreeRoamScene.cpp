@@ -6,11 +6,9 @@
 #include "content/SceneWeather.h"
 #include "content/TerrainTextures.h"
 #include "content/WinchParts.h"
-#include "core/DataStore.h"
 #include "core/GameState.h"
 #include "core/MudStamp.h"
 #include "core/SavedVehiclesList.h"
-#include "core/XmlSerialization.h"
 #include "garage/LoadingScens.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Content.h"
@@ -386,9 +384,7 @@ private:
     {
         if (GameState::CurrentVehicleID && !GameState::CurrentVehicleID->empty())
             return true;
-        const auto list =
-            XmlSerialization::DeserializeData<SavedVehiclesList>(DataStore::GetString(SavedVehiclesList::kStoredKey));
-        return list && list->VehicleIDs && !list->VehicleIDs->empty();
+        return !SavedVehiclesList::StoredIDs().empty();
     }
     static std::string describe(const Vector3& p)
     {

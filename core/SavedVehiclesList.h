@@ -13,6 +13,10 @@ struct SavedVehiclesList
 
     std::optional<std::vector<std::string>> VehicleIDs;
 
+    // The stored ids; none when the list is missing, empty or does not read. A player who owns nothing yet has no
+    // list at all, which is not a read error.
+    static std::vector<std::string> StoredIDs();
+
     static constexpr std::string_view kRecordName = "SavedVehiclesList";
     template <class Self, class Fields> static void fields(Self& self, Fields& field)
     {

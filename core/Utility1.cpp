@@ -44,22 +44,10 @@ std::string replaceAll(std::string text, std::string_view from, std::string_view
     return text;
 }
 
-// None when "VehiclesList" is missing, empty or does not read.
-std::vector<std::string> ownedVehicleIds()
-{
-    const std::string stored = DataStore::GetString(SavedVehiclesList::kStoredKey, "");
-    if (stored.empty())
-        return {};
-    auto list = XmlSerialization::DeserializeData<SavedVehiclesList>(stored);
-    if (!list || !list->VehicleIDs)
-        return {};
-    return std::move(*list->VehicleIDs);
-}
-
 // Every owned vehicle's record that reads, with its id; stops when `visit` returns true.
 template <class Visit> void visitOwnedVehicles(Visit visit)
 {
-    for (const std::string& id : ownedVehicleIds())
+    for (const std::string& id : SavedVehiclesList::StoredIDs())
         if (const auto vehicle = XmlSerialization::DeserializeData<VehicleData>(DataStore::GetString(id)))
             if (visit(id, *vehicle))
                 return;
@@ -142,7 +130,7 @@ std::string Utility1::EqiuppedTrailer()
 
 bool Utility1::DoesTruckExist(std::string_view vehicleID)
 {
-    const auto ids = ownedVehicleIds();
+    const auto ids = SavedVehiclesList::StoredIDs();
     return std::find(ids.begin(), ids.end(), vehicleID) != ids.end();
 }
 

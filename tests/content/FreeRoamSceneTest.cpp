@@ -4,6 +4,7 @@
 #include "core/DataStore.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessRunner.h"
+#include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/InputSystem.h"
@@ -142,6 +143,18 @@ TEST_F(FreeRoamSceneTest, TruckStartsOnThePadWithTheChaseCameraBehindIt)
     EXPECT_LT(eye.z, at.z - 5.0f);
     EXPECT_GT(eye.y, at.y + 1.5f);
     EXPECT_NEAR(Vector3::distance(eye, at), car()->FollowDistance, 1.0f);
+}
+
+// A player who owns no vehicle yet has no vehicle list: that is read as no vehicles, not as a broken record, and the
+// start truck is handed to the loader as the scene's preset vehicle.
+TEST_F(FreeRoamSceneTest, AFirstDriveWithNoVehicleListReadsNothingAmiss)
+{
+    LogCapture log;
+    start(FreeRoamScene::JungleName);
+    ASSERT_NE(car(), nullptr);
+    EXPECT_EQ(VehicleLoader::Instance->car.get(), car()->gameObject());
+    for (const LogLine& line : log.lines())
+        EXPECT_NE(line.level, LogLevel::Error) << line.text;
 }
 
 TEST_F(FreeRoamSceneTest, TheKeyboardAloneDrivesAndTheCameraFollows)

@@ -49,16 +49,9 @@ struct SpawnRandom
     engine::Random random = engine::Random::fromEntropy();
 };
 
-std::vector<std::string> ownedVehicles()
-{
-    const std::optional<SavedVehiclesList> list =
-        XmlSerialization::DeserializeData<SavedVehiclesList>(DataStore::GetString(SavedVehiclesList::kStoredKey));
-    return list && list->VehicleIDs ? *list->VehicleIDs : std::vector<std::string>{};
-}
-
 bool owned(const std::string& id)
 {
-    const std::vector<std::string> ids = ownedVehicles();
+    const std::vector<std::string> ids = SavedVehiclesList::StoredIDs();
     return !id.empty() && std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
@@ -251,7 +244,7 @@ void VehicleLoader::LoadVehicle(bool swapping)
     engine::Log::info("vehicle1");
     std::string id = GameState::CurrentVehicleID.value_or(std::string());
     if (id.empty()) {
-        const std::vector<std::string> ids = ownedVehicles();
+        const std::vector<std::string> ids = SavedVehiclesList::StoredIDs();
         if (!ids.empty())
             id = ids.front();
     }
