@@ -235,7 +235,7 @@ int main(int argc, char** argv)
     const auto localServices = connectServices(options.services, savesKept);
     servers::useRoomServer(options.services);
     registerGameContent();
-    MenuScenes::linkMenuToRooms();
+    MenuScenes::linkMenuToRooms(!options.headless);
     if (!options.weather.empty())
         WeatherController::firstDecision = options.weather == "rain";
     if (!options.scene.empty() && !engine::SceneRegistry::has(options.scene)) {

@@ -47,15 +47,17 @@ std::function<void()> on(Customization& shop, std::function<void(Customization&)
     };
 }
 
+// At the top left, beside the balances: over the middle it would hide the vehicle's roof.
 void heading(Transform* parent, const std::string& text)
 {
-    RectTransform* r = box("Heading", parent, {0.5f, 1}, {0, -110}, {520, 70});
+    RectTransform* r = box("Heading", parent, {0, 1}, {24, -20}, {520, 70});
     paint(r, slate);
     label(r->transform(), text, 40, white);
 }
 
-// A money and a gold button side by side with their price labels drawn over them, so a label still reads ("FREE")
-// while its button is hidden.
+// A money and a gold button side by side with their price labels drawn over them, so the money label still reads
+// ("FREE") while its button is hidden; the gold price and the signs go with their buttons, so a bar with nothing
+// to pay shows no "$" and "0 G".
 struct BuyBar
 {
     GameObject* bar = nullptr;
@@ -79,9 +81,9 @@ BuyBar buyBar(const std::string& name, Transform* parent, std::function<void()> 
     b.gold = gold->gameObject();
     b.moneyText =
         label(box("Money Price", bar->transform(), {0, 0.5f}, {0, 0}, {356, 100})->transform(), "FREE", 32, white);
-    b.goldText = label(box("Gold Price", bar->transform(), {1, 0.5f}, {0, 0}, {356, 100})->transform(), "0", 32, white);
-    label(box("Money Sign", bar->transform(), {0, 0.5f}, {14, 0}, {40, 60})->transform(), "$", 34, cash);
-    label(box("Gold Sign", bar->transform(), {1, 0.5f}, {-14, 0}, {40, 60})->transform(), "G", 34, sand);
+    b.goldText = label(fill("Gold Price", gold->transform())->transform(), "0", 32, white);
+    label(box("Money Sign", money->transform(), {0, 0.5f}, {14, 0}, {40, 60})->transform(), "$", 34, cash);
+    label(box("Gold Sign", gold->transform(), {1, 0.5f}, {-14, 0}, {40, 60})->transform(), "G", 34, sand);
     money->gameObject()->setActive(false);
     gold->gameObject()->setActive(false);
     return b;

@@ -779,7 +779,8 @@ void buildWindows(Builder& b, CarUIControl& hud, Transform* root, bool storyScen
     hud.RaceBetText = Builder::label(bet->transform(), "", 20, accent, TextAnchor::MiddleLeft);
     bet->gameObject()->setActive(false);
 
-    RectTransform* chat = Builder::node("ChatBox", root, 0, 1, 24, -120, 360, 150);
+    // At the top, between the vehicle's switches on the left and the top bar's buttons on the right.
+    RectTransform* chat = Builder::node("ChatBox", root, 0.5f, 1, 0, -20, 360, 150);
     Builder::panel(chat);
     hud.ChatBox = chat->gameObject();
 

@@ -64,6 +64,9 @@ void buildBoot(Scene&)
     services->addComponent<BackendLogin>();
     services->addComponent<AnalyticsInitialization>();
     services->addComponent<AddImplimantation>();
+    // The advert client starts here, without a banner over the garage's top bar: its rewarded adverts pay the
+    // garage's AD buttons.
+    services->addComponent<AdsInitialization1>();
     services->addComponent<BackgroundBackup>();
 
     GameObject* canvas = DrivingHud::createCanvas("Splash", 0);
@@ -209,17 +212,18 @@ void buildGarageScreens(MenuManager& menu, Transform* ui, Transform* mainMenu)
                           {"BIKES", &MenuManager::SelectBikes},
                           {"BUILT", &MenuManager::SelectTurnKeyVehicles},
                           {"TRAILERS", &MenuManager::SelectTrailers}};
-    float x = -3.0f * 176.0f;
+    // The tabs start right of the BACK button at the top left.
+    float x = 244.0f;
     for (const Kind& kind : kinds) {
         const auto select = kind.select;
-        button(box(kind.text, dealer->transform(), {0.5f, 1}, {x, -110}, {168, 70}), kind.text, slateLight, 24,
+        button(box(kind.text, dealer->transform(), {0, 1}, {x, -110}, {140, 70}), kind.text, slateLight, 20,
                [m, select] {
                    if (m) {
                        (m.get()->*select)();
                        m->LoadVehicleSelector(false);
                    }
                });
-        x += 176.0f;
+        x += 146.0f;
     }
     menu.TruckName = heading(dealer->transform(), "", {0, -190}, {560, 64}, 36);
     menu.DealershipButtons = box("Buy", dealer->transform(), {0.5f, 0}, {0, 36}, {1000, 120})->gameObject();
@@ -230,16 +234,19 @@ void buildGarageScreens(MenuManager& menu, Transform* ui, Transform* mainMenu)
            call([](MenuManager& mm) { mm.NextVehicleInSelector(false); }));
     RectTransform* bar = box("Prices", buy, {0.5f, 0.5f}, {0, 0}, {700, 110});
     menu.priceAndGoldParentBar = bar->gameObject();
-    RectTransform* cashButton = box("Buy Money", bar->transform(), {0, 0.5f}, {0, 0}, {340, 110});
-    button(cashButton, "", cash, 34, call([](MenuManager& mm) { mm.BuyVehicleForMoney(); }));
-    menu.TruckPriceMoney = cashButton->gameObject()->getComponentInChildren<Text>();
-    label(box("Sign", cashButton->transform(), {0, 0.5f}, {18, 0}, {110, 60})->transform(), "BUY $", 30, ink,
-          TextAnchor::MiddleLeft);
-    RectTransform* goldButton = box("Buy Gold", bar->transform(), {1, 0.5f}, {0, 0}, {340, 110});
-    button(goldButton, "", sand, 34, call([](MenuManager& mm) { mm.BuyVehicleForGold(); }));
-    menu.TruckPriceGold = goldButton->gameObject()->getComponentInChildren<Text>();
-    label(box("Sign", goldButton->transform(), {0, 0.5f}, {18, 0}, {110, 60})->transform(), "BUY G", 30, ink,
-          TextAnchor::MiddleLeft);
+    // Each buy button says what it costs: "BUY $" on the left, the price on the right.
+    const auto buyButton = [&](const char* name, Vector2 anchor, const Color& colour, const char* sign, auto buy) {
+        RectTransform* r = box(name, bar->transform(), anchor, {0, 0}, {340, 110});
+        button(r, "", colour, 34, call(buy));
+        label(box("Sign", r->transform(), {0, 0.5f}, {18, 0}, {110, 60})->transform(), sign, 30, ink,
+              TextAnchor::MiddleLeft);
+        return label(box("Price", r->transform(), {1, 0.5f}, {-18, 0}, {190, 60})->transform(), "", 34, ink,
+                     TextAnchor::MiddleRight);
+    };
+    menu.TruckPriceMoney =
+        buyButton("Buy Money", {0, 0.5f}, cash, "BUY $", [](MenuManager& mm) { mm.BuyVehicleForMoney(); });
+    menu.TruckPriceGold =
+        buyButton("Buy Gold", {1, 0.5f}, sand, "BUY G", [](MenuManager& mm) { mm.BuyVehicleForGold(); });
 
     // Storage: the same showroom, with the way back into the garage.
     RectTransform* storage = screen(menu, MenuState::StorageArea, "Storage", ui);
@@ -526,13 +533,14 @@ void buildMenu(Scene&)
                                   if (m)
                                       m->BeginTransition(MenuState::CustomizeCategorySelector, true, true);
                               }}};
+    // Six rows that end above the DRIVETRAIN and POWER buttons at the bottom left.
     float y = 0;
     for (const Entry& e : entries) {
-        RectTransform* r = box(e.text, defaultTab->transform(), {0, 1}, {24, y}, {340, 82});
-        button(r, e.text, slateLight, 34, e.click);
-        y -= 94;
+        RectTransform* r = box(e.text, defaultTab->transform(), {0, 1}, {24, y}, {340, 72});
+        button(r, e.text, slateLight, 32, e.click);
+        y -= 80;
     }
-    RectTransform* settingsButton = box("SETTINGS", defaultTab->transform(), {0, 1}, {24, y}, {340, 82});
+    RectTransform* settingsButton = box("SETTINGS", defaultTab->transform(), {0, 1}, {24, y}, {340, 72});
 
     // Settings tab: one switch a row, the name on the left and the value on the button.
     RectTransform* settingsTab = box("Settings Tab", bar->transform(), {1, 0.5f}, {0, 0}, {380, 560});
@@ -551,18 +559,19 @@ void buildMenu(Scene&)
                         {"Air control", &MenuManager::ToggleAirControl, &MenuManager::airControlPowerText},
                         {"Effects", &MenuManager::TogglePostFX, &MenuManager::postFxStatusText},
                         {"Graphics", &MenuManager::ToggleGraphicsLevel, &MenuManager::GraphicsLevel}};
+    // The rows and the DONE / MORE / CLOUD row end above the DRIVETRAIN and POWER buttons too.
     y = -8;
     for (const Row& row : rows) {
-        RectTransform* name = box(row.name, settingsTab->transform(), {0, 1}, {18, y}, {170, 62});
-        label(name->transform(), row.name, 28, white, TextAnchor::MiddleLeft, false);
-        RectTransform* value = box("Switch", settingsTab->transform(), {0, 1}, {190, y}, {170, 62});
-        button(value, "", mud, 28, call(row.toggle));
+        RectTransform* name = box(row.name, settingsTab->transform(), {0, 1}, {18, y}, {170, 52});
+        label(name->transform(), row.name, 26, white, TextAnchor::MiddleLeft, false);
+        RectTransform* value = box("Switch", settingsTab->transform(), {0, 1}, {190, y}, {170, 52});
+        button(value, "", mud, 26, call(row.toggle));
         menu->*(row.status) = value->gameObject()->getComponentInChildren<Text>();
-        y -= 70;
+        y -= 58;
     }
-    RectTransform* done = box("Done", settingsTab->transform(), {0, 1}, {18, y - 4}, {108, 52});
-    RectTransform* more = box("More", settingsTab->transform(), {0, 1}, {135, y - 4}, {108, 52});
-    button(box("Restore", settingsTab->transform(), {0, 1}, {252, y - 4}, {108, 52}), "CLOUD", slateLight, 24,
+    RectTransform* done = box("Done", settingsTab->transform(), {0, 1}, {18, y - 4}, {108, 48});
+    RectTransform* more = box("More", settingsTab->transform(), {0, 1}, {135, y - 4}, {108, 48});
+    button(box("Restore", settingsTab->transform(), {0, 1}, {252, y - 4}, {108, 48}), "CLOUD", slateLight, 24,
            call(&MenuManager::RestoreFromCloud));
     settingsTab->gameObject()->setActive(false);
     Ref<GameObject> defaults = defaultTab->gameObject(), settings = settingsTab->gameObject();
@@ -763,9 +772,11 @@ void add()
 
 } // namespace MenuScenes
 
-void MenuScenes::linkMenuToRooms()
+void MenuScenes::linkMenuToRooms(bool connectOnOpen)
 {
     MenuManager::Multiplayer& link = MenuManager::multiplayer;
+    link.connectOnlyWhenChosen = !connectOnOpen;
+    link.takeDropReason = [] { return MultiplayerManager::TakeDropReason(); };
     link.connect = [] { MultiplayerManager::Connect(); };
     link.connectedAndReady = [] { return RealtimeClient::current().IsConnectedAndReady(); };
     link.inLobby = [] { return RealtimeClient::current().InLobby(); };

@@ -21,7 +21,8 @@ inline constexpr PlayButton playButton{};
 void add();
 
 // Wires the menu's online play to the realtime client and the multiplayer manager. The game does it at start; a
-// tool or test that does not stays offline, and its menus open no connection.
-void linkMenuToRooms();
+// tool or test that does not stays offline, and its menus open no connection. Without connectOnOpen (a headless
+// run) the menu connects only once an online game is chosen.
+void linkMenuToRooms(bool connectOnOpen = true);
 
 } // namespace MenuScenes

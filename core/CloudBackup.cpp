@@ -98,19 +98,19 @@ int localVehicleCount()
 
 void logCounts(int cloudVehicles, int localVehicles, const StatsData& cloud, const StatsData& local)
 {
-    Log::info("Cloud Vehicles: " + std::to_string(cloudVehicles));
-    Log::info("Local Vehicles: " + std::to_string(localVehicles));
-    Log::info("Cloud Gold: " + std::to_string(cloud.Gold));
-    Log::info("Local Gold: " + std::to_string(local.Gold));
-    Log::info("Cloud Money: " + std::to_string(cloud.Money));
-    Log::info("Local Money: " + std::to_string(local.Money));
+    Log::debug("Cloud Vehicles: " + std::to_string(cloudVehicles));
+    Log::debug("Local Vehicles: " + std::to_string(localVehicles));
+    Log::debug("Cloud Gold: " + std::to_string(cloud.Gold));
+    Log::debug("Local Gold: " + std::to_string(local.Gold));
+    Log::debug("Cloud Money: " + std::to_string(cloud.Money));
+    Log::debug("Local Money: " + std::to_string(local.Money));
 }
 
 // The decision from the decompressed dump on: keep, import or ask.
 void decide(const std::string& dump)
 {
     DataStore::uncompressedData = dump;
-    Log::info("Got user data: " + dump);
+    Log::debug("Got user data: " + dump);
 
     const int localVehicles = localVehicleCount();
     const StatsData local = GameState::LoadStatsData();
@@ -125,10 +125,10 @@ void decide(const std::string& dump)
         const std::string name = engine::text::toUpperAscii(part[0]);
         if (name.find("VEHICLE_") != std::string::npos) {
             ++cloudVehicles;
-            Log::info("VEHICLE: " + piece);
+            Log::debug("VEHICLE: " + piece);
         } else if (name == "STATS") {
             cloudStatsText = part[2];
-            Log::info("Stats:\r\n" + part[2]);
+            Log::debug("Stats:\r\n" + part[2]);
         } else if (name == "SH")
             cloudCheck = part[2];
     }
@@ -185,7 +185,7 @@ std::optional<std::vector<ImportRecord>> readDump(const std::string& dump)
     for (const auto& piece : pieces(dump)) {
         const auto part = parts(piece);
         if (part.size() != 3) {
-            Log::info("Not 3: " + std::to_string(part.size()));
+            Log::debug("Not 3: " + std::to_string(part.size()));
             continue;
         }
         const std::string& word = part[1];
@@ -284,10 +284,10 @@ std::string DataStore::DumpData()
 {
     ensureLoaded();
     const std::string dump = buildDump(nullptr);
-    Log::info("Raw Length: " + std::to_string(dump.size()));
+    Log::debug("Raw Length: " + std::to_string(dump.size()));
     const std::string compressed = CloudBackup::Compress(dump);
-    Log::info("Compressed Length: " + std::to_string(compressed.size()));
-    Log::info("Uncompressed Length: " + std::to_string(CloudBackup::Decompress(compressed).value_or("").size()));
+    Log::debug("Compressed Length: " + std::to_string(compressed.size()));
+    Log::debug("Uncompressed Length: " + std::to_string(CloudBackup::Decompress(compressed).value_or("").size()));
     return compressed;
 }
 
@@ -303,15 +303,15 @@ void DataStore::CloudSave(bool ignoreTime)
         elapsed < static_cast<engine::Ticks>(saveInterval) * engine::kTicksPerSecond)
         return;
     if (lastCloudSave == 0) {
-        Log::info("No cloud save recorded yet");
+        Log::debug("No cloud save recorded yet");
         return SetLastCloudSave();
     }
     if (disableCloudSave) {
-        Log::info("Not saving, disabled right now");
+        Log::debug("Not saving, disabled right now");
         return SetLastCloudSave();
     }
     if (!NeedToCloudSave()) {
-        Log::info("No keys need to be saved right now");
+        Log::debug("No keys need to be saved right now");
         return SetLastCloudSave();
     }
     if (cloudSaveInProgress)
@@ -339,7 +339,7 @@ void DataStore::CloudSave(bool ignoreTime)
             }
             uploading.clear();
             SaveKeysToDisk();
-            Log::info(std::string("Just saved data.. any to update? ") + (NeedToCloudSave() ? "True" : "False"));
+            Log::debug(std::string("Just saved data.. any to update? ") + (NeedToCloudSave() ? "True" : "False"));
         },
         [](const engine::BackendError& error) {
             Log::error("Saving user data to the cloud failed: " + error.report);
@@ -357,7 +357,7 @@ void DataStore::DownloadCloudData()
         {CloudBackup::kPlayerDataField},
         [](const engine::GameBackend::DataFields& fields) {
             if (fields.empty()) {
-                Log::info("Looks like there was no cloud data");
+                Log::debug("Looks like there was no cloud data");
                 return keepLocalData();
             }
             const auto found = fields.find(CloudBackup::kPlayerDataField);

@@ -35,7 +35,7 @@ void mirrorToBackend(int amount, Currency currency)
     engine::GameBackend& backend = engine::GameBackend::current();
     if (!backend.isLoggedIn())
         return;
-    engine::Log::info("Client is logged in.. Backup up currency to cloud");
+    engine::Log::debug("Client is logged in.. Backup up currency to cloud");
     try {
         backend.addVirtualCurrency(
             currency == Currency::Gold ? GameState::kGoldCurrency : GameState::kMoneyCurrency, amount,

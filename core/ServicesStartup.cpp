@@ -77,13 +77,15 @@ void AdsInitialization::onDisable()
 
 void AdsInitialization1::onCreate()
 {
-    Log::info("Advertiser id: " + Device::deviceUniqueIdentifier());
-    Log::info("Validating the ad integration");
-    Log::info("Engine version: Mud & Rock engine");
+    Log::debug("Advertiser id: " + Device::deviceUniqueIdentifier());
+    Log::debug("Validating the ad integration");
+    Log::debug("Engine version: Mud & Rock engine");
     auto& ads = AdClient::instance();
     ads.addInitializationCompleteHandler([] {
-        Log::info("Initialization completed");
+        Log::debug("Initialization completed");
         AdClient::instance().setPauseGameWhileShowing(true);
+        // The garage's advert buttons play at the first tap.
+        AdClient::instance().loadRewardedVideo();
     });
     ads.init(appKey, {AdUnit::RewardedVideo, AdUnit::Interstitial, AdUnit::Banner});
 }

@@ -6,6 +6,7 @@
 #include "garage/SelectedSprite.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/TextFormat.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/ColorPicker.h"
 #include "platform/ui/Image.h"
@@ -280,7 +281,7 @@ void Customization::ChangePartGroup(int newGroupID)
         if (preset.bodyPartType == group.partType)
             if (CameraController* camera = CameraController::Instance.get())
                 camera->SetCameraPos(preset.x, preset.y, preset.distance);
-    write(GroupNameText, group.GroupName);
+    write(GroupNameText, text::spacedWords(group.GroupName));
     UpdatePurchaseModsButtonBody();
     LoadSelectedSection(SelectedPartGroupID);
 }

@@ -228,6 +228,7 @@ void DailyReward::RewadedAdd(bool coins)
     Ref<DailyReward> self = this;
     // Paid when the advert has run to its end, not when it starts: a skipped advert pays nothing.
     ads.showRewardedVideo([self, coins] {
+        Log::info(std::string("Advert watched: pays ") + (coins ? "2000 money" : "2 gold"));
         if (self)
             self->UpdateStats(coins ? 2000 : 0, coins ? 0 : 2);
     });

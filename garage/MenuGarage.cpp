@@ -14,6 +14,7 @@
 #include "platform/core/Content.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/TextFormat.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
@@ -489,7 +490,7 @@ void MenuManager::UpdateVehicleSelector(bool isStorage)
                 }
             }
         }
-        write(TruckName, record.VehicleName.value_or("?"));
+        write(TruckName, text::spacedWords(record.VehicleName.value_or("?")));
     } else {
         const DealershipEntry& entry = SelectedArray[index];
         shown = LoadVehicle(entry.name, spot, true, "");
@@ -508,7 +509,8 @@ void MenuManager::UpdateVehicleSelector(bool isStorage)
             }
         }
         writeSelectorPrices(&entry);
-        write(TruckName, entry.name);
+        // The template's name as a player reads it: "Dirt Bike", not "DirtBike".
+        write(TruckName, text::spacedWords(entry.name));
     }
     LoadedVehicleInSelector = shown;
     UpdateCameraSettings(shown);

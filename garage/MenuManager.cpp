@@ -168,17 +168,19 @@ void MenuManager::onStart()
             ShowFramerateWarning();
     }
     checkFieldFinds();
-    if (multiplayer.connect) {
+    if (multiplayer.connect && !multiplayer.connectOnlyWhenChosen) {
         multiplayer.connect();
         if (multiplayer.inRoom && multiplayer.inRoom() && multiplayer.leaveRoom)
             multiplayer.leaveRoom();
         else if (multiplayerReady() && multiplayer.inLobby && !multiplayer.inLobby() && multiplayer.joinLobby)
             multiplayer.joinLobby();
-    } else {
+    } else if (!multiplayer.connect) {
         Log::info("Menu: no multiplayer client in this game yet; playing offline");
     }
     if (GameState::FailedToJoin)
         ShowMessage("Something went wrong joining the room. Please try again.", true);
+    if (const std::string dropped = multiplayer.takeDropReason ? multiplayer.takeDropReason() : ""; !dropped.empty())
+        ShowMessage("The online game has ended: " + dropped + ".", true);
     GameState::FailedToJoin = false;
     if (!GameState::JustOpenedGame)
         DataStore::CloudSave(false);
@@ -422,10 +424,22 @@ void MenuManager::TogglePostFX()
     ApplySettings();
 }
 
+namespace {
+
+// The switch's level is the quality level the game draws with: both are stored, so the next boot draws with it too.
+void setGraphicsLevel(int level)
+{
+    DataStore::SetInt("GraphicsLevel", level);
+    Device::setQualityLevel(level);
+    StoredSettings::current().setInt("QualityLevel", Device::qualityLevel());
+}
+
+} // namespace
+
 void MenuManager::ToggleGraphicsLevel()
 {
-    const int v = DataStore::GetInt("GraphicsLevel", 2);
-    DataStore::SetInt("GraphicsLevel", v < 4 ? v + 1 : 0);
+    const int v = Device::qualityLevel();
+    setGraphicsLevel(v < 4 ? v + 1 : 0);
     ApplySettings();
 }
 
@@ -448,9 +462,10 @@ void MenuManager::ApplySettings()
         write(TrailNameHint, "Tap to use Facebook name");
         write(TrailName, DataStore::GetString("GeneratedName", ""));
     }
-    // No texts are given for these three; the menu shows the stored values in words.
+    // No texts are given for these three; the menu shows the stored values in words, the graphics level as the
+    // quality level the game draws with.
     static const char* const levels[] = {"Lowest", "Low", "Medium", "High", "Highest"};
-    write(GraphicsLevel, levels[std::clamp(DataStore::GetInt("GraphicsLevel", 2), 0, 4)]);
+    write(GraphicsLevel, levels[std::clamp(Device::qualityLevel(), 0, 4)]);
     static const char* const air[] = {"Off", "Half", "Full"};
     write(airControlPowerText, air[std::clamp(DataStore::GetInt("AirControl", 0) + 2, 0, 2)]);
     write(postFxStatusText, DataStore::GetBool("PostFX", true) ? "On" : "Off");
@@ -476,11 +491,7 @@ void MenuManager::IgnoreFramerateWarning(bool never)
 
 void MenuManager::AcceptFramerateWarning()
 {
-    DataStore::SetInt("GraphicsLevel", std::max(0, DataStore::GetInt("GraphicsLevel", 2) - 1));
-    // The level the game draws with is the quality level: lower that one too, or the message would not be true.
-    const int quality = std::max(0, Device::qualityLevel() - 1);
-    Device::setQualityLevel(quality);
-    StoredSettings::current().setInt("QualityLevel", quality);
+    setGraphicsLevel(std::max(0, Device::qualityLevel() - 1));
     ApplySettings();
     HideFramerateWarning();
     ShowMessage("Graphics level lowered!", true);
@@ -556,7 +567,7 @@ std::string MenuManager::GiftCodeAddress(const std::string& code)
 
 Routine MenuManager::MakeWebRequest()
 {
-    Log::info("Making request");
+    Log::debug("Making request");
     if (ServiceAddress::base().empty()) {
         Log::warning("Gift codes need the online services: none are reachable");
         co_return;
@@ -590,7 +601,7 @@ bool MenuManager::HandleGiftCodeReply(const std::string& reply)
     if (money > 0)
         GameState::AddCurrency(money, Currency::Money);
     ShowMessage(gold > 0 || money > 0 ? "Success!" : "Invalid PIN!", true);
-    Log::info("Response: " + reply);
+    Log::debug("Response: " + reply);
     UpdateStats();
     return true;
 }

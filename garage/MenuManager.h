@@ -186,7 +186,8 @@ public:
     engine::Ref<engine::Text> FieldFindParts1, FieldFindParts2;
 
     // Play and map screens.
-    bool modeselection = true;
+    // Until the player picks the story, a game (a private one too) goes to free roam.
+    bool modeselection = false;
     engine::Ref<engine::GameObject> loading;
     struct MapLock
     {
@@ -214,8 +215,13 @@ public:
         std::function<void()> joinRoom;
         // The first listed private room with this code and a free place, or none; answered in a later frame.
         std::function<void(const std::string&, std::function<void(const engine::RoomInfo*)>)> findPrivateRoom;
+        // Opening the menu and the play screen connects at once unless this is set: a headless run connects only
+        // when an online game is chosen, so a run that never goes online opens no room server.
+        bool connectOnlyWhenChosen;
+        // Why the last online game was cut off (the game holding its rooms quit), once; empty when it was not.
+        std::function<std::string()> takeDropReason;
     };
-    static inline Multiplayer multiplayer;
+    static inline Multiplayer multiplayer{};
     // Plays the menu's background music by name; unset until the game has a music player.
     static inline std::function<void(const std::string&)> playMusic;
     std::string url;
@@ -375,7 +381,13 @@ public:
 
     // Online play: the game type, the private-game password pad, hosting and the start of a room game.
     void PickMultiplayerGameType(int gameType);
-    void PrivateRace() { BeginTransition(MenuState::PrivateMultiplayer, true, false); }
+    // The private game's pad; it connects, when the menu did not, so that its codes can be looked up.
+    void PrivateRace()
+    {
+        if (multiplayer.connect && !multiplayerReady())
+            multiplayer.connect();
+        BeginTransition(MenuState::PrivateMultiplayer, true, false);
+    }
     void AddPasswordNumber(int number);
     void RemovePasswordNumber();
     void JoinPrivateNow();

@@ -52,7 +52,7 @@ void MenuManager::enterPlay()
     GameConstant::CurrentVehicle1 = CurrentVehicle ? CurrentVehicle->indexCar : 0;
     GameConstant::CurrentVehicleLoadIndex = SelectedVehicleInGarageID;
     GameState::Clear();
-    if (multiplayer.connect && !(multiplayer.inLobby && multiplayer.inLobby()))
+    if (multiplayer.connect && !multiplayer.connectOnlyWhenChosen && !(multiplayer.inLobby && multiplayer.inLobby()))
         multiplayer.connect();
 }
 
@@ -79,6 +79,9 @@ bool MenuManager::GoPlaying(bool isMultiplayer, const std::string& password)
         return false;
     }
     if (isMultiplayer && !multiplayerReady()) {
+        // Not connected yet (or never, in a headless run): connect now, so trying again finds the rooms.
+        if (multiplayer.connect)
+            multiplayer.connect();
         ShowMessage(kNotConnected, true);
         return false;
     }

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <set>
+#include <utility>
 
 using namespace engine;
 
@@ -27,6 +28,8 @@ struct MultiplayerState
     std::vector<Ref<GameObject>> players;
     std::vector<std::string> roomsAttempted;
     std::set<int> riders;
+    // Why the connection dropped while the player was online, until the garage has said so.
+    std::string dropReason;
 };
 
 MultiplayerState& state()
@@ -383,6 +386,20 @@ void MultiplayerManager::OnPlayerLeftRoom(const RealtimePlayer& player)
 {
     ForgetRider(player.actorNumber);
     RefreshCurrentPlayers();
+}
+
+void MultiplayerManager::OnDisconnected(const std::string& reason)
+{
+    // The player's own leaving says nothing; a lost server (the hosting game quit) or a refusal is told.
+    if (reason == "disconnected")
+        return;
+    Log::warning("Multiplayer: " + reason + "; the online game has ended");
+    state().dropReason = reason;
+}
+
+std::string MultiplayerManager::TakeDropReason()
+{
+    return std::exchange(state().dropReason, std::string());
 }
 
 void MultiplayerManager::OnLeftRoom()

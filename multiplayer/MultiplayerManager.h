@@ -91,6 +91,9 @@ public:
     void OnPlayerEnteredRoom(const engine::RealtimePlayer& player) override;
     void OnPlayerLeftRoom(const engine::RealtimePlayer& player) override;
     void OnLeftRoom() override;
+    void OnDisconnected(const std::string& reason) override;
+    // Why the last online game ended without the player leaving it, once; empty when it did not.
+    static std::string TakeDropReason();
 
 private:
     bool listening_ = false;

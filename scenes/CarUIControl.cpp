@@ -173,6 +173,8 @@ void CarUIControl::onStart()
         note->color.a = 0.0f;
 
     DroneModeChanged(false);
+    // The pause menu is not the only way to the drone: its button says from the start whether there is one.
+    refreshDroneButton();
     ToggleCarControls(true);
     ToggleCarExtras(true);
     ToggleWinchControls(true);
@@ -470,6 +472,10 @@ void CarUIControl::DroneModeChanged(bool droneMode)
         enter->gameObject()->setActive(!droneMode);
     if (Button* back = returnToVehicleButton.get())
         back->gameObject()->setActive(droneMode);
+    // The drone's climb and descend pads take the gas pedal's place while it flies.
+    const bool slide = DataStore::GetBool(SlideAcceleratorKey, false);
+    showAll(TouchAccelerators, !droneMode && !slide);
+    showAll(SlideAccelerators, !droneMode && slide);
 }
 
 void CarUIControl::SwitchFlipButton(bool Show)
@@ -695,8 +701,11 @@ void CarUIControl::SwitchDroneCamera()
 void CarUIControl::LaunchDrone()
 {
     Unpause(false);
-    if (VehicleLoader* loader = VehicleLoader::Instance.get())
-        loader->EnterDroneMode();
+    // Only a bought drone flies: without one the vehicle keeps its controls and its engine.
+    VehicleLoader* loader = VehicleLoader::Instance.get();
+    if (!loader || !loader->playerDrone)
+        return;
+    loader->EnterDroneMode();
     if (WinchManager* winch = WinchManager::Instance.get(); winch && winch->WinchMode)
         winch->ToggleWinch();
     HideWinchRequestWindow();
@@ -804,7 +813,7 @@ void CarUIControl::setSound(bool on)
     AudioListener::setVolume(on ? 1.0f : 0.0f);
 }
 
-void CarUIControl::ShowPause()
+void CarUIControl::refreshDroneButton()
 {
     const RoutesAndRacesServices* races = RoutesAndRacesServices::current();
     const bool racing = races && (races->InRouteRace() || races->InPlayerRouteRace());
@@ -812,6 +821,11 @@ void CarUIControl::ShowPause()
         drone->interactable = DataStore::GetBool(DronePurchasedKey, false) && !racing &&
                               GameState::GameType != GameType::CaptureTheFlag &&
                               GameState::GameType != GameType::TrailRace;
+}
+
+void CarUIControl::ShowPause()
+{
+    refreshDroneButton();
     setSound(false);
     Time::setTimeScale(0.0f);
     show(PausePanel, true);

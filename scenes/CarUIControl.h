@@ -384,5 +384,7 @@ private:
     bool placeTag(engine::Component& tag, engine::Transform& target, bool drone);
     void showControlPanel();
     void setSound(bool on);
+    // The DRONE button works only with a bought drone and outside the race modes.
+    void refreshDroneButton();
     engine::GameObject* makeTag(const engine::Ref<engine::GameObject>& tagTemplate);
 };

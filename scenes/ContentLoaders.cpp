@@ -44,7 +44,7 @@ bool instantiateContentReference(Component& owner, const std::vector<std::string
 void EnvironmentAddressable::onStart()
 {
     if (GameManager* hub = GameManager::hub()) {
-        Log::info("EnvironmentAddressable hook");
+        Log::debug("EnvironmentAddressable hook");
         hub->EnviomentSpawn.add(this, &EnvironmentAddressable::LoadAndInstantiateAsset);
         hub->EnviomentDestroy.add(this, &EnvironmentAddressable::DestroyInstantiatedObject);
         hub->TarrainSurfaceObject.add(this, &EnvironmentAddressable::PassTerrainDataSurfaceManager);

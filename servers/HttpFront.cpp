@@ -125,7 +125,7 @@ void logRequest(std::string_view method, std::string_view path, int status)
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - exchangeLog.start).count();
     char time[32];
     std::snprintf(time, sizeof time, "%.2f ms", ms);
-    engine::Log::info(printable(method) + " " + printable(path) + " " + std::to_string(status) + " " + time);
+    engine::Log::debug(printable(method) + " " + printable(path) + " " + std::to_string(status) + " " + time);
 }
 
 void addressOf(const sockaddr_storage& address, std::string& ip, int& port)

@@ -154,6 +154,12 @@ bool LocalServer::start()
     impl_->routeService.addRoutes(*http);
     impl_->giftService.addRoutes(*http);
     impl_->backendService.addRoutes(*http);
+    // Where the rooms are: a game given these services' address joins the room server on this port.
+    http->Get("/rooms", [roomPort = impl_->config.roomPort](const httplib::Request&, httplib::Response& response) {
+        if (roomPort <= 0)
+            return reply(response, 404, "no room server here");
+        response.set_content("{\"roomPort\":" + std::to_string(roomPort) + "}", "application/json");
+    });
 
     const auto& config = impl_->config;
     const int port = http->bindTo(config.host, config.port);

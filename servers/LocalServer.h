@@ -31,6 +31,8 @@ struct ServerConfig
     HttpLimits http;
     // Answers to request ids kept per player, the oldest going first.
     std::int64_t requestIdsKeptPerPlayer = 1000;
+    // The UDP port of the room server beside these services, which "GET /rooms" tells the game; 0: none.
+    int roomPort = 0;
 };
 
 // Every online service of the game in one HTTP server over one SQLite database: the hosted backend ("/api/"), the

@@ -14,12 +14,13 @@ namespace servers {
 // not start; the game then plays with the backend stand-in.
 std::unique_ptr<LocalServer> startLocalServices(const std::filesystem::path& dataDir, int port = 0);
 
-// The multiplayer room server's port when a group hosts it, and the port the game's own one takes on loopback.
+// The multiplayer room server's port when a group hosts it and its services do not say otherwise.
 constexpr int defaultRoomPort = 8471;
 
-// Points the game's multiplayer client at the room server: the one beside the services at servicesUrl, or, without
-// one, a room server that the game starts on loopback the first time it connects (a game that never goes online
-// opens no port). When another game on this machine already runs its own, this game joins its rooms instead.
+// Points the game's multiplayer client at the room server: the one the services at servicesUrl name (their
+// "GET /rooms"; the default port when they name none), or, without services, a room server of the game's own that
+// it starts on a free loopback port the first time it connects (a game that never goes online opens no port, and
+// never joins rooms another program holds).
 void useRoomServer(const std::string& servicesUrl);
 
 } // namespace servers

@@ -61,6 +61,8 @@ std::optional<int> parsePort(const std::string& text)
 
 int main(int argc, char** argv)
 {
+    // A server's operator follows every request it answers.
+    engine::Log::setConsoleLevel(engine::LogLevel::Debug);
     servers::ServerConfig config;
     config.port = 8470;
     servers::RoomServerConfig rooms;
@@ -121,15 +123,17 @@ int main(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     try {
+        // The rooms first: the services tell the games the port they took.
+        rooms.host = config.host == "::" ? "0.0.0.0" : config.host;
+        servers::RoomServer roomServer(rooms);
+        if (!roomServer.start())
+            return 1;
+        config.roomPort = roomServer.port();
         servers::LocalServer server(config);
         for (const auto& code : giftCodes)
             server.giftCodes().add(code.code, code.grant, code.uses);
         // start() has said why in the log.
         if (!server.start())
-            return 1;
-        rooms.host = config.host == "::" ? "0.0.0.0" : config.host;
-        servers::RoomServer roomServer(rooms);
-        if (!roomServer.start())
             return 1;
         int received = 0;
         sigwait(&signals, &received);

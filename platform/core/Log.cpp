@@ -65,6 +65,7 @@ std::string timestamp()
 const char* prefix(LogLevel level)
 {
     switch (level) {
+    case LogLevel::Debug:
     case LogLevel::Info:
         return "";
     case LogLevel::Warning:
@@ -96,6 +97,10 @@ void write(LogLevel level, std::string_view text)
         capture->lines.push_back({level, std::string(text)});
 }
 
+void debug(std::string_view text)
+{
+    write(LogLevel::Debug, text);
+}
 void info(std::string_view text)
 {
     write(LogLevel::Info, text);

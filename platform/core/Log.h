@@ -9,6 +9,8 @@ namespace engine {
 
 enum class LogLevel
 {
+    // Detail for whoever reads game.log after a problem: not printed to stderr unless asked for.
+    Debug,
     Info,
     Warning,
     Error
@@ -20,10 +22,11 @@ struct LogLine
     std::string text;
 };
 
-// The game's debug log: every line goes to stderr and, once a file is set, to the log file with the time it was
-// written. Thread-safe.
+// The game's debug log: every line goes to the log file once one is set, with the time it was written, and lines
+// from Info up to stderr as well. Thread-safe.
 namespace Log {
 
+void debug(std::string_view text);
 void info(std::string_view text);
 void warning(std::string_view text);
 void error(std::string_view text);

@@ -356,6 +356,23 @@ std::string toUpperAscii(std::string_view text)
     return out;
 }
 
+std::string spacedWords(std::string_view name)
+{
+    const auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
+    const auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
+    std::string out;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        // A word starts at a capital after a small letter or digit, and at the last capital of a run followed by a
+        // small letter ("IBeam": "I" then "Beam").
+        if (i > 0 && upper(c) && (!upper(name[i - 1]) || (i + 1 < name.size() && lower(name[i + 1]))) &&
+            name[i - 1] != ' ')
+            out += ' ';
+        out += c;
+    }
+    return out;
+}
+
 std::string toLowerAscii(std::string_view text)
 {
     std::string out(text);

@@ -54,6 +54,10 @@ bool parseDateTime(std::string_view text, Ticks& ticks);
 std::vector<std::string> split(std::string_view text, char separator, int maxCount = -1);
 std::vector<std::string> split(std::string_view text, std::string_view separator, int maxCount = -1);
 
+// A name written in one run of capitalised words ("DirtBike", "SportATV", "IBeamTruck") as a player reads it:
+// "Dirt Bike", "Sport ATV", "I Beam Truck". A name with spaces or without capitals stays as it is.
+std::string spacedWords(std::string_view name);
+
 std::string toUpperAscii(std::string_view text);
 std::string toLowerAscii(std::string_view text);
 bool equalsIgnoreCaseAscii(std::string_view a, std::string_view b);

@@ -81,7 +81,11 @@ HttpClient::HttpClient(Deliver deliver, int workers) : deliver_(std::move(delive
 
 HttpClient::~HttpClient()
 {
-    stopping_ = true;
+    {
+        // Under the lock: a worker between its check and its wait would otherwise miss the wake-up and hang.
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
     wake_.notify_all();
     for (auto& worker : workers_)
         worker.join();

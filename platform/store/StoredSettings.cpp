@@ -11,6 +11,7 @@
 #include <limits>
 #include <sqlite3.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace engine {
 
@@ -108,10 +109,12 @@ StoredSettings& StoredSettings::current()
     static StoredSettings settings;
     std::lock_guard lock(settings.mutex_);
     if (!settings.open_ && DataFolder::savesOff()) {
-        // The data folder has said in its one line that saves are off: memory only, without a line of our own.
+        // The data folder has said in its one line that saves are off: what it holds is still the player's, so it
+        // is read, and this session's changes stay in memory, without a line of our own.
         settings.open_ = true;
         settings.generation_ = ++openings;
         settings.path_ = DataFolder::file(kFileName);
+        settings.readWithoutWriting(settings.path_);
     }
     if (!settings.open_)
         settings.open(DataFolder::path());
@@ -227,6 +230,37 @@ bool StoredSettings::openDatabase(const std::string& path, std::string& problem,
     sqlite3_close_v2(db_);
     db_ = nullptr;
     return false;
+}
+
+// The store and its write-ahead log are copied aside, where the database may write its own files, and read from there;
+// the folder itself is never written. Nothing is read when there is no store or it cannot be read.
+void StoredSettings::readWithoutWriting(const std::string& path)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(path, error))
+        return;
+    const std::filesystem::path aside =
+        std::filesystem::temp_directory_path(error) / ("mud-and-rock-read-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(aside, error);
+    const std::string copy = (aside / kFileName).string();
+    std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing, error);
+    if (!error) {
+        std::error_code ignored;
+        if (std::filesystem::exists(path + "-wal", ignored))
+            std::filesystem::copy_file(path + "-wal", copy + "-wal", std::filesystem::copy_options::overwrite_existing,
+                                       ignored);
+        std::string problem;
+        bool damaged = false;
+        if (openDatabase(copy, problem, damaged)) {
+            sqlite3_close_v2(db_);
+            db_ = nullptr;
+        } else {
+            Log::error("Stored settings in " + path + " cannot be read (" + problem + ")");
+        }
+    } else {
+        Log::error("Stored settings in " + path + " cannot be read (" + error.message() + ")");
+    }
+    std::filesystem::remove_all(aside, error);
 }
 
 // Keeps the damaged file (and its write-ahead log) for inspection instead of deleting it.

@@ -90,6 +90,7 @@ private:
     bool openDatabase(const std::string& path, std::string& problem, bool& damaged);
     void moveAside(const std::string& path);
     bool loadValues();
+    void readWithoutWriting(const std::string& path);
     void store(const std::string& key, Value value);
     bool acceptsWrites(const std::string& what) const;
     bool execute(const char* sql);

@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 #include <sys/wait.h>
+#include <tuple>
 
 using namespace engine;
 
@@ -129,6 +130,37 @@ TEST_F(OffroadRun, OptionsAndTroublesGiveOneClearLine)
             troubles += text.compare(at, 9, "warning: ") == 0 || text.compare(at, 7, "error: ") == 0;
         EXPECT_LE(troubles, 1) << text;
     }
+}
+
+// A data folder that cannot be written still holds the player's save: the game says saves are off, then reads
+// the save that is there (no second first start, no starter garage) and leaves it as it was.
+TEST_F(OffroadRun, AnUnwritableDataFolderIsReadAndLeftAlone)
+{
+    const std::string headless = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ALSOFT_DRIVERS=null";
+    ASSERT_EQ(run(headless, "--headless --frames 300"), 0) << printed();
+    const std::string first = printed();
+    const std::size_t id = first.find("Vehicle_");
+    ASSERT_NE(id, std::string::npos) << first;
+    const auto saved = [&] {
+        std::ifstream in(file("data") + "/settings.db", std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    const std::string before = saved();
+    // The log file cannot be opened for writing: the folder counts as unwritable, whoever runs the test.
+    std::filesystem::remove(file("data") + "/game.log");
+    std::filesystem::create_directory(file("data") + "/game.log");
+    {
+        std::ofstream script(file("play.txt"));
+        script << "260 touch 0 down 1070 100\n261 touch 0 up 1070 100\n" // PLAY
+               << "300 touch 0 down 860 430\n301 touch 0 up 860 430\n";  // FREE ROAM
+    }
+    ASSERT_EQ(run(headless, "--headless --frames 400 --input-script '" + file("play.txt") + "'"), 0) << printed();
+    const std::string text = printed();
+    EXPECT_NE(text.find("error: Saves are off: the data folder"), std::string::npos) << text;
+    EXPECT_EQ(text.find("First start"), std::string::npos) << text;
+    EXPECT_NE(text.find("Menu: main menu with 5000 money, 50 gold, 1 vehicles"), std::string::npos) << text;
+    EXPECT_NE(text.find("Menu: driving Truck (" + first.substr(id, 13) + ")"), std::string::npos) << text;
+    EXPECT_EQ(saved(), before) << "the save was written";
 }
 
 // Without a display the game plays headless and says so, rather than drawing off screen where nobody sees it and
@@ -290,6 +322,50 @@ TEST_F(OffroadRun, AScriptedRunRepeatsBitForBitOnCopiesOfAStartedDataFolder)
     }
     EXPECT_EQ(ends.size(), 1u) << "the same script ended in different places";
     EXPECT_EQ(saves.size(), 1u) << "the same script left different saves";
+}
+
+// The console keeps to what a player needs: a start, a backup and a drive print none of the game's debug lines nor
+// the in-process services' request lines, which go to game.log with the rest.
+TEST_F(OffroadRun, TheConsoleKeepsToWhatAPlayerNeedsAndGameLogHasTheRest)
+{
+    const std::string headless = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ALSOFT_DRIVERS=null";
+    ASSERT_EQ(run(headless, "--headless --frames 300"), 0) << printed();
+    std::string console = printed();
+    {
+        std::ofstream script(file("road.txt"));
+        script << "260 touch 0 down 1070 100\n261 touch 0 up 1070 100\n" // PLAY
+               << "300 touch 0 down 860 430\n301 touch 0 up 860 430\n"   // FREE ROAM
+               << "340 touch 0 down " << gasX << " " << gasY << "\n";
+    }
+    ASSERT_EQ(run(headless, "--headless --frames 500 --input-script '" + file("road.txt") + "'"), 0) << printed();
+    console += printed();
+    EXPECT_NE(console.find("Menu: main menu with"), std::string::npos) << console;
+    EXPECT_NE(console.find("Free roam: Truck ends at"), std::string::npos) << console;
+    EXPECT_EQ(console.find("Room server at"), std::string::npos) << "a run that never went online opened rooms";
+    std::ifstream in(file("data") + "/game.log");
+    const std::string log((std::istreambuf_iterator<char>(in)), {});
+    for (const char* debug : {"Raw Length: ", "Compressed Length: ", "Uncompressed Length: ", "vehicle1",
+                              "Checking for mud", "POST /api/login 200"}) {
+        EXPECT_EQ(console.find(debug), std::string::npos) << debug << " on the console:\n" << console;
+        EXPECT_NE(log.find(debug), std::string::npos) << debug << " not in game.log:\n" << log;
+    }
+}
+
+// The garage's AD button plays the stand-in advert at the first tap, and the advert pays once it has run.
+TEST_F(OffroadRun, TheGaragesAdvertButtonPlaysAnAdvertThatPays)
+{
+    {
+        std::ofstream script(file("advert.txt"));
+        script << "230 touch 0 down 1010 172\n231 touch 0 up 1010 172\n" // the daily reward's OK
+               << "260 touch 0 down 936 590\n261 touch 0 up 936 590\n"   // AD: +$2000
+               << "500 quit\n";
+    }
+    ASSERT_EQ(run("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ALSOFT_DRIVERS=null",
+                  "--headless --input-script '" + file("advert.txt") + "'"),
+              0)
+        << printed();
+    EXPECT_NE(printed().find("Ad client starting"), std::string::npos) << printed();
+    EXPECT_NE(printed().find("Advert watched: pays 2000 money"), std::string::npos) << printed();
 }
 
 // The driving picture under a virtual display: a finger holds the gas for a few seconds. The picture shows the HUD
@@ -464,39 +540,55 @@ float blueShare(const Texture2D& picture, float left, float top, float right, fl
                    [](const Color& c) { return c.b > 0.3f && c.b > c.r + 0.15f && c.b > c.g + 0.08f; });
 }
 
-// The paint shop after a first start: from the garage's side bar into customisation, the paint screen, a blue
-// swatch and the glossy finish bought with the starting gold. The starter truck stands repainted blue among the
-// paint screen's buttons.
+// The paint shop after a first start: from the garage's side bar into customisation, the paint screen and a blue
+// swatch. The starter truck stands repainted blue among the paint screen's buttons at once, with no gloss bought
+// (a player's tap alone repaints), still blue back on the CUSTOMIZE screen, and blue after the glossy finish is
+// bought with the starting gold.
 TEST_F(OffroadRun, ScreenshotOfTheTruckRepaintedInThePaintShop)
 {
-    {
-        // Scripted runs step a fixed frame time: the boot's pause ends on frame 180, the menu's fade by 215. Points
-        // are counted from the bottom left.
-        const auto paintButton = CustomizePanels::categoryCentre(1);
-        std::ofstream script(file("paint.txt"));
-        script << "230 touch 0 down 1010 172\n231 touch 0 up 1010 172\n" // the daily reward's OK
-               << "260 touch 0 down 214 173\n261 touch 0 up 214 173\n"   // CUSTOMIZE on the side bar
-               << "300 touch 0 down " << paintButton.x << " " << 720 - paintButton.y << "\n301 touch 0 up "
-               << paintButton.x << " " << 720 - paintButton.y << "\n"
-               << "310 touch 0 down 672 176\n311 touch 0 up 672 176\n"  // the blue swatch
-               << "320 touch 0 down 174 492\n321 touch 0 up 174 492\n"; // GLOSS: 50 G
+    // Scripted runs step a fixed frame time: the boot's pause ends on frame 180, the menu's fade by 215. Points are
+    // counted from the bottom left.
+    const auto paintButton = CustomizePanels::categoryCentre(1);
+    const std::string toPaint = "230 touch 0 down 1010 172\n231 touch 0 up 1010 172\n" // the daily reward's OK
+                                "260 touch 0 down 214 234\n261 touch 0 up 214 234\n"   // CUSTOMIZE on the side bar
+                                "300 touch 0 down " +
+                                std::to_string(paintButton.x) + " " + std::to_string(720 - paintButton.y) +
+                                "\n301 touch 0 up " + std::to_string(paintButton.x) + " " +
+                                std::to_string(720 - paintButton.y) +
+                                "\n"
+                                "310 touch 0 down 672 176\n311 touch 0 up 672 176\n"; // the blue swatch
+    const auto shoot = [&](const std::string& name, const std::string& taps, int frames) {
+        std::ofstream(file("paint.txt")) << toPaint << taps;
+        const std::string shot = file(name.c_str());
+        const std::string display = std::to_string(100 + (::getpid() + 4100) % 5000);
+        EXPECT_EQ(run("xvfb-run -a -n " + display +
+                          " -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null",
+                      "--input-script '" + file("paint.txt") + "' --frames " + std::to_string(frames) +
+                          " --draw-last 3 --screenshot '" + shot + "'"),
+                  0)
+            << printed();
+        Texture2D picture;
+        EXPECT_TRUE(picture.loadFile(shot)) << name;
+        return picture;
+    };
+    for (const auto& [name, taps, frames] :
+         {std::tuple<std::string, std::string, int>{"paint.png", "", 330},
+          {"customize.png", "330 touch 0 down 134 69\n331 touch 0 up 134 69\n", 380},  // BACK
+          {"gloss.png", "320 touch 0 down 174 492\n321 touch 0 up 174 492\n", 380}}) { // GLOSS: 50 G
+        SCOPED_TRACE(name);
+        const Texture2D picture = shoot(name, taps, frames);
+        EXPECT_GT(blueShare(picture, 0.35f, 0.3f, 0.72f, 0.65f), 0.08f) << "no blue truck at the customisation point";
+        EXPECT_LT(redShare(picture, 0.35f, 0.3f, 0.72f, 0.65f), 0.02f) << "the truck kept its red";
+        if (name == "customize.png")
+            continue;
+        const Color redSwatch = meanAround(picture, 352, 720 - 176);
+        EXPECT_GT(redSwatch.r, redSwatch.g + 0.4f) << "no colour swatches";
+        // Gloss bought: the matte and glossy choice replaces the gold button.
+        const Color choice = meanAround(picture, 34, 200);
+        if (name == "gloss.png") {
+            EXPECT_LT(choice.r, 0.4f) << "the gold gloss button is still there";
+        }
     }
-    const std::string shot = file("paint.png");
-    const std::string display = std::to_string(100 + (::getpid() + 4100) % 5000);
-    ASSERT_EQ(
-        run("xvfb-run -a -n " + display + " -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null",
-            "--input-script '" + file("paint.txt") + "' --frames 380 --draw-last 3 --screenshot '" + shot + "'"),
-        0)
-        << printed();
-    Texture2D picture;
-    ASSERT_TRUE(picture.loadFile(shot));
-    EXPECT_GT(blueShare(picture, 0.35f, 0.3f, 0.72f, 0.65f), 0.08f) << "no blue truck at the customisation point";
-    EXPECT_LT(redShare(picture, 0.35f, 0.3f, 0.72f, 0.65f), 0.02f) << "the truck kept its red";
-    const Color redSwatch = meanAround(picture, 352, 720 - 176);
-    EXPECT_GT(redSwatch.r, redSwatch.g + 0.4f) << "no colour swatches";
-    // Gloss bought: the matte and glossy choice replaces the gold button.
-    const Color choice = meanAround(picture, 34, 200);
-    EXPECT_LT(choice.r, 0.4f) << "the gold gloss button is still there";
 }
 
 // The whole way from the boot to a drive, at the menu's own buttons: the daily popup is closed, Play and then free

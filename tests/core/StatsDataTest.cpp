@@ -135,7 +135,9 @@ TEST_F(StatsDataTest, AddedCurrencyIsMirroredOnlyWhileLoggedIn)
     // Stored at once, before the backend answers.
     EXPECT_EQ(GameState::LoadStatsData().Gold, 35);
     nextFrame();
-    EXPECT_EQ(log.count(engine::LogLevel::Info), 4);
+    // The mirror's detail goes to the log file only; its result is a line of its own.
+    EXPECT_EQ(log.count(engine::LogLevel::Debug), 2);
+    EXPECT_EQ(log.count(engine::LogLevel::Info), 2);
     EXPECT_TRUE(log.contains("Saved currency to cloud"));
 
     engine::GameBackend::Balances balances;

@@ -3,6 +3,7 @@
 #include "garage/Customization.h"
 #include "platform/core/Content.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/TextFormat.h"
 #include "platform/ui/ColorPicker.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
@@ -83,7 +84,7 @@ TEST_F(CustomizationSession, BodyPartsBuyPreviewAndDiscard)
     ASSERT_TRUE(driver.tap(at(kHub, "Categories/BODY PARTS")));
     runner.runFrames(2);
     ASSERT_EQ(menu->menuState, MenuState::CustomizeBodyParts);
-    EXPECT_EQ(UiDriver::text(at(kBody, "Group/Name")), "FrontBumper");
+    EXPECT_EQ(UiDriver::text(at(kBody, "Group/Name")), "Front Bumper");
     EXPECT_EQ(UiDriver::text(at(kBody, "Part/Price")), "Equip");
     EXPECT_FALSE(UiDriver::isActive(at(kBody, "Buy Part/Buy Money")));
     // The bumper's three choices each have their picture from the vehicle model's set.
@@ -118,7 +119,7 @@ TEST_F(CustomizationSession, BodyPartsBuyPreviewAndDiscard)
     ASSERT_TRUE(driver.tap(at(kBody, "Part/Next")));
     EXPECT_EQ(UiDriver::text(at(kBody, "Part/Price")), "$2000");
     EXPECT_EQ(UiDriver::text(at(kBody, "Buy Part/Money Price")), "         BUY 2000");
-    EXPECT_EQ(UiDriver::text(at(kBody, "Buy Part/Gold Price")), "         BUY 10");
+    EXPECT_EQ(UiDriver::text(at(kBody, "Buy Part/Buy Gold/Gold Price")), "         BUY 10");
     ASSERT_TRUE(driver.tap(at(kBody, "Buy Part/Buy Money")));
     EXPECT_EQ(money(), 98000);
     EXPECT_EQ(gold(), 500);
@@ -136,7 +137,7 @@ TEST_F(CustomizationSession, BodyPartsBuyPreviewAndDiscard)
     // A rear bumper previewed, then the owned front bumper browsed again: that refresh stores the vehicle, without
     // the unpaid rear bumper.
     ASSERT_TRUE(driver.tap(at(kBody, "Group/Next")));
-    EXPECT_EQ(UiDriver::text(at(kBody, "Group/Name")), "RearBumper");
+    EXPECT_EQ(UiDriver::text(at(kBody, "Group/Name")), "Rear Bumper");
     ASSERT_TRUE(driver.tap(at(kBody, "Part/Next")));
     EXPECT_EQ(UiDriver::text(at(kBody, "Part/Price")), "$2000");
     ASSERT_TRUE(driver.tap(at(kBody, "Group/Prev")));
@@ -196,7 +197,8 @@ TEST_F(CustomizationSession, APartWithoutAPriceRowIsFreeAndKept)
     EXPECT_EQ(UiDriver::text(at(kBody, "Part/Price")), "$2000");
     // Going back from the first group wraps to the last; the headlights group alone turns the garage lights on.
     ASSERT_TRUE(driver.tap(at(kBody, "Group/Prev")));
-    EXPECT_EQ(UiDriver::text(at(kBody, "Group/Name")), menu->CurrentPartsSwitcher->partGroups.back().GroupName);
+    EXPECT_EQ(UiDriver::text(at(kBody, "Group/Name")),
+              text::spacedWords(menu->CurrentPartsSwitcher->partGroups.back().GroupName));
     while (UiDriver::text(at(kBody, "Group/Name")) != "Headlights")
         ASSERT_TRUE(driver.tap(at(kBody, "Group/Prev")));
     EXPECT_TRUE(menu->LightsOn);
@@ -282,7 +284,7 @@ TEST_F(CustomizationSession, PaintGlossAndRimColours)
     EXPECT_EQ(body.FRimsColor.r, frontRim.r) << "the front rims stay";
     EXPECT_EQ(body.RBeadlocksColor.r, rearBeadlock.r) << "the beadlocks stay";
     EXPECT_EQ(UiDriver::text(at(kPaint, "Mods Bar/Money Price")), "        BUY 2000");
-    EXPECT_EQ(UiDriver::text(at(kPaint, "Mods Bar/Gold Price")), "        BUY 10");
+    EXPECT_EQ(UiDriver::text(at(kPaint, "Mods Bar/Buy Gold/Gold Price")), "        BUY 10");
     ASSERT_TRUE(driver.tap(at(kPaint, "Mods Bar/Buy Gold")));
     EXPECT_EQ(gold(), 0) << "no gold left: refused";
     setBalance(100000, 10);

@@ -119,8 +119,12 @@ TEST_F(GarageTest, BuyStoreBringBackAndSellInOneSession)
     settle();
     ASSERT_EQ(menu->menuState, MenuState::TruckSelector);
     EXPECT_EQ(UiDriver::text("Menu Canvas/Dealership/Heading"), "Truck");
+    // Both buy buttons say what the vehicle costs.
+    EXPECT_EQ(UiDriver::text("Menu Canvas/Dealership/Buy/Prices/Buy Money/Price/Label"), "        6000");
+    EXPECT_EQ(UiDriver::text("Menu Canvas/Dealership/Buy/Prices/Buy Gold/Price/Label"), "        30");
     ASSERT_TRUE(driver.tap("Menu Canvas/Dealership/Buy/Next"));
     EXPECT_EQ(UiDriver::text("Menu Canvas/Dealership/Heading"), "Pickup");
+    EXPECT_EQ(UiDriver::text("Menu Canvas/Dealership/Buy/Prices/Buy Money/Price/Label"), "        8000");
     ASSERT_TRUE(driver.tap("Menu Canvas/Dealership/Buy/Prices/Buy Money"));
     settle();
     EXPECT_EQ(menu->menuState, MenuState::MainMenu);

@@ -11,6 +11,7 @@
 #include "platform/core/Device.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessRunner.h"
+#include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneManager.h"
 #include "platform/net/NetworkView.h"
@@ -168,8 +169,8 @@ TEST_F(MenuLobbyTest, APrivateGameHostedFromTheMenuIsJoinedByItsCode)
 
     RoomGame& host = openMenu();
     ASSERT_TRUE(games.runUntil([&] { return host.client().InLobby(); }));
+    // The menu as it opens: no story or free-roam choice made yet.
     host.in([&] {
-        MenuManager::Instance->modeselection = false;
         MenuManager::Instance->HostNow();
         return 0;
     });
@@ -207,6 +208,36 @@ TEST_F(MenuLobbyTest, APrivateGameHostedFromTheMenuIsJoinedByItsCode)
         return seesVehicleOf(host, guest.client().LocalActorNumber()) &&
                seesVehicleOf(guest, host.client().LocalActorNumber());
     }));
+    // Both trucks stand on their wheels at the spawn, the second beside the first.
+    for (int frame = 0; frame < 300; ++frame)
+        games.step();
+    for (VehicleLoader* loader : {hostLoader, guestLoader})
+        EXPECT_GT(loader->playerVehicle->transform()->up().y, 0.9f) << "a truck lies on its side at the spawn";
+}
+
+// When the room server goes away under a drive (the game that held it quit), the player lands back in the garage
+// and is told why, on the screen and in the log.
+TEST_F(MenuLobbyTest, ADroppedOnlineGameSaysWhyBackInTheGarage)
+{
+    servers::RoomServer server;
+    ASSERT_TRUE(server.start());
+    RealtimeClient::setDefaultServer(server.address());
+    MenuScenes::linkMenuToRooms();
+    RoomGame& player = openMenu();
+    ASSERT_TRUE(games.runUntil([&] { return player.client().InLobby(); }));
+    player.in([&] {
+        MenuManager::Instance->HostNow();
+        return 0;
+    });
+    ASSERT_TRUE(driving(player));
+    LogCapture log;
+    server.stop();
+    ASSERT_TRUE(games.runUntil([&] {
+        return player.in([] { return SceneManager::activeSceneName() == SceneNames::Menu && MenuManager::Instance; });
+    }));
+    EXPECT_TRUE(games.runUntil([&] { return !message(player).empty(); }));
+    EXPECT_EQ(message(player), "The online game has ended: Connection lost.");
+    EXPECT_TRUE(log.contains("Multiplayer: Connection lost; the online game has ended")) << "no word in the log";
 }
 
 } // namespace

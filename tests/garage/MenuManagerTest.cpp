@@ -13,6 +13,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneRegistry.h"
 #include "platform/services/ServiceAddress.h"
+#include "platform/store/StoredSettings.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -55,6 +56,7 @@ protected:
         menu->SoundStatus = text("Sound");
         menu->MusicStatus = text("Music");
         menu->ControlsType = text("Controls");
+        menu->GraphicsLevel = text("Graphics");
         menu->AcceleratorType = text("Accelerator");
         menu->MessageText = text("Message");
         menu->CurrentPIN = text("PIN");
@@ -160,10 +162,23 @@ TEST_F(MenuTest, SettingsSwitchesStepAndPersistAcrossARestart)
     menu->ToggleControlsType();
     menu->ToggleControlsType();
     menu->ToggleAccelerator();
+    // The graphics switch shows and steps the quality level the game draws with (4 after a first start on a big
+    // machine), and the drawing follows it.
+    Device::setQualityLevel(4);
+    menu->ApplySettings();
+    EXPECT_EQ(menu->GraphicsLevel->text, "Highest");
     menu->ToggleGraphicsLevel();
+    EXPECT_EQ(Device::qualityLevel(), 0);
+    EXPECT_EQ(StoredSettings::current().getInt("QualityLevel", -1), 0);
+    EXPECT_EQ(menu->GraphicsLevel->text, "Lowest");
+    menu->ToggleGraphicsLevel();
+    EXPECT_EQ(Device::qualityLevel(), 1);
+    EXPECT_EQ(DataStore::GetInt("GraphicsLevel", 2), 1);
+    EXPECT_EQ(menu->GraphicsLevel->text, "Low");
     // The framerate warning's answers.
     menu->AcceptFramerateWarning();
-    EXPECT_EQ(DataStore::GetInt("GraphicsLevel", 2), 2);
+    EXPECT_EQ(DataStore::GetInt("GraphicsLevel", 2), 0);
+    EXPECT_EQ(Device::qualityLevel(), 0);
     EXPECT_EQ(menu->MessageText->text, "Graphics level lowered!");
     menu->IgnoreFramerateWarning(true);
 
@@ -175,9 +190,9 @@ TEST_F(MenuTest, SettingsSwitchesStepAndPersistAcrossARestart)
     EXPECT_EQ(again->AcceleratorType->text, "Slide");
     EXPECT_EQ(DataStore::GetInt("AirControl", 0), -2);
     EXPECT_TRUE(DataStore::GetBool("IgnoreFramerateWarnings", false));
-    DataStore::SetInt("GraphicsLevel", 0);
     again->AcceptFramerateWarning();
     EXPECT_EQ(DataStore::GetInt("GraphicsLevel", 2), 0) << "never below the lowest";
+    EXPECT_EQ(Device::qualityLevel(), 0);
 }
 
 TEST_F(MenuTest, PinPadTypesSixDigitsAndTheFourthLogoTapOpensIt)

@@ -148,6 +148,19 @@ TEST_F(CarUIControlTest, PedalsAndArrowsDriveTheVirtualAxes)
     driver.release(left);
 }
 
+// Without a bought drone there is nothing to fly: the DRONE button does nothing from the first frame on, and the
+// vehicle keeps its controls and its engine.
+TEST_F(CarUIControlTest, WithoutABoughtDroneTheDroneButtonDoesNothing)
+{
+    start();
+    EXPECT_FALSE(hud->enterDroneModeButton->interactable);
+    hud->LaunchDrone();
+    driver.step();
+    EXPECT_FALSE(hud->droneControls->activeSelf());
+    EXPECT_TRUE(hud->CarExtras->activeSelf());
+    EXPECT_FALSE(VehicleLoader::Instance->droneMode) << "the vehicle was left for a drone that is not there";
+}
+
 TEST_F(CarUIControlTest, PauseFreezesTheGameAndResumeOrHomeEndsIt)
 {
     start();

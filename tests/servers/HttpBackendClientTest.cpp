@@ -2,6 +2,7 @@
 
 #include "platform/core/HeadlessRunner.h"
 #include "platform/core/Runtime.h"
+#include "platform/net/RealtimeClient.h"
 #include "platform/services/HttpBackendClient.h"
 #include "servers/Database.h"
 #include "servers/LocalServices.h"
@@ -249,6 +250,32 @@ TEST(LocalServicesTest, GameInsideTheProcessTalksToItsOwnServices)
     ASSERT_TRUE(HeadlessRunner().runUntil([&] { return loggedIn; }, manyFrames));
     EXPECT_TRUE(services->backend().playerForTicket(backend.sessionTicket()));
     GameBackend::setCurrent(nullptr);
+}
+
+// A hosted server's rooms may sit on any port: the services name it, and the game joins the rooms there. Without
+// services the game's own rooms take a free port of their own when it first connects, never a known one another
+// program may hold.
+TEST(LocalServicesTest, TheServicesTellTheGameWhereTheirRoomsAre)
+{
+    TempFolder folder;
+    servers::ServerConfig config;
+    config.dataDir = folder.path();
+    config.roomPort = 47202;
+    servers::LocalServer hosted(config);
+    ASSERT_TRUE(hosted.start());
+    servers::useRoomServer(hosted.baseAddress());
+    EXPECT_EQ(RealtimeClient::defaultServer(), "127.0.0.1:47202");
+
+    servers::ServerConfig older;
+    older.dataDir = folder.path() / "older";
+    servers::LocalServer withoutRooms(older);
+    ASSERT_TRUE(withoutRooms.start());
+    servers::useRoomServer(withoutRooms.baseAddress());
+    EXPECT_EQ(RealtimeClient::defaultServer(), "127.0.0.1:" + std::to_string(servers::defaultRoomPort));
+
+    servers::useRoomServer("");
+    EXPECT_EQ(RealtimeClient::defaultServer(), "") << "no rooms before the game goes online";
+    RealtimeClient::setServerStarter({});
 }
 
 } // namespace

@@ -451,6 +451,15 @@ void BodyPartsSwitcher::ChangeColor(const engine::Color& color)
             if (material && material->name == targetMaterialName)
                 material->setColor(color);
     }
+    // The paint is drawn from the renderers' property blocks once a colour has been written there: they carry the
+    // new colour too, or the body would keep showing the old one.
+    for (engine::MeshRenderer* renderer : GetAllRenderers(true)) {
+        propBlock = renderer->getPropertyBlock();
+        if (!propBlock.color("_PaintColor"))
+            continue;
+        propBlock.setColor("_PaintColor", color);
+        renderer->setPropertyBlock(propBlock);
+    }
 }
 
 void BodyPartsSwitcher::GenerateRimsTexture()

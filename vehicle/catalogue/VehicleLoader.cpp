@@ -241,7 +241,7 @@ void VehicleLoader::LoadVehicle(bool swapping)
         finishLoad();
         return;
     }
-    engine::Log::info("vehicle1");
+    engine::Log::debug("vehicle1");
     std::string id = GameState::CurrentVehicleID.value_or(std::string());
     if (id.empty()) {
         const std::vector<std::string> ids = SavedVehiclesList::StoredIDs();
@@ -267,8 +267,23 @@ void VehicleLoader::LoadVehicle(bool swapping)
         switchStoryScript(*vehicle);
     playerVehicle = vehicle;
     CachePlayerComponents();
-    if (!swapping)
-        Utility1::AlignVehicleByGround(vehicle->transform(), customMap || levelEditor);
+    if (!swapping) {
+        // A spawn point tipped or turned over would drop the vehicle on its side or roof: it starts level,
+        // facing the point's way.
+        engine::Transform* body = vehicle->transform();
+        if (body->up().y < 0.7f) {
+            engine::Vector3 heading = body->forward();
+            heading.y = 0.0f;
+            if (heading.sqrMagnitude() < 1e-6f)
+                heading = body->up() * -1.0f;
+            heading.y = 0.0f;
+            if (heading.sqrMagnitude() > 1e-6f)
+                body->setRotation(engine::Quaternion::lookRotation(heading.normalized()));
+            else
+                body->setRotation(engine::Quaternion::identity());
+        }
+        Utility1::AlignVehicleByGround(body, customMap || levelEditor);
+    }
     if (VehicleDataManager* manager = playerDataManager.get()) {
         manager->VehicleID = id;
         manager->LoadVehicleData();
@@ -298,10 +313,10 @@ void VehicleLoader::switchStoryScript(engine::GameObject& vehicle) const
     PlayerStoryScript* story = vehicle.getComponent<PlayerStoryScript>();
     switch (GameConstant::gameModes) {
     case GameModes::Storymode:
-        engine::Log::info("StoryMode");
+        engine::Log::debug("StoryMode");
         break;
     case GameModes::FreeMode:
-        engine::Log::info("FreeMode");
+        engine::Log::debug("FreeMode");
         break;
     case GameModes::Garage:
         engine::Log::info("Garaje");

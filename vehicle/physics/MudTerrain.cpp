@@ -107,10 +107,10 @@ void SurfaceManager::CreateMudTerrains(const std::vector<MudStamp>* mudStamps)
                 isMudChunk[static_cast<size_t>(cx * chunks + cz)] = 1;
             }
         }
-    engine::Log::info("Checking for mud");
+    engine::Log::debug("Checking for mud");
     if (mudChunks.empty())
         return;
-    engine::Log::info("Got mud!");
+    engine::Log::debug("Got mud!");
 
     // One area per 8-connected group of mud chunks, in the order of each group's first chunk.
     std::vector<MudArea> areas;

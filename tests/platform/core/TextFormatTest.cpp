@@ -291,3 +291,18 @@ TEST(TextFormatTest, FixedFormRoundsToTheGivenDecimals)
     for (const auto& c : cases)
         EXPECT_EQ(text::formatFixed(c.value, c.decimals), c.text) << c.text;
 }
+
+TEST(TextFormatTest, SpacedWordsReadTemplateAndSlotNamesAsAPlayerDoes)
+{
+    const std::pair<const char*, const char*> cases[] = {{"DirtBike", "Dirt Bike"},
+                                                         {"FrontBumper", "Front Bumper"},
+                                                         {"SportATV", "Sport ATV"},
+                                                         {"IBeamTruck", "I Beam Truck"},
+                                                         {"ATV", "ATV"},
+                                                         {"Truck", "Truck"},
+                                                         {"Rim3", "Rim3"},
+                                                         {"Dirt Bike", "Dirt Bike"},
+                                                         {"", ""}};
+    for (const auto& [name, spaced] : cases)
+        EXPECT_EQ(text::spacedWords(name), spaced) << name;
+}

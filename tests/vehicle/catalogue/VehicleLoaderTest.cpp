@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,23 @@ TEST_F(VehicleLoaderTest, SpawnsTheNewestSavedVehicleOnAFreeSpawnPoint)
     GameObject::create("Near")->addComponent<VehicleNetView>()->transform()->setPosition({41.0f, 0.0f, 0.0f});
     Transform* any = l.GetAvailableSpawnPoint();
     EXPECT_TRUE(any == taken || any == free);
+}
+
+// A scene whose spawn point lies under its ground or is turned over still puts the vehicle on the ground, on its
+// wheels and facing the point's way: nothing falls through or lands on its roof.
+TEST_F(VehicleLoaderTest, ABuriedOrOverturnedSpawnPointStillStandsTheVehicleOnTheGround)
+{
+    own("Truck", "Vehicle_one", Color::red());
+    Transform* buried = point("Buried", {0.0f, -6.0f, 0.0f});
+    buried->setRotation(Quaternion::euler(180.0f, 90.0f, 0.0f));
+    VehicleLoader& l = loader({buried});
+    runner.runFrames(100);
+    ASSERT_TRUE(l.playerVehicle);
+    const Transform* truck = l.playerVehicle->transform();
+    EXPECT_GT(truck->position().y, 0.0f) << "the truck is under the floor";
+    EXPECT_LT(truck->position().y, 3.0f);
+    EXPECT_GT(truck->up().y, 0.9f) << "the truck is not on its wheels";
+    EXPECT_GT(std::abs(truck->forward().x), 0.9f) << "the truck lost the point's heading";
 }
 
 TEST_F(VehicleLoaderTest, NothingToSpawnLeavesTheRequestSet)
