@@ -702,10 +702,10 @@ void CarUIControl::LaunchDrone()
 {
     Unpause(false);
     // Only a bought drone flies: without one the vehicle keeps its controls and its engine.
-    VehicleLoader* loader = VehicleLoader::Instance.get();
-    if (!loader || !loader->playerDrone)
+    if (!DataStore::GetBool(DronePurchasedKey, false))
         return;
-    loader->EnterDroneMode();
+    if (VehicleLoader* loader = VehicleLoader::Instance.get())
+        loader->EnterDroneMode();
     if (WinchManager* winch = WinchManager::Instance.get(); winch && winch->WinchMode)
         winch->ToggleWinch();
     HideWinchRequestWindow();

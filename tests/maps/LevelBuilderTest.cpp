@@ -185,8 +185,13 @@ TEST_F(CustomMapTest, ADownloadedMapIsBuiltStepByStepAndThePlayerSpawnsOnIt)
     ASSERT_EQ(loader->SpawnPoints.size(), 1u);
     EXPECT_FALSE(loader->SpawnPoints[0]->gameObject()->activeSelf());
     ASSERT_TRUE(loader->playerVehicle);
+    // The map's spawn point lies under the built ground: the truck starts on top of it (and may roll a little
+    // down the slope) instead of falling through.
     const Vector3 at = loader->playerVehicle->transform()->position();
-    EXPECT_LT(Vector3::distance({at.x, 0.0f, at.z}, {300.0f, 0.0f, 300.0f}), 1.0f);
+    EXPECT_LT(Vector3::distance({at.x, 0.0f, at.z}, {300.0f, 0.0f, 300.0f}), 12.0f);
+    ASSERT_NE(Terrain::activeTerrain(), nullptr);
+    EXPECT_GT(at.y, Terrain::activeTerrain()->getPosition().y + Terrain::activeTerrain()->sampleHeight(at) - 1.0f)
+        << "the truck is under the ground";
 
     // The map's mud is deformable ground to drive in.
     CustomVP::SurfaceManager* surfaces = CustomVP::SurfaceManager::Instance.get();

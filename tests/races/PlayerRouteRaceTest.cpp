@@ -231,6 +231,8 @@ TEST_F(PlayerRouteRaceTest, ARouteWithOneCheckpointOpensNoLobbyAndADroneLaunchCa
     EXPECT_NE(route->checkpoints[1]->gameObject()->getComponentInChildren<PlayerRouteCheckpoint>(), nullptr)
         << "the checkpoint markers show while racing";
     runner.runSeconds(4.0f);
+    // A bought drone: without one the button does nothing.
+    DataStore::SetBool(CarUIControl::DronePurchasedKey, true);
     hud().LaunchDrone();
     EXPECT_FALSE(manager->inRace);
     EXPECT_FALSE(hud().InRaceUI->activeSelf());

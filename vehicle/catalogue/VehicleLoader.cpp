@@ -35,10 +35,28 @@
 #include "vehicle/physics/TankController.h"
 #include "vehicle/suspension/SuspensionController.h"
 
+#include "platform/terrain/Terrain.h"
+#include "platform/terrain/TerrainData.h"
+
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
+
+// The height of the terrain's ground under a point, when a terrain lies under it.
+std::optional<float> terrainTopUnder(const engine::Vector3& at)
+{
+    for (const engine::Terrain* terrain : engine::Terrain::activeTerrains()) {
+        if (!terrain->terrainData())
+            continue;
+        const engine::Vector3 origin = terrain->getPosition();
+        const engine::Vector3& size = terrain->terrainData()->size();
+        if (at.x >= origin.x && at.x <= origin.x + size.x && at.z >= origin.z && at.z <= origin.z + size.z)
+            return origin.y + terrain->sampleHeight(at);
+    }
+    return std::nullopt;
+}
 
 // A spawn point counts as taken while a vehicle stands closer than this.
 constexpr float takenRadius = 10.0f;
@@ -283,6 +301,13 @@ void VehicleLoader::LoadVehicle(bool swapping)
                 body->setRotation(engine::Quaternion::identity());
         }
         Utility1::AlignVehicleByGround(body, customMap || levelEditor);
+        // A spawn point under the terrain would start the vehicle inside the ground, to fall through it: it
+        // starts on top instead.
+        const engine::Vector3 placed = body->position();
+        if (const std::optional<float> top = terrainTopUnder(placed); top && placed.y < *top) {
+            body->setPosition({placed.x, *top + 1.0f, placed.z});
+            Utility1::AlignVehicleByGround(body, customMap || levelEditor);
+        }
     }
     if (VehicleDataManager* manager = playerDataManager.get()) {
         manager->VehicleID = id;

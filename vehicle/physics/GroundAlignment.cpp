@@ -20,8 +20,6 @@ using namespace engine;
 namespace {
 
 constexpr float rayLength = 50.0f;
-// Higher than any map's ground stands over a spawn point.
-constexpr float farAbove = 1000.0f;
 
 // Mean radius, travel and world position of a set of wheels.
 struct WheelSpread
@@ -101,24 +99,16 @@ void Utility1::AlignVehicleByGround(Transform* vehicle, bool customMap)
     addRoadWheels(spread, *vehicle->gameObject());
     if (spread.count == 0)
         return;
-    const auto groundBelow = [&](const Vector3& start, float length, std::vector<RaycastHit>& hits) {
-        hits = Physics::raycastAll(start, Vector3::down(), length, Physics::DefaultRaycastLayers,
-                                   QueryTriggerInteraction::Ignore);
-        return bestHit(
-            hits,
-            [](const Collider& c) {
-                const VehicleDataManager* identity = vehicleIdentity(c);
-                return !identity || identity->vehicleType == CustomVP::VehicleType::Trailer;
-            },
-            [](const RaycastHit& hit) { return hit.point.y; });
-    };
-    std::vector<RaycastHit> hits;
-    const RaycastHit* ground =
-        groundBelow(vehicle->position() + Vector3(0.0f, customMap ? 10.0f : 2.0f, 0.0f), rayLength, hits);
-    // A point under the ground (or high above it) finds none there: the top of the ground over the point serves,
-    // so a vehicle never starts inside the ground and falls through it.
-    if (!ground)
-        ground = groundBelow(vehicle->position() + Vector3(0.0f, farAbove, 0.0f), 2.0f * farAbove, hits);
+    const Vector3 start = vehicle->position() + Vector3(0.0f, customMap ? 10.0f : 2.0f, 0.0f);
+    const std::vector<RaycastHit> hits = Physics::raycastAll(
+        start, Vector3::down(), rayLength, Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore);
+    const RaycastHit* ground = bestHit(
+        hits,
+        [](const Collider& c) {
+            const VehicleDataManager* identity = vehicleIdentity(c);
+            return !identity || identity->vehicleType == CustomVP::VehicleType::Trailer;
+        },
+        [](const RaycastHit& hit) { return hit.point.y; });
     if (!ground)
         return;
     vehicle->setPosition(ground->point + Vector3(0.0f, spread.offset(*vehicle), 0.0f));

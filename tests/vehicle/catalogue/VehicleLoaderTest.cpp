@@ -19,6 +19,8 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "platform/store/StoredSettings.h"
+#include "platform/terrain/Terrain.h"
+#include "platform/terrain/TerrainData.h"
 #include "races/TrailRaceManager.h"
 #include "scenes/CarUIControl.h"
 #include "scenes/DroneController.h"
@@ -142,6 +144,11 @@ TEST_F(VehicleLoaderTest, SpawnsTheNewestSavedVehicleOnAFreeSpawnPoint)
 TEST_F(VehicleLoaderTest, ABuriedOrOverturnedSpawnPointStillStandsTheVehicleOnTheGround)
 {
     own("Truck", "Vehicle_one", Color::red());
+    // A flat terrain whose ground lies on the floor's top.
+    auto ground = std::make_shared<TerrainData>();
+    ground->setHeightmapResolution(33);
+    ground->setSize({100.0f, 10.0f, 100.0f});
+    Terrain::createTerrainGameObject(ground)->transform()->setPosition({-50.0f, 0.0f, -50.0f});
     Transform* buried = point("Buried", {0.0f, -6.0f, 0.0f});
     buried->setRotation(Quaternion::euler(180.0f, 90.0f, 0.0f));
     VehicleLoader& l = loader({buried});
