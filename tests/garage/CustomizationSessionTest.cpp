@@ -192,7 +192,7 @@ TEST_F(CustomizationSession, APartWithoutAPriceRowIsFreeAndKept)
     enterWorkshop();
     ASSERT_TRUE(driver.tap(at(kHub, "Categories/BODY PARTS")));
     runner.runFrames(2);
-    ASSERT_EQ(UiDriver::text(at(kBody, "Group/Name")), "FrontBumper");
+    ASSERT_EQ(UiDriver::text(at(kBody, "Group/Name")), "Front Bumper");
     ASSERT_TRUE(driver.tap(at(kBody, "Part/Next")));
     EXPECT_EQ(UiDriver::text(at(kBody, "Part/Price")), "$2000");
     // Going back from the first group wraps to the last; the headlights group alone turns the garage lights on.
@@ -202,7 +202,7 @@ TEST_F(CustomizationSession, APartWithoutAPriceRowIsFreeAndKept)
     while (UiDriver::text(at(kBody, "Group/Name")) != "Headlights")
         ASSERT_TRUE(driver.tap(at(kBody, "Group/Prev")));
     EXPECT_TRUE(menu->LightsOn);
-    for (const char* unpriced : {"Snorkel", "SpareWheelHolder"}) {
+    for (const char* unpriced : {"Snorkel", "Spare Wheel Holder"}) {
         for (int taps = 0; UiDriver::text(at(kBody, "Group/Name")) != unpriced; ++taps) {
             ASSERT_LT(taps, 40) << unpriced;
             ASSERT_TRUE(driver.tap(at(kBody, "Group/Prev")));
