@@ -26,6 +26,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "vehicle/catalogue/VehicleDataManager.h"
+#include "vehicle/services/GarageServices.h"
 
 #include <algorithm>
 #include <charconv>
@@ -38,6 +39,18 @@ using menuwidgets::show;
 using menuwidgets::write;
 
 namespace {
+
+// The menu's side of the garage services.
+class MenuGarageServices final : public GarageServices
+{
+public:
+    engine::Ref<MenuManager> Menu() const override { return MenuManager::Instance; }
+    void ChangeCurrentVehicle(const engine::Ref<MenuManager>& menu, VehicleDataManager& vehicle) override
+    {
+        if (menu)
+            menu->ChangeCurrentVehicle(&vehicle, false);
+    }
+};
 
 constexpr const char* kGiftCodePath = "Farbend/Remote/RemoteJQ.aspx";
 
@@ -111,6 +124,7 @@ std::string_view menuStateName(MenuState state)
 
 void MenuManager::onCreate()
 {
+    engine::Service<GarageServices>::provideOnce([] { return std::make_unique<MenuGarageServices>(); });
     if (!_instance)
         _instance = this;
     Instance = this;

@@ -8,7 +8,9 @@
 #include "scenes/CarUIControl.h"
 #include "scenes/GameManager.h"
 #include "vehicle/catalogue/VehicleLoader.h"
+#include "vehicle/services/StoryServices.h"
 
+#include <memory>
 #include <string>
 
 using namespace engine;
@@ -17,6 +19,17 @@ ENGINE_CALLABLE(PlayerStoryScript, "FreazeUnFreeazeRigidBody", &PlayerStoryScrip
 ENGINE_CALLABLE(PlayerStoryScript, "OnCarRb", &PlayerStoryScript::OnCarRb);
 
 namespace {
+
+// The story's side of the story services: the script on the vehicle asked about.
+class StoryScriptServices final : public StoryServices
+{
+public:
+    void EnableStoryScript(GameObject& vehicle, bool enabled) override
+    {
+        if (PlayerStoryScript* story = vehicle.getComponent<PlayerStoryScript>())
+            story->setEnabled(enabled);
+    }
+};
 
 RigidBody* playerBody()
 {
@@ -65,6 +78,11 @@ const bool hubRows = [] {
 }();
 
 } // namespace
+
+void PlayerStoryScript::onCreate()
+{
+    engine::Service<StoryServices>::provideOnce([] { return std::make_unique<StoryScriptServices>(); });
+}
 
 void PlayerStoryScript::hideZone(GameObject& zone)
 {

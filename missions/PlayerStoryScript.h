@@ -38,8 +38,8 @@ public:
     static void hideZone(engine::GameObject& zone);
     void freezeVehicle();
 
-    // Kept inline: the vehicle layer looks this component up by type on every vehicle it loads, and must not need
-    // the story's library for that.
+    // Provides the story services the vehicle loader switches this script through.
+    void onCreate() override;
     void onStart() override { announceDayStart(); }
     void onTriggerEnter(engine::Collider& other) override { zoneEntered(other); }
     void onTriggerExit(engine::Collider& other) override { zoneLeft(other); }

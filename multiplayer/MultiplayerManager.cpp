@@ -1,6 +1,7 @@
 #include "multiplayer/MultiplayerManager.h"
 
 #include "core/GameState.h"
+#include "multiplayer/MultiplayerProvider.h"
 #include "platform/core/Content.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -109,6 +110,7 @@ std::vector<std::string>& MultiplayerManager::RoomsAttempted()
 
 void MultiplayerManager::onCreate()
 {
+    MultiplayerProvider::Provide();
     MultiplayerState& s = state();
     if (s.instance && s.instance.get() != this) {
         GameObject::destroy(gameObject());

@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/net/RealtimeClient.h"
+#include "vehicle/catalogue/VehicleLoader.h"
 
 #include <string>
 #include <vector>
@@ -38,9 +39,9 @@ public:
     static constexpr const char* MenuScene = "Menu";
     // The capture-the-flag team, a player property of the room.
     static constexpr const char* TeamKey = "Team";
-    static constexpr int NoTeam = 0;
-    static constexpr int RedTeam = 1;
-    static constexpr int BlueTeam = 2;
+    static constexpr int NoTeam = VehicleLoader::NoTeam;
+    static constexpr int RedTeam = VehicleLoader::RedTeam;
+    static constexpr int BlueTeam = VehicleLoader::BlueTeam;
 
     bool TotallyReady = false;
     float playersRefreshRate = 10.0f;

@@ -6,6 +6,7 @@
 #include "core/XmlSerialization.h"
 #include "multiplayer/ChatBox.h"
 #include "multiplayer/MultiplayerManager.h"
+#include "multiplayer/MultiplayerProvider.h"
 #include "multiplayer/RigidbodyNetView.h"
 #include "multiplayer/VehicleStatus.h"
 #include "platform/core/Content.h"
@@ -152,6 +153,7 @@ VehicleNetView* VehicleNetView::FindNetViewByID(const std::string& id)
 
 void VehicleNetView::onCreate()
 {
+    MultiplayerProvider::Provide();
     registerCalls();
     if (!inRoom() || inMenu())
         setEnabled(false);

@@ -102,3 +102,11 @@ std::vector<RoutesAndRacesServices::MapRoute> RaceServices::MapRoutes() const
     }
     return routes;
 }
+
+void RaceServices::TrailRaceVehicleLoaded()
+{
+    if (TrailRaceManager* race = TrailRaceManager::Instance.get()) {
+        race->InitializeRace();
+        race->ImTotallyLoaded();
+    }
+}

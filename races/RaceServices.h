@@ -20,5 +20,6 @@ public:
     void CancelRace() override;
     void Continue() override;
     void SaveVehicleData() override;
+    void TrailRaceVehicleLoaded() override;
     std::vector<MapRoute> MapRoutes() const override;
 };

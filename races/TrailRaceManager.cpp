@@ -1,9 +1,11 @@
 #include "races/TrailRaceManager.h"
 
 #include "races/Checkpoint.h"
+#include "races/RaceServices.h"
 
 void TrailRaceManager::onCreate()
 {
+    RaceServices::registerOnRuntime();
     Instance = this;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/terrain/TerrainCollider.h"
+#include "scenes/DrivingSceneProvider.h"
 #include "scenes/DroneController.h"
 #include "scenes/DroneJoystick.h"
 #include "scenes/IKDriverController.h"
@@ -79,6 +80,7 @@ Transform* CameraController::target() const
 
 void CameraController::onCreate()
 {
+    DrivingSceneProvider::Provide();
     Instance = this;
 }
 

@@ -22,6 +22,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scenes/CameraController.h"
+#include "scenes/DrivingSceneProvider.h"
 #include "scenes/DroneController.h"
 #include "scenes/DroneInfoUI.h"
 #include "scenes/GameManager.h"
@@ -152,6 +153,7 @@ EngineController* CarUIControl::engine() const
 
 void CarUIControl::onCreate()
 {
+    DrivingSceneProvider::Provide();
     Instance = this;
     std::string caption = multiplayer() ? "Joining other Brakvels..." : "";
     if (SceneManager::activeSceneName() == SceneNames::CustomMap)

@@ -5,6 +5,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 #include "platform/core/Vector3.h"
+#include "vehicle/catalogue/VehicleLoader.h"
 
 #include <cstdint>
 #include <string>
@@ -66,7 +67,7 @@ public:
     static constexpr const char* ControlsTypeKey = "ControlsType";
     static constexpr const char* SlideAcceleratorKey = "SlideAccelerator";
     static constexpr const char* GameSoundKey = "GameSound";
-    static constexpr const char* DronePurchasedKey = "DronePurchased";
+    static constexpr const char* DronePurchasedKey = VehicleLoader::DronePurchasedKey;
     // Plain preferences of the winch and four-wheel-drive lessons (two different keys).
     static constexpr const char* WinchLessonKey = "Tatorial1";
     static constexpr const char* FourWheelLessonKey = "Tatorail";

@@ -14,6 +14,7 @@
 #include "platform/terrain/Terrain.h"
 #include "platform/terrain/TerrainData.h"
 #include "scenes/CarUIControl.h"
+#include "scenes/DrivingSceneProvider.h"
 #include "vehicle/physics/SurfaceManager.h"
 
 #include <algorithm>
@@ -105,6 +106,7 @@ void DroneController::GetLimits()
 
 void DroneController::onCreate()
 {
+    DrivingSceneProvider::Provide();
     if (!engineSound)
         engineSound = gameObject()->getComponentInChildren<AudioSource>(true);
     if (AudioSource* sound = engineSound.get())

@@ -1,6 +1,7 @@
 #include "scenes/GameManager.h"
 
 #include "platform/core/CallRegistry.h"
+#include "scenes/DrivingSceneProvider.h"
 
 using namespace engine;
 
@@ -21,6 +22,7 @@ ENGINE_CALLABLE(GameManager, "LevelFailMethod", &GameManager::LevelFailMethod);
 
 void GameManager::onCreate()
 {
+    DrivingSceneProvider::Provide();
     // The first hub of a scene wins; a second one still runs its own start gate.
     if (!Instance)
         Instance = this;

@@ -13,6 +13,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "scenes/CameraController.h"
+#include "scenes/DrivingSceneProvider.h"
 #include "scenes/DroneController.h"
 #include "vehicle/physics/CarController1.h"
 #include "vehicle/physics/MotorcycleAssistant.h"
@@ -54,6 +55,7 @@ bool finite(const Vector3& v)
 
 void IKDriverController::onCreate()
 {
+    DrivingSceneProvider::Provide();
     GameObject& root = *gameObject();
     if (FullBodyBipedIK* ik = root.getComponentInChildren<FullBodyBipedIK>(true)) {
         DriverIKComponent = ik;

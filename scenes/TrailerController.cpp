@@ -14,6 +14,7 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/ui/Button.h"
 #include "scenes/CarUIControl.h"
+#include "scenes/DrivingSceneProvider.h"
 #include "scenes/WinchManager.h"
 #include "vehicle/catalogue/BodyPartsSwitcher.h"
 #include "vehicle/catalogue/VehicleDataManager.h"
@@ -135,7 +136,7 @@ void TrailerController::ConnectToCar()
     if (carried)
         carried->setKinematic(true);
     if (VehicleDataManager* load = loadedVehicle.get())
-        load->AlignOnTrailer(*this);
+        load->AlignOnTrailer(*gameObject());
 
     ConfigurableJoint* hitch = gameObject()->addComponent<ConfigurableJoint>();
     hitch->setConnectedBody(loader->playerRigidbody.get());
@@ -200,6 +201,7 @@ void TrailerController::VehicleLoadedOnMe(GameObject* vehicle)
 
 void TrailerController::onCreate()
 {
+    DrivingSceneProvider::Provide();
     trailers().list.push_back(this);
 }
 

@@ -17,6 +17,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "scenes/CameraController.h"
+#include "scenes/DrivingSceneProvider.h"
 #include "vehicle/catalogue/VehicleLoader.h"
 
 #include <algorithm>
@@ -90,6 +91,7 @@ void WeatherController::UpdateWeather()
 
 void WeatherController::onCreate()
 {
+    DrivingSceneProvider::Provide();
     Runtime::current().state<WeatherState>().instance = this;
 }
 

@@ -94,11 +94,12 @@ public:
     T* get() const { return static_cast<T*>(object()); }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
-    explicit operator bool() const { return get() != nullptr; }
+    // Asked without T's definition, so a lower layer can hold and test a reference to a component of a higher one.
+    explicit operator bool() const { return object() != nullptr; }
 
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
-    friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
+    friend bool operator==(const Ref& a, std::nullptr_t) { return a.object() == nullptr; }
 };
 
 } // namespace engine

@@ -93,7 +93,7 @@ protected:
         GameObject* v =
             GameObject::instantiate(*Content::load(std::string("Vehicles/") + name),
                                     deck.transform()->transformPoint(deck.center), deck.transform()->rotation());
-        v->getComponent<VehicleDataManager>()->LoadOnTrailer(deck, true);
+        v->getComponent<VehicleDataManager>()->LoadOnTrailer(*deck.gameObject(), true);
         return *v;
     }
 

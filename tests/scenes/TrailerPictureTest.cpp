@@ -43,7 +43,7 @@ TEST(TrailerPictureDraw, Hitched)
     GameObject* quad =
         GameObject::instantiate(*Content::load("Vehicles/ATV"), trailer.transform()->transformPoint(trailer.center),
                                 trailer.transform()->rotation());
-    quad->getComponent<VehicleDataManager>()->LoadOnTrailer(trailer, true);
+    quad->getComponent<VehicleDataManager>()->LoadOnTrailer(*trailer.gameObject(), true);
 
     const Vector3 look = trailer.transform()->transformPoint({0.0f, 1.0f, 1.0f});
     const Camera& camera = stage.camera(look + Vector3(-9.0f, 4.0f, -7.0f), look);

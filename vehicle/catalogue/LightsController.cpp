@@ -1,6 +1,5 @@
 #include "vehicle/catalogue/LightsController.h"
 
-#include "multiplayer/VehicleNetView.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -13,6 +12,7 @@
 #include "platform/render/LensFlare.h"
 #include "platform/render/MeshRenderer.h"
 #include "vehicle/physics/CarController1.h"
+#include "vehicle/services/MultiplayerServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,7 +67,8 @@ void LightsController::onStart()
 {
     if (!mainCamera)
         mainCamera = engine::Camera::main();
-    vehicleNetView = gameObject()->getComponent<VehicleNetView>();
+    const MultiplayerServices* rooms = MultiplayerServices::get();
+    vehicleNetView = rooms ? rooms->NetViewOf(*gameObject()) : nullptr;
     carController = gameObject()->getComponent<CustomVP::CarController1>();
     for (LensFlare* flare : gameObject()->getComponentsInChildren<LensFlare>())
         flare->fadeSpeed = 100.0f;
@@ -111,8 +112,9 @@ void LightsController::onUpdate()
     for (const auto& flare : HeadLights)
         setBrightness(flare, master * size(HeadlightsBrightness) * FrontVisiblityMultiplier);
 
+    MultiplayerServices* rooms = MultiplayerServices::get();
     const float steering =
-        carController ? carController->Steering : (vehicleNetView ? vehicleNetView->lastSteeringAngle : 0.0f);
+        carController ? carController->Steering : (rooms ? rooms->LastSteeringAngle(vehicleNetView) : 0.0f);
     const bool blink = pingPong(engine::Time::gameTime(), 0.5f) > 0.25f;
     const float left = steering < -15.0f && blink ? 1.0f : 0.0f;
     const float right = steering > 15.0f && blink ? 1.0f : 0.0f;
@@ -138,8 +140,8 @@ void LightsController::onUpdate()
 
     if (carController && engine::VirtualInput::getButtonDown(engine::VirtualInputNames::ToggleLights)) {
         LightsOn = !LightsOn;
-        if (vehicleNetView && vehicleNetView->enabled())
-            vehicleNetView->SendLightsChangingEvent(LightsOn ? 1 : 0);
+        if (rooms && rooms->NetViewEnabled(vehicleNetView))
+            rooms->SendLightsChangingEvent(vehicleNetView, LightsOn ? 1 : 0);
     }
 }
 

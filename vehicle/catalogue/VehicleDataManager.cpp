@@ -3,8 +3,6 @@
 #include "core/DataStore.h"
 #include "core/Utility1.h"
 #include "core/XmlSerialization.h"
-#include "garage/MenuManager.h"
-#include "multiplayer/VehicleNetView.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
@@ -18,9 +16,6 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiSystem.h"
-#include "scenes/CarUIControl.h"
-#include "scenes/IKDriverController.h"
-#include "scenes/TrailerController.h"
 #include "vehicle/catalogue/BodyPartsSwitcher.h"
 #include "vehicle/catalogue/LightsController.h"
 #include "vehicle/catalogue/VehicleLoader.h"
@@ -30,6 +25,9 @@
 #include "vehicle/physics/EngineController.h"
 #include "vehicle/physics/TankController.h"
 #include "vehicle/physics/WheelComponent.h"
+#include "vehicle/services/DrivingSceneServices.h"
+#include "vehicle/services/GarageServices.h"
+#include "vehicle/services/MultiplayerServices.h"
 #include "vehicle/suspension/SuspensionController.h"
 
 namespace {
@@ -95,7 +93,8 @@ const VehicleDataManager* ownerOf(const engine::Collider& collider)
 
 void VehicleDataManager::onStart()
 {
-    menuManager = MenuManager::Instance;
+    const GarageServices* garage = GarageServices::get();
+    menuManager = garage ? garage->Menu() : nullptr;
 }
 
 void VehicleDataManager::onUpdate()
@@ -108,23 +107,24 @@ void VehicleDataManager::onUpdate()
 
 void VehicleDataManager::OnTap()
 {
-    if (MenuManager* menu = menuManager.get()) {
+    if (GarageServices* garage = GarageServices::get(); garage && menuManager) {
         VehicleDataManager* pick = this;
-        if (const TrailerController* trailer = trailerImOn.get())
-            if (auto* own = trailer->gameObject()->getComponent<VehicleDataManager>())
+        if (const engine::GameObject* trailer = trailerImOn.get())
+            if (auto* own = trailer->getComponent<VehicleDataManager>())
                 pick = own;
-        menu->ChangeCurrentVehicle(pick, false);
+        garage->ChangeCurrentVehicle(menuManager, *pick);
         return;
     }
     const float now = engine::Time::gameTime();
-    const VehicleNetView* view = gameObject()->getComponent<VehicleNetView>();
+    const MultiplayerServices* rooms = MultiplayerServices::get();
+    const engine::Ref<VehicleNetView> view = rooms ? rooms->NetViewOf(*gameObject()) : nullptr;
     VehicleLoader* loader = VehicleLoader::Instance.get();
     // The first tap has none before it, even in the first half second of a drive.
     const bool second = tappedBefore_ && now - lastTapTime < doubleTapTime;
-    if (second && loader && loader->droneMode && view && !view->IsMine()) {
+    if (second && loader && loader->droneMode && view && !rooms->IsMine(view)) {
         loader->carToFollow = gameObject();
-        if (CarUIControl* ui = CarUIControl::Instance.get())
-            ui->ShowFollowVehicleWindow(view->ownerName);
+        if (DrivingSceneServices* scene = DrivingSceneServices::get())
+            scene->ShowFollowVehicleWindow(rooms->OwnerName(view));
     }
     lastTapTime = now;
     tappedBefore_ = true;
@@ -321,10 +321,12 @@ void VehicleDataManager::SaveOnlyWheelsData(
     store(*record);
 }
 
-engine::Vector3 VehicleDataManager::AlignOnTrailer(TrailerController& trailer)
+engine::Vector3 VehicleDataManager::AlignOnTrailer(engine::GameObject& trailer)
 {
     engine::Transform* vehicle = transform();
     engine::Transform* deck = trailer.transform();
+    const DrivingSceneServices* scene = DrivingSceneServices::get();
+    const std::optional<DrivingSceneServices::Trailer> hitch = scene ? scene->TrailerOf(trailer) : std::nullopt;
     vehicle->setRotation(deck->rotation());
     engine::Vector3 centre = vehicle->position();
     if (!gameObject()->getComponent<CustomVP::TankController>()) {
@@ -348,16 +350,17 @@ engine::Vector3 VehicleDataManager::AlignOnTrailer(TrailerController& trailer)
         if (centre.sqrMagnitude() < 1e-10f)
             centre = vehicle->position();
     }
-    vehicle->setPosition(vehicle->position() + deck->transformPoint(trailer.center) - centre);
+    const engine::Vector3 deckCentre = hitch ? hitch->center : engine::Vector3::zero();
+    vehicle->setPosition(vehicle->position() + deck->transformPoint(deckCentre) - centre);
     Utility1::AlignHeightOnTrailer(vehicle, deck);
     return deck->inverseTransformPoint(vehicle->position());
 }
 
-void VehicleDataManager::LoadOnTrailer(TrailerController& trailer, bool turnToDummy)
+void VehicleDataManager::LoadOnTrailer(engine::GameObject& trailer, bool turnToDummy)
 {
     AlignOnTrailer(trailer);
     auto* hold = gameObject()->addComponent<engine::ConfigurableJoint>();
-    hold->setConnectedBody(trailer.gameObject()->getComponent<engine::RigidBody>());
+    hold->setConnectedBody(trailer.getComponent<engine::RigidBody>());
     joint = hold;
     using Motion = engine::ConfigurableJointMotion;
     hold->xMotion = Motion::Locked;
@@ -381,7 +384,8 @@ void VehicleDataManager::LoadOnTrailer(TrailerController& trailer, bool turnToDu
         }
     }
     trailerImOn = &trailer;
-    trailer.VehicleLoadedOnMe(gameObject());
+    if (DrivingSceneServices* scene = DrivingSceneServices::get())
+        scene->VehicleLoadedOnTrailer(trailer, *gameObject());
 }
 
 void VehicleDataManager::TurnIntoDummyCar()
@@ -391,8 +395,10 @@ void VehicleDataManager::TurnIntoDummyCar()
     vehicle.removeComponent<CustomVP::TankController>();
     vehicle.removeComponent<CustomVP::CarEffects>();
     vehicle.removeComponent<SuspensionController>();
-    vehicle.removeComponent<VehicleNetView>();
-    vehicle.removeComponent<IKDriverController>();
+    if (MultiplayerServices* rooms = MultiplayerServices::get())
+        rooms->RemoveNetView(vehicle);
+    if (DrivingSceneServices* scene = DrivingSceneServices::get())
+        scene->RemoveDriver(vehicle);
     vehicle.removeComponent<LightsController>();
     vehicle.removeComponent<EngineController>();
 }

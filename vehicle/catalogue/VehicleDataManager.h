@@ -15,10 +15,10 @@
 class BodyPartsSwitcher;
 class MenuManager;
 struct WheelsControls;
-class TrailerController;
 namespace engine {
 class ConfigurableJoint;
-}
+class GameObject;
+} // namespace engine
 namespace CustomVP {
 class CarController1;
 struct CarControllerData;
@@ -42,7 +42,7 @@ public:
     // Trailers: the one the player takes into driving scenes.
     bool equipped = false;
     // The trailer this vehicle rides, the joint that holds it there, and its mass as a carried dummy.
-    engine::Ref<TrailerController> trailerImOn;
+    engine::Ref<engine::GameObject> trailerImOn;
     engine::Ref<engine::ConfigurableJoint> joint;
     float massOnTrailerModifier = 1.0f;
     float startMass = 0.0f;
@@ -84,11 +84,12 @@ public:
     void SaveOnlyGearingData();
 
     // Stands the vehicle on the trailer's deck, facing the trailer's way with its wheels' centre over the deck's
-    // centre; returns where it stands in the trailer's space.
-    engine::Vector3 AlignOnTrailer(TrailerController& trailer);
+    // centre; returns where it stands in the trailer's space. The trailer is the root object of a trailer, with its
+    // hitch; on any other object the vehicle stands on the object's origin.
+    engine::Vector3 AlignOnTrailer(engine::GameObject& trailer);
     // Aligns the vehicle on the trailer and joins it to the trailer's body; a dummy loses everything that drives,
     // sounds or is sent, and rides at its mass scaled by massOnTrailerModifier.
-    void LoadOnTrailer(TrailerController& trailer, bool turnToDummy);
+    void LoadOnTrailer(engine::GameObject& trailer, bool turnToDummy);
     // Strips the vehicle to its body, parts, rigid body and wheels.
     void TurnIntoDummyCar();
 

@@ -6,9 +6,6 @@
 #include "core/SavedVehiclesList.h"
 #include "core/Utility1.h"
 #include "core/XmlSerialization.h"
-#include "missions/PlayerStoryScript.h"
-#include "multiplayer/MultiplayerManager.h"
-#include "multiplayer/VehicleNetView.h"
 #include "platform/core/CallRegistry.h"
 #include "platform/core/Content.h"
 #include "platform/core/GameObject.h"
@@ -21,18 +18,16 @@
 #include "platform/input/VirtualInputNames.h"
 #include "platform/net/RealtimeClient.h"
 #include "platform/physics/RigidBody.h"
-#include "races/TrailRaceManager.h"
-#include "scenes/CameraController.h"
-#include "scenes/CarUIControl.h"
-#include "scenes/DroneController.h"
-#include "scenes/IKDriverController.h"
-#include "scenes/TrailerController.h"
 #include "vehicle/catalogue/BodyPartsSwitcher.h"
 #include "vehicle/catalogue/VehicleDataManager.h"
 #include "vehicle/physics/CarController1.h"
 #include "vehicle/physics/EngineController.h"
 #include "vehicle/physics/EngineSoundProcessor.h"
+#include "vehicle/physics/RoutesAndRacesServices.h"
 #include "vehicle/physics/TankController.h"
+#include "vehicle/services/DrivingSceneServices.h"
+#include "vehicle/services/MultiplayerServices.h"
+#include "vehicle/services/StoryServices.h"
 #include "vehicle/suspension/SuspensionController.h"
 
 #include "platform/terrain/Terrain.h"
@@ -103,11 +98,21 @@ bool inRoomGame()
     return GameState::GameMode == GameMode::Multiplayer && client && client->InRoom();
 }
 
-// The trailer controller a trailer template carries; none for a name without a template.
-TrailerController* trailerTemplate(const std::string& name)
+// A gooseneck trailer's template; false for a name without a template.
+bool gooseneckTemplate(const std::string& name)
 {
-    engine::GameObject* original = engine::Content::load(VehicleLoader::VehiclesPath + name);
-    return original ? original->getComponent<TrailerController>() : nullptr;
+    const engine::GameObject* original = engine::Content::load(VehicleLoader::VehiclesPath + name);
+    const DrivingSceneServices* scene = DrivingSceneServices::get();
+    const std::optional<DrivingSceneServices::Trailer> hitch =
+        original && scene ? scene->TrailerOf(*original) : std::nullopt;
+    return hitch && hitch->gooseneck;
+}
+
+// The drone's own object: its controller is the driving scene's.
+engine::GameObject* droneObject(const engine::Ref<DroneController>& drone)
+{
+    auto* controller = dynamic_cast<engine::Component*>(drone.object());
+    return controller ? controller->gameObject() : nullptr;
 }
 
 } // namespace
@@ -151,10 +156,12 @@ void VehicleLoader::onUpdate()
         engine::Content::releaseUnused();
     }
     if (loadVehicle) {
-        localTeam = MultiplayerManager::NoTeam;
-        MultiplayerManager::SetLocalTeam(localTeam);
+        localTeam = NoTeam;
+        if (MultiplayerServices* rooms = MultiplayerServices::get())
+            rooms->SetLocalTeam(localTeam);
         LoadVehicle(false);
-        if (loadingComplete && CarUIControl::Instance)
+        if (const DrivingSceneServices* scene = DrivingSceneServices::get();
+            loadingComplete && scene && scene->HasHud())
             invoke("HideLoading", 0.1f);
     }
     if (loadingComplete && !teamSetupComplete && !customMap && !levelEditor && !isInvoking("SetupTeam"))
@@ -164,8 +171,8 @@ void VehicleLoader::onUpdate()
     if (levelEditor && playerVehicle && !playerVehicle->activeSelf())
         return;
     swapTimer = swapTimer > 0.0f ? swapTimer - engine::Time::frameTime() : 0.0f;
-    if (CarUIControl* ui = CarUIControl::Instance.get())
-        ui->UpdateSwapButtonText(static_cast<int>(std::max(0.0f, swapTimer)));
+    if (DrivingSceneServices* scene = DrivingSceneServices::get())
+        scene->UpdateSwapButtonText(static_cast<int>(std::max(0.0f, swapTimer)));
 }
 
 engine::Transform* VehicleLoader::GetAvailableSpawnPoint() const
@@ -176,12 +183,13 @@ engine::Transform* VehicleLoader::GetAvailableSpawnPoint() const
             all.push_back(point.get());
     if (all.empty())
         return nullptr;
-    const std::vector<VehicleNetView*> views = engine::GameObject::findObjectsOfType<VehicleNetView>();
+    const MultiplayerServices* rooms = MultiplayerServices::get();
+    const std::vector<engine::Vector3> vehicles = rooms ? rooms->NetViewPositions() : std::vector<engine::Vector3>{};
     std::vector<engine::Transform*> free;
     for (engine::Transform* point : all) {
         bool taken = false;
-        for (const VehicleNetView* view : views)
-            taken = taken || engine::Vector3::distance(view->transform()->position(), point->position()) < takenRadius;
+        for (const engine::Vector3& vehicle : vehicles)
+            taken = taken || engine::Vector3::distance(vehicle, point->position()) < takenRadius;
         if (!taken)
             free.push_back(point);
     }
@@ -197,20 +205,22 @@ void VehicleLoader::CachePlayerComponents()
     playerPartsSwitcher = v ? v->getComponent<BodyPartsSwitcher>() : nullptr;
     playerSuspensionController = v ? v->getComponent<SuspensionController>() : nullptr;
     playerRigidbody = v ? v->getComponent<engine::RigidBody>() : nullptr;
-    playerTView = v ? v->getComponent<VehicleNetView>() : nullptr;
+    const MultiplayerServices* rooms = MultiplayerServices::get();
+    playerTView = v && rooms ? rooms->NetViewOf(*v) : nullptr;
     playerDataManager = v ? v->getComponent<VehicleDataManager>() : nullptr;
     playerEngine = v ? v->getComponent<EngineController>() : nullptr;
     // The player sees the driver in the seat; the first-person hands come with the first-person view.
-    if ((playerDriver = v ? v->getComponent<IKDriverController>() : nullptr))
-        playerDriver->ToggleDriver(true, false);
+    DrivingSceneServices* scene = DrivingSceneServices::get();
+    if ((playerDriver = v && scene ? scene->DriverOf(*v) : nullptr))
+        scene->ToggleDriver(playerDriver, true, false);
     if (playerCarController)
         playerCarController->vehicleIsActive = true;
 }
 
 void VehicleLoader::UpdateUiAccordingToCar()
 {
-    CarUIControl* ui = CarUIControl::Instance.get();
-    if (!ui)
+    DrivingSceneServices* ui = DrivingSceneServices::get();
+    if (!ui || !ui->HasHud())
         return;
     if (CustomVP::CarController1* c = playerCarController.get()) {
         ui->ToggleEbrake(c->Ebrake == 1);
@@ -319,14 +329,15 @@ void VehicleLoader::LoadVehicle(bool swapping)
     }
     UpdateUiAccordingToCar();
 
-    if (!playerDrone && DataStore::GetBool(CarUIControl::DronePurchasedKey, false)) {
+    if (!playerDrone && DataStore::GetBool(DronePurchasedKey, false)) {
         const int n = DataStore::GetInt(SelectedDroneKey, 0);
         if (engine::GameObject* original = engine::Content::load(DronesPath + std::to_string(n))) {
             engine::GameObject* drone = engine::GameObject::instantiate(*original, at, engine::Quaternion::identity());
-            playerDrone = drone->getComponent<DroneController>();
+            const DrivingSceneServices* scene = DrivingSceneServices::get();
+            playerDrone = scene ? scene->DroneOf(*drone) : nullptr;
             drone->setActive(false);
-            if (VehicleNetView* view = announcer())
-                view->SpawnDrone(n);
+            if (const engine::Ref<VehicleNetView> view = announcer())
+                MultiplayerServices::get()->SpawnDrone(view, n);
         }
     }
     loadTrailer(swapping);
@@ -335,7 +346,6 @@ void VehicleLoader::LoadVehicle(bool swapping)
 
 void VehicleLoader::switchStoryScript(engine::GameObject& vehicle) const
 {
-    PlayerStoryScript* story = vehicle.getComponent<PlayerStoryScript>();
     switch (GameConstant::gameModes) {
     case GameModes::Storymode:
         engine::Log::debug("StoryMode");
@@ -347,28 +357,24 @@ void VehicleLoader::switchStoryScript(engine::GameObject& vehicle) const
         engine::Log::info("Garaje");
         break;
     }
-    if (story)
-        story->setEnabled(GameConstant::gameModes != GameModes::Garage);
+    if (StoryServices* story = StoryServices::get())
+        story->EnableStoryScript(vehicle, GameConstant::gameModes != GameModes::Garage);
 }
 
 void VehicleLoader::finishLoad()
 {
     if (GameState::GameType == GameType::TrailRace)
-        if (TrailRaceManager* race = TrailRaceManager::Instance.get()) {
-            race->InitializeRace();
-            race->ImTotallyLoaded();
-        }
-    if (MultiplayerManager* manager = MultiplayerManager::Instance()) {
-        manager->TotallyReady = true;
-        MultiplayerManager::RefreshCurrentPlayers();
-    }
+        if (RoutesAndRacesServices* races = RoutesAndRacesServices::current())
+            races->TrailRaceVehicleLoaded();
+    if (MultiplayerServices* rooms = MultiplayerServices::get())
+        rooms->PlayerVehicleLoaded();
     loadVehicle = false;
     loadingComplete = true;
     if (levelEditor && playerVehicle)
         playerVehicle->setActive(false);
 }
 
-bool VehicleLoader::takesTrailer(bool swapping, const TrailerController* equipped) const
+bool VehicleLoader::takesTrailer(bool swapping, bool equippedGooseneck) const
 {
     if (levelEditor || GameState::GameType == GameType::CaptureTheFlag || GameState::GameType == GameType::TrailRace)
         return false;
@@ -378,7 +384,7 @@ bool VehicleLoader::takesTrailer(bool swapping, const TrailerController* equippe
         return false;
     // A gooseneck trailer hitches only to a vehicle with a gooseneck mount.
     const BodyPartsSwitcher* body = playerPartsSwitcher.get();
-    if (!swapping && equipped && equipped->gooseneck && !(body && body->gooseneckMount))
+    if (!swapping && equippedGooseneck && !(body && body->gooseneckMount))
         return false;
     return true;
 }
@@ -387,7 +393,7 @@ void VehicleLoader::loadTrailer(bool swapping)
 {
     const std::string trailerId = Utility1::EqiuppedTrailer();
     const std::optional<VehicleData> trailerRecord = owned(trailerId) ? recordOf(trailerId) : std::nullopt;
-    if (!takesTrailer(swapping, trailerRecord ? trailerTemplate(*trailerRecord->VehicleName) : nullptr))
+    if (!takesTrailer(swapping, trailerRecord && gooseneckTemplate(*trailerRecord->VehicleName)))
         return;
     if (!trailerRecord)
         return;
@@ -410,11 +416,12 @@ void VehicleLoader::loadTrailer(bool swapping)
         manager->VehicleID = trailerId;
         manager->LoadVehicleData();
     }
-    TrailerController* hitch = spawned->getComponent<TrailerController>();
+    DrivingSceneServices* scene = DrivingSceneServices::get();
+    const std::optional<DrivingSceneServices::Trailer> hitch = scene ? scene->TrailerOf(*spawned) : std::nullopt;
     if (hitch && !swapping)
-        hitch->ConnectToCar();
-    if (VehicleNetView* view = announcer())
-        view->SpawnTrailer(*trailerRecord->VehicleName);
+        scene->ConnectTrailerToCar(*spawned);
+    if (const engine::Ref<VehicleNetView> view = announcer())
+        MultiplayerServices::get()->SpawnTrailer(view, *trailerRecord->VehicleName);
 
     const std::string carriedId = DataStore::GetString(VehicleOnTrailerKey, "");
     const std::optional<VehicleData> carried = owned(carriedId) ? recordOf(carriedId) : std::nullopt;
@@ -428,10 +435,7 @@ void VehicleLoader::loadTrailer(bool swapping)
     if (!load)
         return;
     carOnTrailer = load;
-    if (auto* driver = load->getComponent<IKDriverController>()) {
-        driver->ToggleDriver(false, false);
-        driver->setEnabled(false);
-    }
+    scene->PutAwayDriver(scene->DriverOf(*load));
     auto* manager = load->getComponent<VehicleDataManager>();
     if (manager) {
         manager->VehicleID = carriedId;
@@ -450,14 +454,14 @@ void VehicleLoader::loadTrailer(bool swapping)
     if (auto* tank = load->getComponent<CustomVP::TankController>())
         tank->ApplyCenterOfMass();
     if (manager)
-        manager->LoadOnTrailer(*hitch, true);
-    if (VehicleNetView* view = announcer())
-        view->SpawnTraileredCar(DataStore::GetString(carriedId, ""));
+        manager->LoadOnTrailer(*spawned, true);
+    if (const engine::Ref<VehicleNetView> view = announcer())
+        MultiplayerServices::get()->SpawnTraileredCar(view, DataStore::GetString(carriedId, ""));
 }
 
-VehicleNetView* VehicleLoader::announcer() const
+engine::Ref<VehicleNetView> VehicleLoader::announcer() const
 {
-    return inRoomGame() ? playerTView.get() : nullptr;
+    return inRoomGame() && MultiplayerServices::get() ? playerTView : nullptr;
 }
 
 void VehicleLoader::SwapTrailerVehicles()
@@ -488,23 +492,26 @@ void VehicleLoader::SetupTeam()
     if (GameState::GameType != GameType::CaptureTheFlag || teamSetupComplete)
         return;
     // The counts are the room's, kept by the multiplayer service; outside a room no one plays in a team.
-    const int blue = MultiplayerManager::PlayersInTeam(MultiplayerManager::BlueTeam);
-    const int red = MultiplayerManager::PlayersInTeam(MultiplayerManager::RedTeam);
+    const MultiplayerServices* rooms = MultiplayerServices::get();
+    const int blue = rooms ? rooms->PlayersInTeam(BlueTeam) : 0;
+    const int red = rooms ? rooms->PlayersInTeam(RedTeam) : 0;
     engine::Log::info("Blue players: " + std::to_string(blue));
     engine::Log::info("Red players: " + std::to_string(red));
     localTeam = TeamToJoin(blue, red);
-    engine::Log::info(localTeam == MultiplayerManager::BlueTeam ? "Setting team to blue" : "Setting team to red");
-    MultiplayerManager::SetLocalTeam(localTeam);
+    engine::Log::info(localTeam == BlueTeam ? "Setting team to blue" : "Setting team to red");
+    if (MultiplayerServices* rooms = MultiplayerServices::get())
+        rooms->SetLocalTeam(localTeam);
     teamSetupComplete = true;
 }
 
 void VehicleLoader::EnterDroneMode()
 {
     droneMode = true;
-    if (CarUIControl* ui = CarUIControl::Instance.get())
-        ui->DroneModeChanged(true);
-    if (DroneController* drone = playerDrone.get()) {
-        drone->gameObject()->setActive(true);
+    DrivingSceneServices* scene = DrivingSceneServices::get();
+    if (scene)
+        scene->DroneModeChanged(true);
+    if (engine::GameObject* drone = droneObject(playerDrone)) {
+        drone->setActive(true);
         if (playerVehicle) {
             engine::Transform* v = playerVehicle->transform();
             engine::Vector3 heading = v->forward();
@@ -514,40 +521,39 @@ void VehicleLoader::EnterDroneMode()
             drone->transform()->setPositionAndRotation(v->position() + engine::Vector3(0.0f, 3.0f, 0.0f),
                                                        engine::Quaternion::lookRotation(heading.normalized()));
         }
-        if (CameraController* camera = CameraController::Instance.get())
-            camera->SetDroneCamera(drone);
+        if (scene)
+            scene->SetDroneCamera(playerDrone);
     }
     if (EngineController* engine = playerEngine.get())
         engine->setEnabled(false);
-    if (VehicleNetView* view = announcer())
-        view->SendDroneModeChanged(true);
+    if (const engine::Ref<VehicleNetView> view = announcer())
+        MultiplayerServices::get()->SendDroneModeChanged(view, true);
 }
 
 void VehicleLoader::ExitDroneMode()
 {
     droneMode = false;
-    if (CarUIControl* ui = CarUIControl::Instance.get())
-        ui->DroneModeChanged(false);
-    if (DroneController* drone = playerDrone.get())
-        drone->gameObject()->setActive(false);
+    DrivingSceneServices* scene = DrivingSceneServices::get();
+    if (scene)
+        scene->DroneModeChanged(false);
+    if (engine::GameObject* drone = droneObject(playerDrone))
+        drone->setActive(false);
     if (EngineController* engine = playerEngine.get())
         engine->setEnabled(true);
-    if (CameraController* camera = CameraController::Instance.get())
-        camera->cameraMode = CameraController::CameraMode::Follow;
-    if (VehicleNetView* view = announcer())
-        view->SendDroneModeChanged(false);
+    if (scene)
+        scene->FollowCamera();
+    if (const engine::Ref<VehicleNetView> view = announcer())
+        MultiplayerServices::get()->SendDroneModeChanged(view, false);
 }
 
 void VehicleLoader::ShowLoading()
 {
-    if (CarUIControl* ui = CarUIControl::Instance.get())
-        if (engine::GameObject* screen = ui->LoadingScreen.get())
-            screen->setActive(true);
+    if (DrivingSceneServices* scene = DrivingSceneServices::get())
+        scene->ShowLoadingScreen(true);
 }
 
 void VehicleLoader::HideLoading()
 {
-    if (CarUIControl* ui = CarUIControl::Instance.get())
-        if (engine::GameObject* screen = ui->LoadingScreen.get())
-            screen->setActive(false);
+    if (DrivingSceneServices* scene = DrivingSceneServices::get())
+        scene->ShowLoadingScreen(false);
 }

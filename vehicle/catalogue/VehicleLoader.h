@@ -14,7 +14,6 @@ class DroneController;
 class EngineController;
 class IKDriverController;
 class SuspensionController;
-class TrailerController;
 class VehicleDataManager;
 class VehicleNetView;
 namespace CustomVP {
@@ -37,8 +36,13 @@ public:
     static constexpr const char* DronesPath = "Drones/Drone";
     static constexpr const char* VehicleOnTrailerKey = "VehicleOnTrailer";
     static constexpr const char* SelectedDroneKey = "SelectedDrone";
+    static constexpr const char* DronePurchasedKey = "DronePurchased";
     // Seconds after a swap before the next one.
     static constexpr float SwapWait = 10.0f;
+    // Capture-the-flag teams.
+    static constexpr int NoTeam = 0;
+    static constexpr int RedTeam = 1;
+    static constexpr int BlueTeam = 2;
     // Game seconds between unloads of assets nothing holds.
     static constexpr float UnloadPeriod = 120.0f;
 
@@ -110,9 +114,9 @@ private:
     void switchStoryScript(engine::GameObject& vehicle) const;
     // Trailer and carried vehicle of a spawn; the trailer stays as it is when this vehicle takes none.
     void loadTrailer(bool swapping);
-    bool takesTrailer(bool swapping, const TrailerController* equipped) const;
+    bool takesTrailer(bool swapping, bool equippedGooseneck) const;
     // The end of every load: the trail race's hooks, the room told the vehicle is ready, and the request served.
     void finishLoad();
     // The player's own view when the others must hear of the drone, trailer and load; none outside a room.
-    VehicleNetView* announcer() const;
+    engine::Ref<VehicleNetView> announcer() const;
 };

@@ -2,7 +2,6 @@
 
 #include "core/DataStore.h"
 #include "core/GameState.h"
-#include "multiplayer/VehicleNetView.h"
 #include "platform/core/Content.h"
 #include "platform/core/Device.h"
 #include "platform/core/GameObject.h"
@@ -15,8 +14,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsMaterial.h"
 #include "platform/physics/RigidBody.h"
-#include "scenes/CarUIControl.h"
-#include "scenes/IKDriverController.h"
 #include "vehicle/catalogue/BodyPartsSwitcher.h"
 #include "vehicle/catalogue/PowerParts.h"
 #include "vehicle/catalogue/VehicleDataManager.h"
@@ -25,6 +22,8 @@
 #include "vehicle/physics/SurfaceManager.h"
 #include "vehicle/physics/TankController.h"
 #include "vehicle/physics/TankWheelCollider.h"
+#include "vehicle/services/DrivingSceneServices.h"
+#include "vehicle/services/MultiplayerServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,15 +65,16 @@ std::shared_ptr<AnimationCurve> CarController1::defaultSpringCurve()
 void CarController1::onStart()
 {
     GameObject* self = gameObject();
-    carUIControl = CarUIControl::Instance;
     m_Rigidbody = self->getComponent<RigidBody>();
     bodyPartsSwitcher = self->getComponent<BodyPartsSwitcher>();
     engine = self->getComponent<EngineController>();
     vehicleDataManager = self->getComponent<VehicleDataManager>();
-    myTransformView = self->getComponent<VehicleNetView>();
+    const MultiplayerServices* rooms = MultiplayerServices::get();
+    myTransformView = rooms ? rooms->NetViewOf(*self) : nullptr;
     surfaceManager = SurfaceManager::Instance;
     tankController = self->getComponent<TankController>();
-    Driver = self->getComponent<IKDriverController>();
+    DrivingSceneServices* scene = DrivingSceneServices::get();
+    Driver = scene ? scene->DriverOf(*self) : nullptr;
 
     findLowestPoint();
     // A tracked vehicle's own drive sets its centre of mass.
@@ -83,13 +83,13 @@ void CarController1::onStart()
     airControlPower = clamp((static_cast<float>(DataStore::GetInt(kAirControl, 0)) + 2.0f) * 0.5f, 0.0f, 1.0f);
     SetupFrictionValues();
 
-    const bool mine = GameState::GameMode != GameMode::Multiplayer || (myTransformView && myTransformView->IsMine());
-    if (carUIControl && mine) {
-        carUIControl->SetupGearButton(LowGear ? 0 : 1);
-        carUIControl->SetupDiffLockButton(DiffLockCode());
-        carUIControl->SetupDriveButton(DriveCode());
+    const bool mine = GameState::GameMode != GameMode::Multiplayer || (rooms && rooms->IsMine(myTransformView));
+    if (scene && mine) {
+        scene->SetupGearButton(LowGear ? 0 : 1);
+        scene->SetupDiffLockButton(DiffLockCode());
+        scene->SetupDriveButton(DriveCode());
         if ((vehicleDataManager && vehicleDataManager->vehicleType == VehicleType::Bike) || tankController)
-            carUIControl->HideAllDrivetrainOptions();
+            scene->HideAllDrivetrainOptions();
     }
 
     findSnorkel();

@@ -21,7 +21,6 @@
 #include <vector>
 
 class BodyPartsSwitcher;
-class CarUIControl;
 class EngineController;
 class IKDriverController;
 class VehicleDataManager;
@@ -71,7 +70,6 @@ public:
 
     engine::Ref<engine::RigidBody> m_Rigidbody;
     engine::Ref<BodyPartsSwitcher> bodyPartsSwitcher;
-    engine::Ref<CarUIControl> carUIControl;
     engine::Ref<EngineController> engine;
     engine::Ref<VehicleDataManager> vehicleDataManager;
     engine::Ref<VehicleNetView> myTransformView;

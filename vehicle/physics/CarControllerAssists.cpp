@@ -11,9 +11,6 @@
 #include "platform/core/Time.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/RigidBody.h"
-#include "scenes/CarUIControl.h"
-#include "scenes/IKDriverController.h"
-#include "scenes/TrailerController.h"
 #include "vehicle/catalogue/BodyPartsSwitcher.h"
 #include "vehicle/catalogue/VehicleDataManager.h"
 #include "vehicle/catalogue/VehicleLoader.h"
@@ -21,6 +18,7 @@
 #include "vehicle/physics/TankController.h"
 #include "vehicle/physics/TankWheelCollider.h"
 #include "vehicle/physics/WheelComponent.h"
+#include "vehicle/services/DrivingSceneServices.h"
 
 #include <algorithm>
 #include <array>
@@ -160,7 +158,8 @@ void CarController1::DoAirForces()
         m_Rigidbody->setAngularVelocity(Vector3::moveTowards(spin, target, AlignSpeed * dt));
     }
 
-    if (Grounded || (Driver && Driver->KnockedOut)) {
+    DrivingSceneServices* scene = DrivingSceneServices::get();
+    if (Grounded || (scene && scene->DriverKnockedOut(Driver))) {
         clearFlipTracking();
         return;
     }
@@ -172,8 +171,8 @@ void CarController1::DoAirForces()
     if (Passed90Degrees && PassedVerticalState && up.y > 0.0f) {
         Passed90Degrees = false;
         PassedVerticalState = false;
-        if (carUIControl)
-            carUIControl->ShowNotification(BackFlip ? "Backflip!" : "Frontflip!", false);
+        if (scene)
+            scene->ShowNotification(BackFlip ? "Backflip!" : "Frontflip!", false);
         BackFlip = false;
         AngleCounter = 0.0f;
         prevForward = Vector3::zero();
@@ -192,8 +191,8 @@ void CarController1::countHeading(const Vector3& heading, float yaw)
     prevForward = heading;
     if (AngleCounter > rollOverDegrees || AngleCounter < -rollOverDegrees) {
         AngleCounter = 0.0f;
-        if (carUIControl)
-            carUIControl->ShowNotification("Roll over!", false);
+        if (DrivingSceneServices* scene = DrivingSceneServices::get())
+            scene->ShowNotification("Roll over!", false);
     }
 }
 
@@ -267,21 +266,21 @@ void CarController1::freeze()
 
 namespace {
 
-// The trailer the loader gave this vehicle, when it is the player's.
-TrailerController* ownTrailer(const CarController1& car)
+// The trailer the loader gave this vehicle, when it is the player's and the scene knows it as a trailer.
+GameObject* ownTrailer(const CarController1& car, const DrivingSceneServices* scene)
 {
     const VehicleLoader* loader = VehicleLoader::Instance.get();
-    if (!loader || loader->playerVehicle.get() != car.gameObject() || !loader->trailer)
+    if (!scene || !loader || loader->playerVehicle.get() != car.gameObject() || !loader->trailer)
         return nullptr;
-    return loader->trailer->getComponent<TrailerController>();
+    return scene->TrailerOf(*loader->trailer) ? loader->trailer.get() : nullptr;
 }
 
 // Hitched again behind the vehicle where it now stands, and held still with it until both are let go.
-void rehitch(TrailerController& trailer)
+void rehitch(GameObject& trailer, DrivingSceneServices& scene)
 {
-    trailer.Detach();
-    trailer.Attach();
-    if (RigidBody* body = trailer.rb())
+    scene.DetachTrailer(trailer);
+    scene.AttachTrailer(trailer);
+    if (RigidBody* body = trailer.getComponent<RigidBody>())
         body->setKinematic(true);
 }
 
@@ -296,11 +295,12 @@ void CarController1::FlipCar()
     body->setRotation(Quaternion::lookRotation(body->forward(), Vector3::up()));
     Utility1::AlignVehicleByGround(body, false);
     freeze();
-    if (TrailerController* trailer = ownTrailer(*this); trailer && trailer->connected)
-        rehitch(*trailer);
+    DrivingSceneServices* scene = DrivingSceneServices::get();
+    if (GameObject* trailer = ownTrailer(*this, scene); trailer && scene->TrailerOf(*trailer)->connected)
+        rehitch(*trailer, *scene);
     invoke("UnfreezeCar", unfreezeDelay);
-    if (carUIControl)
-        carUIControl->SwitchFlipButton(false);
+    if (scene)
+        scene->SwitchFlipButton(false);
 }
 
 void CarController1::RespawnCar()
@@ -317,16 +317,17 @@ void CarController1::RespawnCar()
     Utility1::AlignVehicleByGround(body, loader->customMap || loader->levelEditor);
     if (RoutesAndRacesServices* races = RoutesAndRacesServices::current(); races && races->IsPlayerBusy())
         races->CancelRouteRace();
-    if (carUIControl)
-        carUIControl->SwitchFlipButton(false);
+    DrivingSceneServices* scene = DrivingSceneServices::get();
+    if (scene)
+        scene->SwitchFlipButton(false);
     freeze();
-    if (TrailerController* trailer = ownTrailer(*this)) {
+    if (GameObject* trailer = ownTrailer(*this, scene)) {
         const BodyPartsSwitcher* body = gameObject()->getComponent<BodyPartsSwitcher>();
         const VehicleDataManager* data = gameObject()->getComponent<VehicleDataManager>();
         const bool atv = data && data->vehicleType == VehicleType::ATV;
         // A trailer that does not fit this vehicle stays where it is.
-        if (body && !atv && (!trailer->gooseneck || body->gooseneckMount))
-            rehitch(*trailer);
+        if (body && !atv && (!scene->TrailerOf(*trailer)->gooseneck || body->gooseneckMount))
+            rehitch(*trailer, *scene);
     }
     invoke("UnfreezeCar", unfreezeDelay);
 }
@@ -335,8 +336,8 @@ void CarController1::UnfreezeCar()
 {
     if (m_Rigidbody)
         m_Rigidbody->setKinematic(false);
-    if (TrailerController* trailer = ownTrailer(*this))
-        if (RigidBody* body = trailer->rb())
+    if (GameObject* trailer = ownTrailer(*this, DrivingSceneServices::get()))
+        if (RigidBody* body = trailer->getComponent<RigidBody>())
             body->setKinematic(false);
 }
 

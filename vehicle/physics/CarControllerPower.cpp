@@ -6,13 +6,12 @@
 
 #include "platform/core/MathUtil.h"
 #include "platform/core/Time.h"
-#include "scenes/CameraController.h"
-#include "scenes/CarUIControl.h"
 #include "vehicle/catalogue/PowerParts.h"
 #include "vehicle/catalogue/VehicleDataManager.h"
 #include "vehicle/catalogue/VehicleLoader.h"
 #include "vehicle/physics/EngineController.h"
 #include "vehicle/physics/SurfaceManager.h"
+#include "vehicle/services/DrivingSceneServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -94,8 +93,9 @@ float CarController1::GetMaxTorque() const
 
 void CarController1::GetDataFromSurfaceManager()
 {
-    if (carUIControl && !VehicleLoader::InDroneMode())
-        carUIControl->SwitchFlipButton(transform()->up().y < 0.0f && std::fabs(Speed) < 2.0f);
+    DrivingSceneServices* scene = DrivingSceneServices::get();
+    if (scene && !VehicleLoader::InDroneMode())
+        scene->SwitchFlipButton(transform()->up().y < 0.0f && std::fabs(Speed) < 2.0f);
     nextSurfaceManagerDataUpdateTime = Time::gameTime() + SurfaceManagerDataUpdateInterval;
     UpdateMotorPower();
     CheckOverheating();
@@ -120,8 +120,8 @@ void CarController1::CheckOverheating()
     if (DrivetrainTemperature > DamageTemperature)
         DoOverheatDamage(OverheatDamage);
     const float ratio = DamageTemperature == 0.0f ? 0.0f : clamp(DrivetrainTemperature / DamageTemperature, 0.0f, 1.0f);
-    if (carUIControl)
-        carUIControl->UpdateThermometer(ratio);
+    if (DrivingSceneServices* scene = DrivingSceneServices::get())
+        scene->UpdateThermometer(ratio);
 }
 
 void CarController1::CheckWaterDamage()
@@ -157,10 +157,10 @@ void CarController1::UpdateFriction()
 void CarController1::takeDamage(float value, const char* message)
 {
     CarHealth = clamp(CarHealth - value, 0.0f, 100.0f);
-    if (carUIControl)
-        carUIControl->ShowNotification(message, false);
-    if (CameraController* camera = CameraController::Instance.get())
-        camera->Shake();
+    if (DrivingSceneServices* scene = DrivingSceneServices::get()) {
+        scene->ShowNotification(message, false);
+        scene->ShakeCamera();
+    }
 }
 
 void CarController1::DoWaterDamage(float Value)

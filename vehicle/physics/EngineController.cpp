@@ -9,13 +9,13 @@
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/input/VirtualInput.h"
-#include "scenes/CarUIControl.h"
 #include "vehicle/catalogue/VehicleDataManager.h"
 #include "vehicle/physics/CarController1.h"
 #include "vehicle/physics/EngineSoundProcessor.h"
 #include "vehicle/physics/GearsManager.h"
 #include "vehicle/physics/TankController.h"
 #include "vehicle/physics/TankWheelCollider.h"
+#include "vehicle/services/DrivingSceneServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -300,8 +300,8 @@ void EngineController::ShiftGear(bool Up)
         else
             NeutralGear = true;
     }
-    if (carController && CarUIControl::Instance)
-        CarUIControl::Instance->SetCurrentGear(DisplayGear());
+    if (DrivingSceneServices* scene = DrivingSceneServices::get(); carController && scene)
+        scene->SetCurrentGear(DisplayGear());
 }
 
 bool EngineController::MovingBack() const

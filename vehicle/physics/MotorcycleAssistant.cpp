@@ -9,10 +9,10 @@
 #include "platform/input/VirtualInput.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
-#include "scenes/IKDriverController.h"
 #include "vehicle/catalogue/VehicleLoader.h"
 #include "vehicle/physics/CarController1.h"
 #include "vehicle/physics/WheelComponent.h"
+#include "vehicle/services/DrivingSceneServices.h"
 
 #include <cmath>
 
@@ -32,7 +32,8 @@ void MotorcycleAssistant::onStart()
 {
     rb = gameObject()->getComponent<RigidBody>();
     car_ = gameObject()->getComponent<CarController1>();
-    rider = gameObject()->getComponent<IKDriverController>();
+    const DrivingSceneServices* scene = DrivingSceneServices::get();
+    rider = scene ? scene->DriverOf(*gameObject()) : nullptr;
 }
 
 void MotorcycleAssistant::UpdateMpValues(float steerInput)
@@ -97,7 +98,8 @@ void MotorcycleAssistant::Assist(float h, float v, float dt)
     smoothxInput += (h - smoothxInput) * clamp(InputSmoothing * dt, 0.0f, 1.0f);
     smoothyInput += (v - smoothyInput) * clamp(InputSmoothing * dt, 0.0f, 1.0f);
 
-    const bool riderSits = rider && rider->enabled();
+    const DrivingSceneServices* scene = DrivingSceneServices::get();
+    const bool riderSits = scene && scene->DriverSeated(rider);
     const float rest = std::abs(speed) < RestSpeed && fullyGrounded && riderSits ? RestLean : 0.0f;
     const float target = fullyGrounded ? rest - xInput * MaxLean * leanShare() : 0.0f;
     lean += (target - lean) * clamp(LeanRate * dt, 0.0f, 1.0f);
@@ -125,7 +127,7 @@ void MotorcycleAssistant::Assist(float h, float v, float dt)
 
     const Vector3 pitch = halfGrounded ? Vector3::zero() : self.up() * smoothyInput * flyingTime;
 
-    stabilization = !(rider && rider->KnockedOut);
+    stabilization = !(scene && scene->DriverKnockedOut(rider));
     if (!stabilization || !rb)
         return;
 

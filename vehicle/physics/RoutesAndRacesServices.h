@@ -38,6 +38,8 @@ public:
     virtual void Continue() = 0;
     // Stores the player vehicle's record (the HUD's resume and exit).
     virtual void SaveVehicleData() = 0;
+    // The end of every vehicle load in a trail race: the race takes the loaded vehicle.
+    virtual void TrailRaceVehicleLoaded() = 0;
 
     // A route's course as the minimap draws it.
     struct MapRoute

@@ -15,8 +15,6 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/terrain/Terrain.h"
 #include "platform/terrain/TerrainCollider.h"
-#include "scenes/GameManager.h"
-#include "scenes/WeatherController.h"
 #include "vehicle/catalogue/BodyPartsSwitcher.h"
 #include "vehicle/catalogue/VehicleLoader.h"
 #include "vehicle/physics/CarController1.h"
@@ -28,6 +26,7 @@
 #include "vehicle/physics/VolumetricTireTrackRenderer.h"
 #include "vehicle/physics/WheelCollider.h"
 #include "vehicle/physics/WheelComponent.h"
+#include "vehicle/services/DrivingSceneServices.h"
 #include "vehicle/suspension/SuspensionController.h"
 #include <tuple>
 
@@ -155,8 +154,8 @@ void SurfaceManager::onStart()
 void SurfaceManager::StartMaethod()
 {
     if (GameConstant::gameModes == GameModes::Storymode) {
-        if (GameManager* hub = GameManager::Instance.get())
-            hub->SurfaceManagerAssignTerrainMethod();
+        if (DrivingSceneServices* scene = DrivingSceneServices::get())
+            scene->SurfaceManagerAssignTerrainMethod();
     } else {
         engine::Log::info("Assign in Other Scene");
     }
@@ -497,8 +496,8 @@ int SurfaceManager::particleCount(const SurfaceMaterial& s, float slip, float sp
     case P::MudPieces: {
         const int n = slip > MudSlipThreshold ? static_cast<int>(slip * static_cast<float>(MudEmitStrength)) : 0;
         // Rain wets the mud: a fully overcast sky throws twice as much.
-        const WeatherController* weather = WeatherController::Instance();
-        return weather ? static_cast<int>((weather->overcast + 1.0f) * static_cast<float>(n)) : n;
+        const DrivingSceneServices* scene = DrivingSceneServices::get();
+        return scene ? static_cast<int>((scene->Overcast() + 1.0f) * static_cast<float>(n)) : n;
     }
     case P::SkidSmoke:
         return !tracked && slip > SkidSmokeSlipThreshold

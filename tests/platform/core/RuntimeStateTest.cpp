@@ -1,5 +1,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/Services.h"
 
 #include <gtest/gtest.h>
 
@@ -82,4 +83,38 @@ TEST(RuntimeStateTest, DestroyingAnotherGameLeavesTheCurrentOneCurrent)
     EXPECT_EQ(&Runtime::current(), &first);
     EXPECT_FALSE(Runtime::alive(gone));
     EXPECT_TRUE(Runtime::alive(&first));
+}
+
+namespace {
+
+struct Greeting
+{
+    virtual ~Greeting() = default;
+    virtual std::string text() const = 0;
+};
+
+struct Said : Greeting
+{
+    explicit Said(std::string words) : words(std::move(words)) {}
+    std::string text() const override { return words; }
+    std::string words;
+};
+
+} // namespace
+
+TEST(RuntimeStateTest, EachGameAsksItsOwnProviderAndTheFirstOneStays)
+{
+    EXPECT_EQ(Service<Greeting>::get(), nullptr) << "no game, no provider";
+    Runtime first;
+    EXPECT_EQ(Service<Greeting>::get(), nullptr);
+    Service<Greeting>::provide(std::make_unique<Said>("test's own"));
+    Service<Greeting>::provideOnce([] { return std::make_unique<Said>("scene's"); });
+    EXPECT_EQ(Service<Greeting>::get()->text(), "test's own");
+
+    Runtime second;
+    EXPECT_EQ(Service<Greeting>::get(), nullptr) << "a fresh game asks a fresh scene";
+    Service<Greeting>::provideOnce([] { return std::make_unique<Said>("scene's"); });
+    EXPECT_EQ(Service<Greeting>::get()->text(), "scene's");
+    const Runtime::Scope scope(first);
+    EXPECT_EQ(Service<Greeting>::get()->text(), "test's own");
 }

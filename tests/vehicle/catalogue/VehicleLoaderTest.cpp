@@ -281,7 +281,7 @@ TEST_F(VehicleLoaderTest, TheCarriedVehicleRidesTheDeckOnItsJointBehindTheHitch)
     // The load is a dummy held by its joint, and the trailer knows it.
     GameObject& load = *l.carOnTrailer;
     auto* manager = load.getComponent<VehicleDataManager>();
-    EXPECT_EQ(manager->trailerImOn.get(), hitch);
+    EXPECT_EQ(manager->trailerImOn.get(), hitch->gameObject());
     EXPECT_EQ(hitch->loadedVehicle.get(), manager);
     EXPECT_EQ(hitch->loadedVehicleWheelColliders.size(), 4u);
     for (bool gone :
@@ -308,8 +308,8 @@ TEST_F(VehicleLoaderTest, TheCarriedVehicleRidesTheDeckOnItsJointBehindTheHitch)
     const float start = manager->startMass;
     ASSERT_GT(start, 0.0f);
     manager->massOnTrailerModifier = 0.5f;
-    manager->LoadOnTrailer(*hitch, true);
-    manager->LoadOnTrailer(*hitch, true);
+    manager->LoadOnTrailer(*hitch->gameObject(), true);
+    manager->LoadOnTrailer(*hitch->gameObject(), true);
     EXPECT_FLOAT_EQ(load.getComponent<RigidBody>()->mass(), 0.5f * start);
 }
 
@@ -320,9 +320,9 @@ TEST_F(VehicleLoaderTest, ADrivenVehicleLoadedWithoutTurningIntoADummyKeepsItsPa
     GameObject* truck =
         GameObject::instantiate(*Content::load("Vehicles/Truck"), {30.0f, 2.0f, 0.0f}, Quaternion::identity());
     auto* manager = truck->getComponent<VehicleDataManager>();
-    const Vector3 local = manager->AlignOnTrailer(*trailer->getComponent<TrailerController>());
+    const Vector3 local = manager->AlignOnTrailer(*trailer);
     EXPECT_NEAR(local.x, 0.0f, 0.05f);
-    manager->LoadOnTrailer(*trailer->getComponent<TrailerController>(), false);
+    manager->LoadOnTrailer(*trailer, false);
     EXPECT_TRUE(truck->getComponent<CustomVP::CarController1>());
     EXPECT_TRUE(truck->getComponent<LightsController>());
     EXPECT_EQ(manager->joint->angularXMotion, ConfigurableJointMotion::Locked);

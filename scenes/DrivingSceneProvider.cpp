@@ -1,0 +1,234 @@
+#include "scenes/DrivingSceneProvider.h"
+
+#include "platform/core/GameObject.h"
+#include "scenes/CameraController.h"
+#include "scenes/CarUIControl.h"
+#include "scenes/DroneController.h"
+#include "scenes/GameManager.h"
+#include "scenes/IKDriverController.h"
+#include "scenes/TrailerController.h"
+#include "scenes/WeatherController.h"
+
+#include <memory>
+
+namespace {
+
+CarUIControl* hud()
+{
+    return CarUIControl::Instance.get();
+}
+
+TrailerController* hitchOf(const engine::GameObject& trailer)
+{
+    return trailer.getComponent<TrailerController>();
+}
+
+} // namespace
+
+void DrivingSceneProvider::Provide()
+{
+    engine::Service<DrivingSceneServices>::provideOnce([] { return std::make_unique<DrivingSceneProvider>(); });
+}
+
+bool DrivingSceneProvider::HasHud() const
+{
+    return hud() != nullptr;
+}
+
+void DrivingSceneProvider::ShowNotification(const std::string& text, bool blinking)
+{
+    if (CarUIControl* ui = hud())
+        ui->ShowNotification(text, blinking);
+}
+
+void DrivingSceneProvider::SwitchFlipButton(bool show)
+{
+    if (CarUIControl* ui = hud())
+        ui->SwitchFlipButton(show);
+}
+
+void DrivingSceneProvider::UpdateThermometer(float temperatureRatio)
+{
+    if (CarUIControl* ui = hud())
+        ui->UpdateThermometer(temperatureRatio);
+}
+
+void DrivingSceneProvider::SetCurrentGear(int number)
+{
+    if (CarUIControl* ui = hud())
+        ui->SetCurrentGear(number);
+}
+
+void DrivingSceneProvider::SetupGearButton(int selectedPosition)
+{
+    if (CarUIControl* ui = hud())
+        ui->SetupGearButton(selectedPosition);
+}
+
+void DrivingSceneProvider::SetupDiffLockButton(int selectedPosition)
+{
+    if (CarUIControl* ui = hud())
+        ui->SetupDiffLockButton(selectedPosition);
+}
+
+void DrivingSceneProvider::SetupDriveButton(int selectedPosition)
+{
+    if (CarUIControl* ui = hud())
+        ui->SetupDriveButton(selectedPosition);
+}
+
+void DrivingSceneProvider::HideAllDrivetrainOptions()
+{
+    if (CarUIControl* ui = hud())
+        ui->HideAllDrivetrainOptions();
+}
+
+void DrivingSceneProvider::ToggleEbrake(bool show)
+{
+    if (CarUIControl* ui = hud())
+        ui->ToggleEbrake(show);
+}
+
+void DrivingSceneProvider::ToggleGearShifter(bool show)
+{
+    if (CarUIControl* ui = hud())
+        ui->ToggleGearShifter(show);
+}
+
+void DrivingSceneProvider::SwitchWinchToggleButton(bool show)
+{
+    if (CarUIControl* ui = hud())
+        ui->SwitchWinchToggleButton(show);
+}
+
+void DrivingSceneProvider::ToggleRepairButton(bool show)
+{
+    if (CarUIControl* ui = hud())
+        ui->ToggleRepairButton(show);
+}
+
+void DrivingSceneProvider::UpdateSwapButtonText(int swapTimer)
+{
+    if (CarUIControl* ui = hud())
+        ui->UpdateSwapButtonText(swapTimer);
+}
+
+void DrivingSceneProvider::DroneModeChanged(bool droneMode)
+{
+    if (CarUIControl* ui = hud())
+        ui->DroneModeChanged(droneMode);
+}
+
+void DrivingSceneProvider::ShowLoadingScreen(bool show)
+{
+    if (CarUIControl* ui = hud())
+        if (engine::GameObject* screen = ui->LoadingScreen.get())
+            screen->setActive(show);
+}
+
+void DrivingSceneProvider::ShowFollowVehicleWindow(const std::string& playerName)
+{
+    if (CarUIControl* ui = hud())
+        ui->ShowFollowVehicleWindow(playerName);
+}
+
+void DrivingSceneProvider::ShakeCamera()
+{
+    if (CameraController* camera = CameraController::Instance.get())
+        camera->Shake();
+}
+
+void DrivingSceneProvider::SetDroneCamera(const engine::Ref<DroneController>& drone)
+{
+    if (CameraController* camera = CameraController::Instance.get())
+        camera->SetDroneCamera(drone.get());
+}
+
+void DrivingSceneProvider::FollowCamera()
+{
+    if (CameraController* camera = CameraController::Instance.get())
+        camera->cameraMode = CameraController::CameraMode::Follow;
+}
+
+engine::Ref<IKDriverController> DrivingSceneProvider::DriverOf(const engine::GameObject& vehicle) const
+{
+    return vehicle.getComponent<IKDriverController>();
+}
+
+bool DrivingSceneProvider::DriverKnockedOut(const engine::Ref<IKDriverController>& driver) const
+{
+    return driver && driver->KnockedOut;
+}
+
+bool DrivingSceneProvider::DriverSeated(const engine::Ref<IKDriverController>& driver) const
+{
+    return driver && driver->enabled();
+}
+
+void DrivingSceneProvider::ToggleDriver(const engine::Ref<IKDriverController>& driver, bool show, bool showHands)
+{
+    if (driver)
+        driver->ToggleDriver(show, showHands);
+}
+
+void DrivingSceneProvider::PutAwayDriver(const engine::Ref<IKDriverController>& driver)
+{
+    if (!driver)
+        return;
+    driver->ToggleDriver(false, false);
+    driver->setEnabled(false);
+}
+
+void DrivingSceneProvider::RemoveDriver(engine::GameObject& vehicle)
+{
+    vehicle.removeComponent<IKDriverController>();
+}
+
+std::optional<DrivingSceneServices::Trailer> DrivingSceneProvider::TrailerOf(const engine::GameObject& trailer) const
+{
+    const TrailerController* hitch = hitchOf(trailer);
+    if (!hitch)
+        return std::nullopt;
+    return Trailer{hitch->connected, hitch->gooseneck, hitch->center};
+}
+
+void DrivingSceneProvider::ConnectTrailerToCar(engine::GameObject& trailer)
+{
+    if (TrailerController* hitch = hitchOf(trailer))
+        hitch->ConnectToCar();
+}
+
+void DrivingSceneProvider::AttachTrailer(engine::GameObject& trailer)
+{
+    if (TrailerController* hitch = hitchOf(trailer))
+        hitch->Attach();
+}
+
+void DrivingSceneProvider::DetachTrailer(engine::GameObject& trailer)
+{
+    if (TrailerController* hitch = hitchOf(trailer))
+        hitch->Detach();
+}
+
+void DrivingSceneProvider::VehicleLoadedOnTrailer(engine::GameObject& trailer, engine::GameObject& vehicle)
+{
+    if (TrailerController* hitch = hitchOf(trailer))
+        hitch->VehicleLoadedOnMe(&vehicle);
+}
+
+engine::Ref<DroneController> DrivingSceneProvider::DroneOf(const engine::GameObject& drone) const
+{
+    return drone.getComponent<DroneController>();
+}
+
+float DrivingSceneProvider::Overcast() const
+{
+    const WeatherController* weather = WeatherController::Instance();
+    return weather ? weather->overcast : 0.0f;
+}
+
+void DrivingSceneProvider::SurfaceManagerAssignTerrainMethod()
+{
+    if (GameManager* hub = GameManager::Instance.get())
+        hub->SurfaceManagerAssignTerrainMethod();
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/core/Object.h"
+#include "platform/core/Services.h"
+
+class MenuManager;
+class VehicleDataManager;
+
+// What the vehicle layer asks of the garage's menu: a vehicle tapped in the garage becomes the current one.
+// Provided by the menu as it starts; without it there is no menu, and a tap is the driving scene's.
+class GarageServices
+{
+public:
+    virtual ~GarageServices() = default;
+
+    static GarageServices* get() { return engine::Service<GarageServices>::get(); }
+
+    // The menu scene's controller; none outside the menu.
+    virtual engine::Ref<MenuManager> Menu() const = 0;
+    virtual void ChangeCurrentVehicle(const engine::Ref<MenuManager>& menu, VehicleDataManager& vehicle) = 0;
+};

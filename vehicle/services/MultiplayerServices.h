@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/core/Object.h"
+#include "platform/core/Services.h"
+#include "platform/core/Vector3.h"
+
+#include <string>
+#include <vector>
+
+class VehicleNetView;
+namespace engine {
+class GameObject;
+}
+
+// What the vehicle layer asks of the multiplayer rooms: each vehicle's network view (whose it is, its owner's
+// name, the calls that tell the other players of lights, drone, trailer and load), the room's vehicles, the
+// capture-the-flag teams and the word that the player's vehicle is ready. Provided by the multiplayer layer as its
+// objects start; without it (and in what a provider does not override) there are no views, no teams and nothing to
+// tell.
+class MultiplayerServices
+{
+public:
+    virtual ~MultiplayerServices() = default;
+
+    static MultiplayerServices* get() { return engine::Service<MultiplayerServices>::get(); }
+
+    // The network view on a vehicle's root; none on a vehicle without one.
+    virtual engine::Ref<VehicleNetView> NetViewOf(const engine::GameObject& vehicle) const { return nullptr; }
+    // The view is the local player's; false without a view.
+    virtual bool IsMine(const engine::Ref<VehicleNetView>& view) const { return false; }
+    // The view's component is on; false without a view.
+    virtual bool NetViewEnabled(const engine::Ref<VehicleNetView>& view) const { return false; }
+    virtual std::string OwnerName(const engine::Ref<VehicleNetView>& view) const { return std::string(); }
+    // The steering angle last received for a remote copy; 0 without a view.
+    virtual float LastSteeringAngle(const engine::Ref<VehicleNetView>& view) const { return 0.0f; }
+    // Where every vehicle with a network view stands.
+    virtual std::vector<engine::Vector3> NetViewPositions() const { return {}; }
+    // A vehicle turned into a carried dummy loses its view.
+    virtual void RemoveNetView(engine::GameObject& vehicle) {}
+
+    // Told to the other players through the player's own view.
+    virtual void SendLightsChangingEvent(const engine::Ref<VehicleNetView>& view, int lightsState) {}
+    virtual void SpawnDrone(const engine::Ref<VehicleNetView>& view, int droneID) {}
+    virtual void SendDroneModeChanged(const engine::Ref<VehicleNetView>& view, bool droneMode) {}
+    virtual void SpawnTrailer(const engine::Ref<VehicleNetView>& view, const std::string& trailerName) {}
+    virtual void SpawnTraileredCar(const engine::Ref<VehicleNetView>& view, const std::string& record) {}
+
+    // The local player's capture-the-flag team, published to the room; the other players of the room in a team.
+    virtual void SetLocalTeam(int team) {}
+    virtual int PlayersInTeam(int team) const { return 0; }
+    // The player's vehicle has loaded: the room's lists of players are rebuilt.
+    virtual void PlayerVehicleLoaded() {}
+};
