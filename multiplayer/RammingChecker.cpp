@@ -9,8 +9,8 @@
 #include "platform/input/VirtualInputNames.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
-#include "scenes/CarUIControl.h"
 #include "vehicle/catalogue/VehicleLoader.h"
+#include "vehicle/services/DrivingSceneServices.h"
 
 #include <cmath>
 
@@ -84,8 +84,8 @@ void RammingChecker::ShowBlockCollisionMessage()
     if (VehicleLoader::InDroneMode() || !currentRammingVehicle)
         return;
     ShowingRammingMessage = true;
-    if (CarUIControl* hud = CarUIControl::Instance.get())
-        hud->ShowRammingWindow(rammingVehicles[*currentRammingVehicle].playerName);
+    if (DrivingSceneServices* scene = DrivingSceneServices::get())
+        scene->ShowRammingWindow(rammingVehicles[*currentRammingVehicle].playerName);
 }
 
 void RammingChecker::onUpdate()

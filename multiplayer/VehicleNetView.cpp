@@ -7,8 +7,10 @@
 #include "multiplayer/ChatBox.h"
 #include "multiplayer/MultiplayerManager.h"
 #include "multiplayer/MultiplayerProvider.h"
+#include "multiplayer/PlayerInfoUI.h"
 #include "multiplayer/RigidbodyNetView.h"
 #include "multiplayer/VehicleStatus.h"
+#include "platform/core/ComponentOf.h"
 #include "platform/core/Content.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -17,9 +19,6 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
-#include "scenes/CarUIControl.h"
-#include "scenes/DroneController.h"
-#include "scenes/IKDriverController.h"
 #include "vehicle/catalogue/BodyPartsSwitcher.h"
 #include "vehicle/catalogue/LightsController.h"
 #include "vehicle/catalogue/VehicleDataManager.h"
@@ -28,6 +27,7 @@
 #include "vehicle/physics/EngineController.h"
 #include "vehicle/physics/MotorcycleAssistant.h"
 #include "vehicle/physics/WheelComponent.h"
+#include "vehicle/services/DrivingSceneServices.h"
 #include "vehicle/suspension/SuspensionController.h"
 
 #include <algorithm>
@@ -188,8 +188,8 @@ void VehicleNetView::onStart()
     carController = nullptr;
     offerWinchTarget();
     MultiplayerManager::RefreshCurrentPlayers();
-    if (CarUIControl* hud = CarUIControl::Instance.get()) {
-        myInfoBox = hud->CreatePlayerInfoBox(*this);
+    if (DrivingSceneServices* scene = DrivingSceneServices::get()) {
+        myInfoBox = scene->CreatePlayerInfoBox(*this);
         if (PlayerInfoUI* tag = myInfoBox.get())
             tag->ToggleDroneBadge(droneMode);
     }
@@ -199,8 +199,8 @@ void VehicleNetView::onDestroy()
 {
     if (GameObject* t = trailer.get())
         GameObject::destroy(t);
-    if (GameObject* d = drone ? drone->gameObject() : nullptr)
-        GameObject::destroy(d);
+    if (Component* d = componentOf(drone))
+        GameObject::destroy(d->gameObject());
     if (GameObject* c = carOnTrailer.get())
         GameObject::destroy(c);
 }
@@ -225,7 +225,7 @@ void VehicleNetView::onUpdate()
         suspension->UpdateSuspensions(steeringAngle, smoothWheelsRPM);
     if (CustomVP::MotorcycleAssistant* bike = motorcycleAssistant.get())
         bike->lastSteerInput = steeringAngle;
-    if (DroneController* d = drone.get()) {
+    if (Component* d = componentOf(drone)) {
         const float k = std::clamp(dt * 10.0f, 0.0f, 1.0f);
         Transform* t = d->transform();
         t->setPosition(t->position() + (lastDronePos - t->position()) * k);
@@ -272,7 +272,7 @@ void VehicleNetView::writeStream(NetStream& stream)
     GameObject* carried = ownTrailer ? loader->carOnTrailer.get() : nullptr;
     const CustomVP::CarController1* car = gameObject()->getComponent<CustomVP::CarController1>();
     Transform* ridingOn = car && car->loadedOnOtherPlayerTrailer ? trailerImOn.get() : nullptr;
-    DroneController* ownDrone = mine && loader->droneMode ? loader->playerDrone.get() : nullptr;
+    const Ref<DroneController> ownDrone = mine && loader->droneMode ? loader->playerDrone : nullptr;
     std::uint32_t mask = 0;
     mask |= ownTrailer ? HasTrailer : 0;
     mask |= carried ? HasCarOnTrailer : 0;
@@ -290,9 +290,11 @@ void VehicleNetView::writeStream(NetStream& stream)
     if (ridingOn)
         stream.sendNext(ridingOn->inverseTransformPoint(transform()->position()).y);
     if (ownDrone) {
-        const Transform* d = ownDrone->transform();
+        const Transform* d = componentOf(ownDrone)->transform();
+        const DrivingSceneServices* scene = DrivingSceneServices::get();
+        const Vector2 tilt = scene ? scene->DroneTilt(ownDrone) : Vector2();
         stream.sendNext(d->position());
-        stream.sendNext(Vector3(d->eulerAngles().y, ownDrone->sideTilt, ownDrone->forwardTilt));
+        stream.sendNext(Vector3(d->eulerAngles().y, tilt.x, tilt.y));
     }
 }
 
@@ -339,8 +341,8 @@ void VehicleNetView::readStream(NetStream& stream)
         if (droneMode) {
             lastDronePos = *p;
             lastDroneRot = {0.0f, attitude->x, 0.0f};
-            if (DroneController* d = drone.get())
-                d->UpdateMpTilt(attitude->y, attitude->z);
+            if (DrivingSceneServices* scene = DrivingSceneServices::get())
+                scene->UpdateMpTilt(drone, attitude->y, attitude->z);
         }
     }
     if (m_firstTake) {
@@ -535,20 +537,21 @@ void VehicleNetView::registerCalls()
         if (!original)
             return;
         GameObject* made = GameObject::instantiate(*original, transform()->position(), transform()->rotation());
-        drone = made->getComponent<DroneController>();
-        if (DroneController* d = drone.get())
-            d->MakeMultiplayer(this);
+        DrivingSceneServices* scene = DrivingSceneServices::get();
+        drone = scene ? scene->DroneOf(*made) : nullptr;
+        if (scene)
+            scene->MakeMultiplayerDrone(drone, *this);
         made->setActive(droneMode);
         lastDronePos = made->transform()->position();
-        if (CarUIControl* hud = CarUIControl::Instance.get(); hud && drone)
-            hud->CreateDroneInfoBox(*drone, *this);
+        if (scene)
+            scene->CreateDroneInfoBox(drone, *this);
     });
     view->registerRpc("SendDroneModeChangedRPC", [this](const RpcArgs& args, const RpcInfo&) {
         const std::optional<bool> mode = args.getBool(0);
         if (!mode || IsMine())
             return;
         droneMode = *mode;
-        if (DroneController* d = drone.get())
+        if (Component* d = componentOf(drone))
             d->gameObject()->setActive(droneMode);
         if (PlayerInfoUI* tag = myInfoBox.get())
             tag->ToggleDroneBadge(droneMode);
@@ -626,8 +629,9 @@ void VehicleNetView::registerCalls()
         if (!force || IsMine() || !std::isfinite(force->x) || !std::isfinite(force->y) || !std::isfinite(force->z))
             return;
         // A peer's force is bounded: a knock-out, not a launch.
-        if (IKDriverController* driver = gameObject()->getComponent<IKDriverController>())
-            driver->DoKnockOut(force->magnitude() > 1000.0f ? force->normalized() * 1000.0f : *force);
+        if (DrivingSceneServices* scene = DrivingSceneServices::get())
+            scene->DoKnockOut(scene->DriverOf(*gameObject()),
+                              force->magnitude() > 1000.0f ? force->normalized() * 1000.0f : *force);
     });
     view->registerRpc("ReceiveChatMessage", [](const RpcArgs& args, const RpcInfo& info) {
         if (std::optional<std::string> line = args.getString(0))

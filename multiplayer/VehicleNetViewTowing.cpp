@@ -6,17 +6,16 @@
 
 #include "multiplayer/MultiplayerManager.h"
 #include "multiplayer/VehicleNetView.h"
+#include "multiplayer/WinchCableText.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/TextFormat.h"
 #include "platform/core/Transform.h"
 #include "platform/net/RealtimeClient.h"
 #include "platform/physics/RigidBody.h"
-#include "scenes/TrailerController.h"
-#include "scenes/WinchCable.h"
-#include "scenes/WinchManager.h"
 #include "vehicle/catalogue/VehicleDataManager.h"
 #include "vehicle/physics/TrailerWheelCollider.h"
+#include "vehicle/services/DrivingSceneServices.h"
 
 using namespace engine;
 using wire::RpcTarget;
@@ -52,9 +51,11 @@ std::string displayName(int actor)
     return player->nickName;
 }
 
-WinchManager* winch()
+// The scene's winch; none in a scene without one.
+DrivingSceneServices* winch()
 {
-    return WinchManager::Instance.get();
+    DrivingSceneServices* scene = DrivingSceneServices::get();
+    return scene && scene->HasWinch() ? scene : nullptr;
 }
 
 } // namespace
@@ -127,16 +128,13 @@ void VehicleNetView::becomeTrailerReplica(GameObject& made)
     // The owner's trailer rolls on the owner's client; this copy only follows its pose.
     for (CustomVP::TrailerWheelCollider* wheel : made.getComponentsInChildren<CustomVP::TrailerWheelCollider>(true))
         GameObject::destroyImmediate(wheel);
-    if (auto* hitch = made.getComponent<TrailerController>()) {
-        hitch->multiplayerTrailer = true;
-        hitch->playerView = this;
-        hitch->mpConnected = trailerMpConnected;
-    }
+    if (DrivingSceneServices* scene = DrivingSceneServices::get())
+        scene->MakeTrailerReplica(made, *this, trailerMpConnected);
 }
 
 void VehicleNetView::offerWinchTarget()
 {
-    WinchManager* manager = winch();
+    DrivingSceneServices* manager = winch();
     const VehicleDataManager* data = vehicleDataManager.get();
     if (!manager || !data)
         return;
@@ -154,27 +152,27 @@ void VehicleNetView::registerTowingCalls()
 {
     NetworkView* view = netView();
     view->registerRpc(GetWinchRequest, [this](const RpcArgs&, const RpcInfo& info) {
-        if (WinchManager* w = winch(); w && !IsMine())
+        if (DrivingSceneServices* w = winch(); w && !IsMine())
             w->OnWinchRequest(*this, displayName(info.sender));
     });
     view->registerRpc(WinchRequestAccepted, [this](const RpcArgs&, const RpcInfo&) {
-        if (WinchManager* w = winch(); w && !IsMine())
+        if (DrivingSceneServices* w = winch(); w && !IsMine())
             w->OnWinchRequestAccepted(*this);
     });
     view->registerRpc(WinchRequestDeclined, [this](const RpcArgs&, const RpcInfo&) {
-        if (WinchManager* w = winch(); w && !IsMine())
+        if (DrivingSceneServices* w = winch(); w && !IsMine())
             w->OnWinchRequestDeclined(*this);
     });
     view->registerRpc(OtherCarAttachedToUs, [this](const RpcArgs&, const RpcInfo&) {
-        if (WinchManager* w = winch(); w && !IsMine())
+        if (DrivingSceneServices* w = winch(); w && !IsMine())
             w->OnOtherCarAttachedToUs(*this);
     });
     view->registerRpc(OtherCarDetachedFromUs, [this](const RpcArgs&, const RpcInfo&) {
-        if (WinchManager* w = winch(); w && !IsMine())
+        if (DrivingSceneServices* w = winch(); w && !IsMine())
             w->OnOtherCarDetachedFromUs(*this);
     });
     view->registerRpc(DynamicCableCreated, [this](const RpcArgs& args, const RpcInfo& info) {
-        WinchManager* w = winch();
+        DrivingSceneServices* w = winch();
         const std::optional<std::string> text = args.getString(0);
         const auto cable = text ? WinchCableText::readCarToCar(*text) : std::nullopt;
         if (!w || IsMine() || !cable)
@@ -185,7 +183,7 @@ void VehicleNetView::registerTowingCalls()
             w->OnDynamicCableCreated(cable->cableID, *this, *target);
     });
     view->registerRpc(StaticCableCreated, [this](const RpcArgs& args, const RpcInfo& info) {
-        WinchManager* w = winch();
+        DrivingSceneServices* w = winch();
         const std::optional<std::string> text = args.getString(0);
         const auto cable = text ? WinchCableText::readCarToStatic(*text) : std::nullopt;
         if (!w || IsMine() || !cable)
@@ -196,7 +194,7 @@ void VehicleNetView::registerTowingCalls()
     });
     view->registerRpc(CableDestroyed, [this](const RpcArgs& args, const RpcInfo& info) {
         const std::optional<std::string> id = args.getString(0);
-        if (WinchManager* w = winch(); w && id && !IsMine())
+        if (DrivingSceneServices* w = winch(); w && id && !IsMine())
             w->OnCableDestroyed(*id, info.sender);
     });
     view->registerRpc(ChangeTrailerMpConnectedStateRPC, [this](const RpcArgs& args, const RpcInfo&) {
@@ -204,8 +202,7 @@ void VehicleNetView::registerTowingCalls()
         if (!hitched || IsMine())
             return;
         trailerMpConnected = *hitched;
-        if (GameObject* replica = trailer.get())
-            if (auto* hitch = replica->getComponent<TrailerController>())
-                hitch->mpConnected = *hitched;
+        if (DrivingSceneServices* scene = DrivingSceneServices::get(); scene && trailer)
+            scene->SetTrailerMpConnected(*trailer, *hitched);
     });
 }

@@ -6,8 +6,8 @@
 #include "multiplayer/VehicleNetView.h"
 
 #include "platform/net/RealtimeClient.h"
-#include "scenes/WeatherController.h"
 #include "vehicle/catalogue/VehicleLoader.h"
+#include "vehicle/services/DrivingSceneServices.h"
 
 #include <cstdint>
 
@@ -67,8 +67,8 @@ void VehicleNetView::registerWeatherCalls(NetworkView& view)
 {
     view.registerRpc(ChangeWeatherRPC, [](const RpcArgs& args, const RpcInfo& info) {
         const std::optional<bool> rainy = args.getBool(0);
-        if (WeatherController* weather = WeatherController::Instance(); weather && rainy && fromMaster(info))
-            weather->rainy = *rainy;
+        if (DrivingSceneServices* scene = DrivingSceneServices::get(); scene && rainy && fromMaster(info))
+            scene->SetRainy(*rainy);
     });
     view.registerRpc(RequestCurrentWeatherRPC, [this](const RpcArgs& args, const RpcInfo& info) {
         const RealtimeClient* client = RealtimeClient::existing();
@@ -76,9 +76,10 @@ void VehicleNetView::registerWeatherCalls(NetworkView& view)
         // A player asks on its own view, for its own view.
         if (!client || !client->IsMasterClient() || !requester || !netView() || *requester != netView()->viewID)
             return;
-        WeatherController* weather = WeatherController::Instance();
-        if (VehicleNetView* own = LocalPlayerView(); own && weather)
-            own->SendCurrentWeatherResponse(weather->rainy, *requester);
+        const DrivingSceneServices* scene = DrivingSceneServices::get();
+        const std::optional<bool> rainy = scene ? scene->Rainy() : std::nullopt;
+        if (VehicleNetView* own = LocalPlayerView(); own && rainy)
+            own->SendCurrentWeatherResponse(*rainy, *requester);
     });
     view.registerRpc(SendCurrentWeatherResponseRPC, [](const RpcArgs& args, const RpcInfo& info) {
         const std::optional<bool> rainy = args.getBool(0);
@@ -86,7 +87,7 @@ void VehicleNetView::registerWeatherCalls(NetworkView& view)
         const RealtimeClient* client = RealtimeClient::existing();
         if (!rainy || !requester || !fromMaster(info) || !client->FindView(*requester))
             return;
-        if (WeatherController* weather = WeatherController::Instance())
-            weather->ChangeWeatherImmediately(*rainy);
+        if (DrivingSceneServices* scene = DrivingSceneServices::get())
+            scene->ChangeWeatherImmediately(*rainy);
     });
 }

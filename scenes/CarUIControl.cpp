@@ -117,26 +117,6 @@ bool multiplayer()
 
 } // namespace
 
-void PlayerInfoUI::Populate(const std::string& displayName, Transform* followed)
-{
-    setPlainText(nameText, displayName);
-    target = followed;
-}
-
-void PlayerInfoUI::ToggleDroneBadge(bool drone)
-{
-    inDrone = drone;
-    show(droneBadge, drone);
-    show(NormalBadge, !drone);
-}
-
-void PlayerInfoUI::onUpdate()
-{
-    // The tag goes the frame after its player's vehicle.
-    if (followsView && !target)
-        GameObject::destroy(gameObject());
-}
-
 CustomVP::CarController1* CarUIControl::carController() const
 {
     VehicleLoader* loader = VehicleLoader::Instance.get();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "multiplayer/PlayerInfoUI.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
@@ -27,24 +28,6 @@ class DroneInfoUI;
 class NavigationMap;
 class EngineController;
 class VehicleNetView;
-
-// A name tag over another player's vehicle: the player's shown name, what it follows, and a badge that turns into
-// the drone badge while that player flies the drone. It goes with its vehicle.
-class PlayerInfoUI : public engine::Component
-{
-public:
-    engine::Ref<engine::Text> nameText;
-    engine::Ref<engine::Transform> target;
-    engine::Ref<engine::GameObject> NormalBadge;
-    engine::Ref<engine::GameObject> droneBadge;
-    bool followsView = false;
-    bool inDrone = false;
-
-    // The name is shown as typed: markup in another player's name is never read.
-    void Populate(const std::string& displayName, engine::Transform* followed);
-    void ToggleDroneBadge(bool drone);
-    void onUpdate() override;
-};
 
 // The driving HUD of every driving scene, reached through Instance (none outside driving scenes; every caller skips
 // its call then). It owns the references to the HUD's panels, buttons, windows, texts and gauges and switches them;

@@ -1,5 +1,6 @@
 #include "scenes/DrivingSceneProvider.h"
 
+#include "multiplayer/VehicleNetView.h"
 #include "platform/core/GameObject.h"
 #include "scenes/CameraController.h"
 #include "scenes/CarUIControl.h"
@@ -8,6 +9,7 @@
 #include "scenes/IKDriverController.h"
 #include "scenes/TrailerController.h"
 #include "scenes/WeatherController.h"
+#include "scenes/WinchManager.h"
 
 #include <memory>
 
@@ -21,6 +23,11 @@ CarUIControl* hud()
 TrailerController* hitchOf(const engine::GameObject& trailer)
 {
     return trailer.getComponent<TrailerController>();
+}
+
+WinchManager* winch()
+{
+    return WinchManager::Instance.get();
 }
 
 } // namespace
@@ -219,6 +226,141 @@ void DrivingSceneProvider::VehicleLoadedOnTrailer(engine::GameObject& trailer, e
 engine::Ref<DroneController> DrivingSceneProvider::DroneOf(const engine::GameObject& drone) const
 {
     return drone.getComponent<DroneController>();
+}
+
+engine::Ref<PlayerInfoUI> DrivingSceneProvider::CreatePlayerInfoBox(VehicleNetView& view)
+{
+    CarUIControl* ui = hud();
+    return ui ? ui->CreatePlayerInfoBox(view) : nullptr;
+}
+
+void DrivingSceneProvider::CreateDroneInfoBox(const engine::Ref<DroneController>& drone, VehicleNetView& ownerView)
+{
+    if (CarUIControl* ui = hud(); ui && drone)
+        ui->CreateDroneInfoBox(*drone, ownerView);
+}
+
+void DrivingSceneProvider::ShowRammingWindow(const std::string& playerName)
+{
+    if (CarUIControl* ui = hud())
+        ui->ShowRammingWindow(playerName);
+}
+
+void DrivingSceneProvider::MakeMultiplayerDrone(const engine::Ref<DroneController>& drone, VehicleNetView& view)
+{
+    if (drone)
+        drone->MakeMultiplayer(&view);
+}
+
+void DrivingSceneProvider::UpdateMpTilt(const engine::Ref<DroneController>& drone, float side, float forward)
+{
+    if (drone)
+        drone->UpdateMpTilt(side, forward);
+}
+
+engine::Vector2 DrivingSceneProvider::DroneTilt(const engine::Ref<DroneController>& drone) const
+{
+    return drone ? engine::Vector2(drone->sideTilt, drone->forwardTilt) : engine::Vector2();
+}
+
+void DrivingSceneProvider::MakeTrailerReplica(engine::GameObject& trailer, VehicleNetView& owner, bool mpConnected)
+{
+    if (TrailerController* hitch = hitchOf(trailer)) {
+        hitch->multiplayerTrailer = true;
+        hitch->playerView = &owner;
+        hitch->mpConnected = mpConnected;
+    }
+}
+
+void DrivingSceneProvider::SetTrailerMpConnected(engine::GameObject& trailer, bool mpConnected)
+{
+    if (TrailerController* hitch = hitchOf(trailer))
+        hitch->mpConnected = mpConnected;
+}
+
+void DrivingSceneProvider::DoKnockOut(const engine::Ref<IKDriverController>& driver, const engine::Vector3& force)
+{
+    if (driver)
+        driver->DoKnockOut(force);
+}
+
+bool DrivingSceneProvider::HasWinch() const
+{
+    return winch() != nullptr;
+}
+
+void DrivingSceneProvider::AddWinchTarget(const engine::Vector3& position, engine::Transform* parent,
+                                          bool dynamicTarget)
+{
+    if (WinchManager* w = winch())
+        w->AddWinchTarget(position, parent, dynamicTarget);
+}
+
+void DrivingSceneProvider::OnWinchRequest(VehicleNetView& requester, const std::string& displayName)
+{
+    if (WinchManager* w = winch())
+        w->OnWinchRequest(requester, displayName);
+}
+
+void DrivingSceneProvider::OnWinchRequestAccepted(VehicleNetView& acceptingCar)
+{
+    if (WinchManager* w = winch())
+        w->OnWinchRequestAccepted(acceptingCar);
+}
+
+void DrivingSceneProvider::OnWinchRequestDeclined(VehicleNetView& decliningCar)
+{
+    if (WinchManager* w = winch())
+        w->OnWinchRequestDeclined(decliningCar);
+}
+
+void DrivingSceneProvider::OnOtherCarAttachedToUs(VehicleNetView& attachingCar)
+{
+    if (WinchManager* w = winch())
+        w->OnOtherCarAttachedToUs(attachingCar);
+}
+
+void DrivingSceneProvider::OnOtherCarDetachedFromUs(VehicleNetView& detachingCar)
+{
+    if (WinchManager* w = winch())
+        w->OnOtherCarDetachedFromUs(detachingCar);
+}
+
+void DrivingSceneProvider::OnDynamicCableCreated(const std::string& cableID, VehicleNetView& car1, VehicleNetView& car2)
+{
+    if (WinchManager* w = winch())
+        w->OnDynamicCableCreated(cableID, car1, car2);
+}
+
+void DrivingSceneProvider::OnStaticCableCreated(const std::string& cableID, VehicleNetView& car,
+                                                const engine::Vector3& target)
+{
+    if (WinchManager* w = winch())
+        w->OnStaticCableCreated(cableID, car, target);
+}
+
+void DrivingSceneProvider::OnCableDestroyed(const std::string& cableID, int ownerActor)
+{
+    if (WinchManager* w = winch())
+        w->OnCableDestroyed(cableID, ownerActor);
+}
+
+std::optional<bool> DrivingSceneProvider::Rainy() const
+{
+    const WeatherController* weather = WeatherController::Instance();
+    return weather ? std::optional<bool>(weather->rainy) : std::nullopt;
+}
+
+void DrivingSceneProvider::SetRainy(bool rainy)
+{
+    if (WeatherController* weather = WeatherController::Instance())
+        weather->rainy = rainy;
+}
+
+void DrivingSceneProvider::ChangeWeatherImmediately(bool rainy)
+{
+    if (WeatherController* weather = WeatherController::Instance())
+        weather->ChangeWeatherImmediately(rainy);
 }
 
 float DrivingSceneProvider::Overcast() const

@@ -48,6 +48,31 @@ public:
 
     engine::Ref<DroneController> DroneOf(const engine::GameObject& drone) const override;
 
+    engine::Ref<PlayerInfoUI> CreatePlayerInfoBox(VehicleNetView& view) override;
+    void CreateDroneInfoBox(const engine::Ref<DroneController>& drone, VehicleNetView& ownerView) override;
+    void ShowRammingWindow(const std::string& playerName) override;
+    void MakeMultiplayerDrone(const engine::Ref<DroneController>& drone, VehicleNetView& view) override;
+    void UpdateMpTilt(const engine::Ref<DroneController>& drone, float side, float forward) override;
+    engine::Vector2 DroneTilt(const engine::Ref<DroneController>& drone) const override;
+    void MakeTrailerReplica(engine::GameObject& trailer, VehicleNetView& owner, bool mpConnected) override;
+    void SetTrailerMpConnected(engine::GameObject& trailer, bool mpConnected) override;
+    void DoKnockOut(const engine::Ref<IKDriverController>& driver, const engine::Vector3& force) override;
+
+    bool HasWinch() const override;
+    void AddWinchTarget(const engine::Vector3& position, engine::Transform* parent, bool dynamicTarget) override;
+    void OnWinchRequest(VehicleNetView& requester, const std::string& displayName) override;
+    void OnWinchRequestAccepted(VehicleNetView& acceptingCar) override;
+    void OnWinchRequestDeclined(VehicleNetView& decliningCar) override;
+    void OnOtherCarAttachedToUs(VehicleNetView& attachingCar) override;
+    void OnOtherCarDetachedFromUs(VehicleNetView& detachingCar) override;
+    void OnDynamicCableCreated(const std::string& cableID, VehicleNetView& car1, VehicleNetView& car2) override;
+    void OnStaticCableCreated(const std::string& cableID, VehicleNetView& car, const engine::Vector3& target) override;
+    void OnCableDestroyed(const std::string& cableID, int ownerActor) override;
+
+    std::optional<bool> Rainy() const override;
+    void SetRainy(bool rainy) override;
+    void ChangeWeatherImmediately(bool rainy) override;
+
     float Overcast() const override;
     void SurfaceManagerAssignTerrainMethod() override;
 };

@@ -1,5 +1,7 @@
 #include "scenes/WinchManager.h"
 
+#include "scenes/DrivingSceneProvider.h"
+
 #include "core/GameState.h"
 #include "multiplayer/VehicleNetView.h"
 #include "platform/core/Content.h"
@@ -227,6 +229,7 @@ bool WinchManager::tug(const Vector3& target, Transform& winchPoint, bool towing
 
 void WinchManager::onCreate()
 {
+    DrivingSceneProvider::Provide();
     Instance = this;
 }
 

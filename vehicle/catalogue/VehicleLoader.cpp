@@ -7,6 +7,7 @@
 #include "core/Utility1.h"
 #include "core/XmlSerialization.h"
 #include "platform/core/CallRegistry.h"
+#include "platform/core/ComponentOf.h"
 #include "platform/core/Content.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -111,7 +112,7 @@ bool gooseneckTemplate(const std::string& name)
 // The drone's own object: its controller is the driving scene's.
 engine::GameObject* droneObject(const engine::Ref<DroneController>& drone)
 {
-    auto* controller = dynamic_cast<engine::Component*>(drone.object());
+    engine::Component* controller = engine::componentOf(drone);
     return controller ? controller->gameObject() : nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/core/Services.h"
+#include "platform/core/Vector2.h"
 #include "platform/core/Vector3.h"
 
 #include <optional>
@@ -9,15 +10,18 @@
 
 class DroneController;
 class IKDriverController;
+class PlayerInfoUI;
+class VehicleNetView;
 namespace engine {
 class GameObject;
-}
+class Transform;
+} // namespace engine
 
-// What the game below the driving scene asks of it: the HUD, the camera, the driver or rider figure, the trailer
-// hitch, the camera drone, the weather and the story hub. The driving scene provides it as its objects start; a test
-// may provide its own first. Where the scene lacks the HUD, camera or weather, or an object lacks the part asked
-// about, a call does nothing and a question has its stated answer; those are also what every call does unless a
-// provider overrides it, so a test's own overrides only what it watches.
+// What the game below the driving scene (the vehicles and the rooms) asks of it: the HUD, the camera, the driver or
+// rider figure, the trailer hitch, the camera drone, the winch, the weather and the story hub. The driving scene
+// provides it as its objects start; a test may provide its own first. Where the scene lacks the HUD, camera or weather,
+// or an object lacks the part asked about, a call does nothing and a question has its stated answer; those are also
+// what every call does unless a provider overrides it, so a test's own overrides only what it watches.
 //
 // Design: the layers below cannot know the scene's types. The driver and the drone are held as references to types
 // only declared here and handed back in; a trailer is asked about by its object.
@@ -81,6 +85,36 @@ public:
 
     // The camera drone's controller on a drone object; none on any other.
     virtual engine::Ref<DroneController> DroneOf(const engine::GameObject& drone) const { return nullptr; }
+
+    // Other players' vehicles as the rooms show them: name tags and drone labels under the HUD (none without a HUD),
+    // the ramming question, the replicas of their drones and trailers, and their riders thrown off.
+    virtual engine::Ref<PlayerInfoUI> CreatePlayerInfoBox(VehicleNetView& view) { return nullptr; }
+    virtual void CreateDroneInfoBox(const engine::Ref<DroneController>& drone, VehicleNetView& ownerView) {}
+    virtual void ShowRammingWindow(const std::string& playerName) {}
+    virtual void MakeMultiplayerDrone(const engine::Ref<DroneController>& drone, VehicleNetView& view) {}
+    virtual void UpdateMpTilt(const engine::Ref<DroneController>& drone, float side, float forward) {}
+    // The drone's side and forward tilt; zero without a drone.
+    virtual engine::Vector2 DroneTilt(const engine::Ref<DroneController>& drone) const { return {}; }
+    virtual void MakeTrailerReplica(engine::GameObject& trailer, VehicleNetView& owner, bool mpConnected) {}
+    virtual void SetTrailerMpConnected(engine::GameObject& trailer, bool mpConnected) {}
+    virtual void DoKnockOut(const engine::Ref<IKDriverController>& driver, const engine::Vector3& force) {}
+
+    // The winch, and what the other players' winch messages tell it; false and nothing without one.
+    virtual bool HasWinch() const { return false; }
+    virtual void AddWinchTarget(const engine::Vector3& position, engine::Transform* parent, bool dynamicTarget) {}
+    virtual void OnWinchRequest(VehicleNetView& requester, const std::string& displayName) {}
+    virtual void OnWinchRequestAccepted(VehicleNetView& acceptingCar) {}
+    virtual void OnWinchRequestDeclined(VehicleNetView& decliningCar) {}
+    virtual void OnOtherCarAttachedToUs(VehicleNetView& attachingCar) {}
+    virtual void OnOtherCarDetachedFromUs(VehicleNetView& detachingCar) {}
+    virtual void OnDynamicCableCreated(const std::string& cableID, VehicleNetView& car1, VehicleNetView& car2) {}
+    virtual void OnStaticCableCreated(const std::string& cableID, VehicleNetView& car, const engine::Vector3& target) {}
+    virtual void OnCableDestroyed(const std::string& cableID, int ownerActor) {}
+
+    // The weather's rain, as a room's master shares it; none without weather.
+    virtual std::optional<bool> Rainy() const { return std::nullopt; }
+    virtual void SetRainy(bool rainy) {}
+    virtual void ChangeWeatherImmediately(bool rainy) {}
 
     // The sky: 0 clear to 1 fully overcast and raining; 0 without weather.
     virtual float Overcast() const { return 0.0f; }

@@ -1,4 +1,4 @@
-#include "scenes/WinchCable.h"
+#include "multiplayer/WinchCableText.h"
 
 #include "platform/core/Random.h"
 #include "platform/core/TextFormat.h"
