@@ -8,6 +8,8 @@
 #include "core/GameState.h"
 #include "core/ServicesStartup.h"
 #include "core/Utility1.h"
+#include "core/VehicleData.h"
+#include "core/XmlSerialization.h"
 #include "platform/core/Content.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -15,6 +17,8 @@
 #include "platform/store/StoredSettings.h"
 #include "platform/ui/Text.h"
 #include "scenes/SceneNames.h"
+#include "scenes/TrailerController.h"
+#include "vehicle/catalogue/BodyPartsSwitcher.h"
 #include "vehicle/catalogue/VehicleDataManager.h"
 #include "vehicle/physics/CarController1.h"
 
@@ -27,6 +31,19 @@ using menuwidgets::write;
 namespace {
 
 constexpr const char* kNotConnected = "You're not connected yet. Try again...";
+
+// The drive leaves an equipped gooseneck trailer behind when the vehicle has no mount for it.
+bool leavesGooseneckTrailer(const BodyPartsSwitcher* body)
+{
+    const std::string id = Utility1::EqiuppedTrailer();
+    if (id.empty())
+        return false;
+    const auto record = XmlSerialization::DeserializeData<VehicleData>(DataStore::GetString(id, ""));
+    if (!record || !record->VehicleName)
+        return false;
+    const TrailerController* trailer = Content::load<TrailerController>("Vehicles/" + *record->VehicleName);
+    return trailer && trailer->gooseneck && !(body && body->gooseneckMount);
+}
 
 } // namespace
 
@@ -54,6 +71,10 @@ void MenuManager::enterPlay()
     GameState::Clear();
     if (multiplayer.connect && !multiplayer.connectOnlyWhenChosen && !(multiplayer.inLobby && multiplayer.inLobby()))
         multiplayer.connect();
+    if (leavesGooseneckTrailer(CurrentPartsSwitcher.get()))
+        ShowMessage("Note: you can't take your trailer in map because gooseneck trailers can only be mounted on "
+                    "pickups!",
+                    true);
 }
 
 void MenuManager::GoPlayingStory(bool isMultiplayer)

@@ -14,6 +14,7 @@
 #include "garage/LoadingScens.h"
 #include "garage/MenuManager.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Content.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/Device.h"
 #include "platform/core/GameObject.h"
@@ -27,6 +28,7 @@
 #include "platform/ui/UiDriver.h"
 #include "platform/ui/UiSystem.h"
 #include "scenes/DroneController.h"
+#include "scenes/TrailerController.h"
 #include "vehicle/catalogue/VehicleDataManager.h"
 #include "vehicle/catalogue/VehicleLoader.h"
 
@@ -255,6 +257,30 @@ TEST_F(GarageTest, TrailerAndDroneChoicesAreStored)
     EXPECT_TRUE(menu->isTrailerEquipped);
     menu->LeftRightSwipe(true);
     ASSERT_EQ(menu->CurrentVehicle->VehicleID, truck);
+    // Play with the trailer equipped: a bumper trailer comes along silently, a gooseneck one is left behind with a
+    // note.
+    auto* hitch = Content::load<TrailerController>(
+        "Vehicles/" + *XmlSerialization::DeserializeData<VehicleData>(DataStore::GetString(trailer))->VehicleName);
+    ASSERT_NE(hitch, nullptr);
+    for (const bool gooseneck : {false, true}) {
+        hitch->gooseneck = gooseneck;
+        menu->LoadPlay(true);
+        settle();
+        EXPECT_EQ(menu->menuState, MenuState::Play);
+        EXPECT_EQ(menu->MessageBox->activeSelf(), gooseneck);
+        if (gooseneck)
+            EXPECT_EQ(menu->MessageText->text,
+                      "Note: you can't take your trailer in map because gooseneck trailers can only be mounted on "
+                      "pickups!");
+        menu->HideMessage();
+        menu->LoadMainMenu();
+        settle();
+        if (menu->CurrentVehicle->VehicleID != truck)
+            menu->LeftRightSwipe(true);
+        ASSERT_EQ(menu->CurrentVehicle->VehicleID, truck);
+    }
+    hitch->gooseneck = false;
+
     menu->LoadCarOnTrailer();
     settle();
     EXPECT_EQ(DataStore::GetString(VehicleLoader::VehicleOnTrailerKey, ""), truck);
