@@ -3,6 +3,7 @@
 #include "content/DrivingHud.h"
 #include "content/GroundSurfaces.h"
 #include "content/StoryJungle.h"
+#include "content/StoryScreens.h"
 #include "content/TerrainTextures.h"
 #include "content/WinchParts.h"
 #include "core/GameConstant.h"
@@ -319,8 +320,9 @@ void buildStory(const StoryScene& story)
     DrivingHud::create(true);
     WinchParts::addManager();
     addSurfaces();
+    StoryScreens::build(*eye);
     if (story.jungle)
-        StoryJungle::buildScreens(*eye);
+        StoryJungle::buildSelectionScreen();
 }
 
 std::shared_ptr<Texture2D> sandTextureImage()

@@ -2,12 +2,8 @@
 
 #include "platform/core/Vector3.h"
 
-namespace engine {
-class GameObject;
-}
-
-// What "Jungle Baked" holds beside its grounds: the story selection screen, the dialogue window, the on-foot
-// controls and camera, the lesson overlay, and the content of story days 1 and 2 ("Missions/Mission0" and
+// What "Jungle Baked" holds beside its grounds and the story screens every story scene has: the story selection
+// screen and the content of story days 1 and 2 ("Missions/Mission0" and
 // "Missions/Mission1"). Both days are driven along the jungle track that runs north through the middle of the
 // ground: day 1 from the start past the stuck jeep to the river and the parking place, day 2 with a trailer of
 // planks to the broken bridge over the gully at the north end.
@@ -23,13 +19,11 @@ inline constexpr float GullyEnd = 420.0f;
 
 engine::Vector3 onTrack(float z, float side = 0.0f);
 
-// Paths of the screens' buttons, for tests and input scripts.
+// Path of the selection screen's buttons, for tests and input scripts.
 inline constexpr const char* SelectionRoot = "StorySelection";
-inline constexpr const char* DialogueRoot = "DialogueCanvas";
 
-// Builds the jungle scene's screens into the scene being built, after its HUD; the car camera is the scene's main
-// camera.
-void buildScreens(engine::GameObject& carCamera);
+// Builds the selection screen into the jungle scene being built, after the story screens.
+void buildSelectionScreen();
 // Registers the content of days 1 and 2.
 void add();
 
