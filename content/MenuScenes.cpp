@@ -1,5 +1,6 @@
 #include "content/MenuScenes.h"
 #include "content/MenuLayout.h"
+#include "content/RewardPictures.h"
 
 #include "content/CustomizePanels.h"
 #include "content/Dealership.h"
@@ -431,7 +432,9 @@ void buildGarageScreens(MenuManager& menu, Transform* ui, Transform* mainMenu)
                   : std::string("CAR"),
               30, day < 5 ? cash : sand);
         RectTransform* yes = fill("yes", tile->transform());
-        paint(yes, Color(0.42f, 0.85f, 0.35f, 0.55f));
+        Image* tick = paint(yes, Color(0.42f, 0.85f, 0.35f, 0.55f));
+        tick->type = ImageType::Filled;
+        tick->fillMethod = FillMethod::Vertical;
         yes->gameObject()->setActive(false);
         RectTransform* lock = fill("Lock", tile->transform());
         paint(lock, Color(0, 0, 0, 0.6f));
@@ -441,6 +444,10 @@ void buildGarageScreens(MenuManager& menu, Transform* ui, Transform* mainMenu)
     }
     reward->detail_Text =
         label(box("Detail", popup->transform(), {0.5f, 0}, {0, 130}, {1000, 80})->transform(), "", 32, white);
+    reward->images = RewardPictures::days();
+    RectTransform* picture = box("Reward Picture", popup->transform(), {0.5f, 0}, {0, 24}, {96, 96});
+    reward->RewardImage = picture->gameObject()->addComponent<Image>();
+    picture->gameObject()->setActive(false);
     RectTransform* take = box("Take Vehicle", popup->transform(), {0, 0}, {30, 24}, {380, 96});
     button(take, "TAKE THE VEHICLE", sand, 32, call([](MenuManager& mm) { mm.GetVehicalInReward(); }));
     take->gameObject()->setActive(false);
@@ -541,6 +548,17 @@ void buildMenu(Scene&)
         y -= 80;
     }
     RectTransform* settingsButton = box("SETTINGS", defaultTab->transform(), {0, 1}, {24, y}, {340, 72});
+    menu->TimeStamp = label(box("Time Stamp", defaultTab->transform(), {0, 1}, {24, y - 84}, {340, 36})->transform(),
+                            "", 22, sand, TextAnchor::MiddleLeft, false);
+    // The handle on the bar's outer edge slides it out of the way and back; it stays on screen either way.
+    RectTransform* handle = box("Side Bar Handle", bar->transform(), {1, 1}, {44, -36}, {36, 96});
+    button(handle, "<", slate, 28, [m, h = Ref<GameObject>(handle->gameObject())] {
+        if (!m || !h)
+            return;
+        m->SwitchSideBar();
+        if (Text* arrow = h->getComponentInChildren<Text>())
+            arrow->text = m->SideBarExpanded ? "<" : ">";
+    });
 
     // Settings tab: one switch a row, the name on the left and the value on the button.
     RectTransform* settingsTab = box("Settings Tab", bar->transform(), {1, 0.5f}, {0, 0}, {380, 560});
@@ -574,15 +592,8 @@ void buildMenu(Scene&)
     button(box("Restore", settingsTab->transform(), {0, 1}, {252, y - 4}, {108, 48}), "CLOUD", slateLight, 24,
            call(&MenuManager::RestoreFromCloud));
     settingsTab->gameObject()->setActive(false);
-    Ref<GameObject> defaults = defaultTab->gameObject(), settings = settingsTab->gameObject();
-    button(settingsButton, "SETTINGS", slateLight, 34, [defaults, settings] {
-        defaults->setActive(false);
-        settings->setActive(true);
-    });
-    button(done, "DONE", slateLight, 28, [defaults, settings] {
-        settings->setActive(false);
-        defaults->setActive(true);
-    });
+    button(settingsButton, "SETTINGS", slateLight, 34, call(&MenuManager::OpenSettingsTab));
+    button(done, "DONE", slateLight, 28, call(&MenuManager::CloseSettingsTab));
 
     // The settings panel: volumes, control scheme and graphics quality.
     RectTransform* panelBody = window("Settings Panel", ui, {860, 560});

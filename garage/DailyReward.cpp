@@ -10,6 +10,7 @@
 #include "platform/core/Transform.h"
 #include "platform/services/AdClient.h"
 #include "platform/store/StoredSettings.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 #include <algorithm>
@@ -57,15 +58,15 @@ long dayNumber(system_clock::time_point when)
     return era * 146097 + static_cast<long>(doe) - 719468;
 }
 
-GameObject* child(const Ref<GameObject>& day, const char* name)
+} // namespace
+
+GameObject* DailyReward::dayChild(int day, const char* name) const
 {
-    if (!day)
+    if (day < 1 || day > static_cast<int>(days.size()) || !days[static_cast<std::size_t>(day - 1)])
         return nullptr;
-    Transform* found = day->transform()->find(name);
+    Transform* found = days[static_cast<std::size_t>(day - 1)]->transform()->find(name);
     return found ? found->gameObject() : nullptr;
 }
-
-} // namespace
 
 system_clock::time_point DailyReward::now()
 {
@@ -167,7 +168,8 @@ void DailyReward::ShowRewardUI()
         day = 1;
     }
     ButtonClickTextUpdate(day - 1);
-    markDay(day);
+    markDaysBefore(day);
+    startRoutine(RewardAnimation(day));
     Lockotherdays(day);
     if (day < kDays) {
         const Pay& pay = kDayPay[day - 1];
@@ -193,23 +195,67 @@ void DailyReward::ButtonClickTextUpdate(int value)
         return;
     detail_Text->text = kDayTexts[value];
     show(VehicalRewardBtn, value == kDays - 1);
+    if (RewardImage && static_cast<std::size_t>(value) < images.size()) {
+        RewardImage->gameObject()->setActive(true);
+        RewardImage->sprite = images[static_cast<std::size_t>(value)];
+        RewardImage->setNativeSize();
+    }
 }
 
-void DailyReward::markDay(int day)
+// The days already collected keep their tick; today's is drawn in by its animation.
+void DailyReward::markDaysBefore(int day)
 {
-    for (int i = 0; i < day && i < static_cast<int>(days.size()); ++i) {
-        if (GameObject* yes = child(days[static_cast<std::size_t>(i)], "yes"))
+    for (int d = 1; d < day; ++d) {
+        if (GameObject* yes = dayChild(d, "yes")) {
             yes->setActive(true);
-        if (GameObject* lock = child(days[static_cast<std::size_t>(i)], "Lock"))
+            if (Image* tick = yes->getComponent<Image>())
+                tick->setFillAmount(1.0f);
+        }
+        if (GameObject* lock = dayChild(d, "Lock"))
             lock->setActive(false);
     }
 }
 
+Routine DailyReward::RewardAnimation(int day)
+{
+    co_await waitSeconds(0.03f);
+    startRoutine(yesanimation(day));
+}
+
+Routine DailyReward::yesanimation(int day)
+{
+    GameObject* yes = dayChild(day, "yes");
+    if (yes)
+        yes->setActive(true);
+    if (GameObject* lock = dayChild(day, "Lock"))
+        lock->setActive(false);
+    fill = 1.0f;
+    if (Image* tick = yes ? yes->getComponent<Image>() : nullptr)
+        tick->setFillAmount(fill);
+    co_await waitSeconds(0.03f);
+}
+
 void DailyReward::Lockotherdays(int dayno)
 {
-    for (int i = dayno; i < kDays && i < static_cast<int>(days.size()); ++i)
-        if (GameObject* lock = child(days[static_cast<std::size_t>(i)], "Lock"))
+    for (int d = dayno + 1; d <= kDays; ++d)
+        if (GameObject* lock = dayChild(d, "Lock"))
             lock->setActive(true);
+}
+
+void DailyReward::ShowRewardUI1()
+{
+    constexpr int kLongCalendarDays = 30;
+    const int day = StoredSettings::current().getInt(dailyLoginDayNumber, 0);
+    show(dailyLoginRewardPopup, true);
+    show(secrole, false);
+    if (day >= 1 && day <= kLongCalendarDays) {
+        // The tiles past the eighth are not in this calendar: dayChild finds none for them.
+        startRoutine(RewardAnimation(day));
+        Lockotherdays(day);
+    } else if (day > kLongCalendarDays) {
+        resetCalendar();
+    }
+    ShowRewardUI();
 }
 
 void DailyReward::DailyLoginRewardOkayClicked()

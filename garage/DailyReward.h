@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/Routine.h"
 
 #include <chrono>
 #include <functional>
@@ -10,6 +11,8 @@
 
 namespace engine {
 class GameObject;
+class Image;
+struct Sprite;
 class Text;
 } // namespace engine
 
@@ -31,6 +34,11 @@ public:
     engine::Ref<engine::GameObject> dailyLoginRewardPopup, secrole;
     std::vector<engine::Ref<engine::GameObject>> days;
     engine::Ref<engine::Text> detail_Text;
+    // The day's picture and the pictures of days 1 to 8.
+    engine::Ref<engine::Image> RewardImage;
+    std::vector<std::shared_ptr<engine::Sprite>> images;
+    // How far the day's tick has filled in.
+    float fill = 0.0f;
     engine::Ref<engine::GameObject> VehicalRewardBtn;
     engine::Ref<engine::Text> cash_Text, gold_text;
 
@@ -48,6 +56,11 @@ public:
     void ButtonClickTextUpdate(int value);
     void Lockotherdays(int dayno);
     void DailyLoginRewardOkayClicked();
+    // The tick of a day, drawn in a moment after the popup opens.
+    engine::Routine RewardAnimation(int day);
+    engine::Routine yesanimation(int day);
+    // A thirty-day form of the popup that ticks every day up to today and then shows today as the popup does.
+    void ShowRewardUI1();
     // Plays a rewarded advert when one is ready; pays 2000 money (coins) or 2 gold once it has been watched.
     void RewadedAdd(bool coins);
     // Adds to the stats record and refreshes every money and gold text.
@@ -69,5 +82,6 @@ public:
 private:
     static std::chrono::system_clock::time_point now();
     static void resetCalendar();
-    void markDay(int day);
+    void markDaysBefore(int day);
+    engine::GameObject* dayChild(int day, const char* name) const;
 };

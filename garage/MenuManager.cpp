@@ -309,6 +309,13 @@ void MenuManager::entryWork(MenuState state, bool fromMainMenu)
     case MenuState::Map:
         enterMap();
         break;
+    case MenuState::MultiplayerGameType:
+        show(MultiplayerPrivateButton, GameState::Password.value_or(std::string()).empty());
+        show(StatsPanel, true);
+        break;
+    case MenuState::PrivateMultiplayer:
+        show(StatsPanel, true);
+        break;
     case MenuState::EnterPIN:
         write(CurrentPIN, kPinPlaceholder);
         break;
@@ -348,7 +355,7 @@ void MenuManager::SetCameraTarget(const Vector3& to, bool instantly)
         CameraTarget->setPosition(to);
 }
 
-void MenuManager::ToggleSideBar()
+void MenuManager::SwitchSideBar()
 {
     SideBarExpanded = !SideBarExpanded;
     const std::time_t now = std::chrono::system_clock::to_time_t(engine::wallClockNow());
@@ -641,9 +648,32 @@ void MenuManager::CloseSocialLoginWarning()
     show(SocialLoginWarning, false);
 }
 
-void MenuManager::LikeUs()
+void MenuManager::OpenSettingsTab()
 {
-    Device::openUrl(socialPageAddress);
+    show(SettingsTab, true);
+    show(DefaultTab, false);
+}
+
+void MenuManager::CloseSettingsTab()
+{
+    show(SettingsTab, false);
+    show(DefaultTab, true);
+}
+
+void MenuManager::OpenURL(const std::string& address)
+{
+    Device::openUrl(address);
+}
+
+void MenuManager::ShowWaiting(const std::string& message)
+{
+    write(SceneLoadingText, message);
+    show(SceneLoading, true);
+}
+
+void MenuManager::HideWaiting()
+{
+    show(SceneLoading, false);
 }
 
 void MenuManager::RestoreFromCloud()
@@ -666,8 +696,7 @@ void MenuManager::ShowImportCloudDataBox(int localGold, int cloudGold, int local
 
 void MenuManager::UseCloudData()
 {
-    show(SceneLoading, true);
-    write(SceneLoadingText, "Downloading cloud data...");
+    ShowWaiting("Downloading cloud data...");
     show(YesNoCloudDataBox, false);
     DataStore::ImportCloudData();
 }
@@ -676,14 +705,14 @@ void MenuManager::UseLocalData()
 {
     DataStore::disableCloudSave = false;
     show(YesNoCloudDataBox, false);
-    show(SceneLoading, false);
+    HideWaiting();
 }
 
 void MenuManager::CloudRestoreComplete(bool reloadScene)
 {
     show(SocialLoginWarning, false);
     show(MessageBox, false);
-    show(SceneLoading, false);
+    HideWaiting();
     if (reloadScene)
         SceneManager::load("Menu");
 }

@@ -122,6 +122,8 @@ public:
     // Entry work of the screens built in files of their own, run in order after the panel switch.
     std::map<MenuState, std::vector<std::function<void(bool FromMainMenu)>>> screenEntries;
     engine::Ref<engine::GameObject> communityMapsButton, StatsPanel;
+    // The online game-type screen's private-game button, hidden while the game already holds a room code.
+    engine::Ref<engine::GameObject> MultiplayerPrivateButton;
     // Back to the main menu from a screen that has no panel of its own yet, so the player is never left stuck.
     engine::Ref<engine::GameObject> BackButton;
     engine::Ref<engine::GameObject> MessageBox;
@@ -243,7 +245,15 @@ public:
     void UpdateScreen();
     void UpdateStats();
     void SetCameraTarget(const engine::Vector3& to, bool instantly);
-    void ToggleSideBar();
+    // Slides the side bar in or out and stamps the time it was switched.
+    void SwitchSideBar();
+    void OpenSettingsTab();
+    void OpenSettings() { OpenSettingsTab(); }
+    void CloseSettingsTab();
+    void OpenURL(const std::string& address);
+    // The waiting panel, shown while a scene, a room or a download is on its way.
+    void ShowWaiting(const std::string& message);
+    void HideWaiting();
     // Whether a window that blocks taps on the garage is open.
     bool blockRaycasts() const;
 
@@ -285,7 +295,7 @@ public:
     void LoginWithSocialAccount();
     void CloseSocialLoginWarning();
     // Opens the game's page in the browser.
-    void LikeUs();
+    void LikeUs() { OpenURL(socialPageAddress); }
     std::string socialPageAddress = "https://mudandrock.example/";
 
     // Asks the services for the backup and lets the key store decide (the settings tab's restore button).

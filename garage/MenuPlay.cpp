@@ -169,8 +169,7 @@ void MenuManager::StartGame(const std::string& mapName)
 
 void MenuManager::LoadScene(const std::string& sceneName)
 {
-    write(SceneLoadingText, "Loading trailer...");
-    show(SceneLoading, true);
+    ShowWaiting("Loading trailer...");
     Log::info("Menu: loading " + sceneName);
     SceneManager::load(sceneName);
     if (GameState::GameMode != GameMode::Multiplayer && multiplayer.inLobby && multiplayer.inLobby() &&

@@ -1,6 +1,7 @@
 #include "tests/core/SavedDataFixture.h"
 
 #include "content/ContentCatalog.h"
+#include "core/BoostCard.h"
 #include "core/CloudBackup.h"
 #include "core/DataStore.h"
 #include "core/GameConstant.h"
@@ -23,7 +24,11 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/InputSystem.h"
+#include "platform/render/Texture2D.h"
 #include "platform/services/AdClient.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/ui/UiSystem.h"
@@ -33,6 +38,7 @@
 #include "vehicle/catalogue/VehicleLoader.h"
 
 #include <ctime>
+#include <set>
 
 using namespace engine;
 
@@ -268,10 +274,11 @@ TEST_F(GarageTest, TrailerAndDroneChoicesAreStored)
         settle();
         EXPECT_EQ(menu->menuState, MenuState::Play);
         EXPECT_EQ(menu->MessageBox->activeSelf(), gooseneck);
-        if (gooseneck)
+        if (gooseneck) {
             EXPECT_EQ(menu->MessageText->text,
                       "Note: you can't take your trailer in map because gooseneck trailers can only be mounted on "
                       "pickups!");
+        }
         menu->HideMessage();
         menu->LoadMainMenu();
         settle();
@@ -430,9 +437,12 @@ protected:
 
     struct Visit
     {
-        bool popup;
-        int day;
-        int money;
+        bool popup = false;
+        int day = 0;
+        int money = 0;
+        std::shared_ptr<Sprite> picture;
+        std::vector<bool> ticked, locked;
+        std::vector<std::shared_ptr<Sprite>> images;
     };
     // One start of the menu on that date: whether the popup opened, the calendar's day and the money after it.
     Visit visit(std::chrono::system_clock::time_point when)
@@ -444,18 +454,38 @@ protected:
         auto* reward = root->addComponent<DailyReward>();
         reward->dailyLoginRewardPopup = GameObject::create("Popup");
         reward->dailyLoginRewardPopup->setActive(false);
+        reward->detail_Text = GameObject::create("Detail")->addComponent<Text>();
+        GameObject* picture = GameObject::create("Picture");
+        picture->addComponent<RectTransform>();
+        reward->RewardImage = picture->addComponent<Image>();
+        picture->setActive(false);
         for (int i = 0; i < DailyReward::kDays; ++i) {
             GameObject* day = GameObject::create("Day");
             GameObject::create("Lock", day->transform());
-            GameObject::create("yes", day->transform())->setActive(false);
+            GameObject* yes = GameObject::create("yes", day->transform());
+            yes->addComponent<RectTransform>();
+            Image* tick = yes->addComponent<Image>();
+            tick->type = ImageType::Filled;
+            tick->setFillAmount(0.0f);
+            yes->setActive(false);
             reward->days.emplace_back(day);
+            reward->images.push_back(Sprite::create(std::make_shared<Texture2D>(8 + i, 8)));
         }
         root->setActive(true);
         HeadlessRunner runner{1.0f / 60.0f};
-        runner.runFrames(1);
-        return {reward->dailyLoginRewardPopup->activeSelf(),
-                StoredSettings::current().getInt(DailyReward::dailyLoginDayNumber, 0),
-                GameState::LoadStatsData().Money};
+        runner.runFrames(6);
+        Visit seen;
+        seen.popup = reward->dailyLoginRewardPopup->activeSelf();
+        seen.day = StoredSettings::current().getInt(DailyReward::dailyLoginDayNumber, 0);
+        seen.money = GameState::LoadStatsData().Money;
+        seen.picture = reward->RewardImage->gameObject()->activeSelf() ? reward->RewardImage->sprite : nullptr;
+        for (const auto& day : reward->days) {
+            const GameObject* yes = day->transform()->find("yes")->gameObject();
+            seen.ticked.push_back(yes->activeSelf() && yes->getComponent<Image>()->fillAmount() == 1.0f);
+            seen.locked.push_back(day->transform()->find("Lock")->gameObject()->activeSelf());
+        }
+        seen.images = reward->images;
+        return seen;
     }
 
     std::chrono::system_clock::time_point now_;
@@ -502,6 +532,56 @@ TEST_F(CalendarTest, AfterTheEighthDayDayOneIsShownAndPaidOnce)
     const Visit again = visit(at(2026, 3, 9, 12));
     EXPECT_FALSE(again.popup) << "day 1 is not paid a second time the same day";
     EXPECT_EQ(again.money, ninth.money);
+}
+
+// The popup shows the day's picture, ticks the days collected (today's after its short animation) and locks the rest;
+// a second visit the same day opens no popup but still shows the day's picture.
+TEST_F(CalendarTest, TheDaysPictureAndTicksFollowTheCalendar)
+{
+    for (int d = 1; d <= 3; ++d) {
+        SCOPED_TRACE(d);
+        const Visit seen = visit(at(2026, 5, d, 10));
+        ASSERT_TRUE(seen.popup);
+        EXPECT_EQ(seen.picture, seen.images[static_cast<std::size_t>(d - 1)]);
+        for (int tile = 1; tile <= DailyReward::kDays; ++tile) {
+            EXPECT_EQ(seen.ticked[static_cast<std::size_t>(tile - 1)], tile <= d) << "tile " << tile;
+            EXPECT_EQ(seen.locked[static_cast<std::size_t>(tile - 1)], tile > d) << "tile " << tile;
+        }
+    }
+    const Visit again = visit(at(2026, 5, 3, 18));
+    EXPECT_FALSE(again.popup);
+    EXPECT_EQ(again.picture, again.images[2]);
+}
+
+// The thirty-day form reaches past the eight tiles without touching tiles that are not there, and shows the day as
+// the popup does (a stored day past the calendar starts it again).
+TEST_F(CalendarTest, TheThirtyDayFormStartsAgainPastTheCalendar)
+{
+    visit(at(2026, 6, 1, 10));
+    StoredSettings::current().setInt(DailyReward::dailyLoginDayNumber, 12);
+    Runtime runtime;
+    HeadlessRunner runner{1.0f / 60.0f};
+    auto* reward = GameObject::create("Reward")->addComponent<DailyReward>();
+    reward->dailyLoginRewardPopup = GameObject::create("Popup");
+    reward->ShowRewardUI1();
+    runner.runFrames(6);
+    EXPECT_TRUE(reward->dailyLoginRewardPopup->activeSelf());
+    EXPECT_EQ(StoredSettings::current().getInt(DailyReward::dailyLoginDayNumber, 0), 1);
+}
+
+TEST(BoostCard, CardsDoubleOrTripleForSixtyToAHundredAndTen)
+{
+    std::set<int> types, amounts, durations;
+    for (int i = 0; i < 400; ++i) {
+        const BoostCard card = BoostCard::GetCard();
+        types.insert(static_cast<int>(card.Type));
+        amounts.insert(static_cast<int>(card.MultiplyAmount));
+        durations.insert(card.Duration);
+        EXPECT_EQ(card.ExtensionCost, 0);
+    }
+    EXPECT_EQ(types, (std::set<int>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(amounts, (std::set<int>{2, 3}));
+    EXPECT_EQ(durations, (std::set<int>{60, 70, 80, 90, 100, 110}));
 }
 
 // A backup brought in from the cloud replaces the player's data but not this device's calendar: the day it has

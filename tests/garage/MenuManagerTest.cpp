@@ -380,3 +380,64 @@ TEST_F(MenuTest, SettingsPanelStoresVolumesAndAppliesQualityOnlyWhenDone)
 }
 
 } // namespace
+
+namespace {
+
+// The side bar's slide, the settings tab, the waiting panel and the online screens' entry work, as a player sees them.
+TEST_F(MenuTest, SideBarSettingsTabWaitingPanelAndOnlineScreens)
+{
+    MenuManager* menu = makeMenu();
+    GameObject* bar = GameObject::create("Side Bar");
+    menu->Sidebar = bar->addComponent<RectTransform>();
+    menu->TimeStamp = text("Time Stamp");
+    menu->SettingsTab = GameObject::create("Settings Tab");
+    menu->DefaultTab = GameObject::create("Default Tab");
+    menu->SceneLoading = GameObject::create("Waiting");
+    menu->SceneLoadingText = text("Waiting Text");
+    menu->StatsPanel = GameObject::create("Stats");
+    menu->MultiplayerPrivateButton = GameObject::create("Private Button");
+
+    ASSERT_TRUE(menu->SideBarExpanded);
+    menu->Sidebar->localPosition(); // laid out once, as the drawn interface does every frame
+    menu->SwitchSideBar();
+    runner.runFrames(60);
+    EXPECT_NEAR(menu->Sidebar->localPosition().x, -600.0f, 1.0f) << "slid out of the way";
+    EXPECT_FALSE(menu->TimeStamp->text.empty()) << "the switch is stamped";
+    menu->SwitchSideBar();
+    runner.runFrames(60);
+    EXPECT_NEAR(menu->Sidebar->localPosition().x, -200.0f, 1.0f) << "and back";
+
+    menu->OpenSettingsTab();
+    EXPECT_TRUE(menu->SettingsTab->activeSelf());
+    EXPECT_FALSE(menu->DefaultTab->activeSelf());
+    menu->CloseSettingsTab();
+    EXPECT_FALSE(menu->SettingsTab->activeSelf());
+    EXPECT_TRUE(menu->DefaultTab->activeSelf());
+
+    menu->ShowWaiting("Joining the room...");
+    EXPECT_TRUE(menu->SceneLoading->activeSelf());
+    EXPECT_EQ(menu->SceneLoadingText->text, "Joining the room...");
+    menu->HideWaiting();
+    EXPECT_FALSE(menu->SceneLoading->activeSelf());
+
+    const struct
+    {
+        MenuState state;
+        const char* password;
+        bool privateButton;
+    } screens[] = {{MenuState::MultiplayerGameType, "", true},
+                   {MenuState::MultiplayerGameType, "4821", false},
+                   {MenuState::PrivateMultiplayer, "", true}};
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(static_cast<int>(screen.state));
+        GameState::Password = screen.password;
+        menu->StatsPanel->setActive(false);
+        menu->MultiplayerPrivateButton->setActive(true);
+        menu->BeginTransition(screen.state, false, false);
+        EXPECT_TRUE(menu->StatsPanel->activeSelf());
+        EXPECT_EQ(menu->MultiplayerPrivateButton->activeSelf(), screen.privateButton);
+    }
+    GameState::Password = std::string();
+}
+
+} // namespace

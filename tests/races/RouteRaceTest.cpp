@@ -302,9 +302,10 @@ TEST_F(RouteRaceTest, TheRoutesCompletionRecordGoesOutAndBackByRouteName)
     route.Completed = false;
     races().ImportTestData();
     EXPECT_TRUE(route.Completed);
-    for (const auto& r : races().AllRoutes)
+    for (const auto& r : races().AllRoutes) {
         if (r.get() != &route)
             EXPECT_FALSE(r->Completed);
+    }
     races().ImportData("not a record");
     EXPECT_TRUE(route.Completed) << "a record that does not read changes nothing";
     EXPECT_TRUE(route.SpawnedEventMark->activeSelf());

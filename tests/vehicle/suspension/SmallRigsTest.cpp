@@ -124,8 +124,9 @@ TEST_F(SmallRigs, HubsFollowTheirWheelsAndRaysPoseThemAsThePhysicsDoes)
         ASSERT_EQ(hubs.size(), centres.size());
         for (size_t i = 0; i < hubs.size(); ++i)
             EXPECT_NEAR(hubs[i].y, centres[i].y, f.heightTolerance) << "hub " << i;
-        if (hubs.size() == 2)
+        if (hubs.size() == 2) {
             EXPECT_GT(hubs[1].y - hubs[0].y, 0.05f) << "the wheel on the block stands higher";
+        }
         expectRayPoseMatches(
             rig, car().Steering, [&] { return f.hubs(rig); }, 0.05f);
         GameObject::destroy(vehicle);
