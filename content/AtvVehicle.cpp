@@ -1,5 +1,6 @@
 #include "content/AtvVehicle.h"
 
+#include "content/VehicleBodies.h"
 #include "content/VehicleBuilder.h"
 #include "platform/core/Content.h"
 #include "vehicle/physics/CarController1.h"
@@ -27,6 +28,7 @@ void AtvVehicle::add()
         spec.spring = 12000.0f;
         spec.damper = 1200.0f;
         CustomVP::CarController1& car = buildVehicle(root, spec);
+        content::shapeQuadBody(root, spec);
         car.FWD = true;
         car.RWD = true;
         car.BaseTorque = 110.0f;

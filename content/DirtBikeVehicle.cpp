@@ -1,6 +1,7 @@
 #include "content/DirtBikeVehicle.h"
 
 #include "content/GameSounds.h"
+#include "content/VehicleBodies.h"
 #include "content/VehicleBuilder.h"
 #include "platform/core/Content.h"
 #include "platform/core/GameObject.h"
@@ -46,12 +47,7 @@ void DirtBikeVehicle::add()
 
         GameObject* body = GameObject::create("BikeBody", root.transform());
         Transform* lean = body->transform();
-        const Color orange(0.9f, 0.55f, 0.05f);
-        bodyPart(lean, "Tank", {0.3f, 0.22f, 0.45f}, {0.0f, 0.85f, 0.25f}, orange);
-        bodyPart(lean, "Seat", {0.26f, 0.08f, 0.7f}, {0.0f, 0.88f, -0.3f}, {0.1f, 0.1f, 0.1f});
-        bodyPart(lean, "NumberPlate", {0.28f, 0.22f, 0.03f}, {0.0f, 0.95f, 0.55f}, {0.95f, 0.95f, 0.9f});
-        bodyPart(lean, "RearFender", {0.2f, 0.03f, 0.55f}, {0.0f, 0.86f, -0.85f}, orange);
-        bodyPart(lean, "Engine", {0.26f, 0.3f, 0.35f}, {0.0f, 0.35f, 0.05f}, {0.45f, 0.45f, 0.47f});
+        content::shapeBikeBody(root, spec, *lean, false);
 
         assistBike(root, lean, 30.0f);
     });

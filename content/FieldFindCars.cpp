@@ -1,5 +1,6 @@
 #include "content/FieldFindCars.h"
 
+#include "content/VehicleBodies.h"
 #include "content/VehicleBuilder.h"
 #include "platform/core/Content.h"
 #include "platform/core/GameObject.h"
@@ -17,6 +18,7 @@ struct Classic
     Color paint;
     float length;
     float torque;
+    content::CabLook::Tail tail;
 };
 
 // Long and low, the weight over the rear wheels they drive.
@@ -41,13 +43,26 @@ void build(GameObject& root, const Classic& car)
     controller.BaseTorque = car.torque;
     controller.BrakeTorque = 1500.0f;
     controller.GearRatios = {2.8f, 1.9f, 1.35f, 1.0f, 0.78f};
+    // Long hoods and low roofs over raked glass; the utility coupe's bed is shallow.
+    content::CabLook look;
+    look.tail = car.tail;
+    look.noseDrop = 0.06f;
+    look.windscreenFoot = 1.1f;
+    look.roofFront = 0.5f;
+    look.cabBack = -0.55f;
+    look.glassHeight = 0.46f;
+    look.bedDepth = 0.3f;
+    look.deckDrop = 0.04f;
+    look.flareOut = 0.02f;
+    content::shapeCabBody(root, spec, look);
 }
 
-constexpr Classic classics[] = {{"Cuda", {0.85f, 0.55f, 0.05f}, 4.7f, 300.0f},
-                                {"ElCamino", {0.2f, 0.35f, 0.25f}, 5.1f, 280.0f},
-                                {"Mustang", {0.1f, 0.2f, 0.6f}, 4.6f, 290.0f},
-                                {"Nova", {0.75f, 0.75f, 0.7f}, 4.5f, 260.0f},
-                                {"Camaro", {0.1f, 0.1f, 0.1f}, 4.7f, 310.0f}};
+using Tail = content::CabLook::Tail;
+constexpr Classic classics[] = {{"Cuda", {0.85f, 0.55f, 0.05f}, 4.7f, 300.0f, Tail::Trunk},
+                                {"ElCamino", {0.2f, 0.35f, 0.25f}, 5.1f, 280.0f, Tail::Bed},
+                                {"Mustang", {0.1f, 0.2f, 0.6f}, 4.6f, 290.0f, Tail::Fastback},
+                                {"Nova", {0.75f, 0.75f, 0.7f}, 4.5f, 260.0f, Tail::Trunk},
+                                {"Camaro", {0.1f, 0.1f, 0.1f}, 4.7f, 310.0f, Tail::Fastback}};
 
 } // namespace
 

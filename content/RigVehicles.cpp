@@ -1,6 +1,7 @@
 #include "content/RigVehicles.h"
 
 #include "content/SixWheelerVehicle.h"
+#include "content/VehicleBodies.h"
 #include "content/VehicleBuilder.h"
 #include "platform/core/Content.h"
 #include "platform/core/GameObject.h"
@@ -35,8 +36,10 @@ void pickup(GameObject& root)
     spec.spring = 33000.0f;
     spec.damper = 4000.0f;
     CustomVP::CarController1& car = buildVehicle(root, spec);
-    bodyPart(root.transform(), "Cab", {1.85f, 0.75f, 1.7f}, {0.0f, 1.02f, 0.2f}, spec.paint);
-    bodyPart(root.transform(), "Windscreen", {1.7f, 0.45f, 0.05f}, {0.0f, 1.1f, 1.06f}, {0.15f, 0.2f, 0.25f});
+    content::CabLook look;
+    look.glassHeight = 0.62f;
+    look.bedDepth = 0.4f;
+    content::shapeCabBody(root, spec, look);
     car.RWD = true;
     car.BrakeTorque = 2000.0f;
     car.GearRatios = {3.0f, 2.0f, 1.4f, 1.0f, 0.75f};
@@ -53,9 +56,12 @@ void tandemTruck(GameObject& root)
     spec.paint = {0.75f, 0.55f, 0.1f};
     SixWheelerVehicle::runningGear(spec, 2.3f, -0.85f, -2.3f);
     CustomVP::CarController1& car = buildVehicle(root, spec);
-    bodyPart(root.transform(), "Cab", {2.0f, 0.9f, 1.6f}, {0.0f, 1.2f, 2.1f}, spec.paint);
-    bodyPart(root.transform(), "Windscreen", {1.8f, 0.5f, 0.05f}, {0.0f, 1.3f, 2.91f}, {0.15f, 0.2f, 0.25f});
-    bodyPart(root.transform(), "Bed", {2.05f, 0.7f, 3.8f}, {0.0f, 1.1f, -1.2f}, {0.35f, 0.35f, 0.33f});
+    // A long-nosed working truck: the engine ahead of the cab, the long bed behind it over both rear axles.
+    content::CabLook look;
+    look.glassHeight = 0.62f;
+    look.bedDepth = 0.25f;
+    look.noseDrop = 0.05f;
+    content::shapeCabBody(root, spec, look);
     car.RWD = true;
     // The working engine's curve pulls from idle, so the loaded truck creeps on a light throttle.
     car.BaseTorque = 560.0f;
@@ -84,8 +90,10 @@ void linkedTruck(GameObject& root)
     // The engine, gearbox and axles ride low in the frame, below the body's middle.
     spec.centreOfMass = Vector3(0.0f, 0.2f, 0.0f);
     CustomVP::CarController1& car = buildVehicle(root, spec);
-    bodyPart(root.transform(), "Cab", {1.75f, 0.75f, 1.8f}, {0.0f, 1.2f, -0.2f}, spec.paint);
-    bodyPart(root.transform(), "Windscreen", {1.6f, 0.45f, 0.05f}, {0.0f, 1.3f, 0.71f}, {0.15f, 0.2f, 0.25f});
+    content::CabLook look;
+    look.glassHeight = 0.6f;
+    look.bedDepth = 0.4f;
+    content::shapeCabBody(root, spec, look);
     car.RWD = true;
     car.BrakeTorque = 1900.0f;
     car.GearRatios = {3.0f, 2.0f, 1.4f, 1.0f, 0.75f};
@@ -112,8 +120,7 @@ void rockCrawler(GameObject& root)
     // Heavy axles and a low-slung engine: the weight sits near the hubs.
     spec.centreOfMass = Vector3(0.0f, 0.0f, 0.0f);
     CustomVP::CarController1& car = buildVehicle(root, spec);
-    // A tube cage over the tub.
-    bodyPart(root.transform(), "Cage", {1.3f, 0.7f, 1.4f}, {0.0f, 1.25f, -0.1f}, {0.1f, 0.1f, 0.1f});
+    content::shapeCrawlerBody(root, spec);
     car.RWD = true;
     car.BrakeTorque = 1600.0f;
     car.maxSteeringAngle = 35.0f;
@@ -145,8 +152,10 @@ void independentTruck(GameObject& root)
     spec.spring = 32000.0f;
     spec.damper = 3800.0f;
     CustomVP::CarController1& car = buildVehicle(root, spec);
-    bodyPart(root.transform(), "Cab", {1.8f, 0.75f, 1.7f}, {0.0f, 1.07f, 0.1f}, spec.paint);
-    bodyPart(root.transform(), "Windscreen", {1.65f, 0.45f, 0.05f}, {0.0f, 1.15f, 0.96f}, {0.15f, 0.2f, 0.25f});
+    content::CabLook look;
+    look.glassHeight = 0.62f;
+    look.bedDepth = 0.4f;
+    content::shapeCabBody(root, spec, look);
     car.RWD = true;
     car.BrakeTorque = 2000.0f;
     car.GearRatios = {3.0f, 2.0f, 1.4f, 1.0f, 0.75f};
@@ -171,8 +180,14 @@ void trophyTruck(GameObject& root)
     spec.damper = 3000.0f;
     spec.centreOfMass = Vector3(0.0f, 0.35f, 0.0f);
     CustomVP::CarController1& car = buildVehicle(root, spec);
-    bodyPart(root.transform(), "Cab", {1.7f, 0.6f, 1.8f}, {0.0f, 1.15f, -0.2f}, {0.1f, 0.1f, 0.12f});
-    bodyPart(root.transform(), "Bonnet", {1.8f, 0.2f, 1.6f}, {0.0f, 0.95f, 1.6f}, spec.paint);
+    // A desert racer: a long low nose, wide flares over the long-travel wheels, and the cage over the short bed.
+    content::CabLook look;
+    look.noseDrop = 0.06f;
+    look.glassHeight = 0.55f;
+    look.bedDepth = 0.3f;
+    look.flareOut = 0.14f;
+    look.bedCage = true;
+    content::shapeCabBody(root, spec, look);
     car.RWD = true;
     car.BaseTorque = 520.0f;
     car.BrakeTorque = 1900.0f;
@@ -197,8 +212,10 @@ void iBeamTruck(GameObject& root)
     spec.spring = 30000.0f;
     spec.damper = 3600.0f;
     CustomVP::CarController1& car = buildVehicle(root, spec);
-    bodyPart(root.transform(), "Cab", {1.8f, 0.75f, 1.6f}, {0.0f, 1.12f, 0.0f}, spec.paint);
-    bodyPart(root.transform(), "Windscreen", {1.65f, 0.45f, 0.05f}, {0.0f, 1.2f, 0.81f}, {0.15f, 0.2f, 0.25f});
+    content::CabLook look;
+    look.glassHeight = 0.6f;
+    look.bedDepth = 0.4f;
+    content::shapeCabBody(root, spec, look);
     car.RWD = true;
     car.BrakeTorque = 2000.0f;
     car.GearRatios = {3.0f, 2.0f, 1.4f, 1.0f, 0.75f};
@@ -223,9 +240,7 @@ void hotRod(GameObject& root)
     spec.damper = 2500.0f;
     spec.centreOfMass = Vector3(0.0f, 0.3f, 0.2f);
     CustomVP::CarController1& car = buildVehicle(root, spec);
-    // The cab stands high behind a long narrow bonnet, the front wheels out in the open.
-    bodyPart(root.transform(), "Cab", {1.4f, 0.75f, 1.3f}, {0.0f, 1.1f, -0.6f}, spec.paint);
-    bodyPart(root.transform(), "Bonnet", {0.75f, 0.45f, 1.5f}, {0.0f, 0.85f, 0.9f}, {0.1f, 0.1f, 0.1f});
+    content::shapeHotRodBody(root, spec);
     car.RWD = true;
     car.BaseTorque = 220.0f;
     car.maxSteeringAngle = 36.0f;

@@ -1,5 +1,6 @@
 #include "content/SixWheelerVehicle.h"
 
+#include "content/VehicleBodies.h"
 #include "content/VehicleBuilder.h"
 #include "platform/core/Content.h"
 #include "vehicle/physics/CarController1.h"
@@ -32,6 +33,10 @@ void SixWheelerVehicle::add()
         spec.paint = {0.2f, 0.35f, 0.15f};
         runningGear(spec, 2.2f, -0.9f, -2.3f);
         CustomVP::CarController1& car = buildVehicle(root, spec);
+        content::CabLook look;
+        look.bedDepth = 0.6f;
+        look.noseDrop = 0.1f;
+        content::shapeCabBody(root, spec, look);
         car.RWD = true;
         car.BaseTorque = 520.0f;
         car.BrakeTorque = 2500.0f;

@@ -2,6 +2,7 @@
 
 #include "content/GameSounds.h"
 #include "content/SmallRigs.h"
+#include "content/VehicleBodies.h"
 #include "content/VehicleBuilder.h"
 #include "platform/core/Content.h"
 #include "platform/core/GameObject.h"
@@ -43,9 +44,7 @@ void tracked(GameObject& root)
     CustomVP::CarController1& car = buildVehicle(root, spec);
     // A diesel: it smokes when it pulls.
     car.DieselStage = 4;
-    bodyPart(root.transform(), "Cabin", {1.5f, 0.6f, 1.6f}, {0.0f, 1.4f, 0.3f}, spec.paint);
-    bodyPart(root.transform(), "Glass", {1.3f, 0.35f, 0.05f}, {0.0f, 1.45f, 1.11f}, {0.15f, 0.2f, 0.25f});
-    bodyPart(root.transform(), "Fenders", {2.3f, 0.05f, 4.1f}, {0.0f, 0.88f, -0.2f}, {0.2f, 0.24f, 0.15f});
+    content::shapeTrackedBody(root, spec);
     car.BaseTorque = 260.0f;
     car.BaseMaxSpeed = 45.0f;
     car.BrakeTorque = 1200.0f;
@@ -90,10 +89,7 @@ void snowBike(GameObject& root)
     car.BrakeTorque = 200.0f;
     car.GearRatios = {1.0f, 0.75f, 0.6f, 0.5f, 0.42f};
     Transform* lean = GameObject::create("BikeBody", root.transform())->transform();
-    const Color teal(0.05f, 0.55f, 0.6f);
-    bodyPart(lean, "Hood", {0.34f, 0.25f, 0.55f}, {0.0f, 0.85f, 0.35f}, teal);
-    bodyPart(lean, "Seat", {0.28f, 0.1f, 0.75f}, {0.0f, 0.9f, -0.3f}, {0.1f, 0.1f, 0.1f});
-    bodyPart(lean, "Tunnel", {0.42f, 0.3f, 1.2f}, {0.0f, 0.6f, -0.55f}, teal);
+    content::shapeBikeBody(root, spec, *lean, true);
     assistBike(root, lean, 25.0f);
 }
 
@@ -122,9 +118,7 @@ void quad(GameObject& root, bool drag)
     spec.spring = 12000.0f;
     spec.damper = 1200.0f;
     CustomVP::CarController1& car = buildVehicle(root, spec);
-    bodyPart(root.transform(), "Seat", {0.35f, 0.1f, 0.7f}, {0.0f, 0.78f, -0.25f}, {0.1f, 0.1f, 0.1f});
-    bodyPart(root.transform(), "Fenders", {1.1f, 0.05f, 0.5f}, {0.0f, 0.78f, front}, spec.paint);
-    bodyPart(root.transform(), "Bars", {0.75f, 0.04f, 0.04f}, {0.0f, 0.95f, 0.3f}, {0.1f, 0.1f, 0.1f});
+    content::shapeQuadBody(root, spec);
     car.RWD = true;
     car.FWD = !drag;
     car.BaseTorque = drag ? 90.0f : 110.0f;
@@ -156,11 +150,7 @@ void sideBySide(GameObject& root)
     spec.spring = 18000.0f;
     spec.damper = 1800.0f;
     CustomVP::CarController1& car = buildVehicle(root, spec);
-    bodyPart(root.transform(), "Cage", {1.3f, 0.06f, 1.5f}, {0.0f, 1.75f, -0.1f}, {0.1f, 0.1f, 0.1f});
-    for (const float x : {-0.62f, 0.62f})
-        for (const float z : {0.6f, -0.8f})
-            bodyPart(root.transform(), "Post", {0.06f, 0.9f, 0.06f}, {x, 1.3f, z}, {0.1f, 0.1f, 0.1f});
-    bodyPart(root.transform(), "Seats", {1.1f, 0.4f, 0.5f}, {0.0f, 1.05f, -0.3f}, {0.15f, 0.15f, 0.15f});
+    content::shapeSideBySideBody(root, spec);
     car.FWD = true;
     car.RWD = true;
     car.BaseTorque = 220.0f;
@@ -191,8 +181,12 @@ void monsterTruck(GameObject& root)
     spec.spring = 90000.0f;
     spec.damper = 9000.0f;
     CustomVP::CarController1& car = buildVehicle(root, spec);
-    bodyPart(root.transform(), "Cab", {2.0f, 0.8f, 1.7f}, {0.0f, 2.4f, 0.1f}, spec.paint);
-    bodyPart(root.transform(), "Windscreen", {1.8f, 0.5f, 0.05f}, {0.0f, 2.5f, 0.96f}, {0.15f, 0.2f, 0.25f});
+    // A pickup's shell high on the chassis, the tyres standing out under it.
+    content::CabLook look;
+    look.glassHeight = 0.6f;
+    look.bedDepth = 0.35f;
+    look.flareOut = 0.1f;
+    content::shapeCabBody(root, spec, look);
     car.FWD = true;
     car.RWD = true;
     // Past the engine sizes whose final drive shortens with their torque: all of it reaches the wheels, and the

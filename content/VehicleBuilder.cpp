@@ -49,13 +49,6 @@ void addMesh(GameObject& object, std::shared_ptr<Mesh> mesh, const Color& color,
 
 } // namespace
 
-void bodyPart(Transform* parent, const std::string& name, const Vector3& size, const Vector3& at, const Color& color)
-{
-    GameObject* part = GameObject::create(name, parent);
-    part->transform()->setLocalPosition(at);
-    addMesh(*part, PrimitiveMeshes::cube(size), color, name);
-}
-
 void assistBike(GameObject& root, Transform* lean, float maxLean)
 {
     auto* assistant = root.addComponent<CustomVP::MotorcycleAssistant>();

@@ -68,10 +68,6 @@ struct VehicleSpec
 // root; returns the car controller so the template sets its driving values.
 CustomVP::CarController1& buildVehicle(engine::GameObject& root, const VehicleSpec& spec);
 
-// A box of its own paint on the parent, for cabs, beds, seats and fenders over the body's collider.
-void bodyPart(engine::Transform* parent, const std::string& name, const engine::Vector3& size,
-              const engine::Vector3& at, const engine::Color& color);
-
 // A two-wheeler's motorcycle assistant over the wheels of its front and rear rigs, leaning the given body.
 void assistBike(engine::GameObject& root, engine::Transform* lean, float maxLean);
 
