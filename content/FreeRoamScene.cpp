@@ -1,10 +1,12 @@
 #include "content/FreeRoamScene.h"
 
 #include "content/DrivingHud.h"
+#include "content/FlagGame.h"
 #include "content/GroundSurfaces.h"
 #include "content/RaceCourses.h"
 #include "content/SceneWeather.h"
 #include "content/TerrainTextures.h"
+#include "content/TrailCourses.h"
 #include "content/WinchParts.h"
 #include "core/GameState.h"
 #include "core/MudStamp.h"
@@ -507,6 +509,8 @@ void build(const FreeRoamScene::Layout& layout, bool lush)
     DrivingHud::create();
     WinchParts::addManager();
     RaceCourses::build(lush ? FreeRoamScene::JungleName : FreeRoamScene::OpenName);
+    // Three flags round the trail loop: west by the mud pits, east on the ridge trail, south near the start.
+    FlagGame::build({{230.0f, 0.0f, 600.0f}, {790.0f, 0.0f, 650.0f}, {500.0f, 0.0f, 300.0f}});
     if (!lush)
         DrivingHud::createTeleportMission(*terrain);
     addSwipeArea();
@@ -518,7 +522,7 @@ namespace FreeRoamScene {
 
 const Layout& layoutOf(const std::string& scene)
 {
-    return scene == OpenName ? open : jungle;
+    return scene == OpenName || scene == DesertTrailMapName ? open : jungle;
 }
 
 std::shared_ptr<Texture2D> mapPicture(const std::string& scene, int side)
@@ -564,6 +568,15 @@ void add()
 {
     SceneRegistry::add(JungleName, [](Scene&) { build(jungle, true); });
     SceneRegistry::add(OpenName, [](Scene&) { build(open, false); });
+    // The trail-race maps are these two grounds with the trails of the trail table on them.
+    SceneRegistry::add(TrailMapName, [](Scene&) {
+        build(jungle, true);
+        TrailCourses::build(TrailMapName);
+    });
+    SceneRegistry::add(DesertTrailMapName, [](Scene&) {
+        build(open, false);
+        TrailCourses::build(DesertTrailMapName);
+    });
 }
 
 } // namespace FreeRoamScene

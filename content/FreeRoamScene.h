@@ -11,15 +11,18 @@ namespace engine {
 class Texture2D;
 }
 
-// The two free-roam maps, "Freemode Jungle" and "FreeMode": a square kilometre of hills walled in by ridges, a river
-// running north to south with two shallow fords, a loop of trails through mud pits, a rock garden of boulders to
-// crawl over, and woods wherever the trails leave room. The player's vehicle (a template until the garage exists)
-// starts on a flat pad at the south end of the first trail, facing north up a clear straight, with the chase camera
-// behind it and the driving HUD over it.
+// The two free-roam maps, "Freemode Jungle" and "FreeMode" (and the same two grounds with trails, for trail races): a
+// square kilometre of hills walled in by ridges, a river running north to south with two shallow fords, a loop of
+// trails through mud pits, a rock garden of boulders to crawl over, and woods wherever the trails leave room. The
+// player's vehicle (a template until the garage exists) starts on a flat pad at the south end of the first trail,
+// facing north up a clear straight, with the chase camera behind it and the driving HUD over it.
 namespace FreeRoamScene {
 
 inline constexpr const char* JungleName = "Freemode Jungle";
 inline constexpr const char* OpenName = "FreeMode";
+// The maps of the trail races: the jungle and the open country with their trails.
+inline constexpr const char* TrailMapName = "Map1NG";
+inline constexpr const char* DesertTrailMapName = "MapDesertNG";
 // The template the free-roam maps start the player in.
 inline constexpr const char* StartVehicle = "Vehicles/Truck";
 inline constexpr float MapSize = 1000.0f;

@@ -11,6 +11,7 @@
 #include "platform/net/NetworkView.h"
 #include "platform/net/RoomWire.h"
 #include "vehicle/catalogue/VehicleLoader.h"
+#include "vehicle/physics/RoutesAndRacesServices.h"
 
 #include <algorithm>
 #include <cctype>
@@ -388,6 +389,9 @@ void MultiplayerManager::OnPlayerLeftRoom(const RealtimePlayer& player)
 {
     ForgetRider(player.actorNumber);
     RefreshCurrentPlayers();
+    if (GameState::GameMode == GameMode::Multiplayer && GameState::GameType == GameType::TrailRace)
+        if (RoutesAndRacesServices* races = RoutesAndRacesServices::current())
+            races->TrailRaceOpponentLeft();
 }
 
 void MultiplayerManager::OnDisconnected(const std::string& reason)

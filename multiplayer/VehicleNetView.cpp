@@ -26,6 +26,7 @@
 #include "vehicle/physics/CarController1.h"
 #include "vehicle/physics/EngineController.h"
 #include "vehicle/physics/MotorcycleAssistant.h"
+#include "vehicle/physics/RoutesAndRacesServices.h"
 #include "vehicle/physics/WheelComponent.h"
 #include "vehicle/services/DrivingSceneServices.h"
 #include "vehicle/suspension/SuspensionController.h"
@@ -212,8 +213,11 @@ void VehicleNetView::onUpdate()
             sendStatus();
         if (inRoom() && !haveSentVehicleData)
             sendRecord();
-        return;
     }
+    if (RoutesAndRacesServices* races = RoutesAndRacesServices::current(); races && races->HasFlagGame())
+        races->FlagGameReadinessCheck();
+    if (IsMine())
+        return;
     if (!inRoom())
         return;
     // A player's shown name may reach the room after the vehicle.
@@ -496,6 +500,7 @@ void VehicleNetView::registerCalls()
     if (!view)
         return;
     registerTowingCalls();
+    registerRaceCalls();
     registerWeatherCalls(*view);
     view->registerRpc("UpdateVehicleStatus", [this](const RpcArgs& args, const RpcInfo& info) {
         if (std::optional<std::string> text = args.getString(0))

@@ -124,6 +124,18 @@ public:
     // The local player's own vehicle view in this game's room: the loader's when this game's client knows it, else
     // the first vehicle view this client owns; none outside a room.
     static VehicleNetView* LocalPlayerView();
+    // Trail race: this player's vehicle has loaded (with the shown name), is ready, finished (seconds, -1 when
+    // disqualified), offers a rematch or takes one; to the other player (VehicleNetViewRaces.cpp).
+    void ImTotallyLoaded();
+    void ImReadyToRace();
+    void iFinishedTrailRace(float raceTime);
+    void SendRestartOffering();
+    void SendRestartAcceptation();
+    // Capture the flag, to everyone and kept for late joiners.
+    void SendGameOverReport();
+    void SendFlagCapturedBlue(int flagID);
+    void SendFlagCapturedRed(int flagID);
+    void SendCTFGameOn();
     // Weather: the master's decision to everyone, a joiner's question, and the master's answer to it.
     void ChangeWeather(bool rainy);
     void RequestCurrentWeather();
@@ -145,6 +157,7 @@ public:
 private:
     void registerCalls();
     void registerTowingCalls();
+    void registerRaceCalls();
     void becomeTrailerReplica(engine::GameObject& made);
     // Another player's vehicle of a kind that can be winched to gets a marker for the winch.
     void offerWinchTarget();

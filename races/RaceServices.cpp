@@ -3,6 +3,7 @@
 #include "core/GameState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
+#include "races/CaptureTheFlagManager.h"
 #include "races/Checkpoint.h"
 #include "races/PlayerRouteRacingManager.h"
 #include "races/RacingManager.h"
@@ -22,7 +23,7 @@ void RaceServices::CheckpointTouched(GameObject& trigger)
     if (!checkpoint)
         return;
     if (GameState::GameType == GameType::TrailRace) {
-        if (TrailRaceManager* trail = TrailRaceManager::Instance.get())
+        if (TrailRaceManager* trail = TrailRaceManager::Instance())
             trail->CollidedWithCheckpoint(*checkpoint);
     } else if (RacingManager* races = RacingManager::Instance())
         races->CollidedWithCheckpoint(*checkpoint);
@@ -105,8 +106,73 @@ std::vector<RoutesAndRacesServices::MapRoute> RaceServices::MapRoutes() const
 
 void RaceServices::TrailRaceVehicleLoaded()
 {
-    if (TrailRaceManager* race = TrailRaceManager::Instance.get()) {
+    if (TrailRaceManager* race = TrailRaceManager::Instance()) {
         race->InitializeRace();
         race->ImTotallyLoaded();
     }
+}
+
+void RaceServices::OtherPlayerTotallyLoaded(const std::string& name, int sender)
+{
+    if (TrailRaceManager* race = TrailRaceManager::Instance())
+        race->OnOtherPlayerTotallyLoaded(name, sender);
+}
+
+void RaceServices::OtherPlayerReadyToRace(int sender)
+{
+    if (TrailRaceManager* race = TrailRaceManager::Instance())
+        race->OnOtherPlayerReady(sender);
+}
+
+void RaceServices::OpponentFinishedTrailRace(float raceTime, int sender)
+{
+    if (TrailRaceManager* race = TrailRaceManager::Instance())
+        race->OnOtherPlayerFinished(raceTime, sender);
+}
+
+void RaceServices::RestartOffered(int sender)
+{
+    if (TrailRaceManager* race = TrailRaceManager::Instance())
+        race->OnRestartOfferingReceived(sender);
+}
+
+void RaceServices::RestartAccepted(int sender)
+{
+    if (TrailRaceManager* race = TrailRaceManager::Instance())
+        race->OnRestartAccepted(sender);
+}
+
+void RaceServices::TrailRaceOpponentLeft()
+{
+    if (TrailRaceManager* race = TrailRaceManager::Instance())
+        race->OnOtherPlayerDisconnected();
+}
+
+bool RaceServices::HasFlagGame() const
+{
+    return CaptureTheFlagManager::Instance() != nullptr;
+}
+
+void RaceServices::FlagGameReadinessCheck()
+{
+    if (CaptureTheFlagManager* flags = CaptureTheFlagManager::Instance())
+        flags->CheckReadiness();
+}
+
+void RaceServices::FlagCaptured(int flagID, int team, int)
+{
+    if (CaptureTheFlagManager* flags = CaptureTheFlagManager::Instance())
+        flags->SetFlagCaptured(flagID, team);
+}
+
+void RaceServices::GameOverReported(int sender)
+{
+    if (CaptureTheFlagManager* flags = CaptureTheFlagManager::Instance())
+        flags->ReportGameOver(sender);
+}
+
+void RaceServices::FlagGameOn()
+{
+    if (CaptureTheFlagManager* flags = CaptureTheFlagManager::Instance())
+        flags->GameOn();
 }

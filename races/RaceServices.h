@@ -21,5 +21,16 @@ public:
     void Continue() override;
     void SaveVehicleData() override;
     void TrailRaceVehicleLoaded() override;
+    void OtherPlayerTotallyLoaded(const std::string& name, int sender) override;
+    void OtherPlayerReadyToRace(int sender) override;
+    void OpponentFinishedTrailRace(float raceTime, int sender) override;
+    void RestartOffered(int sender) override;
+    void RestartAccepted(int sender) override;
+    void TrailRaceOpponentLeft() override;
+    bool HasFlagGame() const override;
+    void FlagGameReadinessCheck() override;
+    void FlagCaptured(int flagID, int team, int sender) override;
+    void GameOverReported(int sender) override;
+    void FlagGameOn() override;
     std::vector<MapRoute> MapRoutes() const override;
 };

@@ -1089,7 +1089,7 @@ void CarUIControl::HideShowSpectateButton(bool Show)
 
 void CarUIControl::ShowTeam(int myTeam, int playersInRoom)
 {
-    ShowNotification("You are on team " + std::string(myTeam == 0 ? "BLUE" : "RED") + "(" +
+    ShowNotification("You are on team " + std::string(myTeam == BlueTeam ? "BLUE" : "RED") + "(" +
                          std::to_string(playersInRoom) + ")",
                      false);
 }
@@ -1100,7 +1100,7 @@ void CarUIControl::CaptureTheFlagGameOver(int winningTeam, int)
         if (AudioListener* listener = camera->gameObject()->getComponent<AudioListener>())
             listener->setEnabled(false);
     Time::setTimeScale(0.0f);
-    setText(CaptureTheFlagGameOverText, std::string(winningTeam == 0 ? "BLUE" : "RED") + " WON!");
+    setText(CaptureTheFlagGameOverText, std::string(winningTeam == BlueTeam ? "BLUE" : "RED") + " WON!");
     show(CaptureTheFlagGameOverMessage, true);
 }
 

@@ -324,7 +324,10 @@ public:
     void HideShowRestartOffering(bool Show);
     void HideShowWaitForOtherPlayerButton(bool Show);
     void HideShowSpectateButton(bool Show);
-    // Team 0 is blue; playersInRoom is shown in brackets.
+    // The flag game's teams: red 1, blue 2; a player without a team reads as red, as the game has always shown.
+    static constexpr int RedTeam = 1;
+    static constexpr int BlueTeam = 2;
+    // playersInRoom is shown in brackets.
     void ShowTeam(int myTeam, int playersInRoom);
     void CaptureTheFlagGameOver(int winningTeam, int myTeam);
     void ShowWinchRequestWindow(const std::string& text);
@@ -336,7 +339,7 @@ public:
     void LockboxBomb();
     void AnalyticsEventName(const std::string&) {}
 
-    // The trail name shown after the date of a trail-race result; the trail table sets it.
+    // The trail name shown after the date of a trail-race result; the trail race sets it from the trail table.
     std::string currentTrailName;
 
     // Pure rules, shared with the tests.

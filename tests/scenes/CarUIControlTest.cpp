@@ -423,7 +423,7 @@ TEST_F(CarUIControlTest, FlagResultFreezesTheGameUntilUnpauseBringsTheSoundBack)
     eye->setTag(Camera::mainCameraTag);
     eye->addComponent<Camera>();
     auto* listener = eye->addComponent<AudioListener>();
-    hud->CaptureTheFlagGameOver(0, 1);
+    hud->CaptureTheFlagGameOver(CarUIControl::BlueTeam, CarUIControl::RedTeam);
     EXPECT_EQ(Time::timeScale(), 0.0f);
     EXPECT_EQ(hud->CaptureTheFlagGameOverText->text, "BLUE WON!");
     EXPECT_FALSE(listener->enabled());
@@ -432,8 +432,13 @@ TEST_F(CarUIControlTest, FlagResultFreezesTheGameUntilUnpauseBringsTheSoundBack)
     EXPECT_FALSE(hud->CaptureTheFlagGameOverMessage->activeSelf());
     EXPECT_TRUE(listener->enabled());
 
-    hud->ShowTeam(1, 3);
+    hud->ShowTeam(CarUIControl::RedTeam, 3);
     EXPECT_EQ(hud->NotificationText->text, "You are on team RED(3)");
+    hud->ShowTeam(CarUIControl::BlueTeam, 4);
+    EXPECT_EQ(hud->NotificationText->text, "You are on team BLUE(4)");
+    hud->Unpause(false);
+    hud->CaptureTheFlagGameOver(CarUIControl::RedTeam, CarUIControl::BlueTeam);
+    EXPECT_EQ(hud->CaptureTheFlagGameOverText->text, "RED WON!");
 }
 
 TEST_F(CarUIControlTest, CameraButtonSwitchesTheViewAndNamesIt)

@@ -3,6 +3,7 @@
 #include "platform/core/Color.h"
 #include "platform/core/Vector3.h"
 
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -40,6 +41,24 @@ public:
     virtual void SaveVehicleData() = 0;
     // The end of every vehicle load in a trail race: the race takes the loaded vehicle.
     virtual void TrailRaceVehicleLoaded() = 0;
+
+    // What the other player of a trail race tells this one, through that player's vehicle view; the sender is the
+    // room server's stamp of who sent it.
+    virtual void OtherPlayerTotallyLoaded(const std::string& name, int sender) {}
+    virtual void OtherPlayerReadyToRace(int sender) {}
+    virtual void OpponentFinishedTrailRace(float raceTime, int sender) {}
+    virtual void RestartOffered(int sender) {}
+    virtual void RestartAccepted(int sender) {}
+    // A player left the room of a trail race.
+    virtual void TrailRaceOpponentLeft() {}
+
+    // Capture the flag: whether the scene has the flag game, its per-frame readiness check (every vehicle view runs
+    // it), and what players tell of captured flags, game over and its start; the sender is the server's stamp.
+    virtual bool HasFlagGame() const { return false; }
+    virtual void FlagGameReadinessCheck() {}
+    virtual void FlagCaptured(int flagID, int team, int sender) {}
+    virtual void GameOverReported(int sender) {}
+    virtual void FlagGameOn() {}
 
     // A route's course as the minimap draws it.
     struct MapRoute

@@ -365,7 +365,7 @@ TEST_F(VehicleLoaderTest, WhoTakesTheTrailerAndWhatEachLoadTells)
         runner.runFrames(2);
         ASSERT_TRUE(l.loadingComplete);
         EXPECT_EQ(static_cast<bool>(l.trailer), c.trailerSpawned);
-        EXPECT_EQ(race->raceInitialized && race->localPlayerLoaded, c.type == GameType::TrailRace);
+        EXPECT_EQ(race->Initialized, c.type == GameType::TrailRace);
         for (GameObject* o : {l.trailer.get(), l.playerVehicle.get(), l.gameObject(), race->gameObject()})
             if (o)
                 GameObject::destroyImmediate(o);

@@ -1,0 +1,251 @@
+#include "content/ContentCatalog.h"
+#include "content/DrivingHud.h"
+#include "content/FlagGame.h"
+#include "core/GameState.h"
+#include "multiplayer/MultiplayerManager.h"
+#include "multiplayer/VehicleNetView.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/SceneRegistry.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/store/StoredSettings.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "races/CaptureTheFlagManager.h"
+#include "races/FlagPoint.h"
+#include "scenes/CarUIControl.h"
+#include "servers/RoomServer.h"
+#include "tests/support/RoomGames.h"
+#include "tests/support/TempFolder.h"
+#include "vehicle/catalogue/VehicleDataManager.h"
+#include "vehicle/catalogue/VehicleLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <thread>
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* sceneName = "Flag Test Ground";
+constexpr int Red = CaptureTheFlagManager::RedTeam;
+constexpr int Blue = CaptureTheFlagManager::BlueTeam;
+
+// Up to five headless games in one capture-the-flag room on a loopback room server, on flat ground with two flag
+// points, each with its truck handed to its loader and the driving HUD. The loader and the HUD are one per process,
+// as on a phone; each game's own are put in place while it runs.
+class FlagGameRoomTest : public ::testing::Test
+{
+protected:
+    struct Own
+    {
+        Ref<VehicleLoader> loader;
+        Ref<CarUIControl> hud;
+    };
+    std::map<const RoomGame*, Own> own;
+
+    void enter(RoomGame& game)
+    {
+        VehicleLoader::Instance = own[&game].loader;
+        CarUIControl::Instance = own[&game].hud;
+    }
+    void keep(RoomGame& game) { own[&game] = {VehicleLoader::Instance, CarUIControl::Instance}; }
+    bool runUntil(const std::function<bool()>& condition, double seconds = 15.0)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            for (std::size_t i = 0; i < games.size(); ++i) {
+                enter(games[i]);
+                games[i].runtime->step(1.0f / 60.0f);
+                keep(games[i]);
+            }
+            if (condition())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        }
+        return false;
+    }
+    void runFor(double seconds)
+    {
+        runUntil([] { return false; }, seconds);
+    }
+    template <class F> auto in(RoomGame& game, F&& f)
+    {
+        enter(game);
+        auto result = game.in([&] { return f(); });
+        keep(game);
+        return result;
+    }
+
+    static void SetUpTestSuite()
+    {
+        registerGameContent();
+        SceneRegistry::add(sceneName, [](Scene&) {
+            GameObject* ground = GameObject::create("Floor");
+            ground->transform()->setPosition({0.0f, -5.0f, 0.0f});
+            ground->addComponent<BoxCollider>()->setSize({400.0f, 10.0f, 400.0f});
+            FlagGame::build({{-60.0f, 0.0f, 0.0f}, {60.0f, 0.0f, 0.0f}});
+        });
+    }
+    void SetUp() override
+    {
+        StoredSettings::current().open(folder.path().string());
+        ASSERT_TRUE(server.start());
+        GameState::GameMode = GameMode::Multiplayer;
+        GameState::GameType = GameType::CaptureTheFlag;
+        GameState::SceneName = std::string(sceneName);
+        GameState::Password = std::string();
+        GameState::mapToDownload = std::string();
+        GameState::RoomName = std::string("6000000000");
+    }
+    void TearDown() override
+    {
+        while (games.size() > 0)
+            games.remove(0);
+        VehicleLoader::Instance = nullptr;
+        CarUIControl::Instance = nullptr;
+        StoredSettings::current().close();
+        GameState::GameMode = GameMode::None;
+        GameState::GameType = GameType::None;
+    }
+
+    // A player of the team in the flag room, with the HUD and a truck loaded as the vehicle loader loads one.
+    RoomGame& player(int team, float x)
+    {
+        RoomGame& game = games.add();
+        in(game, [&] {
+            GameObject::create("MultiplayerManager")->addComponent<MultiplayerManager>();
+            return RealtimeClient::current().ConnectUsingSettings(MultiplayerManager::ServerVersion, server.address());
+        });
+        EXPECT_TRUE(runUntil([&] { return game.client().InLobby(); }));
+        in(game, [] {
+            MultiplayerManager::JoinRoom();
+            return 0;
+        });
+        EXPECT_TRUE(runUntil([&] {
+            return game.client().InRoom() && game.in([] { return SceneManager::activeSceneName() == sceneName; });
+        }));
+        in(game, [&] {
+            DrivingHud::create();
+            GameObject* v =
+                RealtimeClient::current().Instantiate("Vehicles/Truck", {x, 1.0f, 40.0f}, Quaternion::identity());
+            v->getComponent<RigidBody>()->setKinematic(true);
+            auto* loader = GameObject::create("VehicleLoader")->addComponent<VehicleLoader>();
+            loader->playerVehicle = v;
+            loader->CachePlayerComponents();
+            // The team is the test's, not the loader's pick.
+            loader->teamSetupComplete = true;
+            MultiplayerManager::SetLocalTeam(team);
+            MultiplayerManager::Instance()->TotallyReady = true;
+            return 0;
+        });
+        return game;
+    }
+    static CaptureTheFlagManager& flags(RoomGame& game)
+    {
+        return *game.in([] { return CaptureTheFlagManager::Instance(); });
+    }
+    // The game's own truck driving into the flag point with that id.
+    void capture(RoomGame& game, int flagID)
+    {
+        in(game, [&] {
+            FlagPoint& flag = *flags(game).FlagPoints[static_cast<std::size_t>(flagID)];
+            Collider* body = VehicleLoader::Instance->playerVehicle->getComponentInChildren<Collider>();
+            flag.onTriggerEnter(*body);
+            return 0;
+        });
+    }
+    bool everyoneSees(int flagID, const Color& colour)
+    {
+        for (std::size_t i = 0; i < games.size(); ++i)
+            if (!(flags(games[i]).FlagPoints[static_cast<std::size_t>(flagID)]->CurrentColor() == colour))
+                return false;
+        return true;
+    }
+
+    TempFolder folder{"flag-room"};
+    servers::RoomServer server;
+    RoomGames games;
+};
+
+TEST_F(FlagGameRoomTest, RedTakesEveryFlagAndEveryClientEndsTheGameWithRedsWin)
+{
+    RoomGame& ann = player(Red, -10.0f);
+    RoomGame& ben = player(Blue, -4.0f);
+    RoomGame& cid = player(Red, 4.0f);
+    runFor(0.5);
+    // Three players: the game waits, and says so.
+    EXPECT_FALSE(flags(ann).GameInProgress);
+    EXPECT_TRUE(flags(ann).playersWaitingMessage->activeSelf());
+    EXPECT_EQ(flags(ann).FlagPoints.size(), 2u);
+    EXPECT_EQ(flags(ann).FlagPoints[1]->gameObject()->name(), "FlagPoint1");
+
+    RoomGame& dan = player(Blue, 10.0f);
+    ASSERT_TRUE(runUntil([&] {
+        for (RoomGame* g : {&ann, &ben, &cid, &dan})
+            if (!flags(*g).GameInProgress)
+                return false;
+        return true;
+    }));
+    EXPECT_FALSE(flags(ann).playersWaitingMessage->activeSelf());
+    // Each was told the team once the truck was in, with the room's players then.
+    EXPECT_EQ(own[&ben].hud->NotificationText->text, "You are on team BLUE(2)");
+    EXPECT_EQ(own[&cid].hud->NotificationText->text, "You are on team RED(3)");
+    EXPECT_EQ(in(ben, [] { return VehicleLoader::Instance->playerDataManager->Team; }), Blue);
+
+    // A fifth player finds the room closed.
+    RoomGame& eve = games.add();
+    in(eve, [&] {
+        GameObject::create("MultiplayerManager")->addComponent<MultiplayerManager>();
+        return RealtimeClient::current().ConnectUsingSettings(MultiplayerManager::ServerVersion, server.address());
+    });
+    ASSERT_TRUE(runUntil([&] { return eve.client().InLobby(); }));
+    EXPECT_TRUE(eve.client().GetRoomList().empty()) << "the game's room is hidden once it is on";
+    games.remove(4);
+
+    // Ann takes flag 0 and Ben flag 1: every client shows both.
+    capture(ann, 0);
+    capture(ben, 1);
+    ASSERT_TRUE(runUntil([&] { return everyoneSees(0, FlagPoint::Red) && everyoneSees(1, FlagPoint::Blue); }));
+    EXPECT_TRUE(flags(dan).FlagIndicators[1]->color == FlagPoint::Blue);
+
+    // Dan reports game over again and again, and tells of a flag the ground does not have: one report of one
+    // player, nothing else.
+    in(dan, [&] {
+        VehicleNetView& dans = *VehicleLoader::Instance->playerTView;
+        for (int i = 0; i < 3; ++i)
+            dans.SendGameOverReport();
+        dans.SendFlagCapturedBlue(7);
+        return 0;
+    });
+    ASSERT_TRUE(runUntil([&] { return flags(ann).PlayersReportingGameOver == 1; }));
+    runFor(0.5);
+    EXPECT_EQ(flags(ann).PlayersReportingGameOver, 1);
+    EXPECT_TRUE(everyoneSees(0, FlagPoint::Red) && everyoneSees(1, FlagPoint::Blue));
+    EXPECT_FALSE(flags(ann).GameOver);
+
+    // Cid takes flag 1 back for red: every client sees one colour, reports, and ends with red's win.
+    capture(cid, 1);
+    ASSERT_TRUE(runUntil([&] {
+        for (RoomGame* g : {&ann, &ben, &cid, &dan})
+            if (!flags(*g).GameOver)
+                return false;
+        return true;
+    }));
+    for (RoomGame* g : {&ann, &ben, &cid, &dan}) {
+        EXPECT_EQ(flags(*g).winningTeam, Red);
+        EXPECT_EQ(own[g].hud->CaptureTheFlagGameOverText->text, "RED WON!");
+        EXPECT_EQ(g->in([] { return Time::timeScale(); }), 0.0f);
+    }
+}
+
+} // namespace
