@@ -4,6 +4,7 @@
 #include "content/GroundSurfaces.h"
 #include "content/MenuLayout.h"
 #include "content/SceneWeather.h"
+#include "editor/InGameMapMenu.h"
 #include "maps/LevelBuilder.h"
 #include "maps/LevelEditorTools.h"
 #include "maps/LevelWebHandler.h"
@@ -20,6 +21,7 @@
 #include "platform/render/PrimitiveMeshes.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/terrain/Terrain.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "races/PlayerRouteRacingManager.h"
 #include "races/RaceServices.h"
@@ -112,6 +114,44 @@ LevelBuilder* addLevelBuilder(bool playingScene, GameObject* map)
 
 namespace {
 
+// The map's own menu, opened from the top bar beside the HUD's buttons: the favourite star and the vote.
+void addMapMenu()
+{
+    using namespace menulayout;
+    GameObject* canvas = DrivingHud::createCanvas("MapMenu", 30);
+    auto* menu = canvas->addComponent<InGameMapMenu>();
+    Ref<InGameMapMenu> m = menu;
+    button(box("Rate", canvas->transform(), {1, 1}, {-464, -20}, {76, 76}), "RATE", slateLight, 18, [m] {
+        if (m)
+            m->OpenMenu();
+    });
+    RectTransform* body = window("Map Menu", canvas->transform(), {520, 330});
+    menu->menu = body->parentRect()->gameObject();
+    label(box("Question", body->transform(), {0.5f, 1}, {0, -16}, {480, 56})->transform(), "How do you like this map?",
+          30, white);
+    RectTransform* star = box("Favourite", body->transform(), {0.5f, 1}, {0, -84}, {480, 70});
+    button(star, "", slateLight, 26, [m] {
+        if (m)
+            m->AddMapToFavs();
+    });
+    menu->inactiveStar = label(star->transform(), "ADD TO FAVOURITES", 26, white)->gameObject();
+    menu->activeStar = label(star->transform(), "* FAVOURITE *", 28, sand)->gameObject();
+    const auto vote = [&](const char* name, float x, bool up) {
+        RectTransform* r = box(name, body->transform(), {0.5f, 1}, {x, -170}, {230, 70});
+        return button(r, up ? "VOTE UP" : "VOTE DOWN", menu->deselectedVoteButtonColor, 26, [m, up] {
+            if (m)
+                m->VoteForMap(up);
+        });
+    };
+    menu->upvoteButton = vote("Up", -125, true);
+    menu->downvoteButton = vote("Down", 125, false);
+    button(box("Close", body->transform(), {0.5f, 0}, {0, 18}, {240, 62}), "CLOSE", mud, 26, [m] {
+        if (m)
+            m->CloseMenu();
+    });
+    canvas->setActive(true);
+}
+
 void build()
 {
     RenderSettings& look = RenderSettings::current();
@@ -142,6 +182,7 @@ void build()
     loader->customMap = true;
 
     DrivingHud::create();
+    addMapMenu();
     addPlayerRouteRaces();
     addLevelBuilder(true);
 }

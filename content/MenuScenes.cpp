@@ -2,6 +2,7 @@
 #include "content/MenuLayout.h"
 #include "content/RewardPictures.h"
 
+#include "content/CommunityMapsScreen.h"
 #include "content/CustomizePanels.h"
 #include "content/Dealership.h"
 #include "content/DrivetrainScreens.h"
@@ -664,10 +665,7 @@ void buildMenu(Scene&)
     menu->VehicleTypeText = label(kind->transform(), "", 30, white, TextAnchor::MiddleRight);
     RectTransform* maps =
         box("COMMUNITY MAPS", mainMenu->transform(), {1, 0}, {-p.right - p.width - 20, p.bottom}, {260, 84});
-    button(maps, "COMMUNITY\nMAPS", slateLight, 28, [m] {
-        if (m)
-            m->BeginTransition(MenuState::CommunityMaps, true, true);
-    });
+    button(maps, "COMMUNITY\nMAPS", slateLight, 28, call(&MenuManager::TryEnteringCustomMaps));
     menu->communityMapsButton = maps->gameObject();
 
     buildGarageScreens(*menu, ui, mainMenu->transform());
@@ -675,6 +673,7 @@ void buildMenu(Scene&)
     DynoRoom::build(*menu, ui);
     CustomizePanels::build(*menu, ui, mainMenu->transform());
     DrivetrainScreens::build(*menu, ui, mainMenu->transform());
+    CommunityMapsScreen::build(*menu, ui);
 
     // Screens not in the game yet show an empty garage with a way back.
     RectTransform* back = box("Back", ui, {0, 0}, {24, 24}, {220, 90});

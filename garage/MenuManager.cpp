@@ -182,6 +182,8 @@ void MenuManager::onStart()
             ShowFramerateWarning();
     }
     checkFieldFinds();
+    if (!GameState::settingsFileLoaded)
+        LoadSpecificGameSettings({}, false);
     if (multiplayer.connect && !multiplayer.connectOnlyWhenChosen) {
         multiplayer.connect();
         if (multiplayer.inRoom && multiplayer.inRoom() && multiplayer.leaveRoom)

@@ -406,7 +406,22 @@ public:
     // Joins the room for the game-state record and waits up to ten seconds for it.
     engine::Routine StartMultiplayer();
 
+    // The way to the community maps: the game settings first (whether the map server is open), then the browser.
+    static constexpr const char* kCustomMapsClosed =
+        "Custom maps are closed for maintainance or you have bad internet connection!";
+    // Shown while the game settings load; any of it may be missing.
+    engine::Ref<engine::GameObject> loadingSettingsFileMenu;
+    void TryEnteringCustomMaps();
+    void LoadCommunityMapsMenu();
+    // One load at a time: a new one stops the running one. Asks the map server once whether it answers: when it
+    // does, the settings are loaded, the community maps are open and the callback runs; when it does not, they are
+    // closed, and the callback runs only when an error message was asked for (it then tells the player).
+    void LoadSpecificGameSettings(std::function<void()> callback, bool showErrorMessage);
+    void CancelLoadingGameSettings();
+
 private:
+    engine::RoutineHandle loadSettingsCor;
+    engine::Routine loadingGameSettings(std::function<void()> callback, bool showErrorMessage);
     engine::Routine transition(MenuState target, bool throughFade, bool fromMainMenu);
     engine::Routine MakeWebRequest();
     void setFade(float alpha);

@@ -257,6 +257,98 @@ std::string RandomName()
     return name;
 }
 
+std::optional<std::vector<std::string>> FavMapsList()
+{
+    const std::string stored = StoredSettings::current().getString(FavMapsKey);
+    if (stored.empty())
+        return std::nullopt;
+    return text::split(stored, '#');
+}
+
+void WriteFavMaps(const std::vector<std::string>& maps)
+{
+    std::string stored;
+    for (std::size_t i = 0; i < maps.size(); ++i)
+        stored += (i ? "#" : "") + maps[i];
+    StoredSettings::current().setString(FavMapsKey, stored);
+}
+
+void AddMapToFavs(const std::string& mapID)
+{
+    std::vector<std::string> maps = FavMapsList().value_or(std::vector<std::string>{});
+    if (std::find(maps.begin(), maps.end(), mapID) == maps.end())
+        maps.push_back(mapID);
+    WriteFavMaps(maps);
+}
+
+void RemoveFromFavs(const std::string& mapID)
+{
+    std::optional<std::vector<std::string>> maps = FavMapsList();
+    if (!maps)
+        return;
+    if (auto it = std::find(maps->begin(), maps->end(), mapID); it != maps->end())
+        maps->erase(it);
+    WriteFavMaps(*maps);
+}
+
+bool IsMapInFavs(const std::string& mapID)
+{
+    const std::optional<std::vector<std::string>> maps = FavMapsList();
+    return maps && std::find(maps->begin(), maps->end(), mapID) != maps->end();
+}
+
+void GetVotedMaps(std::vector<std::string>& maps, std::vector<int>& amounts)
+{
+    maps.clear();
+    amounts.clear();
+    for (const std::string& entry : text::split(StoredSettings::current().getString(VotedMapsKey), '#')) {
+        if (entry.empty())
+            continue;
+        const std::vector<std::string> parts = text::split(entry, '/');
+        int amount = 0;
+        if (parts.size() != 2 || !text::parseInt(parts[1], amount))
+            continue;
+        maps.push_back(parts[0]);
+        amounts.push_back(amount);
+    }
+}
+
+void WriteVotedMaps(const std::vector<std::string>& maps, const std::vector<int>& amounts)
+{
+    std::string stored;
+    for (std::size_t i = 0; i < maps.size() && i < amounts.size(); ++i)
+        stored += maps[i] + "/" + std::to_string(amounts[i]) + "#";
+    StoredSettings::current().setString(VotedMapsKey, stored);
+}
+
+bool DidIVoteForMap(const std::string& mapID, int& amount)
+{
+    std::vector<std::string> maps;
+    std::vector<int> amounts;
+    GetVotedMaps(maps, amounts);
+    amount = 0;
+    const auto it = std::find(maps.begin(), maps.end(), mapID);
+    if (it == maps.end())
+        return false;
+    amount = amounts[static_cast<std::size_t>(it - maps.begin())];
+    return true;
+}
+
+void AddMapToVoted(const std::string& mapID, bool up)
+{
+    std::vector<std::string> maps;
+    std::vector<int> amounts;
+    GetVotedMaps(maps, amounts);
+    const int amount = up ? 1 : -1;
+    if (auto it = std::find(maps.begin(), maps.end(), mapID); it != maps.end())
+        amounts[static_cast<std::size_t>(it - maps.begin())] = amount;
+    else {
+        maps.push_back(mapID);
+        amounts.push_back(amount);
+    }
+    WriteVotedMaps(maps, amounts);
+}
+
 std::optional<std::vector<std::string>> MyMapsList()
 {
     const std::string stored = StoredSettings::current().getString(MyMapsKey);

@@ -67,6 +67,23 @@ engine::Transform* MudStampsParent();
 // the shared one seeded with the clock: two players uploading in the same millisecond must not get one id.
 std::string RandomName();
 
+// The player's favourite maps, joined by "#", under "FavMaps" (outside the key index).
+inline constexpr const char* FavMapsKey = "FavMaps";
+// None when nothing is stored; otherwise the stored text split at every "#".
+std::optional<std::vector<std::string>> FavMapsList();
+void WriteFavMaps(const std::vector<std::string>& maps);
+void AddMapToFavs(const std::string& mapID);
+void RemoveFromFavs(const std::string& mapID);
+bool IsMapInFavs(const std::string& mapID);
+
+// The player's votes, each map id, "/", 1 (up) or -1 (down) and "#", under "VotedMaps" (outside the key index).
+inline constexpr const char* VotedMapsKey = "VotedMaps";
+// Entries without exactly one "/" or with an amount that is not an integer are skipped.
+void GetVotedMaps(std::vector<std::string>& maps, std::vector<int>& amounts);
+void WriteVotedMaps(const std::vector<std::string>& maps, const std::vector<int>& amounts);
+bool DidIVoteForMap(const std::string& mapID, int& amount);
+void AddMapToVoted(const std::string& mapID, bool up);
+
 // The ids of the maps uploaded from this device, each followed by "#", under "MyMaps" (outside the key index).
 inline constexpr const char* MyMapsKey = "MyMaps";
 // None when nothing is stored; otherwise the stored text split at every "#", the empty last item included.

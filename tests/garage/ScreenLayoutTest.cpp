@@ -186,7 +186,8 @@ TEST_F(ScreenLayoutTest, NoShownControlCoversAnotherOrLeavesTheScreen)
                                     MenuState::Play,
                                     MenuState::Map,
                                     MenuState::PrivateMultiplayer,
-                                    MenuState::EnterPIN};
+                                    MenuState::EnterPIN,
+                                    MenuState::CommunityMaps};
         for (MenuState state : states) {
             menu->BeginTransition(MenuState::MainMenu, false, false);
             settle();
