@@ -79,8 +79,12 @@ void AdsInitialization1::onCreate()
 {
     Log::debug("Advertiser id: " + Device::deviceUniqueIdentifier());
     Log::debug("Validating the ad integration");
-    Log::debug("Engine version: Mud & Rock engine");
     auto& ads = AdClient::instance();
+    for (const std::string& problem : ads.validateIntegration())
+        Log::warning("Ad integration: " + problem);
+    Log::debug("Engine version: Mud & Rock engine");
+    ads.addInitializationFailedHandler(
+        [](const std::string& error) { Log::warning("Initialization error: " + error); });
     ads.addInitializationCompleteHandler([] {
         Log::debug("Initialization completed");
         AdClient::instance().setPauseGameWhileShowing(true);

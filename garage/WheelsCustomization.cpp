@@ -375,29 +375,26 @@ void WheelsCustomization::LoadSelectedSectionForTyres()
 
 // --- Prices and the buy bars -----------------------------------------------------------------------------------
 
-std::optional<int> WheelsCustomization::KeepCost(CustomVP::VehicleType type, const std::string& partName, bool saved,
-                                                 const std::optional<std::vector<std::string>>& purchased)
+int WheelsCustomization::KeepCost(CustomVP::VehicleType type, const std::string& partName, bool saved,
+                                  const std::optional<std::vector<std::string>>& purchased)
 {
     if (saved || bought(purchased, partName))
         return 0;
+    // A model the price table does not list is free, as every other part without a row.
     const BodyPart* row = VehicleParts::GetPart(type, PartType::Wheel, partName);
-    if (!row)
-        return std::nullopt;
-    return std::max(0, row->partCost);
+    return row ? std::max(0, row->partCost) : 0;
 }
 
 std::string WheelsCustomization::PriceLabel(CustomVP::VehicleType type, const std::string& partName, bool tyre,
                                             const std::optional<std::vector<std::string>>& purchased)
 {
-    const std::optional<int> cost = KeepCost(type, partName, false, purchased);
-    if (!cost)
-        return "--";
-    if (*cost == 0)
+    const int cost = KeepCost(type, partName, false, purchased);
+    if (cost == 0)
         return tyre ? "Eqip" : "Equip";
-    return "$" + std::to_string(*cost);
+    return "$" + std::to_string(cost);
 }
 
-std::optional<int> WheelsCustomization::totalCost(Kind kind) const
+int WheelsCustomization::totalCost(Kind kind) const
 {
     const bool tyre = kind == Kind::Tire;
     MenuManager* m = menu();
@@ -415,22 +412,20 @@ std::optional<int> WheelsCustomization::totalCost(Kind kind) const
         const auto stored = storedWheels(vehicle, side == 0);
         const bool saved = stored && (tyre ? stored->Tire : stored->Rim).IntValue == id;
         const std::string part = kindName(tyre) + std::to_string(id);
-        const std::optional<int> cost = KeepCost(vehicle.vehicleType, part, saved, vehicle.PurchasedPartsList);
-        if (!cost)
-            return std::nullopt;
+        const int cost = KeepCost(vehicle.vehicleType, part, saved, vehicle.PurchasedPartsList);
         // The same model on both axles is one purchase.
-        if (*cost > 0 && counted.insert(part).second)
-            total += *cost;
+        if (cost > 0 && counted.insert(part).second)
+            total += cost;
     }
     return total;
 }
 
-std::optional<int> WheelsCustomization::TotalModsRimsCost() const
+int WheelsCustomization::TotalModsRimsCost() const
 {
     return totalCost(Kind::Rim);
 }
 
-std::optional<int> WheelsCustomization::TotalModsTyreCost() const
+int WheelsCustomization::TotalModsTyreCost() const
 {
     return totalCost(Kind::Tire);
 }
@@ -452,20 +447,12 @@ void WheelsCustomization::updateBuyBar(Kind kind)
     const Ref<GameObject>& gold = tyre ? PurchaseModsTyreButtonGold : PurchaseModsRimsButtonGold;
     const Ref<Text>& moneyText = tyre ? TotalModsTyreCostText : TotalModsRimsCostText;
     const Ref<Text>& goldText = tyre ? TotalModsTyreCostGoldText : TotalModsRimsCostGoldText;
-    const std::optional<int> total = totalCost(kind);
-    if (!total) {
-        // A model without a price cannot be bought: it stays a preview and is never stored.
-        show(money, false);
-        show(gold, false);
-        write(moneyText, "--");
-        write(goldText, "--");
-        return;
-    }
-    if (*total > 0) {
+    const int total = totalCost(kind);
+    if (total > 0) {
         show(money, true);
         show(gold, true);
-        write(moneyText, kBuyPrefix + std::to_string(*total));
-        write(goldText, kBuyPrefix + std::to_string(Utility1::CashToGold(*total)));
+        write(moneyText, kBuyPrefix + std::to_string(total));
+        write(goldText, kBuyPrefix + std::to_string(Utility1::CashToGold(total)));
         return;
     }
     write(moneyText, "FREE");
@@ -498,13 +485,13 @@ bool WheelsCustomization::buyAll(Kind kind, Currency currency)
     MenuManager* m = menu();
     if (!m || !m->CurrentVehicle)
         return false;
-    const std::optional<int> total = totalCost(kind);
+    const int total = totalCost(kind);
     // Nothing priced is nothing to buy: the gold rounding would otherwise charge a coin for it.
-    if (!total || *total <= 0) {
+    if (total <= 0) {
         updateBuyBar(kind);
         return false;
     }
-    const int price = currency == Currency::Gold ? Utility1::CashToGold(*total) : *total;
+    const int price = currency == Currency::Gold ? Utility1::CashToGold(total) : total;
     if (!m->ProcessPurchase(currency, price))
         return false;
     VehicleDataManager& vehicle = *m->CurrentVehicle;

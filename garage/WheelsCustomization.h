@@ -117,8 +117,8 @@ public:
 
     // The buy bars. A total is the money the fitted rims (tyres) of both axles cost to keep, each name counted once;
     // none when a fitted one has no price row, which makes it not for sale.
-    std::optional<int> TotalModsRimsCost() const;
-    std::optional<int> TotalModsTyreCost() const;
+    int TotalModsRimsCost() const;
+    int TotalModsTyreCost() const;
     void UpdatePurchaseModsButtonRims();
     void UpdatePurchaseModsButtonTyre();
     bool BuyAllModsRims(Currency currency);
@@ -144,12 +144,10 @@ public:
     // since it was loaded), and the first layer of a body that never had one.
     static int NextLayerPrice(int bakedLayers, int WrapLayerCount, int SessionWrapLayerCount);
 
-    // What keeping a fitted rim or tyre costs: 0 when it is the one saved, bought or priced 0; none without a price
-    // row for it.
-    static std::optional<int> KeepCost(CustomVP::VehicleType type, const std::string& partName, bool saved,
-                                       const std::optional<std::vector<std::string>>& purchased);
-    // "Equip" ("Eqip" for tyres, as the tyre label has always read) for an owned or free part, else "$" + price;
-    // "--" for a part without a price row.
+    // What keeping a fitted rim or tyre costs: 0 when it is the one saved, bought, priced 0 or without a price row.
+    static int KeepCost(CustomVP::VehicleType type, const std::string& partName, bool saved,
+                        const std::optional<std::vector<std::string>>& purchased);
+    // "Equip" ("Eqip" for tyres, as the tyre label has always read) for an owned or free part, else "$" + price.
     static std::string PriceLabel(CustomVP::VehicleType type, const std::string& partName, bool tyre,
                                   const std::optional<std::vector<std::string>>& purchased);
 
@@ -167,7 +165,7 @@ private:
     Suspension* axleRig(int side) const;
     void selectSide(int side, Kind kind);
     void fit(Kind kind, int id);
-    std::optional<int> totalCost(Kind kind) const;
+    int totalCost(Kind kind) const;
     void updateBuyBar(Kind kind);
     bool buyAll(Kind kind, Currency currency);
     // Stores the fitted models of one kind on both axles (with the tyres, whether they are dual).

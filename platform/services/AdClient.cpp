@@ -5,6 +5,7 @@
 #include "platform/core/Time.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace engine {
 
@@ -21,13 +22,36 @@ void AdClient::init(const std::string& appKey, const std::vector<AdUnit>& units)
         return;
     initPending_ = true;
     Log::info("Ad client starting with " + std::to_string(units.size()) + " ad units");
-    postToMainThread([this] {
+    std::string problem;
+    if (appKey.empty())
+        problem = "no app key";
+    else if (!std::all_of(appKey.begin(), appKey.end(), [](unsigned char c) { return std::isalnum(c) != 0; }))
+        problem = "the app key is not letters and digits";
+    postToMainThread([this, problem] {
         initPending_ = false;
+        if (!problem.empty()) {
+            const auto handlers = failHandlers_;
+            for (const auto& [id, handler] : handlers)
+                handler(problem);
+            return;
+        }
         initialized_ = true;
         const auto handlers = initHandlers_;
         for (const auto& [id, handler] : handlers)
             handler();
     });
+}
+
+int AdClient::addInitializationFailedHandler(std::function<void(const std::string&)> handler)
+{
+    failHandlers_.emplace_back(nextHandler_, std::move(handler));
+    return nextHandler_++;
+}
+
+std::vector<std::string> AdClient::validateIntegration() const
+{
+    // The stand-in draws its adverts itself: it has no adapters, permissions or device settings that could be missing.
+    return {};
 }
 
 int AdClient::addInitializationCompleteHandler(std::function<void()> handler)
@@ -39,6 +63,7 @@ int AdClient::addInitializationCompleteHandler(std::function<void()> handler)
 void AdClient::removeInitializationCompleteHandler(int id)
 {
     std::erase_if(initHandlers_, [id](const auto& entry) { return entry.first == id; });
+    std::erase_if(failHandlers_, [id](const auto& entry) { return entry.first == id; });
 }
 
 void AdClient::load(bool AdClient::*ready, bool AdClient::*loading)

@@ -36,6 +36,11 @@ public:
     // Runs on the frame after init; handlers added later than that do not run.
     int addInitializationCompleteHandler(std::function<void()> handler);
     void removeInitializationCompleteHandler(int id);
+    // Runs instead, with the reason, when the client cannot start: an app key that is empty or not one word of
+    // letters and digits. The client stays uninitialised and may be started again.
+    int addInitializationFailedHandler(std::function<void(const std::string&)> handler);
+    // What keeps adverts from working in this build, one line each; none when all is in place.
+    std::vector<std::string> validateIntegration() const;
 
     // While set, game time stands still during an advert.
     void setPauseGameWhileShowing(bool pause) { pauseGame_ = pause; }
@@ -80,6 +85,7 @@ private:
     bool initPending_ = false;
     std::string appKey_;
     std::vector<std::pair<int, std::function<void()>>> initHandlers_;
+    std::vector<std::pair<int, std::function<void(const std::string&)>>> failHandlers_;
     int nextHandler_ = 1;
     bool pauseGame_ = false;
     bool interstitialReady_ = false;

@@ -108,6 +108,35 @@ TEST_F(ServicesStartupTest, AdvertsStartAndOnlyTheFirstFacadeShowsThem)
     GameObject::destroyImmediate(facade->gameObject());
 }
 
+// The newer start-up checks the integration first and says how the start ended: ready (and pausing the game during
+// adverts), or the error, with the client left unstarted.
+TEST_F(ServicesStartupTest, TheNewerAdStartUpReportsItsResult)
+{
+    const struct
+    {
+        const char* key;
+        bool started;
+        const char* line;
+    } cases[] = {{"7c30ad81e", true, "Initialization completed"},
+                 {"", false, "Initialization error: no app key"},
+                 {"7c30 ad81e", false, "Initialization error: the app key is not letters and digits"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        AdClient::instance().reset();
+        LogCapture log;
+        GameObject* root = GameObject::create("Ads");
+        root->setActive(false);
+        root->addComponent<AdsInitialization1>()->appKey = c.key;
+        root->setActive(true);
+        EXPECT_TRUE(log.contains("Validating the ad integration"));
+        runner.runFrames(2);
+        EXPECT_EQ(AdClient::instance().initialized(), c.started);
+        EXPECT_TRUE(log.contains(c.line));
+        EXPECT_EQ(log.contains("Initialization error"), !c.started);
+        GameObject::destroyImmediate(root);
+    }
+}
+
 TEST_F(ServicesStartupTest, AnalyticsStartsOnlyWhenItsDependenciesAreThere)
 {
     for (const bool available : {true, false}) {

@@ -58,10 +58,11 @@ TEST(WheelPartPrice, OwnedFreeAndSavedModelsCostNothing)
         int cost;
         const char* label;
     } cases[] = {
-        {"Rim0", false, false, 0, "Equip"},    {"Tire0", true, false, 0, "Eqip"},
-        {"Rim3", false, false, 0, "Equip"},    {"Tire5", true, false, 0, "Eqip"},
-        {"Rim4", false, false, 4000, "$4000"}, {"Tire2", true, false, 2500, "$2500"},
+        {"Rim0", false, false, 0, "Equip"},     {"Tire0", true, false, 0, "Eqip"},
+        {"Rim3", false, false, 0, "Equip"},     {"Tire5", true, false, 0, "Eqip"},
+        {"Rim4", false, false, 4000, "$4000"},  {"Tire2", true, false, 2500, "$2500"},
         {"Rim4", false, true, 0, "$4000"}, // the model the vehicle was saved with is kept free, though not owned
+        {"Rim99", false, false, 1000, "$1000"}, {"Tire99", true, false, 1000, "$1000"}, // the table's default row
     };
     for (const auto& c : cases) {
         EXPECT_EQ(WheelsCustomization::KeepCost(VehicleType::Truck, c.part, c.saved, owned), c.cost) << c.part;

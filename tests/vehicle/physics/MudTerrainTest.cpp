@@ -9,6 +9,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/terrain/Terrain.h"
+#include "vehicle/physics/MudTest.h"
 #include "vehicle/physics/SurfaceManager.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <tuple>
 
 namespace {
 
@@ -156,6 +158,60 @@ TEST_F(MudTerrainTest, MismatchedResolutionsSwitchTheManagerOff)
         log.contains("Please make -Heightmap resolution- and -Control texture resolution- of Base Terrain equal."));
     EXPECT_FALSE(surfaces->enabled());
     EXPECT_EQ(heights(), before);
+}
+
+} // namespace
+
+namespace {
+
+// The developer's mud-plane bench: lowers only the samples strictly inside its window, shows the samples as rays
+// that go away after their few seconds, and lays one plane over the window, once.
+TEST(MudTest, LowersItsWindowShowsTheSamplesAndLaysOnePlane)
+{
+    engine::Runtime runtime;
+    engine::HeadlessRunner runner{0.5f};
+    auto data = std::make_shared<engine::TerrainData>();
+    data->setHeightmapResolution(33);
+    data->setSize({64.0f, 20.0f, 64.0f});
+    data->setHeights(0, 0, engine::Array2D<float>(33, 33, 0.5f));
+    engine::GameObject* ground = engine::Terrain::createTerrainGameObject(data);
+    auto* bench = ground->addComponent<MudTest>();
+    bench->xStart = 4;
+    bench->xEnd = 10;
+    bench->yStart = 6;
+    bench->yEnd = 9;
+    bench->amount = 0.1f;
+    bench->LowerTerrain();
+    for (const auto& [x, z, lowered] : {std::tuple{5, 7, true},
+                                        {9, 8, true},
+                                        {4, 7, false},
+                                        {10, 7, false},
+                                        {5, 6, false},
+                                        {5, 9, false},
+                                        {20, 20, false}}) {
+        SCOPED_TRACE(testing::Message() << x << "," << z);
+        EXPECT_NEAR(data->getHeight(x, z), lowered ? 8.0f : 10.0f, 1e-4f);
+    }
+
+    bench->ShowVerts();
+    ASSERT_NE(engine::GameObject::find("MudTest Rays"), nullptr);
+    EXPECT_EQ(engine::GameObject::find("MudTest Rays")->getComponent<engine::MeshFilter>()->mesh->vertices.size(),
+              33u * 33u * 8u);
+    runner.runSeconds(MudTest::kRaySeconds + 1.0f);
+    EXPECT_EQ(engine::GameObject::find("MudTest Rays"), nullptr) << "the rays go after their seconds";
+
+    bench->CreatePlane();
+    engine::GameObject* plane = bench->plane.get();
+    ASSERT_NE(plane, nullptr);
+    EXPECT_EQ(plane->name(), "MudPlane");
+    EXPECT_NEAR(bench->meshWidth, 8.0f / 33.0f * 64.0f, 1e-4f);
+    EXPECT_NEAR(bench->meshHeight, 5.0f / 33.0f * 64.0f, 1e-4f);
+    const engine::Vector3 at = plane->transform()->position();
+    EXPECT_NEAR(at.x, 3 * 2.0f, 1e-4f);
+    EXPECT_NEAR(at.z, 5 * 2.0f, 1e-4f);
+    EXPECT_NEAR(at.y, 10.0f - 0.1f, 1e-4f) << "on the terrain at the window's corner, a little below";
+    bench->CreatePlane();
+    EXPECT_EQ(bench->plane.get(), plane) << "made once";
 }
 
 } // namespace
