@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/RuntimeRef.h"
 #include "platform/services/BackendTitle.h"
 
 #include <string>
@@ -17,7 +18,7 @@ public:
     static constexpr const char* kTitleId = engine::BackendTitle::kTitleId;
 
     // The first BackendLogin created; a later one stays but is not the instance.
-    static inline engine::Ref<BackendLogin> Instance;
+    static inline engine::RuntimeRef<BackendLogin> Instance;
 
     void onCreate() override;
     void Login();
@@ -61,7 +62,7 @@ public:
 class AddImplimantation : public engine::Component
 {
 public:
-    static inline engine::Ref<AddImplimantation> _instance;
+    static inline engine::RuntimeRef<AddImplimantation> _instance;
 
     void onCreate() override;
     // Shows a loaded interstitial and asks for the next one.

@@ -7,6 +7,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Routine.h"
+#include "platform/core/RuntimeRef.h"
 #include "platform/core/Vector3.h"
 #include "platform/terrain/Array2D.h"
 #include "platform/terrain/TreeInstance.h"
@@ -84,7 +85,7 @@ enum class MudStampState
 class LevelEditor : public engine::Component, public MapEditorServices
 {
 public:
-    static inline engine::Ref<LevelEditor> Instance;
+    static inline engine::RuntimeRef<LevelEditor> Instance;
 
     // The virtual buttons of the on-screen handles.
     static constexpr const char* MoveStampButton = "MoveStamp";

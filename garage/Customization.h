@@ -5,6 +5,7 @@
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/RuntimeRef.h"
 #include "platform/core/Vector3.h"
 
 #include <map>
@@ -45,7 +46,7 @@ struct CameraPosition
 class Customization : public engine::Component
 {
 public:
-    static inline engine::Ref<Customization> Instance;
+    static inline engine::RuntimeRef<Customization> Instance;
 
     engine::Ref<MenuManager> menu;
     engine::Ref<engine::GameObject> LoadedVehicleInCustomization;

@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/core/RuntimeRef.h"
 
 #include <chrono>
 #include <functional>
@@ -28,7 +29,7 @@ public:
     static constexpr const char* dailyLoginDayNumber = "dayNumber";
     static constexpr const char* recievedDailyReward = "recievedDailyReward";
     static constexpr int kDays = 8;
-    static inline engine::Ref<DailyReward> _instance;
+    static inline engine::RuntimeRef<DailyReward> _instance;
 
     // The popup and the calendar's day tiles: each tile has a child "Lock" (days still ahead) and "yes" (done).
     engine::Ref<engine::GameObject> dailyLoginRewardPopup, secrole;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/RuntimeRef.h"
 
 #include <string>
 
@@ -24,7 +25,7 @@ class Text;
 class DynoScreens : public engine::Component
 {
 public:
-    static inline engine::Ref<DynoScreens> Instance;
+    static inline engine::RuntimeRef<DynoScreens> Instance;
 
     static constexpr const char* kCantDyno = "Can't dyno test this!";
     static constexpr const char* kAlreadyPerfect = "You already have perfect setup, no need to tune anymore!";

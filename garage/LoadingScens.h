@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/core/RuntimeRef.h"
 
 #include <string>
 
@@ -12,7 +13,7 @@
 class LoadingScens : public engine::Component
 {
 public:
-    static inline engine::Ref<LoadingScens> Instance;
+    static inline engine::RuntimeRef<LoadingScens> Instance;
 
     void onCreate() override;
     void onDestroy() override;

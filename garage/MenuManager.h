@@ -5,6 +5,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/core/RuntimeRef.h"
 #include "platform/core/Vector3.h"
 
 #include <functional>
@@ -101,8 +102,8 @@ const char* nameOfHunt(int hunt);
 class MenuManager : public engine::Component
 {
 public:
-    static inline engine::Ref<MenuManager> _instance;
-    static inline engine::Ref<MenuManager> Instance;
+    static inline engine::RuntimeRef<MenuManager> _instance;
+    static inline engine::RuntimeRef<MenuManager> Instance;
 
     static constexpr const char* kPinPlaceholder = "------";
     static constexpr const char* kFirstMessageKey = "FirstMassage";

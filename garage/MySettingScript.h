@@ -3,6 +3,7 @@
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/RuntimeRef.h"
 
 #include <string>
 #include <vector>
@@ -19,7 +20,7 @@ class Text;
 class MySettingScript : public engine::Component
 {
 public:
-    static inline engine::Ref<MySettingScript> _instance;
+    static inline engine::RuntimeRef<MySettingScript> _instance;
     static constexpr const char* kMusicKey = "MusicSlider";
     static constexpr const char* kSoundKey = "SoundSlider";
 

@@ -3,6 +3,7 @@
 #include "core/SharedTypes.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/RuntimeRef.h"
 
 #include <string>
 #include <vector>
@@ -27,7 +28,7 @@ public:
     static constexpr const char* NoVehicle = "No vehicle!";
     static constexpr const char* MaxedOut = "MAXED OUT!";
 
-    static inline engine::Ref<PowerScreen> Instance;
+    static inline engine::RuntimeRef<PowerScreen> Instance;
 
     engine::Ref<MenuManager> menu;
     PowerPartType SelectedPowerPartType = PowerPartType::EnginePower;

@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/core/RuntimeRef.h"
 
 #include <memory>
 #include <vector>
@@ -19,7 +20,7 @@ class SelectedSprite : public engine::Component
 {
 public:
     // The first list made; never cleared.
-    static inline engine::Ref<SelectedSprite> instance;
+    static inline engine::RuntimeRef<SelectedSprite> instance;
 
     std::shared_ptr<engine::Sprite> selected, unselected;
     std::vector<engine::Ref<engine::Image>> allImages;

@@ -3,6 +3,7 @@
 #include "core/SharedTypes.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/RuntimeRef.h"
 #include "vehicle/suspension/SuspensionValue.h"
 
 #include <functional>
@@ -57,7 +58,7 @@ public:
     // The vehicle whose rig lists the screens leave alone (its rigs have no pictures of their own).
     static constexpr int UnlistedCarIndex = 14;
 
-    static inline engine::Ref<SuspensionScreens> Instance;
+    static inline engine::RuntimeRef<SuspensionScreens> Instance;
 
     engine::Ref<MenuManager> menu;
     int currentSide = 0;

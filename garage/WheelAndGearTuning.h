@@ -3,6 +3,7 @@
 #include "core/SharedTypes.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/RuntimeRef.h"
 
 #include <optional>
 #include <string>
@@ -28,7 +29,7 @@ class Text;
 class WheelAndGearTuning : public engine::Component
 {
 public:
-    static inline engine::Ref<WheelAndGearTuning> Instance;
+    static inline engine::RuntimeRef<WheelAndGearTuning> Instance;
 
     static constexpr const char* kTracksMessage = "Uninstall the tracks first!";
     static constexpr const char* kNoGearsMessage = "Can't tune gears on this!";

@@ -4,6 +4,7 @@
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/RuntimeRef.h"
 #include "platform/core/Vector4.h"
 
 #include <optional>
@@ -36,7 +37,7 @@ class Text;
 class WheelsCustomization : public engine::Component
 {
 public:
-    static inline engine::Ref<WheelsCustomization> Instance;
+    static inline engine::RuntimeRef<WheelsCustomization> Instance;
 
     static constexpr const char* kTracksMessage = "Uninstall the tracks first!";
     static constexpr const char* kNoRimsMessage = "Can't install rims!";

@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/core/RuntimeRef.h"
 #include "scenes/Cutscene.h"
 
 #include <memory>
@@ -35,7 +36,7 @@ class TrailerController;
 class DAY1 : public engine::Component
 {
 public:
-    static inline engine::Ref<DAY1> _instance;
+    static inline engine::RuntimeRef<DAY1> _instance;
     static constexpr int Day = 1;
     static constexpr int Reward = 2500;
     static constexpr float DayStartDelay = 1.5f;

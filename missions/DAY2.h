@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/core/RuntimeRef.h"
 #include "scenes/Cutscene.h"
 
 #include <memory>
@@ -28,7 +29,7 @@ class IntelligentDistanceCalculator;
 class DAY2 : public engine::Component
 {
 public:
-    static inline engine::Ref<DAY2> _instance;
+    static inline engine::RuntimeRef<DAY2> _instance;
     static constexpr int Day = 2;
     static constexpr int Reward = 3000;
     static constexpr float DayStartDelay = 1.01f;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/RuntimeRef.h"
 #include "platform/core/SceneEvent.h"
 #include "platform/input/KeyCode.h"
 
@@ -102,7 +103,7 @@ private:
 class DialogueUI : public engine::Component
 {
 public:
-    static inline engine::Ref<DialogueUI> instance;
+    static inline engine::RuntimeRef<DialogueUI> instance;
 
     engine::Ref<DialogueManager> currentDialogueManager;
     std::string currentMessage;

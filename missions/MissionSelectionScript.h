@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/core/RuntimeRef.h"
 
 #include <string>
 #include <vector>
@@ -21,7 +22,7 @@ class Text;
 class MissionSelectionScript : public engine::Component
 {
 public:
-    static inline engine::Ref<MissionSelectionScript> _instance;
+    static inline engine::RuntimeRef<MissionSelectionScript> _instance;
     static constexpr const char* TutorialCompleteKey = "TutorialComplete";
     static constexpr float RestartDelay = 1.0f;
     static constexpr float HideLoadingDelay = 0.7f;

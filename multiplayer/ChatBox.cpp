@@ -4,6 +4,7 @@
 #include "multiplayer/VehicleNetView.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/RuntimeRef.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Image.h"
@@ -19,10 +20,8 @@ namespace {
 
 constexpr const char* joinMark = "\x01join";
 
-struct ChatState
-{
-    Ref<ChatBox> instance;
-};
+// This game's ChatBox.
+RuntimeRef<ChatBox> instance;
 
 std::string shownName(int actor)
 {
@@ -47,7 +46,7 @@ std::string trimmed(const std::string& text)
 
 ChatBox* ChatBox::Instance()
 {
-    return Runtime::current().state<ChatState>().instance.get();
+    return instance.get();
 }
 
 std::string ChatBox::Inert(const std::string& text)
@@ -70,8 +69,7 @@ std::string ChatBox::Inert(const std::string& text)
 
 void ChatBox::onCreate()
 {
-    ChatState& s = Runtime::current().state<ChatState>();
-    s.instance = this;
+    instance = this;
     const RealtimeClient* client = RealtimeClient::existing();
     myName = client ? client->NickName() : std::string();
     if (!client || !client->InRoom()) {
@@ -89,9 +87,8 @@ void ChatBox::onDestroy()
     if (listening_)
         if (RealtimeClient* client = RealtimeClient::existing())
             client->removeListener(this);
-    ChatState& s = Runtime::current().state<ChatState>();
-    if (s.instance.get() == this)
-        s.instance = nullptr;
+    if (instance.get() == this)
+        instance = nullptr;
 }
 
 Ref<VehicleNetView> ChatBox::vehicleNetView() const

@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/RuntimeRef.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/TextFormat.h"
 #include "platform/core/Time.h"
@@ -26,10 +27,8 @@ using namespace engine;
 
 namespace {
 
-struct PlayerRouteRacingState
-{
-    Ref<PlayerRouteRacingManager> instance;
-};
+// This game's PlayerRouteRacingManager.
+RuntimeRef<PlayerRouteRacingManager> instance;
 
 CustomVP::CarController1* car()
 {
@@ -54,17 +53,16 @@ bool raceable(const PlayerRoute& route)
 
 PlayerRouteRacingManager* PlayerRouteRacingManager::Instance()
 {
-    return Runtime::current().state<PlayerRouteRacingState>().instance.get();
+    return instance.get();
 }
 
 void PlayerRouteRacingManager::onCreate()
 {
-    Runtime::current().state<PlayerRouteRacingState>().instance = this;
+    instance = this;
 }
 
 void PlayerRouteRacingManager::onDestroy()
 {
-    Ref<PlayerRouteRacingManager>& instance = Runtime::current().state<PlayerRouteRacingState>().instance;
     if (instance.get() == this)
         instance = nullptr;
 }

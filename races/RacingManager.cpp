@@ -11,6 +11,7 @@
 #include "platform/core/MathUtil.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/RuntimeRef.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/physics/RigidBody.h"
@@ -31,10 +32,8 @@ using namespace engine;
 
 namespace {
 
-struct RacingState
-{
-    Ref<RacingManager> instance;
-};
+// This game's RacingManager.
+RuntimeRef<RacingManager> instance;
 
 VehicleLoader* loader()
 {
@@ -45,7 +44,7 @@ VehicleLoader* loader()
 
 RacingManager* RacingManager::Instance()
 {
-    return Runtime::current().state<RacingState>().instance.get();
+    return instance.get();
 }
 
 CustomVP::CarController1* RacingManager::carController()
@@ -80,12 +79,11 @@ VehicleDataManager* RacingManager::dataManager()
 
 void RacingManager::onCreate()
 {
-    Runtime::current().state<RacingState>().instance = this;
+    instance = this;
 }
 
 void RacingManager::onDestroy()
 {
-    Ref<RacingManager>& instance = Runtime::current().state<RacingState>().instance;
     if (instance.get() == this)
         instance = nullptr;
 }

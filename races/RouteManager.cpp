@@ -4,39 +4,37 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/RuntimeRef.h"
 #include "races/Route.h"
 
 using namespace engine;
 
 namespace {
 
-struct RouteManagerState
-{
-    Ref<RouteManager> instance;
-};
+// This game's RouteManager.
+RuntimeRef<RouteManager> instance;
 
 } // namespace
 
 RouteManager* RouteManager::Instance()
 {
-    return Runtime::current().state<RouteManagerState>().instance.get();
+    return instance.get();
 }
 
 void RouteManager::onCreate()
 {
-    Runtime::current().state<RouteManagerState>().instance = this;
+    instance = this;
 }
 
 void RouteManager::onDestroy()
 {
-    Ref<RouteManager>& instance = Runtime::current().state<RouteManagerState>().instance;
     if (instance.get() == this)
         instance = nullptr;
 }
 
 void RouteManager::onStart()
 {
-    Runtime::current().state<RouteManagerState>().instance = this;
+    instance = this;
     if (mapName.empty() || mapName == UnsetMapName)
         Log::error("RouteManager needs to know the current map's name!");
     const bool trailRace = GameState::GameType == GameType::TrailRace;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/RuntimeRef.h"
 #include "platform/core/Transform.h"
 #include "platform/core/Vector2.h"
 #include "platform/core/Vector3.h"
@@ -45,7 +46,7 @@ public:
         DroneLook = 9
     };
 
-    static inline engine::Ref<CameraController> Instance;
+    static inline engine::RuntimeRef<CameraController> Instance;
 
     // Texts the camera buttons show as notifications.
     static constexpr const char* FirstPersonText = "First Person";

@@ -4,6 +4,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
+#include "platform/core/RuntimeRef.h"
 #include "platform/core/Transform.h"
 #include "platform/core/Vector3.h"
 #include "vehicle/catalogue/VehicleLoader.h"
@@ -59,7 +60,7 @@ public:
     static constexpr int ArrowPoolSize = 10;
     static constexpr int RepairCostPerHealth = 10;
 
-    static inline engine::Ref<CarUIControl> Instance;
+    static inline engine::RuntimeRef<CarUIControl> Instance;
 
     engine::Ref<engine::GameObject> missionCancelButton;
     ControlType controlType = ControlType::Arrow;

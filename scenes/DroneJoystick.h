@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/RuntimeRef.h"
 #include "platform/core/Vector3.h"
 #include "platform/ui/PointerHandler.h"
 
@@ -18,7 +19,7 @@ class VirtualAxis;
 class DroneJoystick : public engine::Component, public engine::PointerHandler
 {
 public:
-    static inline engine::Ref<DroneJoystick> Instance;
+    static inline engine::RuntimeRef<DroneJoystick> Instance;
 
     int MovementRange = 5;
     std::string horizontalAxisName = "Horizontal";

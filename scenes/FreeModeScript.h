@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
+#include "platform/core/RuntimeRef.h"
 #include "platform/core/Transform.h"
 
 #include <vector>
@@ -22,7 +23,7 @@ class freeMode_Script : public engine::Component
 public:
     static constexpr const char* TeleportMissionKey = "TeleportMission";
 
-    static inline engine::Ref<freeMode_Script> instance;
+    static inline engine::RuntimeRef<freeMode_Script> instance;
 
     // Set in the scene; not used by the code.
     engine::Ref<engine::GameObject> trailerTrasnportationCheckPoints;

@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/core/RuntimeRef.h"
 #include "scenes/Cutscene.h"
 
 // The event hub of the story scenes and the free-roam mission scene. The scene's scripts never hold one another
@@ -17,7 +18,7 @@
 class GameManager : public engine::Component
 {
 public:
-    static inline engine::Ref<GameManager> Instance;
+    static inline engine::RuntimeRef<GameManager> Instance;
 
     static constexpr float StartDelay = 5.0f;
 

@@ -2,6 +2,7 @@
 
 #include "platform/anim/Figure.h"
 #include "platform/core/Object.h"
+#include "platform/core/RuntimeRef.h"
 #include "platform/core/Transform.h"
 
 // A story character's right hand reaching for an object while a story step asks for it (ikActive), on the
@@ -9,7 +10,7 @@
 class IKControler : public engine::FigureSolver
 {
 public:
-    static inline engine::Ref<IKControler> _instance;
+    static inline engine::RuntimeRef<IKControler> _instance;
 
     engine::Ref<engine::Figure> animator;
     bool ikActive = false;

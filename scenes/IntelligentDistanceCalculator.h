@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/RuntimeRef.h"
 #include "platform/core/Vector3.h"
 
 namespace engine {
@@ -16,7 +17,7 @@ class Transform;
 class IntelligentDistanceCalculator : public engine::Component
 {
 public:
-    static inline engine::Ref<IntelligentDistanceCalculator> instance;
+    static inline engine::RuntimeRef<IntelligentDistanceCalculator> instance;
 
     engine::Ref<engine::Transform> playerCamera;
     engine::Ref<engine::GameObject> arrow2D_Object;

@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/core/RuntimeRef.h"
 #include "scenes/Cutscene.h"
 
 namespace engine {
@@ -16,7 +17,7 @@ class Camera;
 class PlayerEnterInCar : public engine::Component
 {
 public:
-    static inline engine::Ref<PlayerEnterInCar> _instance;
+    static inline engine::RuntimeRef<PlayerEnterInCar> _instance;
     static constexpr float AutoEnterDelay = 1.01f;
     static constexpr float ControlsDelay = 2.0f;
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/RuntimeRef.h"
 #include "platform/core/Transform.h"
 
 // Device set-up of a driving scene, each time it is enabled: 60 frames a second, both landscape orientations, half
@@ -42,7 +43,7 @@ private:
 class ObjectssPooing : public engine::Component
 {
 public:
-    static inline engine::Ref<ObjectssPooing> _instance;
+    static inline engine::RuntimeRef<ObjectssPooing> _instance;
 
     engine::Ref<engine::Transform> SwpanPoint;
 

@@ -12,7 +12,7 @@ using namespace engine;
 namespace {
 
 // The first copy made lives for the whole run; a later one takes its component away again. False for the later one.
-template <class T> bool keepFirstCopy(T& self, Ref<T>& instance)
+template <class T> bool keepFirstCopy(T& self, RuntimeRef<T>& instance)
 {
     if (instance && instance.get() != &self) {
         GameObject::destroy(&self);
@@ -23,7 +23,7 @@ template <class T> bool keepFirstCopy(T& self, Ref<T>& instance)
     return true;
 }
 
-template <class T> void forgetCopy(T& self, Ref<T>& instance)
+template <class T> void forgetCopy(T& self, RuntimeRef<T>& instance)
 {
     if (instance.get() == &self)
         instance = nullptr;

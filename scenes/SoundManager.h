@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/RuntimeRef.h"
 
 #include <memory>
 #include <string>
@@ -47,7 +48,7 @@ public:
     // Music volume while an effect or interface sound plays.
     float MusicVolumeSfxPlaying = 0.2f;
 
-    static inline engine::Ref<SoundManager> _instance;
+    static inline engine::RuntimeRef<SoundManager> _instance;
     static SoundManager* Instance() { return _instance.get(); }
 
     void PlayBackgroundMusic(const std::string& name);
@@ -102,7 +103,7 @@ class SoundManager1 : public engine::Component
 {
 public:
     static constexpr const char* UISoundKey = "UISound";
-    static inline engine::Ref<SoundManager1> instance;
+    static inline engine::RuntimeRef<SoundManager1> instance;
 
     engine::Ref<engine::AudioSource> effects;
     std::shared_ptr<engine::AudioClip> levelComplete, levelFail, uiClick, purchased, letsGo, checkPoint, coin, parked,
@@ -118,7 +119,7 @@ public:
 class BGMusic : public engine::Component
 {
 public:
-    static inline engine::Ref<BGMusic> instance;
+    static inline engine::RuntimeRef<BGMusic> instance;
 
     engine::Ref<engine::AudioSource> Music;
     std::shared_ptr<engine::AudioClip> bg;

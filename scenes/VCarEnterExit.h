@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/core/RuntimeRef.h"
 #include "platform/core/Transform.h"
 
 #include "scenes/VCarControl.h"
@@ -30,7 +31,7 @@ struct vTagSystem
 class VCarEnterExit : public engine::Component
 {
 public:
-    static inline engine::Ref<VCarEnterExit> _instance;
+    static inline engine::RuntimeRef<VCarEnterExit> _instance;
     static constexpr const char* EnterExitLayerName = "EnterExitCar";
     static constexpr const char* GetInCarParameter = "GetInCar";
     static constexpr float SeatSeconds = 2.5f;

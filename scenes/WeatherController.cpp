@@ -8,6 +8,7 @@
 #include "platform/core/MathUtil.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/RuntimeRef.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/net/RealtimeClient.h"
@@ -38,16 +39,14 @@ bool isMaster()
     return client && client->IsMasterClient();
 }
 
-struct WeatherState
-{
-    Ref<WeatherController> instance;
-};
+// This game's WeatherController.
+RuntimeRef<WeatherController> instance;
 
 } // namespace
 
 WeatherController* WeatherController::Instance()
 {
-    return Runtime::current().state<WeatherState>().instance.get();
+    return instance.get();
 }
 
 void WeatherController::ChangeRainState(bool r)
@@ -92,12 +91,11 @@ void WeatherController::UpdateWeather()
 void WeatherController::onCreate()
 {
     DrivingSceneProvider::Provide();
-    Runtime::current().state<WeatherState>().instance = this;
+    instance = this;
 }
 
 void WeatherController::onDestroy()
 {
-    Ref<WeatherController>& instance = Runtime::current().state<WeatherState>().instance;
     if (instance.get() == this)
         instance = nullptr;
 }

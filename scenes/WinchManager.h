@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/RuntimeRef.h"
 #include "platform/core/Vector2.h"
 #include "platform/core/Vector3.h"
 #include "scenes/WinchCable.h"
@@ -48,7 +49,7 @@ public:
     static constexpr const char* DeclinedText = "Other player declined winch request";
     static std::string RequestText(const std::string& displayName);
 
-    static inline engine::Ref<WinchManager> Instance;
+    static inline engine::RuntimeRef<WinchManager> Instance;
 
     engine::Ref<engine::GameObject> WinchZoneProjector;
     CableType myCableType = CableType::CarToStatic;

@@ -32,7 +32,6 @@
 
 #include <chrono>
 #include <functional>
-#include <map>
 #include <thread>
 
 using namespace engine;
@@ -42,42 +41,17 @@ namespace {
 constexpr const char* sceneName = "Winch Test Ground";
 
 // Headless games in one room on a loopback room server, each with its truck made for the room, handed to its
-// vehicle loader, and the scene's winch, as a driving scene in a room has them.
-//
-// The scene singletons (loader, winch, HUD) are one per process, as on a phone, but here several games share the
-// process: each game's own are put in place while it runs, and every frame and every look into a game goes through
-// enter().
+// vehicle loader, and the scene's winch, as a driving scene in a room has them. Each game has its own scene
+// singletons (loader, winch, HUD), as each phone has.
 class WinchRoomTest : public ::testing::Test
 {
 protected:
-    struct Singletons
-    {
-        Ref<VehicleLoader> loader;
-        Ref<WinchManager> winch;
-        Ref<CarUIControl> hud;
-    };
-    std::map<const RoomGame*, Singletons> singletons;
-
-    void enter(RoomGame& game)
-    {
-        const Singletons& own = singletons[&game];
-        VehicleLoader::Instance = own.loader;
-        WinchManager::Instance = own.winch;
-        CarUIControl::Instance = own.hud;
-    }
-    void keep(RoomGame& game)
-    {
-        singletons[&game] = {VehicleLoader::Instance, WinchManager::Instance, CarUIControl::Instance};
-    }
     bool runUntil(const std::function<bool()>& condition, double seconds = 15.0)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (std::chrono::steady_clock::now() < end) {
-            for (std::size_t i = 0; i < games.size(); ++i) {
-                enter(games[i]);
+            for (std::size_t i = 0; i < games.size(); ++i)
                 games[i].runtime->step(1.0f / 60.0f);
-                keep(games[i]);
-            }
             if (condition())
                 return true;
             // Not much faster than a real game runs: the server counts messages per second of real time.
@@ -125,7 +99,6 @@ protected:
     RoomGame& player(const std::string& name, bool withHud = false)
     {
         RoomGame& game = games.add();
-        singletons[&game] = {};
         game.in([&] {
             GameObject::create("MultiplayerManager")->addComponent<MultiplayerManager>();
             RealtimeClient::current().ConnectUsingSettings(MultiplayerManager::ServerVersion, server.address());
@@ -166,15 +139,24 @@ protected:
             return nullptr;
         });
     }
-    WinchManager& winch(RoomGame& game) { return *singletons[&game].winch; }
-    template <class F> void in(RoomGame& game, F&& f)
+    static WinchManager& winch(RoomGame& game)
     {
-        enter(game);
+        return *game.in([] { return WinchManager::Instance.get(); });
+    }
+    static VehicleLoader& loader(RoomGame& game)
+    {
+        return *game.in([] { return VehicleLoader::Instance.get(); });
+    }
+    static CarUIControl& hud(RoomGame& game)
+    {
+        return *game.in([] { return CarUIControl::Instance.get(); });
+    }
+    template <class F> static void in(RoomGame& game, F&& f)
+    {
         game.in([&] {
             f();
             return 0;
         });
-        keep(game);
     }
 
     TempFolder folder{"winch-room"};
@@ -204,7 +186,7 @@ TEST_F(WinchRoomTest, AnAskedPlayersYesFastensTheCableAndAThirdPlayerSeesItUntil
     }));
 
     // Ann picks Ben's truck, the only one in reach, and asks; Ben, flying his drone, never hears of it.
-    in(b, [&] { singletons[&b].loader->droneMode = true; });
+    in(b, [&] { loader(b).droneMode = true; });
     in(a, [&] { winch(a).ToggleWinch(); });
     ASSERT_EQ(winch(a).AvailableWinchTargets.size(), 1u);
     in(a, [&] { winch(a).SendWinchRequest(); });
@@ -213,10 +195,10 @@ TEST_F(WinchRoomTest, AnAskedPlayersYesFastensTheCableAndAThirdPlayerSeesItUntil
     EXPECT_TRUE(winch(b).CarThatSentWinchRequest.empty());
     EXPECT_TRUE(winch(a).WaitingForResponse) << "left waiting";
     // Back in his truck, Ben gets Ann's second ask.
-    in(b, [&] { singletons[&b].loader->droneMode = false; });
+    in(b, [&] { loader(b).droneMode = false; });
     in(a, [&] { winch(a).SendWinchRequest(); });
     ASSERT_TRUE(runUntil([&] { return winch(b).CarThatSentWinchRequest == "1"; }));
-    const std::string asked = singletons[&b].hud->WinchRequestText->text;
+    const std::string asked = hud(b).WinchRequestText->text;
     EXPECT_EQ(asked, "Player Ann wants to attach winch to your vehicle");
 
     // Cid answers for Ben's truck and tries to hang a cable on Ben: neither counts.

@@ -29,7 +29,6 @@
 
 #include <chrono>
 #include <functional>
-#include <map>
 #include <thread>
 
 using namespace engine;
@@ -41,33 +40,16 @@ constexpr int Red = CaptureTheFlagManager::RedTeam;
 constexpr int Blue = CaptureTheFlagManager::BlueTeam;
 
 // Up to five headless games in one capture-the-flag room on a loopback room server, on flat ground with two flag
-// points, each with its truck handed to its loader and the driving HUD. The loader and the HUD are one per process,
-// as on a phone; each game's own are put in place while it runs.
+// points, each with its truck handed to its loader and the driving HUD; each game has its own loader and HUD.
 class FlagGameRoomTest : public ::testing::Test
 {
 protected:
-    struct Own
-    {
-        Ref<VehicleLoader> loader;
-        Ref<CarUIControl> hud;
-    };
-    std::map<const RoomGame*, Own> own;
-
-    void enter(RoomGame& game)
-    {
-        VehicleLoader::Instance = own[&game].loader;
-        CarUIControl::Instance = own[&game].hud;
-    }
-    void keep(RoomGame& game) { own[&game] = {VehicleLoader::Instance, CarUIControl::Instance}; }
     bool runUntil(const std::function<bool()>& condition, double seconds = 15.0)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (std::chrono::steady_clock::now() < end) {
-            for (std::size_t i = 0; i < games.size(); ++i) {
-                enter(games[i]);
+            for (std::size_t i = 0; i < games.size(); ++i)
                 games[i].runtime->step(1.0f / 60.0f);
-                keep(games[i]);
-            }
             if (condition())
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(4));
@@ -78,12 +60,13 @@ protected:
     {
         runUntil([] { return false; }, seconds);
     }
-    template <class F> auto in(RoomGame& game, F&& f)
+    template <class F> static auto in(RoomGame& game, F&& f)
     {
-        enter(game);
-        auto result = game.in([&] { return f(); });
-        keep(game);
-        return result;
+        return game.in([&] { return f(); });
+    }
+    static CarUIControl& hud(RoomGame& game)
+    {
+        return *game.in([] { return CarUIControl::Instance.get(); });
     }
 
     static void SetUpTestSuite()
@@ -111,8 +94,6 @@ protected:
     {
         while (games.size() > 0)
             games.remove(0);
-        VehicleLoader::Instance = nullptr;
-        CarUIControl::Instance = nullptr;
         StoredSettings::current().close();
         GameState::GameMode = GameMode::None;
         GameState::GameType = GameType::None;
@@ -198,8 +179,8 @@ TEST_F(FlagGameRoomTest, RedTakesEveryFlagAndEveryClientEndsTheGameWithRedsWin)
     }));
     EXPECT_FALSE(flags(ann).playersWaitingMessage->activeSelf());
     // Each was told the team once the truck was in, with the room's players then.
-    EXPECT_EQ(own[&ben].hud->NotificationText->text, "You are on team BLUE(2)");
-    EXPECT_EQ(own[&cid].hud->NotificationText->text, "You are on team RED(3)");
+    EXPECT_EQ(hud(ben).NotificationText->text, "You are on team BLUE(2)");
+    EXPECT_EQ(hud(cid).NotificationText->text, "You are on team RED(3)");
     EXPECT_EQ(in(ben, [] { return VehicleLoader::Instance->playerDataManager->Team; }), Blue);
 
     // A fifth player finds the room closed.
@@ -243,7 +224,7 @@ TEST_F(FlagGameRoomTest, RedTakesEveryFlagAndEveryClientEndsTheGameWithRedsWin)
     }));
     for (RoomGame* g : {&ann, &ben, &cid, &dan}) {
         EXPECT_EQ(flags(*g).winningTeam, Red);
-        EXPECT_EQ(own[g].hud->CaptureTheFlagGameOverText->text, "RED WON!");
+        EXPECT_EQ(hud(*g).CaptureTheFlagGameOverText->text, "RED WON!");
         EXPECT_EQ(g->in([] { return Time::timeScale(); }), 0.0f);
     }
 }

@@ -44,15 +44,14 @@ constexpr int kStartMoney = 2000;
 // Two headless games racing the "Snakebit" trail of the jungle map over a room server on loopback, on a flat ground
 // with the map's trails, each with its truck handed to its loader and the driving HUD.
 //
-// The loader, the HUD, the player's saved stats and shown name are one per process, as on a phone; here two games
-// share the process, so each game's own are put in place while it runs (enter) and taken back after (keep).
+// Each game has its own loader and HUD. The player's saved stats and shown name are one per process, as on a phone;
+// here two games share the process, so each game's own are put in place while it runs (enter) and taken back after
+// (keep).
 class TrailRaceRoomTest : public ::testing::Test
 {
 protected:
     struct Own
     {
-        Ref<VehicleLoader> loader;
-        Ref<CarUIControl> hud;
         StatsData stats;
         std::string name;
     };
@@ -61,8 +60,6 @@ protected:
     void enter(RoomGame& game)
     {
         Own& o = own[&game];
-        VehicleLoader::Instance = o.loader;
-        CarUIControl::Instance = o.hud;
         const StatsData stored = GameState::LoadStatsData();
         if (stored.Money != o.stats.Money)
             GameState::SaveStatsData(o.stats);
@@ -72,8 +69,6 @@ protected:
     void keep(RoomGame& game)
     {
         Own& o = own[&game];
-        o.loader = VehicleLoader::Instance;
-        o.hud = CarUIControl::Instance;
         o.stats = GameState::LoadStatsData();
     }
     bool runUntil(const std::function<bool()>& condition, double seconds = 15.0)
@@ -134,8 +129,6 @@ protected:
     {
         while (games.size() > 0)
             games.remove(0);
-        VehicleLoader::Instance = nullptr;
-        CarUIControl::Instance = nullptr;
         StoredSettings::current().close();
         GameState::GameMode = GameMode::None;
         GameState::GameType = GameType::None;
@@ -146,7 +139,7 @@ protected:
     RoomGame& player(const std::string& name)
     {
         RoomGame& game = games.add();
-        own[&game] = {nullptr, nullptr, StatsData{kStartMoney, 0, 0, 0, 0}, name};
+        own[&game] = {StatsData{kStartMoney, 0, 0, 0, 0}, name};
         in(game, [&] {
             GameObject::create("MultiplayerManager")->addComponent<MultiplayerManager>();
             return RealtimeClient::current().ConnectUsingSettings(MultiplayerManager::ServerVersion, server.address());
@@ -183,7 +176,11 @@ protected:
         return *game.in([] { return TrailRaceManager::Instance(); });
     }
     int money(RoomGame& game) { return own[&game].stats.Money; }
-    Text& resultText(RoomGame& game) { return *own[&game].hud->TrailRaceResultText; }
+    static CarUIControl& hud(RoomGame& game)
+    {
+        return *game.in([] { return CarUIControl::Instance.get(); });
+    }
+    static Text& resultText(RoomGame& game) { return *hud(game).TrailRaceResultText; }
     // Every checkpoint of the trail in order, then onto the finish marker.
     void drive(RoomGame& game)
     {
@@ -283,7 +280,7 @@ TEST_F(TrailRaceRoomTest, TheFasterPlayerIsPaidThePotOnceAndTheLosersStakeIsGone
     EXPECT_EQ(trail(ben).competitionState, CompetitionState::Lost);
     EXPECT_EQ(resultText(ann).text, "You won!");
     EXPECT_EQ(resultText(ben).text, "You lost!");
-    EXPECT_NE(own[&ann].hud->DateText->text.find(" Snakebit"), std::string::npos);
+    EXPECT_NE(hud(ann).DateText->text.find(" Snakebit"), std::string::npos);
     EXPECT_EQ(money(ann), kStartMoney + kBet);
     EXPECT_EQ(money(ben), kStartMoney - kBet);
 
@@ -321,8 +318,8 @@ TEST_F(TrailRaceRoomTest, AnOpponentWhoLeavesMidRaceForfeitsAndTheOneWhoDrivesOn
         return 0;
     });
     games.remove(1);
-    ASSERT_TRUE(runUntil([&] { return own[&ann].hud->OtherPlayerDisconnectedWindow->activeSelf(); }));
-    EXPECT_EQ(own[&ann].hud->OpponentLeftRewardText->text, "Your opponent left!");
+    ASSERT_TRUE(runUntil([&] { return hud(ann).OtherPlayerDisconnectedWindow->activeSelf(); }));
+    EXPECT_EQ(hud(ann).OpponentLeftRewardText->text, "Your opponent left!");
     EXPECT_FALSE(in(ann, [] { return TrailRaceManager::carController()->vehicleIsActive; }));
 
     in(ann, [&] {

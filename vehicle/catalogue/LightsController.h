@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/RuntimeRef.h"
 
 #include <vector>
 
@@ -22,7 +23,7 @@ class MeshRenderer;
 class LightsController : public engine::Component
 {
 public:
-    static inline engine::Ref<LightsController> _instance;
+    static inline engine::RuntimeRef<LightsController> _instance;
 
     engine::Ref<VehicleNetView> vehicleNetView;
     engine::Ref<CustomVP::CarController1> carController;

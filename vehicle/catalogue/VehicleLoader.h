@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/Quaternion.h"
+#include "platform/core/RuntimeRef.h"
 #include "platform/core/Vector3.h"
 
 #include <string>
@@ -31,7 +32,7 @@ class Transform;
 class VehicleLoader : public engine::Component
 {
 public:
-    static inline engine::Ref<VehicleLoader> Instance;
+    static inline engine::RuntimeRef<VehicleLoader> Instance;
     static constexpr const char* VehiclesPath = "Vehicles/";
     static constexpr const char* DronesPath = "Drones/Drone";
     static constexpr const char* VehicleOnTrailerKey = "VehicleOnTrailer";

@@ -5,6 +5,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/core/RuntimeRef.h"
 #include "platform/core/Vector2.h"
 #include "platform/core/Vector3.h"
 
@@ -45,7 +46,7 @@ struct DynoFigures
 class DynoRoomController : public engine::Component
 {
 public:
-    static inline engine::Ref<DynoRoomController> Instance;
+    static inline engine::RuntimeRef<DynoRoomController> Instance;
 
     // Load of a run: frames rising, seconds held, frames falling.
     static constexpr float RiseStep = 0.01f;

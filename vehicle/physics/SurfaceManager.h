@@ -7,6 +7,7 @@
 #include "platform/core/Quaternion.h"
 #include "platform/core/Random.h"
 #include "platform/core/Rect.h"
+#include "platform/core/RuntimeRef.h"
 #include "platform/core/Transform.h"
 #include "platform/core/Vector2.h"
 #include "vehicle/physics/SurfaceMaterial.h"
@@ -96,7 +97,7 @@ public:
     // What WhatWaterMeshIsCarOn() answers when the vehicle is in no water.
     static constexpr int NoWater = 999;
 
-    static inline engine::Ref<SurfaceManager> Instance;
+    static inline engine::RuntimeRef<SurfaceManager> Instance;
 
     engine::Ref<engine::Terrain> BaseTerrain;
     float maxDroneHeight = 0.0f;

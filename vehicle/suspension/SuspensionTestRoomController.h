@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/RuntimeRef.h"
 
 #include <array>
 
@@ -32,7 +33,7 @@ public:
     static constexpr float StartSpeedWhenZero = 2.0f;
     static constexpr int PatternCount = 3;
 
-    static inline engine::Ref<SuspensionTestRoomController> Instance;
+    static inline engine::RuntimeRef<SuspensionTestRoomController> Instance;
 
     engine::Ref<engine::GameObject> bumpTerrain0, bumpTerrain1, bumpTerrain2;
     engine::Ref<engine::Transform> CarPositionPoint;
