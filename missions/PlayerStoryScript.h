@@ -33,6 +33,24 @@ public:
     // The vehicle rigid body dynamic again.
     void OnCarRb();
 
+    // The timed ends of the river days, delayed steps by name that hand over to the day's script.
+    // Day 3's ending at home (missions/DAY3.cpp).
+    void SetVehiclePosition();
+    void ControlFaidIn();
+    void OffEndingCamera();
+    void ControlFaidOut();
+    // Day 4's drop-off (missions/DAY4.cpp).
+    void CharacterOutFromCar();
+    void OnDialoge();
+    // Day 5's stuck point and delivery (missions/DAY5.cpp).
+    void AttackAnimaltruck();
+    void CharacterOutCar();
+    void OFFFaidOutPanel();
+    void CharacterOutFromCar1();
+    void OnDialoge1();
+    void OffEndCamera();
+    void OnEndDialoge();
+
     // The helpers the rows share: to hide a zone is to switch its object off, so it fires once; to freeze the
     // vehicle is to make its body kinematic.
     static void hideZone(engine::GameObject& zone);

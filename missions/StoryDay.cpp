@@ -1,6 +1,10 @@
 #include "missions/StoryDay.h"
 
 #include "core/ServicesStartup.h"
+#include "missions/FadeOverlay.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/Figure.h"
+#include "platform/core/Transform.h"
 #include "platform/input/VirtualInput.h"
 #include "platform/physics/RigidBody.h"
 #include "vehicle/physics/CarController1.h"
@@ -21,7 +25,35 @@ void freeze(const Ref<RigidBody>& body, bool frozen)
         b->setKinematic(frozen);
 }
 
-Routine cutScene(Ref<GameObject> carCamera, Ref<GameObject> carControls, Ref<GameObject> object, float seconds)
+void setBool(const Ref<Figure>& figure, const char* name, bool value)
+{
+    if (Animator* a = figure ? figure->animator() : nullptr)
+        a->setBool(name, value);
+}
+
+void place(Transform* object, const Transform* point)
+{
+    if (!object || !point)
+        return;
+    object->setPosition(point->position());
+    object->setRotation(point->rotation());
+}
+
+void show(const Ref<FadeOverlay>& overlay, bool shown)
+{
+    if (FadeOverlay* o = overlay.get())
+        o->gameObject()->setActive(shown);
+}
+
+void fadeThrough(const Ref<FadeOverlay>& overlay)
+{
+    show(overlay, true);
+    if (FadeOverlay* o = overlay.get())
+        o->SetTrigger(FadeOverlay::FadeTrigger);
+}
+
+Routine cutScene(Ref<GameObject> carCamera, Ref<GameObject> carControls, Ref<GameObject> object, float seconds,
+                 bool controlsBack)
 {
     show(carCamera, false);
     show(carControls, false);
@@ -29,7 +61,8 @@ Routine cutScene(Ref<GameObject> carCamera, Ref<GameObject> carControls, Ref<Gam
     co_await waitSeconds(seconds);
     show(object, false);
     show(carCamera, true);
-    show(carControls, true);
+    if (controlsBack)
+        show(carControls, true);
 }
 
 void pressGear(const std::string& button, CustomVP::CarController1* car, bool frontDrive, bool rearDrive)
