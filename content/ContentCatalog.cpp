@@ -19,6 +19,7 @@
 #include "content/SmallVehicles.h"
 #include "content/StoryGrounds.h"
 #include "content/StoryJungle.h"
+#include "content/StoryRiver.h"
 #include "content/SurfaceEffects.h"
 #include "content/TerrainTextures.h"
 #include "content/TrailerAndDrone.h"
@@ -51,6 +52,7 @@ void registerGameContent()
     DrivingHud::add();
     StoryGrounds::add();
     StoryJungle::add();
+    StoryRiver::add();
     SurfaceEffects::add();
     MinimapPictures::add();
     LevelEditorContent::add();

@@ -176,13 +176,24 @@ void addDriverSeat(GameObject& rootObject, const VehicleSpec& spec)
     anchors->RightFootIK = pedalRight;
     anchors->CharcterOutPoint = point(root, "CharacterOutPoint", {-outside - 0.3f, ground, hips.z});
     anchors->RightDoorPoint = point(root, "RightDoorPoint", {outside, ground, hips.z});
+    // Where a damaged engine smokes; the story day that damages it brings the smoke.
     GameObject* smoke = GameObject::create("SmokePoint", root);
     smoke->transform()->setLocalPosition({0.0f, top, c.z + size.z * 0.4f});
+    smoke->setActive(false);
     anchors->SmokePoint = smoke;
     if (mode == Mode::Truck) {
         const float z = hips.z + 0.55f, x = size.x * 0.5f + 0.03f;
         anchors->DoorAnimator = addDoor(root, "DriverDoor", -1.0f, {-x, top, z}, 0.95f, 0.42f);
         anchors->RightDoorAnimator = addDoor(root, "PassengerDoor", 1.0f, {x, top, z}, 0.95f, 0.42f);
+        // The story's passengers ride on the seat beside the driver, shown only while one is aboard.
+        FigureLook rider;
+        rider.shirt = Color(0.62f, 0.36f, 0.18f);
+        GameObject* passenger = GameObject::create("Passenger", root);
+        passenger->transform()->setLocalPosition(
+            {-seat->localPosition().x, seat->localPosition().y, seat->localPosition().z});
+        content::addHumanoidFigure(*passenger, rider).animator()->play("Sit", 0, 1.0f);
+        passenger->setActive(false);
+        anchors->Pessanger = passenger;
     }
 
     // The driver: seated, hands on the grips and feet on the pedals, elbows out and knees up.

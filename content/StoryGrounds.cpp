@@ -3,6 +3,7 @@
 #include "content/DrivingHud.h"
 #include "content/GroundSurfaces.h"
 #include "content/StoryJungle.h"
+#include "content/StoryRiver.h"
 #include "content/StoryScreens.h"
 #include "content/TerrainTextures.h"
 #include "content/WinchParts.h"
@@ -393,7 +394,12 @@ void add()
     });
     Content::registerTemplate(riverEnvironment, [](GameObject& root) {
         environment(
-            root, [](float x, float z) { return riverShape(z, x); }, riverColours, groundHeight * 0.05f);
+            root, [](float x, float z) { return StoryRiver::roadThrough(riverShape(z, x), x, z, groundHeight); },
+            [](float x, float z, float h, float steepness, float w[4]) {
+                riverColours(x, z, h, steepness, w);
+                StoryRiver::paintRoad(x, z, w);
+            },
+            groundHeight * 0.05f);
     });
     Content::registerTemplate(sandEnvironment,
                               [](GameObject& root) { environment(root, duneShape, sandColours, 0.0f); });

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -86,6 +87,108 @@ TEST_F(StoryRun, DaysOneAndTwoPlayToTheirPayments)
     EXPECT_EQ(s.lastDay, 2);
     EXPECT_EQ(s.day1, 1);
     EXPECT_EQ(s.day2, 2);
+}
+
+namespace {
+
+// Counts the lines of the run's output that hold the text.
+int countOf(const std::string& text, const std::string& what)
+{
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+// The river days on from the store days 1 and 2 left: each is first started and restarted in its middle through the
+// pause menu's RESTART DAY, which takes it back to its start without paying, then played to its payment.
+class RiverStoryRun : public StoryRun
+{
+protected:
+    std::string script(int day) const { return SOURCE_ROOT "/content/play/story-day-" + std::to_string(day) + ".txt"; }
+    // The day's own script up to the frame, then the pause menu's RESTART DAY and the restarted day's first part.
+    int restartMidDay(int day, int frame) const
+    {
+        const std::string path = (folder_.path() / ("restart-" + std::to_string(day) + ".txt")).string();
+        {
+            std::ifstream in(script(day));
+            std::ofstream out(path);
+            for (std::string line; std::getline(in, line);)
+                if (!line.empty() && line[0] != '#' && std::stoi(line) < frame)
+                    out << line << "\n";
+            out << frame << " key W up\n"
+                << frame + 2 << " touch 0 down 1218 662\n"
+                << frame + 4 << " touch 0 up 1218 662\n"
+                << frame + 20 << " touch 0 down 640 317\n"
+                << frame + 22 << " touch 0 up 640 317\n"
+                << frame + 2200 << " quit\n";
+        }
+        return run("--scene 'Jungle Baked' --input-script '" + path + "'");
+    }
+    int playRiverDay(int day) const { return run("--scene 'Jungle Baked' --input-script '" + script(day) + "'"); }
+    struct Keys
+    {
+        int money, lastDay, day;
+    };
+    Keys keys(int day) const
+    {
+        StoredSettings& store = StoredSettings::current();
+        store.open(data());
+        const Keys k{GameState::LoadStatsData().Money, store.getInt("mission1"),
+                     store.getInt("MISSION" + std::to_string(day))};
+        store.close();
+        return k;
+    }
+    // What the garage tutorial leaves once the player has done it (it opens day 4).
+    void finishGarageTutorial() const
+    {
+        StoredSettings& store = StoredSettings::current();
+        store.open(data());
+        store.setInt("TutorialComplete", 1);
+        store.close();
+    }
+};
+
+} // namespace
+
+TEST_F(RiverStoryRun, DaysThreeToFiveRestartMidwayWithoutPayAndPlayToTheirPayments)
+{
+    ASSERT_EQ(run("--frames 900"), 0) << printed();
+    ASSERT_EQ(playDay(1), 0) << printed();
+    ASSERT_EQ(playDay(2), 0) << printed();
+
+    struct Day
+    {
+        int day, reward, restartAt;
+    };
+    // Day 3 on its way home, day 4 with the passenger aboard, day 5 with the animal truck in tow.
+    for (const Day d : {Day{3, 3500, 1500}, Day{4, 4000, 2500}, Day{5, 4500, 2000}}) {
+        SCOPED_TRACE("day " + std::to_string(d.day));
+        if (d.day == 4)
+            finishGarageTutorial();
+        const Keys before = keys(d.day);
+        ASSERT_EQ(restartMidDay(d.day, d.restartAt), 0) << printed();
+        const std::string starts = "Story: day " + std::to_string(d.day) + " starts";
+        EXPECT_EQ(countOf(printed(), starts), 2) << printed();
+        EXPECT_EQ(printed().find("finished"), std::string::npos) << printed();
+        if (d.day == 4) {
+            EXPECT_EQ(countOf(printed(), "Story: the passenger is aboard"), 2) << "she walks up again" << printed();
+        }
+        const Keys restarted = keys(d.day);
+        EXPECT_EQ(restarted.money, before.money);
+        EXPECT_EQ(restarted.lastDay, before.lastDay);
+        EXPECT_EQ(restarted.day, 0);
+
+        ASSERT_EQ(playRiverDay(d.day), 0) << printed();
+        EXPECT_NE(printed().find("Story: day " + std::to_string(d.day) + " finished, pays " + std::to_string(d.reward) +
+                                 " money"),
+                  std::string::npos)
+            << printed();
+        const Keys after = keys(d.day);
+        EXPECT_EQ(after.money, before.money + d.reward);
+        EXPECT_EQ(after.lastDay, d.day);
+        EXPECT_EQ(after.day, d.day);
+    }
 }
 
 namespace {
@@ -194,4 +297,67 @@ TEST_F(StoryPicture, RiverCutsceneShowsTheRiverWithoutTheDrivingControls)
     EXPECT_GT(water, 1280 * 720 / 80) << "no river in the cut-scene";
     const Color sky = meanAt(picture, 640, 690);
     EXPECT_GT(sky.b, sky.r) << "no sky above the river";
+}
+
+namespace {
+
+// Day 4's pictures, drawn from its script on the store days 1 to 3 and the garage tutorial left.
+class RiverPicture : public StoryPicture
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(run("--frames 900"), 0) << printed();
+        for (int day = 1; day <= 3; ++day)
+            ASSERT_EQ(run("--scene 'Jungle Baked' --input-script '" SOURCE_ROOT "/content/play/story-day-" +
+                          std::to_string(day) + ".txt'"),
+                      0)
+                << printed();
+        StoredSettings& store = StoredSettings::current();
+        store.open(data());
+        store.setInt("TutorialComplete", 1);
+        store.close();
+    }
+    int shootDayFour(int frame, const std::string& shot) const
+    {
+        return shoot(SOURCE_ROOT "/content/play/story-day-4.txt", frame, 1280, 720, shot);
+    }
+};
+
+bool passengerShirt(const Color& c)
+{
+    return c.r > 0.45f && c.b > 0.25f && c.g < 0.3f && c.r > c.b;
+}
+
+} // namespace
+
+// The passenger at the truck's far door as it opens, and a moment later nowhere beside the truck: she is in.
+TEST_F(RiverPicture, ThePassengerGetsInAtTheFarDoor)
+{
+    const std::string atDoor = file("door.png"), inside = file("inside.png");
+    ASSERT_EQ(shootDayFour(1906, atDoor), 0) << printed();
+    ASSERT_EQ(shootDayFour(2200, inside), 0) << printed();
+    Texture2D door, seated;
+    ASSERT_TRUE(door.loadFile(atDoor));
+    ASSERT_TRUE(seated.loadFile(inside));
+    // Beside the truck's right flank, seen from the chase camera behind it.
+    EXPECT_GT(countIn(door, 0.55f, 0.4f, 0.65f, 0.65f, passengerShirt), 150) << "no passenger at the door";
+    EXPECT_LT(countIn(seated, 0.0f, 0.3f, 1.0f, 0.8f, passengerShirt), 20) << "the passenger was left outside";
+}
+
+// The rope from the truck to the rock while the rock is dragged off the road.
+TEST_F(RiverPicture, TheRockHangsOnTheRopeWhileItIsPulled)
+{
+    const std::string shot = file("rope.png");
+    ASSERT_EQ(shootDayFour(3150, shot), 0) << printed();
+    Texture2D picture;
+    ASSERT_TRUE(picture.loadFile(shot));
+    const int rope = countIn(picture, 0.16f, 0.55f, 0.36f, 0.7f, [](const Color& c) {
+        return c.r > 0.35f && c.r < 0.7f && c.g > 0.28f && c.g < 0.55f && c.b < 0.32f && c.r > c.b + 0.12f;
+    });
+    EXPECT_GT(rope, 60) << "no rope between the truck and the rock";
+    const int rock = countIn(picture, 0.08f, 0.55f, 0.25f, 0.72f, [](const Color& c) {
+        return std::abs(c.r - c.g) < 0.06f && std::abs(c.g - c.b) < 0.06f && c.r > 0.3f && c.r < 0.6f;
+    });
+    EXPECT_GT(rock, 2000) << "no rock at the rope's end";
 }
