@@ -12,6 +12,7 @@
 #include "content/GameClips.h"
 #include "content/GameSounds.h"
 #include "content/WheelScreens.h"
+#include "content/WorkshopProps.h"
 #include "core/ServicesStartup.h"
 #include "garage/BackgroundBackup.h"
 #include "garage/DailyReward.h"
@@ -87,22 +88,23 @@ void buildBoot(Scene&)
     GameObject::dontDestroyOnLoad(services);
 }
 
-// The garage: a concrete floor, block walls, a work bench and strip lights, with the player's first vehicle on the
-// bay in front of the camera.
+// The garage: a workshop with a concrete floor, block walls, a roller door, a work bench, tool racks and lamps, with
+// the player's first vehicle on the bay in front of the camera.
 void buildGarageRoom(MenuManager& menu)
 {
     RenderSettings& look = RenderSettings::current();
     look = RenderSettings{};
     look.ambientLight = Color(0.42f, 0.40f, 0.38f);
 
-    block("Floor", {40, 1, 40}, {0, -0.5f, 0}, Color(0.36f, 0.35f, 0.33f));
-    block("Back Wall", {40, 10, 1}, {0, 5, 9}, Color(0.52f, 0.50f, 0.46f));
-    block("Left Wall", {1, 10, 40}, {-10, 5, 0}, Color(0.47f, 0.45f, 0.42f));
-    block("Right Wall", {1, 10, 40}, {10, 5, 0}, Color(0.47f, 0.45f, 0.42f));
-    block("Bay Stripe", {6, 0.02f, 8}, {0, 0.01f, 1}, Color(0.80f, 0.62f, 0.12f));
-    block("Bench", {4, 1, 1.2f}, {6, 0.5f, 7.5f}, Color(0.45f, 0.28f, 0.14f));
-    block("Tyre Stack", {1.2f, 1.6f, 1.2f}, {-7, 0.8f, 7}, Color(0.08f, 0.08f, 0.08f));
-    block("Door", {8, 6, 0.2f}, {-3, 3, 8.4f}, Color(0.30f, 0.34f, 0.38f));
+    block("Floor", {40, 1, 40}, {0, -0.5f, 0}, Color(0.42f, 0.43f, 0.44f));
+    block("Back Wall", {40, 10, 1}, {0, 5, 9}, Color(0.74f, 0.73f, 0.69f));
+    block("Left Wall", {1, 10, 40}, {-10, 5, 0}, Color(0.68f, 0.67f, 0.63f));
+    block("Right Wall", {1, 10, 40}, {10, 5, 0}, Color(0.68f, 0.67f, 0.63f));
+    // The bay's blue epoxy floor, ringed by its painted lines.
+    block("Bay Stripe", {6, 0.02f, 8}, {0, 0.01f, 1}, Color(0.3f, 0.42f, 0.55f));
+    block("Bench", {4, 1, 1.2f}, {6, 0.5f, 7.5f}, Color(0.3f, 0.32f, 0.36f));
+    block("Door", {8, 6, 0.2f}, {-3, 3, 8.4f}, Color(0.58f, 0.6f, 0.62f));
+    content::workshop::dressGarage();
     // The trail-cam reel on a screen above the bench.
     GameClips::placeScreen({8.1f, 2.5f, 8.45f}, Quaternion::identity(), 2.6f);
 

@@ -89,7 +89,7 @@ void addVehicleLights(GameObject& root, const VehicleSpec& spec)
     const bool bike = spec.type == CustomVP::VehicleType::Bike;
 
     const float lampWidth = std::min(0.26f, 0.3f * side), lampHeight = std::min(0.15f, size.y * 0.3f);
-    const Vector3 headLens{lampWidth, lampHeight, 0.05f}, tailLens{lampWidth * 0.6f, lampHeight * 1.2f, 0.05f};
+    const Vector3 headLens{lampWidth, lampHeight, 0.05f}, tailLens{lampWidth * 0.7f, lampHeight * 1.6f, 0.05f};
     const Vector3 turnLens{lampWidth * 0.4f, lampHeight * 0.5f, 0.04f};
     const Color lensWhite{0.85f, 0.86f, 0.84f}, lensRed{0.5f, 0.04f, 0.04f}, lensAmber{0.8f, 0.45f, 0.05f};
     const Color glowRed{1.0f, 0.12f, 0.08f};
@@ -127,8 +127,19 @@ void addVehicleLights(GameObject& root, const VehicleSpec& spec)
         light->setEnabled(false);
         beams->beams.emplace_back(light);
     }
-    for (const auto& brake : lights->BrakeLights)
+    for (const auto& brake : lights->BrakeLights) {
         lamp(*lights, *brake, tailLens, lensRed, glowRed, -1.0f);
+        // The tail lights throw a red glow on what is close behind.
+        GameObject* glow = GameObject::create(brake->gameObject()->name() + "Glow", brake->transform());
+        glow->transform()->setLocalPosition({0.0f, 0.0f, -0.15f});
+        auto* light = glow->addComponent<Light>();
+        light->type = LightType::Point;
+        light->color = glowRed;
+        light->intensity = 1.2f;
+        light->range = 2.5f;
+        light->setEnabled(false);
+        beams->beams.emplace_back(light);
+    }
 
     // The roof light bar part carries four lamps and the bar's glowing face; both show only while it is fitted.
     if (Transform* bar = at.find("BodyParts/RoofLights2")) {
