@@ -3,6 +3,7 @@
 #include "content/CustomMapScene.h"
 #include "content/DrivingHud.h"
 #include "content/GroundSurfaces.h"
+#include "content/LevelEditorScreens.h"
 #include "editor/LevelEditor.h"
 #include "editor/LevelEditorManager.h"
 #include "editor/LevelEditorTouchPad.h"
@@ -92,6 +93,7 @@ void build()
     editor->pathMaterial->setColor(Color(1.0f, 0.85f, 0.2f, 0.7f));
     manager->levelEditorComponents = editing;
     manager->gameplayComponents = driving;
+    LevelEditorScreens::build(*editor, *manager, editing, driving);
     driving->setActive(false);
 }
 

@@ -1,6 +1,7 @@
 #include "editor/LevelEditor.h"
 
 #include "core/GameState.h"
+#include "editor/LevelEditorUI.h"
 #include "maps/LevelBuilder.h"
 #include "maps/LevelEditorTools.h"
 #include "maps/PlayerRoute.h"
@@ -250,6 +251,8 @@ void LevelEditor::ProcessingTerrainStarted(const std::string& status)
 void LevelEditor::StartNewMap(int newSeed)
 {
     seed = newSeed;
+    if (auto* screens = gameObject()->getComponent<LevelEditorUI>())
+        screens->InitializeUI();
     startRoutine(GeneratingTerrainCor(true));
     ChangeLevelCreationStep(LevelCreationStep::Generation);
 }
@@ -287,6 +290,8 @@ void LevelEditor::TakeBuiltMap(LevelBuilder& builder)
             stamp.stampIndicator = Tools::CreateMudIndicator(stamp, *t);
     SelectMudStamp(-1);
     mapID = GameState::mapToDownload.value_or(std::string());
+    if (auto* screens = gameObject()->getComponent<LevelEditorUI>())
+        screens->InitializeUI();
     OnTerrainGenerated.raise();
     OnProcessingTerrainFinished.raise();
 }
