@@ -465,7 +465,7 @@ void buildRoutes(LevelEditorUI& ui, const Screens& s, Transform* canvas)
     RectTransform* settings = box("Route Settings", w->transform(), {0, 1}, {0, -392}, {440, 220});
     ui.routeSettingsWindow = settings->gameObject()->addComponent<CanvasGroup>();
     ui.tapToPlaceWaypointText = Screens::words(settings->transform(), "Hint", {12, 0}, {416, 40},
-                                               "Tap the ground to add a checkpoint", 20, kHint)
+                                               "Double-tap the ground to add a checkpoint", 20, kHint)
                                     ->gameObject();
     ui.routeNameInputField = Screens::field(settings->transform(), "Route Name", {12, -46}, {416, 52}, "Route name");
     Ref<LevelEditorUI> held = &ui;
@@ -488,7 +488,7 @@ void buildMud(LevelEditorUI& ui, const Screens& s, Transform* canvas, const Leve
     Transform* t = w->transform();
     ui.mudStampsCountText = Screens::words(t, "Count", {12, -12}, {200, 40}, "0/3", 26, sand);
     ui.mudWarningMessage = Screens::words(t, "Hint", {12, -52}, {416, 40},
-                                          "Tap the ground to add mud, or a mud stamp to pick it", 18, kHint)
+                                          "Double-tap the ground to add mud; tap mud to pick it", 18, kHint)
                                ->gameObject();
     RectTransform* settings = box("Mud Settings", t, {0, 1}, {0, -96}, {440, 260});
     ui.mudStampSettingsGroup = settings->gameObject()->addComponent<CanvasGroup>();
