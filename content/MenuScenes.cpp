@@ -1,5 +1,6 @@
 #include "content/MenuScenes.h"
 #include "content/MenuLayout.h"
+#include "content/OnlineScreens.h"
 #include "content/RewardPictures.h"
 
 #include "content/CommunityMapsScreen.h"
@@ -310,8 +311,8 @@ void buildGarageScreens(MenuManager& menu, Transform* ui, Transform* mainMenu)
     };
     for (const Choice& c : choices)
         button(box(c.text, playBody->transform(), {0.5f, 1}, c.at, {400, 100}), c.text, c.color, 44, call(c.op));
-    button(box("PRIVATE", playBody->transform(), {0.5f, 1}, {220, -350}, {400, 70}), "PRIVATE GAME", slateLight, 30,
-           call([](MenuManager& mm) { mm.PrivateRace(); }));
+    button(box("ONLINE GAMES", playBody->transform(), {0.5f, 1}, {220, -350}, {400, 70}), "MORE ONLINE", slateLight, 30,
+           call([](MenuManager& mm) { mm.BeginTransition(MenuState::MultiplayerGameType, false, false); }));
 
     // Private online game: a four-digit code typed on a pad, joined, or a new one hosted.
     RectTransform* privateGame = screen(menu, MenuState::PrivateMultiplayer, "Private Game", ui);
@@ -671,6 +672,7 @@ void buildMenu(Scene&)
     menu->communityMapsButton = maps->gameObject();
 
     buildGarageScreens(*menu, ui, mainMenu->transform());
+    OnlineScreens::build(*menu, ui);
     WheelScreens::build(*menu, ui);
     DynoRoom::build(*menu, ui);
     CustomizePanels::build(*menu, ui, mainMenu->transform());
@@ -796,6 +798,13 @@ void MenuScenes::linkMenuToRooms(bool connectOnOpen)
     link.leaveRoom = [] { MultiplayerManager::LeaveRoom(); };
     link.joinLobby = [] { RealtimeClient::current().JoinLobby(); };
     link.joinRoom = [] { MultiplayerManager::JoinRoom(); };
+    link.roomList = [] { return RealtimeClient::current().GetRoomList(); };
+    link.trailRaceRooms = [] {
+        std::vector<RoomInfo> open;
+        for (const RoomInfo* room : MultiplayerManager::GetAllTrailRaceRooms())
+            open.push_back(*room);
+        return open;
+    };
     link.findPrivateRoom = [](const std::string& code, std::function<void(const RoomInfo*)> found) {
         MultiplayerManager::FindPrivateRoom(code, std::move(found));
     };

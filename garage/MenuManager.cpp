@@ -217,6 +217,7 @@ void MenuManager::onUpdate()
         bar->setLocalPosition(bar->localPosition() + (rest - bar->localPosition()) * k);
     }
     pollDeveloperKeyboard();
+    pollTrailNameKeyboard();
 }
 
 void MenuManager::pollDeveloperKeyboard()
@@ -310,6 +311,9 @@ void MenuManager::entryWork(MenuState state, bool fromMainMenu)
         break;
     case MenuState::Map:
         enterMap();
+        break;
+    case MenuState::TrailRaceLobby:
+        CreateTrailRaceRoomsList(true);
         break;
     case MenuState::MultiplayerGameType:
         show(MultiplayerPrivateButton, GameState::Password.value_or(std::string()).empty());

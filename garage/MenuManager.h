@@ -7,6 +7,7 @@
 #include "platform/core/Routine.h"
 #include "platform/core/RuntimeRef.h"
 #include "platform/core/Vector3.h"
+#include "platform/net/RealtimeClient.h"
 
 #include <functional>
 #include <map>
@@ -203,6 +204,14 @@ public:
 
     // Online play: the password pad's display and the maps that need experience (or a purchase) online too.
     engine::Ref<engine::Text> CurrentPassword;
+    // The trail-race lobby: the rooms listed, in shown order; the rows made after the first; the first row, which is
+    // also the template the others are copied from; the text shown when no race is open.
+    std::vector<engine::RoomInfo> TrailRaceRooms;
+    std::vector<engine::Ref<engine::GameObject>> InstantiatedRoomBars;
+    engine::Ref<engine::GameObject> FirstTrailRaceElement;
+    engine::Ref<engine::GameObject> NoRaceAvailableText;
+    // The keyboard the shown name is edited on; none when closed.
+    std::shared_ptr<engine::ScreenKeyboard> keyboard;
     int UnlockDesertXP = 0, UnlockStuntParkXP = 0, UnlockRockParkXP = 0;
 
     // The realtime multiplayer client, as far as the menu needs it; unset until the game has one, and then every
@@ -216,6 +225,9 @@ public:
         std::function<void()> leaveRoom, joinLobby, leaveLobby;
         // Joins or makes the room for the game-state record; the room's scene loads once it is joined.
         std::function<void()> joinRoom;
+        // The rooms the lobby lists now, and of them the open public trail races with a free place.
+        std::function<std::vector<engine::RoomInfo>()> roomList;
+        std::function<std::vector<engine::RoomInfo>()> trailRaceRooms;
         // The first listed private room with this code and a free place, or none; answered in a later frame.
         std::function<void(const std::string&, std::function<void(const engine::RoomInfo*)>)> findPrivateRoom;
         // Opening the menu and the play screen connects at once unless this is set: a headless run connects only
@@ -404,6 +416,16 @@ public:
     void JoinPrivateNow();
     void JoinFoundPrivateRoom(const std::string& code, const engine::RoomInfo* room);
     void HostNow();
+    // Trail races: hosting one (with a bet the player can pay, on a chosen trail) and joining a listed one.
+    void HostTrailRace();
+    void SetRaceBet(int bet);
+    void SelectTrail(int id);
+    void CreateTrailRaceRoomsList(bool Randomize);
+    void SelectTrailRaceRoom(engine::GameObject* roomElement);
+    // The shown name: edited on the on-screen keyboard, or switched to the social-network name.
+    void EditTrailName();
+    void ChangeTrailName();
+    void ToggleTrailName();
     // Joins the room for the game-state record and waits up to ten seconds for it.
     engine::Routine StartMultiplayer();
 
@@ -437,6 +459,7 @@ private:
     void enterMap();
     void checkFieldFinds();
     void pollDeveloperKeyboard();
+    void pollTrailNameKeyboard();
     void destroyDisplays();
     void writeSelectorPrices(const DealershipEntry* entry);
     // Stops moving the display vehicle's body sideways; bikes stay free.

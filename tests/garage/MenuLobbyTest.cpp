@@ -3,9 +3,12 @@
 #include "content/ContentCatalog.h"
 #include "content/FreeRoamScene.h"
 #include "content/MenuScenes.h"
+#include "core/DataStore.h"
 #include "core/GameState.h"
+#include "core/Utility1.h"
 #include "garage/LoadMainScene.h"
 #include "garage/MenuManager.h"
+#include "multiplayer/MultiplayerManager.h"
 #include "multiplayer/VehicleNetView.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/Device.h"
@@ -14,6 +17,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Transform.h"
+#include "platform/input/ScreenKeyboard.h"
 #include "platform/net/NetworkView.h"
 #include "platform/ui/Text.h"
 #include "scenes/SceneNames.h"
@@ -22,6 +27,7 @@
 #include "vehicle/catalogue/VehicleDataManager.h"
 #include "vehicle/catalogue/VehicleLoader.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -238,6 +244,191 @@ TEST_F(MenuLobbyTest, ADroppedOnlineGameSaysWhyBackInTheGarage)
     EXPECT_TRUE(games.runUntil([&] { return !message(player).empty(); }));
     EXPECT_EQ(message(player), "The online game has ended: Connection lost.");
     EXPECT_TRUE(log.contains("Multiplayer: Connection lost; the online game has ended")) << "no word in the log";
+}
+
+// A bare client hosting a trail-race room as the game makes one (the lobby's keys of a trail race), on the trail
+// with that number and with that bet, without loading any scene.
+void hostTrailRoom(RoomGame& host, const std::string& room, const std::string& hostName, int trail, int bet)
+{
+    host.in([&] {
+        RoomOptions options;
+        options.maxPlayers = 2;
+        options.customRoomProperties = {
+            {MultiplayerManager::SceneKey, std::string("Map1NG")},
+            {MultiplayerManager::GameTypeKey, std::int64_t{3}},
+            {MultiplayerManager::TrailIDKey, std::int64_t{trail}},
+            {MultiplayerManager::HostPlayerNameKey, hostName},
+            {MultiplayerManager::TrailRaceBetKey, std::int64_t{bet}},
+        };
+        options.customRoomPropertiesForLobby = {MultiplayerManager::SceneKey, MultiplayerManager::GameTypeKey,
+                                                MultiplayerManager::TrailIDKey, MultiplayerManager::HostPlayerNameKey,
+                                                MultiplayerManager::TrailRaceBetKey};
+        return RealtimeClient::current().CreateRoom(room, options);
+    });
+}
+
+// The trail-race lobby lists the open races by host and trail, a row for each; a row of a race gone or filled since
+// says so and the list is built again; a bet the player cannot pay keeps the player out; a row of an open race
+// joins its room.
+TEST_F(MenuLobbyTest, TheTrailRaceLobbyListsTheOpenRacesAndARowJoinsItsRoom)
+{
+    servers::RoomServer server;
+    ASSERT_TRUE(server.start());
+    RealtimeClient::setDefaultServer(server.address());
+    MenuScenes::linkMenuToRooms();
+    RoomGame& player = openMenu();
+    ASSERT_TRUE(games.runUntil([&] { return player.client().InLobby(); }));
+
+    RoomGame& ann = games.add();
+    RoomGame& bob = games.add();
+    RoomGame& cid = games.add();
+    for (RoomGame* host : {&ann, &bob, &cid})
+        host->in(
+            [&] { return host->client().ConnectUsingSettings(MultiplayerManager::ServerVersion, server.address()); });
+    ASSERT_TRUE(
+        games.runUntil([&] { return ann.client().InLobby() && bob.client().InLobby() && cid.client().InLobby(); }));
+    hostTrailRoom(ann, "7000000001", "Ann", 0, 500);
+    hostTrailRoom(bob, "7000000002", "Bob", 99, 0);
+    hostTrailRoom(cid, "7000000003", "Cid", 4, 9000);
+    ASSERT_TRUE(games.runUntil([&] { return player.client().GetRoomList().size() == 3u; }));
+
+    MenuManager& m = menu(player);
+    player.in([&] {
+        m.PickMultiplayerGameType(static_cast<int>(GameType::TrailRace));
+        return 0;
+    });
+    ASSERT_TRUE(games.runUntil([&] { return m.menuState == MenuState::TrailRaceLobby; }));
+    const auto rows = [&] {
+        std::vector<std::string> shown;
+        const Transform* list = m.FirstTrailRaceElement->transform()->parent();
+        for (int i = 0; i < list->childCount(); ++i)
+            if (GameObject* row = list->child(i)->gameObject(); row->activeSelf())
+                shown.push_back(row->getComponentInChildren<Text>()->text);
+        std::sort(shown.begin(), shown.end());
+        return shown;
+    };
+    EXPECT_EQ(rows(), (std::vector<std::string>{"  Ann   -   Snakebit", "  Bob   -   Trail", "  Cid   -   Table Top"}));
+    EXPECT_EQ(m.InstantiatedRoomBars.size(), 2u) << "the first row and two copies";
+    EXPECT_FALSE(m.NoRaceAvailableText->activeSelf());
+    const auto rowOf = [&](const std::string& host) -> GameObject* {
+        const Transform* list = m.FirstTrailRaceElement->transform()->parent();
+        for (int i = 0; i < list->childCount(); ++i)
+            if (GameObject* row = list->child(i)->gameObject();
+                row->getComponentInChildren<Text>()->text.find(host) != std::string::npos)
+                return row;
+        return static_cast<GameObject*>(nullptr);
+    };
+    const auto tap = [&](const std::string& host) {
+        player.in([&] {
+            m.MessageText->text.clear();
+            m.SelectTrailRaceRoom(rowOf(host));
+            return 0;
+        });
+    };
+
+    // Cid's $9,000 race is more than the player's money.
+    tap("Cid");
+    EXPECT_EQ(message(player), "Not enough money!");
+    // Bob's room is gone, and its row with it once the list is built again.
+    bob.in([] { return RealtimeClient::current().LeaveRoom(); });
+    ASSERT_TRUE(games.runUntil([&] { return player.client().GetRoomList().size() == 2u; }));
+    tap("Bob");
+    EXPECT_EQ(message(player), "Sorry, this game no longer exists!");
+    EXPECT_EQ(rows(), (std::vector<std::string>{"  Ann   -   Snakebit", "  Cid   -   Table Top"}));
+    EXPECT_EQ(m.InstantiatedRoomBars.size(), 1u) << "the old copies are gone";
+    // Cid's race has found its second player meanwhile.
+    bob.in([] { return RealtimeClient::current().JoinRoom("7000000003"); });
+    ASSERT_TRUE(games.runUntil([&] {
+        for (const RoomInfo& room : player.client().GetRoomList())
+            if (room.name == "7000000003")
+                return room.playerCount == 2;
+        return false;
+    }));
+    tap("Cid");
+    EXPECT_EQ(message(player), "Sorry, this game is full already!");
+    EXPECT_EQ(rows(), (std::vector<std::string>{"  Ann   -   Snakebit"}));
+
+    // Ann's race: the player joins her room for the snake trail, the room's bet with it.
+    tap("Ann");
+    EXPECT_EQ(message(player), "");
+    EXPECT_EQ(GameState::RoomName, std::optional<std::string>("7000000001"));
+    EXPECT_EQ(GameState::GameType, GameType::TrailRace);
+    EXPECT_EQ(GameState::TrailID, 0);
+    EXPECT_EQ(GameState::TrailRaceBet, 500);
+    ASSERT_TRUE(games.runUntil([&] { return player.client().InRoom(); }));
+    EXPECT_EQ(player.client().room()->name, "7000000001");
+}
+
+// Hosting a trail race: a bet the player cannot pay is refused, one that can is kept and shown, and a trail starts
+// the race on that trail's map.
+TEST_F(MenuLobbyTest, AHostedTrailRaceTakesABetThePlayerCanPayAndATrailsMap)
+{
+    RoomGame& game = openMenu();
+    MenuManager& m = menu(game);
+    game.in([&] {
+        m.HostTrailRace();
+        return 0;
+    });
+    ASSERT_TRUE(games.runUntil([&] { return m.menuState == MenuState::TrailSelectorScreen; }));
+    EXPECT_EQ(GameState::GameMode, GameMode::Multiplayer);
+    EXPECT_EQ(GameState::TrailRaceBet, 0);
+    const int money = GameState::LoadStatsData().Money;
+    game.in([&] {
+        m.SetRaceBet(money + 1);
+        return 0;
+    });
+    EXPECT_EQ(message(game), "Not enough money!");
+    EXPECT_EQ(GameState::TrailRaceBet, 0);
+    game.in([&] {
+        m.SetRaceBet(money);
+        return 0;
+    });
+    EXPECT_EQ(GameState::TrailRaceBet, money);
+    EXPECT_EQ(GameState::LoadStatsData().Money, money) << "the bet is taken by the race, not here";
+    game.in([&] {
+        m.SelectTrail(7);
+        return 0;
+    });
+    EXPECT_EQ(GameState::TrailID, 7);
+    EXPECT_NE(GameState::SceneName, std::optional<std::string>("MapDesertNG")) << "no trail has that number";
+    game.in([&] {
+        m.SelectTrail(5);
+        return 0;
+    });
+    EXPECT_EQ(GameState::SceneName, std::optional<std::string>("MapDesertNG"));
+    EXPECT_EQ(GameState::GameType, GameType::TrailRace);
+}
+
+// The shown name is edited on the on-screen keyboard through the word filter; an empty text changes nothing.
+TEST_F(MenuLobbyTest, TheShownNameIsEditedThroughTheWordFilter)
+{
+    RoomGame& game = openMenu();
+    MenuManager& m = menu(game);
+    const std::string before = DataStore::GetString("GeneratedName", "");
+    ASSERT_FALSE(before.empty());
+    const auto type = [&](const std::string& text) {
+        game.in([&] {
+            m.EditTrailName();
+            EXPECT_EQ(m.keyboard->text(), DataStore::GetString("GeneratedName", ""));
+            m.keyboard->setText(text);
+            m.keyboard->finish();
+            return 0;
+        });
+        games.runUntil([&] { return !m.keyboard; }, 2.0);
+    };
+    type("");
+    EXPECT_EQ(DataStore::GetString("GeneratedName", ""), before);
+    type("Mudlark");
+    EXPECT_EQ(DataStore::GetString("GeneratedName", ""), "Mudlark");
+    EXPECT_EQ(m.TrailName->text, "Mudlark");
+    type("Shit happens");
+    EXPECT_EQ(DataStore::GetString("GeneratedName", ""), "**** happens");
+    game.in([&] {
+        m.ToggleTrailName();
+        return 0;
+    });
+    EXPECT_TRUE(DataStore::GetBool("UseFBName", false));
+    EXPECT_EQ(m.TrailNameHint->text, "Tap to use generated name");
 }
 
 } // namespace

@@ -186,6 +186,9 @@ TEST_F(ScreenLayoutTest, NoShownControlCoversAnotherOrLeavesTheScreen)
                                     MenuState::Play,
                                     MenuState::Map,
                                     MenuState::PrivateMultiplayer,
+                                    MenuState::MultiplayerGameType,
+                                    MenuState::TrailRaceLobby,
+                                    MenuState::TrailSelectorScreen,
                                     MenuState::EnterPIN,
                                     MenuState::CommunityMaps};
         for (MenuState state : states) {
