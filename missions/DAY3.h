@@ -2,6 +2,7 @@
 
 #include "missions/StoryDayScript.h"
 #include "platform/core/Object.h"
+#include "platform/core/RuntimeRef.h"
 
 namespace engine {
 class Canvas;
@@ -19,7 +20,7 @@ class PlayerStoryScript;
 class DAY3 : public StoryDayScript
 {
 public:
-    static inline engine::Ref<DAY3> _instance;
+    static inline engine::RuntimeRef<DAY3> _instance;
     static constexpr int Day = 3;
     static constexpr int Reward = 3500;
     // The garage tutorial opens while this reads 1 (and its own end key 0).

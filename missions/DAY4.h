@@ -3,6 +3,7 @@
 #include "missions/StoryDayScript.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/core/RuntimeRef.h"
 
 #include <vector>
 
@@ -22,7 +23,7 @@ class PlayerStoryScript;
 class DAY4 : public StoryDayScript
 {
 public:
-    static inline engine::Ref<DAY4> _instance;
+    static inline engine::RuntimeRef<DAY4> _instance;
     static constexpr int Day = 4;
     static constexpr int Reward = 4000;
     static constexpr const char* WinchLessonKey = "Tatorial1";

@@ -3,6 +3,7 @@
 #include "missions/StoryDayScript.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/core/RuntimeRef.h"
 
 namespace engine {
 class Figure;
@@ -21,7 +22,7 @@ class PlayerStoryScript;
 class DAY5 : public StoryDayScript
 {
 public:
-    static inline engine::Ref<DAY5> _instance;
+    static inline engine::RuntimeRef<DAY5> _instance;
     static constexpr int Day = 5;
     static constexpr int Reward = 4500;
     static constexpr float FirstDialogueDelay = 5.0f;

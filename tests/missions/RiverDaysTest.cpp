@@ -137,6 +137,9 @@ TEST_F(RiverDaysTest, DayThreePaysAtTheEndingTheFirstTimeAndAtOnceOnAReplay)
         EXPECT_EQ(prefs().getInt("MISSION3"), 3);
         EXPECT_EQ(prefs().getInt("mission1"), c.finishedBefore ? 5 : 3);
         EXPECT_TRUE(shown(day->carCamera));
+        // Leaving the game now must not skip the garage tutorial: it is the way to day 4.
+        day->onApplicationQuit();
+        EXPECT_EQ(prefs().getInt("BuyTutorialEnd"), 0);
         GameObject::destroyImmediate(day->gameObject());
         body->setKinematic(false);
     }
