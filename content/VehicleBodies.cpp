@@ -1,5 +1,6 @@
 #include "content/VehicleBodies.h"
 
+#include "content/BodyPartShapes.h"
 #include "content/ShapedMeshes.h"
 #include "content/VehicleBuilder.h"
 #include "platform/core/GameObject.h"
@@ -204,6 +205,26 @@ void glasshouse(BodyShop& shop, float side, float belt, float roof, float windsc
                            {x * side + 0.35f * side, belt + 0.02f + rise, windscreenFoot - 0.02f - back}, 0.012f, 4));
 }
 
+// The part slots' places on a body with a roof at `roof` from `roofFront` back to `roofBack`.
+PartFit fitOf(const Frame& f, const std::vector<Arch>& arches, float noseTop, float roof, float roofFront,
+              float roofBack)
+{
+    PartFit fit;
+    fit.front = f.front;
+    fit.rear = f.rear;
+    fit.half = f.half;
+    fit.bumperY = f.bottom + 0.14f;
+    fit.noseTop = noseTop;
+    fit.belt = f.top;
+    fit.sill = f.bottom;
+    fit.roofed = true;
+    fit.roof = roof;
+    fit.roofFront = roofFront;
+    fit.roofBack = roofBack;
+    fit.arches = arches;
+    return fit;
+}
+
 } // namespace
 
 void shapeCabBody(GameObject& root, const VehicleSpec& spec, const CabLook& look)
@@ -274,6 +295,7 @@ void shapeCabBody(GameObject& root, const VehicleSpec& spec, const CabLook& look
     for (const float s : {-1.0f, 1.0f})
         block(shop.trim, {s * (f.half + 0.09f), belt + 0.14f, windscreenFoot - 0.1f}, {0.08f, 0.14f, 0.1f}, 0.02f);
     shop.finish();
+    fitBodyParts(root, fitOf(f, arches, nose, roof + 0.06f, roofFront, cabBack));
 }
 
 void shapeCrawlerBody(GameObject& root, const VehicleSpec& spec)
@@ -310,6 +332,7 @@ void shapeCrawlerBody(GameObject& root, const VehicleSpec& spec)
     block(shop.seats, {-0.3f * f.half, seatLine + 0.15f, f.driverZ - 0.25f}, {0.45f, 0.5f, 0.12f}, 0.04f);
     block(shop.seats, {0.3f * f.half, seatLine + 0.15f, f.driverZ - 0.25f}, {0.45f, 0.5f, 0.12f}, 0.04f);
     shop.finish();
+    fitBodyParts(root, fitOf(f, arches, belt + 0.1f, hoopTop + 0.04f, frontZ - 0.15f, backZ - 0.15f));
 }
 
 void shapeHotRodBody(GameObject& root, const VehicleSpec& spec)
@@ -352,6 +375,7 @@ void shapeHotRodBody(GameObject& root, const VehicleSpec& spec)
     // A chopped roof over short glass, the windscreen upright.
     glasshouse(shop, f.half - 0.04f, belt, roof, cabFront - 0.02f, cabFront - 0.1f, cabBack + 0.05f, cabBack + 0.05f,
                0.05f);
+    fitBodyParts(root, fitOf(f, rear, f.top + 0.12f, roof + 0.06f, cabFront - 0.1f, cabBack + 0.05f));
     block(shop.chrome, {0.0f, f.bottom + 0.14f, f.rear - 0.03f}, {2.0f * f.half, 0.1f, 0.1f}, 0.03f);
     shop.finish();
 }
@@ -400,6 +424,7 @@ void shapeSideBySideBody(GameObject& root, const VehicleSpec& spec)
     const float lampY = spec.bodyCenter.y + spec.bodySize.y * 0.2f;
     block(shop.trim, {0.0f, lampY - 0.08f, f.front + 0.005f}, {0.5f, 0.14f, 0.03f}, 0.01f);
     shop.finish();
+    fitBodyParts(root, fitOf(f, arches, belt + 0.12f, top + 0.05f, frontPost - 0.45f, rearPost));
 }
 
 void shapeQuadBody(GameObject& root, const VehicleSpec& spec)
@@ -567,6 +592,7 @@ void shapeTrackedBody(GameObject& root, const VehicleSpec& spec)
         tube({f.half - 0.25f, f.top, cabBack - 0.15f}, {f.half - 0.25f, roof + 0.2f, cabBack - 0.15f}, 0.06f, 8));
     glasshouse(shop, f.half - 0.1f, belt, roof, cabFront, cabFront - 0.25f, cabBack + 0.05f, cabBack, 0.08f);
     shop.finish();
+    fitBodyParts(root, fitOf(f, f.arches, f.top, roof + 0.06f, cabFront - 0.25f, cabBack + 0.05f));
 }
 
 } // namespace content
