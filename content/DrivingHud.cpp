@@ -381,63 +381,73 @@ void buildControls(Builder& b, CarUIControl& hud, Transform* root)
         b.virtualButton("ShiftDown", pedals, 1, 0, -308, 120, 110, 64, "SHIFT -", "ShiftDown", 18)->gameObject()};
 }
 
+// The dial sits low between the steering arrows and the pedals, small enough that the vehicle the chase camera
+// holds in the middle of the screen (and the drone it follows) stays in sight above it.
 void buildGauge(Builder& b, CarUIControl& hud, Transform* root)
 {
-    RectTransform* gauge = Builder::node("MainGauge", root, 0.5f, 0, 0, 14, 250, 250);
+    constexpr float k = 0.76f;
+    const auto px = [](float v) { return v * k; };
+    const auto whole = [](int size) { return static_cast<int>(static_cast<float>(size) * k + 0.5f); };
+    RectTransform* gauge = Builder::node("MainGauge", root, 0.5f, 0, 0, 8, px(250), px(250));
     gauge->setPivot({0.5f, 0.0f});
     Builder::paint(gauge, Color(0.05f, 0.06f, 0.08f, 0.82f), disc());
-    Builder::paint(Builder::centred("Band", gauge->transform(), 0, 0, 236, 236), white, revBand());
+    Builder::paint(Builder::centred("Band", gauge->transform(), 0, 0, px(236), px(236)), white, revBand());
 
     // The needle turns about the dial's centre and is drawn only near the rim, clear of the speed.
     RectTransform* needle = Builder::centred("RevsPointer", gauge->transform(), 0, 0, 2, 2);
-    RectTransform* tip = Builder::centred("Tip", needle->transform(), 0, 84, 8, 44);
-    Builder::paint(tip, accent, rounded(8, 44, 4));
+    RectTransform* tip = Builder::centred("Tip", needle->transform(), 0, px(84), px(8), px(44));
+    Builder::paint(tip, accent, rounded(whole(8), whole(44), whole(4)));
     hud.RevsPointer = needle;
     hud.TachoMinAngle = 120.0f;
     hud.TachoMaxAngle = -120.0f;
     hud.MinRevs = 0.0f;
     hud.MaxRevs = 6000.0f;
 
-    hud.SpeedText = Builder::label(Builder::centred("Speed", gauge->transform(), 0, 46, 200, 64)->transform(), "0", 54);
-    Builder::label(Builder::centred("Unit", gauge->transform(), 0, 6, 120, 28)->transform(), "MPH", 18, dim);
-    Builder::label(Builder::centred("Rpm", gauge->transform(), 0, -100, 140, 22)->transform(), "RPM x1000", 13, dim);
-    RectTransform* gearBox = Builder::centred("Gear", gauge->transform(), 0, -52, 64, 56);
-    Builder::panel(gearBox, Color(0, 0, 0, 0.6f), 12);
-    hud.GearTexts = {Builder::label(gearBox->transform(), "1", 36, accent)};
+    hud.SpeedText = Builder::label(
+        Builder::centred("Speed", gauge->transform(), 0, px(46), px(200), px(64))->transform(), "0", whole(54));
+    Builder::label(Builder::centred("Unit", gauge->transform(), 0, px(6), px(120), px(28))->transform(), "MPH",
+                   whole(18), dim);
+    Builder::label(Builder::centred("Rpm", gauge->transform(), 0, px(-100), px(140), px(22))->transform(), "RPM x1000",
+                   whole(13), dim);
+    RectTransform* gearBox = Builder::centred("Gear", gauge->transform(), 0, px(-52), px(64), px(56));
+    Builder::panel(gearBox, Color(0, 0, 0, 0.6f), whole(12));
+    hud.GearTexts = {Builder::label(gearBox->transform(), "1", whole(36), accent)};
 
     // Health under the dial, temperature and tilt at its sides.
-    RectTransform* hpBack = Builder::node("Health", gauge->transform(), 0.5f, 0, 0, -12, 230, 14);
+    RectTransform* hpBack = Builder::node("Health", gauge->transform(), 0.5f, 0, 0, px(-12), px(230), px(14));
     hpBack->setPivot({0.5f, 0.0f});
-    Builder::panel(hpBack, Color(0, 0, 0, 0.7f), 7);
+    Builder::panel(hpBack, Color(0, 0, 0, 0.7f), whole(7));
     RectTransform* hp = Builder::fill("Bar", hpBack->transform());
-    Image* hpBar = Builder::paint(hp, gasColor, rounded(230, 14, 7));
+    Image* hpBar = Builder::paint(hp, gasColor, rounded(whole(230), whole(14), whole(7)));
     hpBar->type = ImageType::Filled;
     hpBar->fillMethod = FillMethod::Horizontal;
     hud.HPBar = hpBar;
 
-    RectTransform* thermo = Builder::node("Thermometer", gauge->transform(), 0, 0.5f, -96, -40, 84, 84);
+    RectTransform* thermo = Builder::node("Thermometer", gauge->transform(), 0, 0.5f, px(-96), px(-40), px(84), px(84));
     Builder::paint(thermo, Color(0.05f, 0.06f, 0.08f, 0.82f), disc());
-    Builder::label(Builder::centred("T", thermo->transform(), 0, -22, 60, 20)->transform(), "TEMP", 12, dim);
-    RectTransform* tNeedle = Builder::centred("TemperatureArrow", thermo->transform(), 0, -6, 5, 34);
+    Builder::label(Builder::centred("T", thermo->transform(), 0, px(-22), px(60), px(20))->transform(), "TEMP",
+                   whole(12), dim);
+    RectTransform* tNeedle = Builder::centred("TemperatureArrow", thermo->transform(), 0, px(-6), px(5), px(34));
     tNeedle->setPivot({0.5f, 0.0f});
-    tNeedle->setAnchoredPosition({0, -6});
+    tNeedle->setAnchoredPosition({0, px(-6)});
     Builder::paint(tNeedle, brakeColor);
     hud.TemperatureArrow = tNeedle;
     hud.ThermometerMinAngle = 60.0f;
     hud.ThermometerMaxAngle = -60.0f;
     tNeedle->transform()->setLocalEulerAngles({0, 0, 60.0f});
 
-    RectTransform* incl = Builder::node("Inclinometer", gauge->transform(), 1, 0.5f, 96, -40, 84, 84);
+    RectTransform* incl = Builder::node("Inclinometer", gauge->transform(), 1, 0.5f, px(96), px(-40), px(84), px(84));
     Builder::paint(incl, Color(0.05f, 0.06f, 0.08f, 0.82f), disc());
-    RectTransform* ring = Builder::centred("InclinometerHolder", incl->transform(), 0, 0, 70, 70);
+    RectTransform* ring = Builder::centred("InclinometerHolder", incl->transform(), 0, 0, px(70), px(70));
     Builder::paint(ring, Color(1, 1, 1, 0.5f), disc(0.12f));
-    RectTransform* horizon = Builder::centred("InclinometerBG", ring->transform(), 0, 0, 60, 4);
+    RectTransform* horizon = Builder::centred("InclinometerBG", ring->transform(), 0, 0, px(60), px(4));
     Builder::paint(horizon, accent);
     hud.InclinometerHolder = ring;
     hud.InclinometerBG = horizon;
 
     hud.MainGauge = gauge->gameObject();
-    Button* handle = b.button("GaugeHandle", root, 0.5f, 0, 0, 268, 56, 30, "v", 18, buttonColor, "ToggleGauge");
+    Button* handle =
+        b.button("GaugeHandle", root, 0.5f, 0, 0, 8 + px(250) + 4, 56, 30, "v", 18, buttonColor, "ToggleGauge");
     hud.HideGaugeImage = handle->gameObject()->transform()->find("Label")->gameObject();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneRegistry.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
@@ -60,6 +61,22 @@ GameObject* controlAt(UiSystem& ui, const Vector2& point, const std::vector<Game
     return nullptr;
 }
 
+// Whether the object lies in a window whose backdrop, a drawn rectangle, spans the screen.
+bool dimsTheScreen(GameObject* object)
+{
+    const float screen = static_cast<float>(Device::screenWidth()) * static_cast<float>(Device::screenHeight());
+    for (Transform* t = object->transform(); t; t = t->parent()) {
+        auto* r = t->gameObject()->getComponent<RectTransform>();
+        auto* backdrop = t->gameObject()->getComponent<Image>();
+        if (!r || !backdrop || !backdrop->raycastTarget)
+            continue;
+        const auto c = r->worldCorners();
+        if ((c[2].x - c[0].x) * (c[2].y - c[0].y) >= 0.8f * screen)
+            return true;
+    }
+    return false;
+}
+
 std::vector<Shown> shownControls(UiSystem& ui, std::vector<std::string>* covered = nullptr)
 {
     std::vector<GameObject*> controls;
@@ -98,8 +115,9 @@ std::vector<Shown> shownControls(UiSystem& ui, std::vector<std::string>* covered
         // panel (a chat box, a badge) it is a control the player cannot reach.
         GameObject* over = ui.raycast({(s.left + s.right) / 2, (s.bottom + s.top) / 2});
         auto* cover = over ? over->getComponent<RectTransform>() : nullptr;
-        // A window of the HUD opens over it on purpose.
-        if (covered && cover && !below(over, control) && pathOf(over).find("/Windows/") == std::string::npos) {
+        // A window of the HUD opens over it on purpose, as does a window that dims the whole screen behind it.
+        if (covered && cover && !below(over, control) && pathOf(over).find("/Windows/") == std::string::npos &&
+            !dimsTheScreen(over)) {
             const auto c = cover->worldCorners();
             const float area = (c[2].x - c[0].x) * (c[2].y - c[0].y);
             if (area < 0.8f * static_cast<float>(Device::screenWidth()) * static_cast<float>(Device::screenHeight()))
@@ -136,12 +154,47 @@ std::string layoutFaults(UiSystem& ui, int width, int height)
     return faults.str();
 }
 
+// What is wrong with the driving HUD's instruments (the speed dial with its health bar, temperature and tilt dials):
+// they are read, not pressed, so the control checks above do not see them. None covers a shown control, and none
+// reaches into the middle of the screen, where the chase camera holds the vehicle and the drone camera the drone.
+std::string instrumentFaults(UiSystem& ui, int width, int height)
+{
+    std::ostringstream faults;
+    CarUIControl* hud = CarUIControl::Instance.get();
+    GameObject* gauge = hud ? hud->MainGauge.get() : nullptr;
+    if (!gauge || !gauge->activeInHierarchy())
+        return {};
+    std::vector<RectTransform*> instruments{gauge->getComponent<RectTransform>()};
+    for (int i = 0; i < gauge->transform()->childCount(); ++i)
+        if (auto* part = gauge->transform()->child(i)->gameObject()->getComponent<RectTransform>())
+            instruments.push_back(part);
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    const float viewLeft = 0.38f * w, viewRight = 0.62f * w, viewBottom = 0.33f * h, viewTop = 0.72f * h;
+    const std::vector<Shown> shown = shownControls(ui);
+    for (RectTransform* r : instruments) {
+        if (!r->gameObject()->activeInHierarchy())
+            continue;
+        const auto c = r->worldCorners();
+        const std::string name = pathOf(r->gameObject());
+        if (std::min(c[2].x, viewRight) - std::max(c[0].x, viewLeft) > 1 &&
+            std::min(c[2].y, viewTop) - std::max(c[0].y, viewBottom) > 1)
+            faults << "  " << name << " hides the vehicle in the middle of the screen\n";
+        // The HUD's windows open over the instruments.
+        for (const Shown& s : shown)
+            if (s.name.find("/Windows/") == std::string::npos &&
+                std::min(c[2].x, s.right) - std::max(c[0].x, s.left) > 1 &&
+                std::min(c[2].y, s.top) - std::max(c[0].y, s.bottom) > 1)
+                faults << "  " << name << " covers " << s.name << "\n";
+    }
+    return faults.str();
+}
+
 class ScreenLayoutTest : public MenuSession
 {
 protected:
     void check(const std::string& screen, int width, int height)
     {
-        const std::string faults = layoutFaults(ui, width, height);
+        const std::string faults = layoutFaults(ui, width, height) + instrumentFaults(ui, width, height);
         EXPECT_TRUE(faults.empty()) << screen << " at " << width << "x" << height << ":\n" << faults;
         EXPECT_FALSE(shownControls(ui).empty()) << screen << ": nothing to press";
         if (std::getenv("LAYOUT_LIST"))
@@ -176,6 +229,7 @@ TEST_F(ScreenLayoutTest, NoShownControlCoversAnotherOrLeavesTheScreen)
                                     MenuState::CustomizePaint,
                                     MenuState::RandomSetup,
                                     MenuState::CustomizeRims,
+                                    MenuState::CustomizeTires,
                                     MenuState::CustomizeWraps,
                                     MenuState::Power,
                                     MenuState::Drivetrain,
@@ -183,6 +237,10 @@ TEST_F(ScreenLayoutTest, NoShownControlCoversAnotherOrLeavesTheScreen)
                                     MenuState::TuneSuspension,
                                     MenuState::TuneWheels,
                                     MenuState::TuneGearing,
+                                    MenuState::TestSuspension,
+                                    MenuState::Dyno,
+                                    MenuState::BuyingDynoRuns,
+                                    MenuState::DynoResult,
                                     MenuState::Play,
                                     MenuState::Map,
                                     MenuState::PrivateMultiplayer,
@@ -197,6 +255,17 @@ TEST_F(ScreenLayoutTest, NoShownControlCoversAnotherOrLeavesTheScreen)
             menu->BeginTransition(state, false, true);
             settle();
             check(std::string(menuStateName(state)), width, height);
+        }
+        menu->BeginTransition(MenuState::MainMenu, false, false);
+        settle();
+        if (DailyReward* calendar = DailyReward::_instance.get()) {
+            // The first day's reward, its tiles drawn in and its OK shown.
+            StoredSettings::current().setInt(DailyReward::dailyLoginDayNumber, 1);
+            calendar->ShowRewardUI();
+            runner.runFrames(180);
+            check("the daily reward", width, height);
+            calendar->DailyLoginRewardOkayClicked();
+            settle();
         }
 
         // The driving HUD, alone and with each of its windows.
@@ -232,6 +301,19 @@ TEST_F(ScreenLayoutTest, NoShownControlCoversAnotherOrLeavesTheScreen)
         runner.runFrames(1);
         check("the event lobby", width, height);
         hud->HideEventLobby();
+        hud->HideShowFinishWindow(true, {"Gold", 750, 2, 40, false, 0}, 6150, 7020, 1, "Rival");
+        runner.runFrames(1);
+        check("the route finish window", width, height);
+        hud->HideShowFinishWindow(false, {}, 0, 0, 1, "");
+        hud->ShowPlayerRouteFinish(61.5f, 70.2f, "Rival", "Silver", 40, 2, 750);
+        runner.runFrames(1);
+        check("a player route's finish window", width, height);
+        hud->HidePlayerRouteFinish();
+        hud->HideShoTrailRaceFinishWindow(true, "YOU WIN", 61.5f, 64.0f, "Player", "Rival");
+        runner.runFrames(1);
+        check("the trail race finish window", width, height);
+        hud->HideShoTrailRaceFinishWindow(false);
+        runner.runFrames(1);
         hud->ToggleCarControls(false);
         hud->ToggleCarExtras(false);
         hud->ToggleWinchControls(false);

@@ -81,11 +81,12 @@ TEST_P(HudPicture, ShowsPedalsGaugeButtonsAndSteering)
     EXPECT_GT(brake.r, brake.g + 0.3f) << "no red brake pedal beside it";
 
     const float centre = picture.width() / (picture.height() / 720.0f) / 2.0f;
-    const Color dial = meanAt(picture, centre - 60, 110);
+    // The dial's centre stands 103 px up, its rev band 80 px out from it.
+    const Color dial = meanAt(picture, centre - 46, 81);
     EXPECT_LT(dial.r + dial.g + dial.b, 0.75f) << "no dark gauge dial at the bottom middle";
-    const Color lowRevs = meanAt(picture, centre - 104, 139);
+    const Color lowRevs = meanAt(picture, centre - 79, 103);
     EXPECT_GT(lowRevs.g, lowRevs.r + 0.2f) << "no green low end of the rev band";
-    const Color redLine = meanAt(picture, centre + 105, 130);
+    const Color redLine = meanAt(picture, centre + 80, 96);
     EXPECT_GT(redLine.r, redLine.g + 0.3f) << "no red line at the top of the rev band";
 
     const Color pause = meanAt(picture, 24 + 76 - 6, 720 - 58, true);
