@@ -332,4 +332,31 @@ TEST_F(TrailRaceRoomTest, AnOpponentWhoLeavesMidRaceForfeitsAndTheOneWhoDrivesOn
     EXPECT_EQ(money(ann), kStartMoney + kBet) << "her stake back and the one the leaver left";
 }
 
+TEST_F(TrailRaceRoomTest, APlayerNotInThirtySecondsAfterTheOtherIsDisqualifiedAndTheOtherWinsThePot)
+{
+    RoomGame& ann = player("Ann");
+    RoomGame& ben = player("Ben");
+    hostAndJoin(ann, ben);
+    bothReady(ann, ben);
+    ASSERT_TRUE(runUntil([&] { return trail(ann).RaceStarted && trail(ben).RaceStarted; }));
+
+    // Ben finishes; Ann is told so and counts down from 30.
+    drive(ben);
+    ASSERT_TRUE(runUntil([&] { return trail(ann).OpponentFinished; }));
+    EXPECT_EQ(resultText(ben).text, "Waiting for opponent");
+    runFrames(2);
+    EXPECT_EQ(hud(ann).NotificationText->text, "30");
+    EXPECT_TRUE(trail(ann).RaceStarted) << "Ann still races";
+
+    ASSERT_TRUE(runUntil([&] { return trail(ann).competitionState == CompetitionState::Disqualified; }, 60.0));
+    EXPECT_FALSE(trail(ann).RaceStarted);
+    EXPECT_EQ(resultText(ann).text, "You're disqualified!");
+    EXPECT_EQ(hud(ann).TrailRaceMyTimeText->text, "Disqualified");
+    ASSERT_TRUE(runUntil([&] { return trail(ben).competitionState == CompetitionState::Won; }));
+    EXPECT_EQ(resultText(ben).text, "You won!");
+    EXPECT_EQ(hud(ben).TrailRaceOpponentTimeText->text, "Disqualified");
+    EXPECT_EQ(money(ben), kStartMoney + kBet);
+    EXPECT_EQ(money(ann), kStartMoney - kBet);
+}
+
 } // namespace
