@@ -303,8 +303,9 @@ TEST_F(RouteRaceTest, TheRoutesCompletionRecordGoesOutAndBackByRouteName)
     races().ImportTestData();
     EXPECT_TRUE(route.Completed);
     for (const auto& r : races().AllRoutes) {
-        if (r.get() != &route)
+        if (r.get() != &route) {
             EXPECT_FALSE(r->Completed);
+        }
     }
     races().ImportData("not a record");
     EXPECT_TRUE(route.Completed) << "a record that does not read changes nothing";
