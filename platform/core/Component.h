@@ -21,7 +21,9 @@ class Collider2D;
 //
 // Callbacks: onCreate once, when the object is first active (also for a disabled component); onEnable/onDisable
 // each time the component becomes active-and-enabled or stops being so; onStart once, before the component's first
-// onUpdate or onFixedUpdate; onDestroy once, if onCreate ran. Disabling stops the component's routines; its delayed
+// onUpdate or onFixedUpdate; onLateFixedUpdate in each fixed step after every component's onFixedUpdate, before the
+// physics world steps (what draws from this step's results, such as a rig posed at its wheels); onDestroy once, if
+// onCreate ran. Disabling stops the component's routines; its delayed
 // calls still fire until it is destroyed.
 //
 // Copying for instantiation uses the derived class's copy constructor (recorded by addComponent), so a component
@@ -46,6 +48,7 @@ public:
     virtual void onUpdate() {}
     virtual void onLateUpdate() {}
     virtual void onFixedUpdate() {}
+    virtual void onLateFixedUpdate() {}
     virtual void onCollisionEnter(const Collision&) {}
     virtual void onCollisionStay(const Collision&) {}
     virtual void onCollisionExit(const Collision&) {}
@@ -83,14 +86,17 @@ public:
         FixedUpdateCallback = 1,
         UpdateCallback = 2,
         LateUpdateCallback = 4,
-        EveryFrameCallback = 7
+        LateFixedUpdateCallback = 8,
+        EveryFrameCallback = 15
     };
+    static constexpr int kCallbackLists = 4;
     template <class T> static constexpr std::uint8_t frameCallbacksOf()
     {
         using Plain = void (Component::*)();
         return (std::is_same_v<decltype(&T::onFixedUpdate), Plain> ? 0 : FixedUpdateCallback) |
                (std::is_same_v<decltype(&T::onUpdate), Plain> ? 0 : UpdateCallback) |
-               (std::is_same_v<decltype(&T::onLateUpdate), Plain> ? 0 : LateUpdateCallback);
+               (std::is_same_v<decltype(&T::onLateUpdate), Plain> ? 0 : LateUpdateCallback) |
+               (std::is_same_v<decltype(&T::onLateFixedUpdate), Plain> ? 0 : LateFixedUpdateCallback);
     }
 
     // A tag of each component class, kept by every component of exactly that class: finding one of a final class is
@@ -126,8 +132,8 @@ private:
     bool enableCalled_ = false;
     bool destroying_ = false;
     int slot_ = -1;
-    // Places in the runtime's lists of fixed, frame and late updates.
-    int callbackSlots_[3] = {-1, -1, -1};
+    // Places in the runtime's lists of fixed, frame, late and late fixed updates.
+    int callbackSlots_[kCallbackLists] = {-1, -1, -1, -1};
     std::uint8_t frameCallbacks_ = EveryFrameCallback;
     const void* kind_ = nullptr;
     int routineCount_ = 0;

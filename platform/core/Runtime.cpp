@@ -139,11 +139,13 @@ void Runtime::notifySceneUnloaded(const std::string& sceneName)
     forEachHook([&](FrameHook& h) { h.onSceneUnloaded(sceneName); });
 }
 
+static_assert(Component::kCallbackLists == 4, "the runtime keeps one list per frame callback");
+
 void Runtime::registerComponent(Component& component)
 {
     component.slot_ = static_cast<int>(components_.size());
     components_.push_back(&component);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < Component::kCallbackLists; ++i)
         if (component.frameCallbacks_ & (1 << i)) {
             component.callbackSlots_[i] = static_cast<int>(callbackLists_[i].size());
             callbackLists_[i].push_back(&component);
@@ -156,7 +158,7 @@ void Runtime::unregisterComponent(Component& component)
         return;
     components_[static_cast<size_t>(component.slot_)] = nullptr;
     component.slot_ = -1;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < Component::kCallbackLists; ++i)
         if (int& slot = component.callbackSlots_[i]; slot >= 0) {
             callbackLists_[i][static_cast<size_t>(slot)] = nullptr;
             slot = -1;
@@ -194,6 +196,7 @@ void Runtime::runFixedSteps()
         time_.inFixedStep = true;
         runStarts();
         forEachRunning(callbackLists_[0], [](Component& c) { c.onFixedUpdate(); });
+        forEachRunning(callbackLists_[3], [](Component& c) { c.onLateFixedUpdate(); });
         forEachHook([this](FrameHook& h) { h.onWorldStep(time_.fixedStep); });
         time_.inFixedStep = false;
     }
@@ -259,7 +262,7 @@ void Runtime::compact()
     std::erase(components_, nullptr);
     for (size_t i = 0; i < components_.size(); ++i)
         components_[i]->slot_ = static_cast<int>(i);
-    for (int list = 0; list < 3; ++list) {
+    for (int list = 0; list < Component::kCallbackLists; ++list) {
         std::erase(callbackLists_[list], nullptr);
         for (size_t i = 0; i < callbackLists_[list].size(); ++i)
             callbackLists_[list][i]->callbackSlots_[list] = static_cast<int>(i);

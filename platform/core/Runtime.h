@@ -138,7 +138,8 @@ private:
     std::unique_ptr<Content> content_;
     std::vector<Component*> components_;
     // The components with a fixed, frame or late update, in the order they were added; null where one left.
-    std::vector<Component*> callbackLists_[3];
+    // Fixed, frame, late and late fixed updates, in the order of Component::FrameCallback's bits.
+    std::vector<Component*> callbackLists_[4];
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Hook> hooks_;
     std::vector<PendingDestroy> pendingDestroys_;

@@ -126,7 +126,7 @@ void YamahaATVRearSuspension::pose(const RigPose& at)
     DoShocks();
 }
 
-void YamahaATVRearSuspension::onFixedUpdate()
+void YamahaATVRearSuspension::onLateFixedUpdate()
 {
     RigPose at;
     if (physicsPose(Slots::FirstTwo, at))
@@ -229,7 +229,7 @@ void DragATVRearSuspension::pose(const RigPose& at)
     DoShocks();
 }
 
-void DragATVRearSuspension::onFixedUpdate()
+void DragATVRearSuspension::onLateFixedUpdate()
 {
     RigPose at;
     if (physicsPose(Slots::FirstTwo, at))

@@ -67,7 +67,7 @@ public:
     void DoWheelColliderParameters();
 
     void onStart() override;
-    void onFixedUpdate() override;
+    void onLateFixedUpdate() override;
 
 private:
     void pose(const RigPose& at);
@@ -101,7 +101,7 @@ public:
     void DoWheelColliderParameters();
 
     void onStart() override;
-    void onFixedUpdate() override;
+    void onLateFixedUpdate() override;
 
 private:
     void pose(const RigPose& at);

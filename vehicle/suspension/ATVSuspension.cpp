@@ -159,7 +159,7 @@ bool ATVFrontSuspension::armLengthPlacement(YamahaATVFrontWheel& w, const Vector
     return true;
 }
 
-void ATVFrontSuspension::onFixedUpdate()
+void ATVFrontSuspension::onLateFixedUpdate()
 {
     RigPose at;
     if (!physicsPose(Slots::FirstTwo, at) || at.count < 2)

@@ -62,7 +62,7 @@ public:
     static float RackPosition(float steering, float maxSteeringAngle);
 
     void onStart() override;
-    void onFixedUpdate() override;
+    void onLateFixedUpdate() override;
 
 protected:
     explicit ATVFrontSuspension(bool drag) : drag_(drag) {}

@@ -74,7 +74,7 @@ void CrawlerSolidAxleSuspension::SwitchModels()
                Controls.BrakeType.IntValue);
 }
 
-void CrawlerSolidAxleSuspension::onFixedUpdate()
+void CrawlerSolidAxleSuspension::onLateFixedUpdate()
 {
     RigPose pose;
     if (!physicsPose(Slots::All, pose))

@@ -58,7 +58,7 @@ public:
     void ApplySettings() override;
     void UpdateSuspension(float SteerAngle, float WheelRadius, float rpm) override;
     void onStart() override;
-    void onFixedUpdate() override;
+    void onLateFixedUpdate() override;
 
     void DoWidth();
     void DoWheelColliderParameters();

@@ -85,7 +85,7 @@ void DirtBikeFrontSuspension::pose(const RigPose& at, float steer, float dt)
     TurnFork(steer, dt);
 }
 
-void DirtBikeFrontSuspension::onFixedUpdate()
+void DirtBikeFrontSuspension::onLateFixedUpdate()
 {
     RigPose at;
     if (physicsPose(Slots::First, at))
@@ -161,7 +161,7 @@ void DirtBikeRearSuspension::pose(const RigPose& at)
     DoShocks();
 }
 
-void DirtBikeRearSuspension::onFixedUpdate()
+void DirtBikeRearSuspension::onLateFixedUpdate()
 {
     RigPose at;
     if (physicsPose(Slots::First, at))

@@ -39,7 +39,7 @@ public:
     // Turns the fork a step of the frame time toward the steering value's angle.
     void TurnFork(float steer, float dt);
 
-    void onFixedUpdate() override;
+    void onLateFixedUpdate() override;
 
 private:
     void pose(const RigPose& pose, float steer, float dt);
@@ -66,7 +66,7 @@ public:
     void DoShocks();
     void ChangeShocks();
 
-    void onFixedUpdate() override;
+    void onLateFixedUpdate() override;
 
 private:
     void pose(const RigPose& pose);

@@ -57,7 +57,7 @@ void FordAFrontSuspension::ChangeShocks()
     showShocks({&FLWheel.Shocks, &FRWheel.Shocks}, FLWheel.Shocks.size(), Controls.ShocksGroup.IntValue);
 }
 
-void FordAFrontSuspension::onFixedUpdate()
+void FordAFrontSuspension::onLateFixedUpdate()
 {
     RigPose pose;
     if (physicsPose(Slots::All, pose))

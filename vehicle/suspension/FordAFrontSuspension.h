@@ -39,7 +39,7 @@ public:
 
     std::vector<SuspensionValue*> GetControlValues() override;
     void ApplySettings() override;
-    void onFixedUpdate() override;
+    void onLateFixedUpdate() override;
 
     void DoWidth();
     void DoWheelColliderParameters();

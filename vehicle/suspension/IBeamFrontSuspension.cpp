@@ -104,7 +104,7 @@ float IBeamFrontSuspension::MeasureCamber(const FrontIBeamWheel& w, bool left) c
     return camber;
 }
 
-void IBeamFrontSuspension::onFixedUpdate()
+void IBeamFrontSuspension::onLateFixedUpdate()
 {
     RigPose pose;
     if (!physicsPose(Slots::All, pose))

@@ -99,7 +99,7 @@ void IndependentFrontSuspension::DoWheelsOffset()
     setLocal(FRWheel.WheelCollidersHolder.get(), {FRWheel.Deviation * scale, 0.0f, 0.0f});
 }
 
-void IndependentFrontSuspension::onFixedUpdate()
+void IndependentFrontSuspension::onLateFixedUpdate()
 {
     RigPose pose;
     if (physicsPose(Slots::All, pose))

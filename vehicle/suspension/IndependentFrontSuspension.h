@@ -62,7 +62,7 @@ public:
     void UpdateSuspension(float SteerAngle, float WheelRadius, float rpm) override;
     void onStart() override;
     void onEnable() override;
-    void onFixedUpdate() override;
+    void onLateFixedUpdate() override;
 
     void DoPerches();
     void DoWidth();

@@ -79,7 +79,7 @@ void LinkedAxleSuspension::SwitchModels()
                      p.controls.AxleType.IntValue, p.controls.BrakeType.IntValue);
 }
 
-void LinkedAxleSuspension::onFixedUpdate()
+void LinkedAxleSuspension::onLateFixedUpdate()
 {
     RigPose pose;
     if (physicsPose(Slots::All, pose))

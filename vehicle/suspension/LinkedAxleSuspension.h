@@ -56,7 +56,7 @@ public:
     SolidAxle::BoneRef TrackBarEnd;
 
     void UpdateSuspension(float SteerAngle, float WheelRadius, float rpm) override;
-    void onFixedUpdate() override;
+    void onLateFixedUpdate() override;
 
     void DoWidth();
     void DoWheelColliderParameters();

@@ -132,7 +132,7 @@ void MonsterSuspension::pose(const RigPose& at, float steer, float leftSpin, flo
     DoShocks();
 }
 
-void MonsterSuspension::onFixedUpdate()
+void MonsterSuspension::onLateFixedUpdate()
 {
     RigPose at;
     if (!physicsPose(Slots::All, at))

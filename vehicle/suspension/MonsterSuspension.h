@@ -58,7 +58,7 @@ public:
     void ChangeShocks();
 
     void onStart() override;
-    void onFixedUpdate() override;
+    void onLateFixedUpdate() override;
 
 private:
     // Poses both sides from the wheel centres, the steer angle of the knuckles and each side's spin.

@@ -30,7 +30,7 @@ void PlainSuspension::ApplySettings()
     pushWheelParameters(Controls);
 }
 
-void PlainSuspension::onFixedUpdate()
+void PlainSuspension::onLateFixedUpdate()
 {
     RigPose pose;
     if (physicsPose(Slots::All, pose))

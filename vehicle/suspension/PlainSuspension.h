@@ -41,7 +41,7 @@ public:
     std::vector<SuspensionValue*> GetControlValues() override;
     void ApplySettings() override;
     void UpdateSuspension(float SteerAngle, float WheelRadius, float rpm) override;
-    void onFixedUpdate() override;
+    void onLateFixedUpdate() override;
 
     // Poses every wheel's bones from this step's wheel centres and spins.
     void Pose(const RigPose& pose);

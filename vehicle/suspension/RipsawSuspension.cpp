@@ -86,7 +86,7 @@ void RipsawSuspension::doShocks()
         }
 }
 
-void RipsawSuspension::onFixedUpdate()
+void RipsawSuspension::onLateFixedUpdate()
 {
     if (NoWheelColliders)
         return;

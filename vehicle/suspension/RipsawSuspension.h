@@ -68,7 +68,7 @@ public:
 
     void onStart() override;
     void onUpdate() override;
-    void onFixedUpdate() override;
+    void onLateFixedUpdate() override;
 
 private:
     void aimArm(engine::Transform& arm, const engine::Vector3& target) const;

@@ -130,7 +130,7 @@ void SnowBikeFrontSuspension::pose(const Vector3& centre, bool grounded, const V
     }
 }
 
-void SnowBikeFrontSuspension::onFixedUpdate()
+void SnowBikeFrontSuspension::onLateFixedUpdate()
 {
     RigPose at;
     if (!physicsPose(Slots::First, at) || at.count < 1)
@@ -206,7 +206,7 @@ void SnowBikeRearSuspension::pose(const Vector3& centre, bool grounded, const Ve
     DoShocks();
 }
 
-void SnowBikeRearSuspension::onFixedUpdate()
+void SnowBikeRearSuspension::onLateFixedUpdate()
 {
     RigPose at;
     if (!physicsPose(Slots::First, at) || at.count < 1)

@@ -37,7 +37,7 @@ public:
     void UpdateSuspension(float SteerAngle, float WheelRadius, float rpm) override;
     void DoWheelColliderParameters();
 
-    void onFixedUpdate() override;
+    void onLateFixedUpdate() override;
 
 private:
     void pose(const engine::Vector3& centre, bool grounded, const engine::Vector3& normal, float steer, float dt);
@@ -69,7 +69,7 @@ public:
     void DoShocks();
 
     void onStart() override;
-    void onFixedUpdate() override;
+    void onLateFixedUpdate() override;
 
 private:
     void pose(const engine::Vector3& centre, bool grounded, const engine::Vector3& normal, float spin, float dt);

@@ -110,7 +110,7 @@ void SolidAxleDoubleRearSuspension::ChangeShocks()
                Controls.ShocksGroup.IntValue);
 }
 
-void SolidAxleDoubleRearSuspension::onFixedUpdate()
+void SolidAxleDoubleRearSuspension::onLateFixedUpdate()
 {
     RigPose pose;
     if (wheelColliders.size() < 4) {

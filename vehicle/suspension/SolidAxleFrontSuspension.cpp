@@ -114,7 +114,7 @@ void SolidAxleFrontSuspension::DoWheelColliderParameters()
     pushWheelParameters(Controls);
 }
 
-void SolidAxleFrontSuspension::onFixedUpdate()
+void SolidAxleFrontSuspension::onLateFixedUpdate()
 {
     RigPose pose;
     if (physicsPose(Slots::All, pose))

@@ -60,7 +60,7 @@ public:
     std::vector<SuspensionValue*> GetControlValues() override;
     void ApplySettings() override;
     void UpdateSuspension(float SteerAngle, float WheelRadius, float rpm) override;
-    void onFixedUpdate() override;
+    void onLateFixedUpdate() override;
 
     void DoWidth();
     void DoSpringBrackets();

@@ -125,7 +125,7 @@ void SolidAxleRearSuspension::ChangeShocks()
     showShocks({&RLWheel.Shocks, &RRWheel.Shocks}, RRWheel.Shocks.size(), Controls.ShocksGroup.IntValue);
 }
 
-void SolidAxleRearSuspension::onFixedUpdate()
+void SolidAxleRearSuspension::onLateFixedUpdate()
 {
     RigPose pose;
     if (physicsPose(Slots::All, pose))

@@ -81,7 +81,7 @@ void TrophyFrontSuspension::ChangeShocks()
     showShocks({&FLWheel.Shocks, &FRWheel.Shocks}, FRWheel.Shocks.size(), Controls.ShocksGroup.IntValue);
 }
 
-void TrophyFrontSuspension::onFixedUpdate()
+void TrophyFrontSuspension::onLateFixedUpdate()
 {
     RigPose pose;
     if (physicsPose(Slots::All, pose))

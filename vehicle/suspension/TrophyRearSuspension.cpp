@@ -108,7 +108,7 @@ float TrophyRearSuspension::drop(const RearTrophyWheel& w) const
     return (ArmReach - ArmReach * std::cos(q * 0.017453292f)) / transform()->localScale().x;
 }
 
-void TrophyRearSuspension::onFixedUpdate()
+void TrophyRearSuspension::onLateFixedUpdate()
 {
     RigPose pose;
     if (physicsPose(Slots::All, pose))

@@ -57,7 +57,7 @@ public:
     void UpdateSuspension(float SteerAngle, float WheelRadius, float rpm) override;
     void onCreate() override;
     void onStart() override {}
-    void onFixedUpdate() override;
+    void onLateFixedUpdate() override;
 
     void DoShocksOffset();
     void DoTrailingArmsOffset();

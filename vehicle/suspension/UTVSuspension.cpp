@@ -123,7 +123,7 @@ void UTVFrontSuspension::knuckleChain(UTVFrontWheel& w, float steer)
         RigKit::aim(*w.UpperArmStart, *w.UpperArmTarget, transform()->up());
 }
 
-void UTVFrontSuspension::onFixedUpdate()
+void UTVFrontSuspension::onLateFixedUpdate()
 {
     RigPose at;
     if (!physicsPose(Slots::FirstTwo, at) || at.count < 2)
@@ -248,7 +248,7 @@ void UTVRearSuspension::pose(const RigPose& at)
     DoShocks();
 }
 
-void UTVRearSuspension::onFixedUpdate()
+void UTVRearSuspension::onLateFixedUpdate()
 {
     RigPose at;
     if (physicsPose(Slots::All, at))

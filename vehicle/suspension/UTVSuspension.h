@@ -72,7 +72,7 @@ public:
     void PlaceLowerArm(UTVFrontWheel& w, const engine::Vector3& wheelCentre, bool left);
 
     void onStart() override;
-    void onFixedUpdate() override;
+    void onLateFixedUpdate() override;
 
 private:
     void knuckleChain(UTVFrontWheel& w, float steer);
@@ -94,7 +94,7 @@ public:
     void DoShocks();
     void ChangeShocks();
 
-    void onFixedUpdate() override;
+    void onLateFixedUpdate() override;
 
 private:
     void pose(const RigPose& at);

@@ -219,6 +219,24 @@ TEST_F(ObjectLifecycleTest, PerFrameCallbacksReachTheClassesThatHaveThem)
     EXPECT_EQ(journal, (Journal{"a:fixed", "a:update", "a:late"}));
 }
 
+// What poses from a step's results runs after everything of that step, whichever was made first.
+class StepPoser : public Component
+{
+public:
+    Journal* journal = nullptr;
+    void onLateFixedUpdate() override { journal->push_back("pose"); }
+};
+
+TEST_F(ObjectLifecycleTest, TheLateFixedStepFollowsEveryFixedUpdateOfItsStep)
+{
+    GameObject::create("Poser")->addComponent<StepPoser>()->journal = &journal;
+    GameObject::create("Mover")->addComponent<CallbackRecorder>(&journal, "wheel");
+    runner.runFrames(1);
+    journal.clear();
+    runtime.step(0.04f); // two fixed steps
+    EXPECT_EQ(journal, (Journal{"wheel:fixed", "pose", "wheel:fixed", "pose", "wheel:update", "wheel:late"}));
+}
+
 TEST_F(ObjectLifecycleTest, FindsByNameTagTypeAndThroughTheHierarchy)
 {
     GameObject* root = GameObject::create("Car");

@@ -342,7 +342,7 @@ TEST_F(SolidAxleRigs, CrawlerRackIsUnclampedAndTheRearSteersAgainstTheFront)
     car().Steering = 20.0f;
     car().maxSteeringAngle = 30.0f;
     const Quaternion joint = rear.LWheel.Joint->localRotation();
-    rear.onFixedUpdate();
+    rear.onLateFixedUpdate();
     expectNear(rear.LWheel.Knuckle->localEulerAngles(), {0.0f, 0.0f, 350.0f}, "rear knuckle", 0.05f);
     EXPECT_NEAR(rear.SteeringRack->localPosition().x, (-10.0f / 30.0f + 1.0f) * 0.1f - 0.1f, 1e-4f);
     const float spin = rear.wheelColliders[0]->wheelCollider->perFrameRotation();

@@ -63,6 +63,33 @@ protected:
     static std::string rigName(const Suspension& rig) { return rig.gameObject()->name(); }
 };
 
+// A rig is posed at its wheels in the step the wheels moved, not a step behind: while a dropped truck lands and
+// its springs work hardest, every hub stays on its wheel.
+TEST_F(SuspensionControllerTest, HubsKeepUpWithTheirWheelsWhileTheSpringsWork)
+{
+    GameObject& truck = spawn("Truck", {0.0f, 2.0f, 0.0f});
+    runner.runFrames(1);
+    float worst = 0.0f, travelled = 0.0f;
+    std::vector<float> last;
+    for (int frame = 0; frame < 90; ++frame) {
+        runner.runFrames(1);
+        size_t n = 0;
+        for (PlainSuspension* rig : GameObject::findObjectsOfType<PlainSuspension>())
+            for (size_t i = 0; i < rig->Wheels.size(); ++i, ++n) {
+                const Vector3 wheel = rig->wheelColliders[i]->GetVisualWheelPosition();
+                const float compression = rig->wheelColliders[i]->Compression;
+                worst = std::max(worst, Vector3::distance(rig->Wheels[i].Hub->position(), wheel));
+                if (n < last.size())
+                    travelled = std::max(travelled, std::fabs(compression - last[n]));
+                last.resize(std::max(last.size(), n + 1));
+                last[n] = compression;
+            }
+    }
+    EXPECT_GT(travelled, 0.005f) << "the springs moved within a frame";
+    EXPECT_LT(worst, 0.002f) << "a hub left its wheel";
+    GameObject::destroyImmediate(&truck);
+}
+
 TEST_F(SuspensionControllerTest, EveryTemplateDrivesOnItsStockRigsWithWheelsOnItsHolders)
 {
     struct Case
