@@ -19,6 +19,18 @@ public:
     std::vector<engine::Vector3> NetViewPositions() const override;
     void RemoveNetView(engine::GameObject& vehicle) override;
 
+    bool InRoom() const override;
+    std::vector<PlayerTrailer> PlayersTrailers() const override;
+    engine::Ref<engine::GameObject> TrailerOf(const engine::Ref<VehicleNetView>& view) const override;
+    void SendTraileringRequest(const engine::Ref<VehicleNetView>& view,
+                               const engine::Ref<VehicleNetView>& trailerOwner) override;
+    void AcceptTraileringRequest(const engine::Ref<VehicleNetView>& view) override;
+    void DeclineTraierlingRequest(const engine::Ref<VehicleNetView>& view) override;
+    void TellEveryoneImOnTrailer(const engine::Ref<VehicleNetView>& view,
+                                 const engine::Ref<VehicleNetView>& trailerOwner) override;
+    void TellEveryoneImOuttaTrailer(const engine::Ref<VehicleNetView>& view,
+                                    const engine::Ref<VehicleNetView>& trailerOwner) override;
+
     void SendLightsChangingEvent(const engine::Ref<VehicleNetView>& view, int lightsState) override;
     void SpawnDrone(const engine::Ref<VehicleNetView>& view, int droneID) override;
     void SendDroneModeChanged(const engine::Ref<VehicleNetView>& view, bool droneMode) override;

@@ -8,6 +8,7 @@
 #include "multiplayer/MultiplayerManager.h"
 #include "multiplayer/MultiplayerProvider.h"
 #include "multiplayer/PlayerInfoUI.h"
+#include "multiplayer/RammingChecker.h"
 #include "multiplayer/RigidbodyNetView.h"
 #include "multiplayer/VehicleStatus.h"
 #include "platform/core/ComponentOf.h"
@@ -24,6 +25,7 @@
 #include "vehicle/catalogue/VehicleDataManager.h"
 #include "vehicle/catalogue/VehicleLoader.h"
 #include "vehicle/physics/CarController1.h"
+#include "vehicle/physics/CarEffects.h"
 #include "vehicle/physics/EngineController.h"
 #include "vehicle/physics/MotorcycleAssistant.h"
 #include "vehicle/physics/RoutesAndRacesServices.h"
@@ -80,15 +82,24 @@ GameObject* spawnCatalogueVehicle(const std::string& name, const Vector3& at, co
     return made;
 }
 
-// What a replica keeps of a vehicle: its body and rig, nothing that drives or talks.
+// What the dummy of a carried vehicle keeps: its merged body and its rig posed by rays, nothing that drives, sounds,
+// lights, rides a figure or talks.
 void stripToDisplay(GameObject& vehicle)
 {
     if (auto* suspension = vehicle.getComponent<SuspensionController>())
         suspension->multiplayerTraileredCar = true;
     vehicle.removeComponent<RigidBody>();
     vehicle.removeComponent<CustomVP::CarController1>();
-    vehicle.removeComponent<EngineController>();
+    vehicle.removeComponent<CustomVP::CarEffects>();
+    vehicle.removeComponent<BodyPartsSwitcher>();
+    vehicle.removeComponent<VehicleNetView>();
+    vehicle.removeComponent<RigidbodyNetView>();
+    vehicle.removeComponent<NetworkView>();
+    if (DrivingSceneServices* scene = DrivingSceneServices::get())
+        scene->RemoveDriver(vehicle);
     vehicle.removeComponent<LightsController>();
+    vehicle.removeComponent<RammingChecker>();
+    vehicle.removeComponent<EngineController>();
     for (CustomVP::WheelComponent* wheel : vehicle.getComponentsInChildren<CustomVP::WheelComponent>(true))
         GameObject::destroy(wheel->gameObject());
 }
@@ -198,10 +209,16 @@ void VehicleNetView::onStart()
 
 void VehicleNetView::onDestroy()
 {
+    // Whoever rides this player's trailer goes with the player.
+    leaveTrailerRiders();
+    if (onOtherPlayerTrailer)
+        getOffTrailer(true);
     if (GameObject* t = trailer.get())
         GameObject::destroy(t);
     if (Component* d = componentOf(drone))
         GameObject::destroy(d->gameObject());
+    if (GameObject* label = myDroneInfoBox.get())
+        GameObject::destroy(label);
     if (GameObject* c = carOnTrailer.get())
         GameObject::destroy(c);
 }
@@ -234,6 +251,11 @@ void VehicleNetView::onUpdate()
         Transform* t = d->transform();
         t->setPosition(t->position() + (lastDronePos - t->position()) * k);
         t->setRotation(Quaternion::euler(lastDroneRot));
+        // The replica's own physics would drift it between poses: its speeds die away as it eases.
+        if (RigidBody* body = d->gameObject()->getComponent<RigidBody>()) {
+            body->setVelocity(body->velocity() * (1.0f - k));
+            body->setAngularVelocity(body->angularVelocity() * (1.0f - k));
+        }
     }
 }
 
@@ -248,8 +270,16 @@ void VehicleNetView::onFixedUpdate()
     t->setLocalRotation(m_RotationControl.GetRotation(t->localRotation(), step));
     if (GameObject* replica = trailer.get()) {
         Transform* tt = replica->transform();
-        tt->setPosition(NetPositionControl::Follow(tt->position(), trailerPos, step));
-        tt->setRotation(Quaternion::lerp(tt->rotation(), trailerRot, step * 3.0f));
+        const Vector3 at = NetPositionControl::Follow(tt->position(), trailerPos, step);
+        const Quaternion turn = Quaternion::lerp(tt->rotation(), trailerRot, step * 3.0f);
+        // The kinematic replica moves rather than jumps, so what stands on it (a rider) is carried along.
+        if (RigidBody* body = replica->getComponent<RigidBody>(); body && body->isKinematic()) {
+            body->movePosition(at);
+            body->moveRotation(turn);
+        } else {
+            tt->setPosition(at);
+            tt->setRotation(turn);
+        }
     }
     if (RigidBody* body = rb.get()) {
         const RigidbodyNetView* velocities = rigidbodyView.get();
@@ -350,8 +380,11 @@ void VehicleNetView::readStream(NetStream& stream)
         }
     }
     if (m_firstTake) {
-        transform()->setLocalPosition(m_PositionControl.m_NetworkPosition);
-        transform()->setLocalRotation(m_RotationControl.m_NetworkRotation);
+        // A copy already standing on a trailer (a late joiner hears of the ride first) keeps its place there.
+        if (!onOtherPlayerTrailer) {
+            transform()->setLocalPosition(m_PositionControl.m_NetworkPosition);
+            transform()->setLocalRotation(m_RotationControl.m_NetworkRotation);
+        }
         m_firstTake = false;
     }
 }
@@ -461,18 +494,6 @@ void VehicleNetView::SpawnTraileredCar(const std::string& xmlData)
         view->RPC("SpawnTraileredCarRPC", RpcTarget::OthersBuffered, {Utility1::CompressXMLData(xmlData)});
 }
 
-void VehicleNetView::TellEveryoneImOnTrailer(int id)
-{
-    if (NetworkView* view = netView(); view && inRoom())
-        view->RPC("TellEveryoneImOnTrailerRPC", RpcTarget::OthersBuffered, {std::int64_t{id}});
-}
-
-void VehicleNetView::TellEveryoneImOuttaTrailer(int id)
-{
-    if (NetworkView* view = netView(); view && inRoom())
-        view->RPC("TellEveryoneImOuttaTrailerRPC", RpcTarget::OthersBuffered, {std::int64_t{id}});
-}
-
 void VehicleNetView::SendDisableMyCollidersEvent(int actorNumber)
 {
     if (NetworkView* view = netView(); view && inRoom())
@@ -501,6 +522,7 @@ void VehicleNetView::registerCalls()
         return;
     registerTowingCalls();
     registerRaceCalls();
+    registerTraileringCalls(*view);
     registerWeatherCalls(*view);
     view->registerRpc("UpdateVehicleStatus", [this](const RpcArgs& args, const RpcInfo& info) {
         if (std::optional<std::string> text = args.getString(0))
@@ -549,7 +571,9 @@ void VehicleNetView::registerCalls()
         made->setActive(droneMode);
         lastDronePos = made->transform()->position();
         if (scene)
-            scene->CreateDroneInfoBox(drone, *this);
+            myDroneInfoBox = scene->CreateDroneInfoBox(drone, *this);
+        if (GameObject* label = myDroneInfoBox.get())
+            label->setActive(droneMode);
     });
     view->registerRpc("SendDroneModeChangedRPC", [this](const RpcArgs& args, const RpcInfo&) {
         const std::optional<bool> mode = args.getBool(0);
@@ -558,6 +582,8 @@ void VehicleNetView::registerCalls()
         droneMode = *mode;
         if (Component* d = componentOf(drone))
             d->gameObject()->setActive(droneMode);
+        if (GameObject* label = myDroneInfoBox.get())
+            label->setActive(droneMode);
         if (PlayerInfoUI* tag = myInfoBox.get())
             tag->ToggleDroneBadge(droneMode);
     });
@@ -572,6 +598,8 @@ void VehicleNetView::registerCalls()
                                                  trailer->transform()->rotation());
         if (!made)
             return;
+        if (DrivingSceneServices* scene = DrivingSceneServices::get())
+            scene->PutAwayDriver(scene->DriverOf(*made));
         try {
             if (auto* manager = made->getComponent<VehicleDataManager>())
                 manager->LoadVehicleDataFromString(expanded(*text));
@@ -582,45 +610,11 @@ void VehicleNetView::registerCalls()
         } catch (const std::exception& error) {
             Log::error(std::string(RecordFailedLog) + error.what());
         }
+        if (auto* manager = made->getComponent<VehicleDataManager>())
+            manager->AlignOnTrailer(*trailer);
         made->transform()->setParent(trailer->transform());
         stripToDisplay(*made);
         carOnTrailer = made;
-    });
-    view->registerRpc("TellEveryoneImOnTrailerRPC", [this](const RpcArgs& args, const RpcInfo& info) {
-        const std::optional<int> id = args.getInt(0);
-        if (!id || IsMine())
-            return;
-        NetworkView* owner = RealtimeClient::current().FindView(*id);
-        if (!owner)
-            return;
-        Transform* deck = nullptr;
-        if (owner->IsMine()) {
-            // Only onto this player's own trailer when this player said yes to exactly that rider.
-            if (!MultiplayerManager::ConsentedToRider(info.sender))
-                return Log::warning("Multiplayer: dropped a ride on this trailer nobody agreed to");
-            VehicleLoader* loader = VehicleLoader::Instance.get();
-            deck = loader && loader->trailer ? loader->trailer->transform() : nullptr;
-        } else if (auto* other = owner->gameObject()->getComponent<VehicleNetView>(); other && other->trailer) {
-            deck = other->trailer->transform();
-        }
-        if (!deck)
-            return;
-        transform()->setParent(deck);
-        wantedPosOnTrailer = transform()->localPosition();
-        trailerImOn = deck;
-        onOtherPlayerTrailer = true;
-        if (RigidBody* body = rb.get())
-            body->setKinematic(true);
-    });
-    view->registerRpc("TellEveryoneImOuttaTrailerRPC", [this](const RpcArgs&, const RpcInfo& info) {
-        if (IsMine() || !onOtherPlayerTrailer)
-            return;
-        MultiplayerManager::ForgetRider(info.sender);
-        transform()->setParent(nullptr);
-        trailerImOn = nullptr;
-        onOtherPlayerTrailer = false;
-        if (RigidBody* body = rb.get())
-            body->setKinematic(false);
     });
     view->registerRpc("DisableMyColliders", [this](const RpcArgs&, const RpcInfo&) {
         // Runs on the blocker's copy here: its own colliders toward this player go off.

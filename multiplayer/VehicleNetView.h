@@ -72,10 +72,17 @@ public:
     engine::Quaternion trailerRot;
     engine::Vector3 wantedPosOnTrailer;
     bool onOtherPlayerTrailer = false;
+    // The trailer this vehicle rides: on the rider's own view the replica it is joined to, on a copy the trailer
+    // (this client's own or a replica) it is parented to.
     engine::Ref<engine::Transform> trailerImOn;
+    // The mass of this player's trailer while another player's vehicle rides it, kg; it gets its own back after.
+    static constexpr float TrailerMassWithRider = 600.0f;
+    static constexpr const char* WantedPosOnTrailerLog = "WANTED POS ON TRAILER: ";
     engine::Ref<DroneController> drone;
     bool droneMode = false;
     engine::Ref<PlayerInfoUI> myInfoBox;
+    // The label over the drone replica; shown, like the drone, only while the owner flies it.
+    engine::Ref<engine::GameObject> myDroneInfoBox;
     engine::Vector3 lastDronePos;
     engine::Vector3 lastDroneRot;
 
@@ -103,6 +110,12 @@ public:
     void SpawnDrone(int droneID);
     void SendDroneModeChanged(bool mode);
     void SpawnTraileredCar(const std::string& xmlData);
+    // Riding another player's trailer (VehicleNetViewTrailering.cpp): the ask to that trailer's owner, the owner's
+    // answers to the last ask it got, and the word to everyone that this vehicle rides (or left) the trailer of the
+    // view with the id (-1 when that player is gone).
+    void SendTraileringRequest(VehicleNetView& trailerOwner);
+    void AcceptTraileringRequest();
+    void DeclineTraierlingRequest();
     void TellEveryoneImOnTrailer(int viewID);
     void TellEveryoneImOuttaTrailer(int viewID);
     void SendDisableMyCollidersEvent(int actorNumber);
@@ -158,6 +171,15 @@ private:
     void registerCalls();
     void registerTowingCalls();
     void registerRaceCalls();
+    void registerTraileringCalls(engine::NetworkView& view);
+    // This copy stands on the deck, parented to it; the deck is this player's own trailer or a replica.
+    void rideOn(engine::GameObject& deck, bool ownTrailer);
+    // Off the trailer it rides; a copy being destroyed only hands the trailer back.
+    void getOffTrailer(bool destroying);
+    // The copies riding this view's trailer replica get off before it goes.
+    void leaveTrailerRiders();
+    bool ridesOwnTrailer_ = false;
+    float ownTrailerMass_ = 0.0f;
     void becomeTrailerReplica(engine::GameObject& made);
     // Another player's vehicle of a kind that can be winched to gets a marker for the winch.
     void offerWinchTarget();

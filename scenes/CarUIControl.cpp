@@ -591,6 +591,9 @@ GameObject* CarUIControl::makeTag(const Ref<GameObject>& tagTemplate)
 
 PlayerInfoUI* CarUIControl::CreatePlayerInfoBox(VehicleNetView& view)
 {
+    // A player already in the room may be told of before the HUD's first frame.
+    if (!PlayerInformationTemplate)
+        PlayerInformationTemplate = Content::load(PlayerTagTemplate);
     GameObject* made = makeTag(PlayerInformationTemplate);
     if (!made)
         return nullptr;
@@ -610,6 +613,8 @@ PlayerInfoUI* CarUIControl::CreatePlayerInfoBox(VehicleNetView& view)
 
 DroneInfoUI* CarUIControl::CreateDroneInfoBox(DroneController& drone, VehicleNetView& ownerView)
 {
+    if (!droneInfoTemplate)
+        droneInfoTemplate = Content::load(DroneTagTemplate);
     GameObject* made = makeTag(droneInfoTemplate);
     if (!made)
         return nullptr;
@@ -686,8 +691,11 @@ void CarUIControl::LaunchDrone()
     // Only a bought drone flies: without one the vehicle keeps its controls and its engine.
     if (!DataStore::GetBool(DronePurchasedKey, false))
         return;
-    if (VehicleLoader* loader = VehicleLoader::Instance.get())
+    if (VehicleLoader* loader = VehicleLoader::Instance.get()) {
         loader->EnterDroneMode();
+        if (CustomVP::CarController1* car = loader->playerCarController.get(); car && car->waitingForTrailerResponse)
+            car->CancelTrailerLoadWaiting();
+    }
     if (WinchManager* winch = WinchManager::Instance.get(); winch && winch->WinchMode)
         winch->ToggleWinch();
     HideWinchRequestWindow();

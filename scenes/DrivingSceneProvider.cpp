@@ -5,6 +5,7 @@
 #include "scenes/CameraController.h"
 #include "scenes/CarUIControl.h"
 #include "scenes/DroneController.h"
+#include "scenes/DroneInfoUI.h"
 #include "scenes/GameManager.h"
 #include "scenes/IKDriverController.h"
 #include "scenes/TrailerController.h"
@@ -139,6 +140,55 @@ void DrivingSceneProvider::ShowFollowVehicleWindow(const std::string& playerName
         ui->ShowFollowVehicleWindow(playerName);
 }
 
+void DrivingSceneProvider::ToggleCarExtras(bool show)
+{
+    if (CarUIControl* ui = hud())
+        ui->ToggleCarExtras(show);
+}
+
+void DrivingSceneProvider::ToggleCarControls(bool show)
+{
+    if (CarUIControl* ui = hud())
+        ui->ToggleCarControls(show);
+}
+
+void DrivingSceneProvider::ToggleWinchControls(bool show)
+{
+    if (CarUIControl* ui = hud())
+        ui->ToggleWinchControls(show);
+}
+
+namespace {
+
+void showOnHud(engine::Ref<engine::GameObject> CarUIControl::*item, bool show)
+{
+    if (CarUIControl* ui = CarUIControl::Instance.get())
+        if (engine::GameObject* object = (ui->*item).get(); object && object->activeSelf() != show)
+            object->setActive(show);
+}
+
+} // namespace
+
+void DrivingSceneProvider::ShowLoadOnOtherTrailerButton(bool show)
+{
+    showOnHud(&CarUIControl::loadOnOtherPlayerTrailerButton, show);
+}
+
+void DrivingSceneProvider::ShowUnloadFromOtherTrailerButton(bool show)
+{
+    showOnHud(&CarUIControl::unloadFromOtherPlayerTrailerButton, show);
+}
+
+void DrivingSceneProvider::ShowWaitingForTrailerResponse(bool show)
+{
+    showOnHud(&CarUIControl::waitingForLoadOnTrailerResponseWindow, show);
+}
+
+void DrivingSceneProvider::ShowTraileringRequest(bool show)
+{
+    showOnHud(&CarUIControl::traileringRequestWindow, show);
+}
+
 void DrivingSceneProvider::ShakeCamera()
 {
     if (CameraController* camera = CameraController::Instance.get())
@@ -196,7 +246,8 @@ std::optional<DrivingSceneServices::Trailer> DrivingSceneProvider::TrailerOf(con
     const TrailerController* hitch = hitchOf(trailer);
     if (!hitch)
         return std::nullopt;
-    return Trailer{hitch->connected, hitch->gooseneck, hitch->center};
+    return Trailer{hitch->connected, hitch->gooseneck, hitch->center, hitch->mpConnected,
+                   static_cast<bool>(hitch->mpCarOnMe)};
 }
 
 void DrivingSceneProvider::ConnectTrailerToCar(engine::GameObject& trailer)
@@ -223,6 +274,12 @@ void DrivingSceneProvider::VehicleLoadedOnTrailer(engine::GameObject& trailer, e
         hitch->VehicleLoadedOnMe(&vehicle);
 }
 
+void DrivingSceneProvider::SetTrailerRider(engine::GameObject& trailer, engine::GameObject* rider)
+{
+    if (TrailerController* hitch = hitchOf(trailer))
+        hitch->mpCarOnMe = rider;
+}
+
 engine::Ref<DroneController> DrivingSceneProvider::DroneOf(const engine::GameObject& drone) const
 {
     return drone.getComponent<DroneController>();
@@ -234,10 +291,12 @@ engine::Ref<PlayerInfoUI> DrivingSceneProvider::CreatePlayerInfoBox(VehicleNetVi
     return ui ? ui->CreatePlayerInfoBox(view) : nullptr;
 }
 
-void DrivingSceneProvider::CreateDroneInfoBox(const engine::Ref<DroneController>& drone, VehicleNetView& ownerView)
+engine::Ref<engine::GameObject> DrivingSceneProvider::CreateDroneInfoBox(const engine::Ref<DroneController>& drone,
+                                                                         VehicleNetView& ownerView)
 {
-    if (CarUIControl* ui = hud(); ui && drone)
-        ui->CreateDroneInfoBox(*drone, ownerView);
+    CarUIControl* ui = hud();
+    DroneInfoUI* tag = ui && drone ? ui->CreateDroneInfoBox(*drone, ownerView) : nullptr;
+    return tag ? tag->gameObject() : nullptr;
 }
 
 void DrivingSceneProvider::ShowRammingWindow(const std::string& playerName)
@@ -287,6 +346,12 @@ void DrivingSceneProvider::DoKnockOut(const engine::Ref<IKDriverController>& dri
 bool DrivingSceneProvider::HasWinch() const
 {
     return winch() != nullptr;
+}
+
+bool DrivingSceneProvider::WinchMode() const
+{
+    const WinchManager* manager = winch();
+    return manager && manager->WinchMode;
 }
 
 void DrivingSceneProvider::AddWinchTarget(const engine::Vector3& position, engine::Transform* parent,

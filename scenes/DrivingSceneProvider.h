@@ -28,6 +28,13 @@ public:
     void DroneModeChanged(bool droneMode) override;
     void ShowLoadingScreen(bool show) override;
     void ShowFollowVehicleWindow(const std::string& playerName) override;
+    void ToggleCarExtras(bool show) override;
+    void ToggleCarControls(bool show) override;
+    void ToggleWinchControls(bool show) override;
+    void ShowLoadOnOtherTrailerButton(bool show) override;
+    void ShowUnloadFromOtherTrailerButton(bool show) override;
+    void ShowWaitingForTrailerResponse(bool show) override;
+    void ShowTraileringRequest(bool show) override;
 
     void ShakeCamera() override;
     void SetDroneCamera(const engine::Ref<DroneController>& drone) override;
@@ -45,11 +52,13 @@ public:
     void AttachTrailer(engine::GameObject& trailer) override;
     void DetachTrailer(engine::GameObject& trailer) override;
     void VehicleLoadedOnTrailer(engine::GameObject& trailer, engine::GameObject& vehicle) override;
+    void SetTrailerRider(engine::GameObject& trailer, engine::GameObject* rider) override;
 
     engine::Ref<DroneController> DroneOf(const engine::GameObject& drone) const override;
 
     engine::Ref<PlayerInfoUI> CreatePlayerInfoBox(VehicleNetView& view) override;
-    void CreateDroneInfoBox(const engine::Ref<DroneController>& drone, VehicleNetView& ownerView) override;
+    engine::Ref<engine::GameObject> CreateDroneInfoBox(const engine::Ref<DroneController>& drone,
+                                                       VehicleNetView& ownerView) override;
     void ShowRammingWindow(const std::string& playerName) override;
     void MakeMultiplayerDrone(const engine::Ref<DroneController>& drone, VehicleNetView& view) override;
     void UpdateMpTilt(const engine::Ref<DroneController>& drone, float side, float forward) override;
@@ -59,6 +68,7 @@ public:
     void DoKnockOut(const engine::Ref<IKDriverController>& driver, const engine::Vector3& force) override;
 
     bool HasWinch() const override;
+    bool WinchMode() const override;
     void AddWinchTarget(const engine::Vector3& position, engine::Transform* parent, bool dynamicTarget) override;
     void OnWinchRequest(VehicleNetView& requester, const std::string& displayName) override;
     void OnWinchRequestAccepted(VehicleNetView& acceptingCar) override;

@@ -649,8 +649,13 @@ void PhysicsWorld::buildJoint(Joint& joint)
     const Vector3 worldConnected =
         other ? other->transform()->transformPoint(joint.connectedAnchor_) : joint.connectedAnchor_;
 
-    const btTransform frameA =
-        own->body_->getCenterOfMassTransform().inverse() * btTransform(basisRotation, toBullet(worldAnchor));
+    // Both frames from where the objects stand now: a body put somewhere this frame (a vehicle set on a trailer's
+    // deck) is joined there, even when a query built the joint before the step moved the body.
+    const auto centreFrame = [](const RigidBody& body) {
+        const Transform* at = body.transform();
+        return bodyFrame(toBullet(at->position(), at->rotation()), body.frameOffset_, body.frameRotation_);
+    };
+    const btTransform frameA = centreFrame(*own).inverse() * btTransform(basisRotation, toBullet(worldAnchor));
     btRigidBody& bodyB = other ? *other->body_ : btTypedConstraint::getFixedBody();
     // The joint's rest is how the bodies lay when it was first built; building it again (a body got another
     // collider, or was switched off and on) keeps that rest instead of taking the present angle as the new one.
@@ -661,8 +666,8 @@ void PhysicsWorld::buildJoint(Joint& joint)
         joint.restKnown_ = true;
     }
     const btQuaternion restRotation = connectedRotation * toBullet(joint.restRotation_);
-    const btTransform frameB =
-        bodyB.getCenterOfMassTransform().inverse() * btTransform(restRotation, toBullet(worldConnected));
+    const btTransform frameB = (other ? centreFrame(*other) : bodyB.getCenterOfMassTransform()).inverse() *
+                               btTransform(restRotation, toBullet(worldConnected));
 
     joint.constraint_ = std::make_unique<btGeneric6DofSpring2Constraint>(*own->body_, bodyB, frameA, frameB);
     joint.feedback_ = std::make_unique<btJointFeedback>();

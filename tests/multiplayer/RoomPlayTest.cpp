@@ -5,6 +5,7 @@
 #include "core/XmlSerialization.h"
 #include "multiplayer/ChatBox.h"
 #include "multiplayer/MultiplayerManager.h"
+#include "multiplayer/RammingChecker.h"
 #include "multiplayer/RigidbodyNetView.h"
 #include "multiplayer/VehicleNetView.h"
 #include "platform/core/Content.h"
@@ -13,11 +14,13 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneRegistry.h"
 #include "platform/core/Transform.h"
+#include "platform/input/VirtualInput.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/store/StoredSettings.h"
 #include "scenes/CarUIControl.h"
 #include "scenes/DroneController.h"
+#include "scenes/IKDriverController.h"
 #include "servers/RoomServer.h"
 #include "tests/support/RoomGames.h"
 #include "tests/support/TempFolder.h"
@@ -25,6 +28,9 @@
 #include "vehicle/catalogue/LightsController.h"
 #include "vehicle/catalogue/VehicleDataManager.h"
 #include "vehicle/catalogue/VehicleLoader.h"
+#include "vehicle/physics/CarController1.h"
+#include "vehicle/physics/MotorcycleAssistant.h"
+#include "vehicle/physics/WheelComponent.h"
 #include "vehicle/suspension/SuspensionController.h"
 
 #include <gtest/gtest.h>
@@ -341,6 +347,16 @@ TEST_F(RoomPlayTest, EachLoaderSpawnsItsVehicleForTheRoomWithTrailerLoadAndDrone
     VehicleNetView* annCopy = copyOf(b, 1);
     EXPECT_EQ(annCopy->vehicleDataManager->vehicleType, CustomVP::VehicleType::Truck);
     EXPECT_EQ(annCopy->carOnTrailer->name(), "ATV");
+    // The load is a display dummy on the trailer's deck: nothing of it drives, lights, sits a figure or talks.
+    GameObject& dummy = *annCopy->carOnTrailer;
+    EXPECT_EQ(dummy.transform()->parent(), annCopy->trailer->transform());
+    EXPECT_EQ(dummy.getComponent<RigidBody>(), nullptr);
+    EXPECT_EQ(dummy.getComponent<CustomVP::CarController1>(), nullptr);
+    EXPECT_EQ(dummy.getComponent<LightsController>(), nullptr);
+    EXPECT_EQ(dummy.getComponent<IKDriverController>(), nullptr);
+    EXPECT_EQ(dummy.getComponent<RammingChecker>(), nullptr);
+    EXPECT_EQ(dummy.getComponent<NetworkView>(), nullptr);
+    EXPECT_TRUE(dummy.getComponentsInChildren<CustomVP::WheelComponent>(true).empty());
     EXPECT_EQ(annLoader->playerTView->ownerName, "Ann");
     EXPECT_FALSE(b.in([&] { return annCopy->drone->gameObject()->activeSelf(); }));
 
@@ -410,6 +426,44 @@ TEST_F(RoomPlayTest, CaptureTheFlagPlayersJoinTheSmallerTeam)
     }
     EXPECT_EQ(joined[0]->client().room()->name, "5000000000");
     EXPECT_EQ(joined[2]->client().room()->name, "5000000000");
+}
+
+// Ben rides his bike at 10 m/s with the bar turned one way, then the other: Ann's copy of the bike leans into each
+// turn from the steering Ben sends, by half its full lean at half the full lean speed.
+TEST_F(RoomPlayTest, ARemoteBikeLeansFromItsOwnersSteering)
+{
+    RoomGame& a = player("Ann");
+    join(a, "7000000000");
+    RoomGame& b = player("Ben");
+    join(b, "7000000001");
+    GameObject* bike = b.in([] {
+        GameObject* made =
+            RealtimeClient::current().Instantiate("Vehicles/DirtBike", {0.0f, 1.0f, 0.0f}, Quaternion::identity());
+        made->getComponent<RigidBody>()->setKinematic(true);
+        return made;
+    });
+    ASSERT_TRUE(games.runUntil([&] {
+        VehicleNetView* copy = copyOf(a, 2);
+        return copy && !copy->m_firstTake && copy->motorcycleAssistant;
+    }));
+    CustomVP::MotorcycleAssistant* leaning = copyOf(a, 2)->motorcycleAssistant.get();
+    EXPECT_TRUE(leaning->multiplayer);
+    float z = 0.0f;
+    for (const float steer : {1.0f, -1.0f}) {
+        VirtualInput::setAxis("Horizontal", steer);
+        const float target = -steer * leaning->MaxLean * 0.5f;
+        // Ben keeps riding until Ann's copy leans as far as the steering and speed ask.
+        EXPECT_TRUE(games.runUntil([&] {
+            z += 10.0f / 60.0f;
+            b.in([&] {
+                bike->getComponent<RigidBody>()->movePosition({0.0f, 1.0f, z});
+                return 0;
+            });
+            return std::abs(leaning->lean - target) < leaning->MaxLean * 0.15f;
+        })) << "steering "
+            << steer << ": the copy leans " << leaning->lean;
+    }
+    VirtualInput::setAxis("Horizontal", 0.0f);
 }
 
 TEST_F(RoomPlayTest, AStreamForATrailerTheCopyDoesNotHaveYetIsNotMisread)

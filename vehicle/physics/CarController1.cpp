@@ -409,6 +409,7 @@ void CarController1::updateShadow()
 
 void CarController1::onUpdate()
 {
+    doTrailering();
     if (settingsPending_ && allWheelModels()) {
         settingsPending_ = false;
         ApplySettings();

@@ -213,6 +213,13 @@ public:
     engine::Vector3 acceleration;
     // Carried on another player's trailer; flipping and respawning wait until it is unloaded.
     bool loadedOnOtherPlayerTrailer = false;
+    // In a room: the player whose hitched, empty trailer was last within reach, or on whose trailer this vehicle
+    // rides; the player asked to carry it, and whether that answer is awaited.
+    engine::Ref<VehicleNetView> ownerOfTrailer;
+    engine::Ref<VehicleNetView> ownerOfTrailerWeWantToLoadOn;
+    bool waitingForTrailerResponse = false;
+    // How near another player's trailer must stand to be offered, m.
+    static constexpr float OtherTrailerReach = 8.0f;
 
     static std::shared_ptr<engine::AnimationCurve> defaultSpringCurve();
 
@@ -270,6 +277,15 @@ public:
     // The drive code the HUD shows: 2 all wheels, 1 front only, 0 rear only.
     int DriveCode() const;
 
+    // Riding on another player's trailer: the ask (the controls held until the answer), its end, the load once the
+    // owner said yes, the way off, and the owner's answers as they arrive with the answering player's view.
+    void SendLoadOnTrailerRequest(const engine::Ref<VehicleNetView>& otherTView);
+    void CancelTrailerLoadWaiting();
+    void LoadOnOtherTrailer(const engine::Ref<VehicleNetView>& trailerOwner);
+    void UnloadFromOtherTrailer();
+    void OnLoadOnTrailerResponseAccepted(const engine::Ref<VehicleNetView>& sender);
+    void OnLoadOnTrailerResponseDeclined(const engine::Ref<VehicleNetView>& sender);
+
     void DoInput();
     void DoCarHandling();
     void SteerTowards(const engine::Vector3& point);
@@ -285,6 +301,10 @@ public:
     void onTriggerEnter(engine::Collider& other) override;
 
 private:
+    // The first step of each frame in a room: the trailer buttons, the search for a trailer to ride, and the
+    // clean-up when the other player is gone.
+    void doTrailering();
+    bool isBike() const;
     void findLowestPoint();
     void findSnorkel();
     void assignWheelRoles();
@@ -304,6 +324,8 @@ private:
     // The wheel components make their models in their own first frame, which may come after this one's; the
     // drivetrain settings then reach the models on the first frame that has them all.
     bool settingsPending_ = false;
+    // A trailer within reach offered the load button this frame.
+    bool loadOffered_ = false;
     // The part of the slide hold carried from step to step while the vehicle stands, N.
     engine::Vector3 slideHoldForce_;
 };

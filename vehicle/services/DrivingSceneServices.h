@@ -51,6 +51,16 @@ public:
     virtual void DroneModeChanged(bool droneMode) {}
     virtual void ShowLoadingScreen(bool show) {}
     virtual void ShowFollowVehicleWindow(const std::string& playerName) {}
+    // The panels a wait for another player's answer hides: the extras, the driving controls, the winch's.
+    virtual void ToggleCarExtras(bool show) {}
+    virtual void ToggleCarControls(bool show) {}
+    virtual void ToggleWinchControls(bool show) {}
+    // Riding on another player's trailer: the load and unload buttons, the rider's wait for the answer and the
+    // trailer owner's question.
+    virtual void ShowLoadOnOtherTrailerButton(bool show) {}
+    virtual void ShowUnloadFromOtherTrailerButton(bool show) {}
+    virtual void ShowWaitingForTrailerResponse(bool show) {}
+    virtual void ShowTraileringRequest(bool show) {}
 
     // The camera: a shake of a hit, the drone's view, and back to following the vehicle.
     virtual void ShakeCamera() {}
@@ -76,12 +86,17 @@ public:
         bool gooseneck = false;
         // Where a carried vehicle stands, in the trailer's space.
         engine::Vector3 center;
+        // Another player's trailer as this client shows it: hitched to its owner's vehicle, and carrying a rider.
+        bool mpConnected = false;
+        bool carrying = false;
     };
     virtual std::optional<Trailer> TrailerOf(const engine::GameObject& trailer) const { return std::nullopt; }
     virtual void ConnectTrailerToCar(engine::GameObject& trailer) {}
     virtual void AttachTrailer(engine::GameObject& trailer) {}
     virtual void DetachTrailer(engine::GameObject& trailer) {}
     virtual void VehicleLoadedOnTrailer(engine::GameObject& trailer, engine::GameObject& vehicle) {}
+    // The copy of another player's vehicle that rides the trailer now; none when it left.
+    virtual void SetTrailerRider(engine::GameObject& trailer, engine::GameObject* rider) {}
 
     // The camera drone's controller on a drone object; none on any other.
     virtual engine::Ref<DroneController> DroneOf(const engine::GameObject& drone) const { return nullptr; }
@@ -89,7 +104,12 @@ public:
     // Other players' vehicles as the rooms show them: name tags and drone labels under the HUD (none without a HUD),
     // the ramming question, the replicas of their drones and trailers, and their riders thrown off.
     virtual engine::Ref<PlayerInfoUI> CreatePlayerInfoBox(VehicleNetView& view) { return nullptr; }
-    virtual void CreateDroneInfoBox(const engine::Ref<DroneController>& drone, VehicleNetView& ownerView) {}
+    // The drone's label object, for the owner's view to show only while the drone flies; none without a HUD.
+    virtual engine::Ref<engine::GameObject> CreateDroneInfoBox(const engine::Ref<DroneController>& drone,
+                                                               VehicleNetView& ownerView)
+    {
+        return nullptr;
+    }
     virtual void ShowRammingWindow(const std::string& playerName) {}
     virtual void MakeMultiplayerDrone(const engine::Ref<DroneController>& drone, VehicleNetView& view) {}
     virtual void UpdateMpTilt(const engine::Ref<DroneController>& drone, float side, float forward) {}
@@ -101,6 +121,8 @@ public:
 
     // The winch, and what the other players' winch messages tell it; false and nothing without one.
     virtual bool HasWinch() const { return false; }
+    // The player's winch is out, aiming or pulling.
+    virtual bool WinchMode() const { return false; }
     virtual void AddWinchTarget(const engine::Vector3& position, engine::Transform* parent, bool dynamicTarget) {}
     virtual void OnWinchRequest(VehicleNetView& requester, const std::string& displayName) {}
     virtual void OnWinchRequestAccepted(VehicleNetView& acceptingCar) {}

@@ -35,8 +35,40 @@ public:
     virtual float LastSteeringAngle(const engine::Ref<VehicleNetView>& view) const { return 0.0f; }
     // Where every vehicle with a network view stands.
     virtual std::vector<engine::Vector3> NetViewPositions() const { return {}; }
-    // A vehicle turned into a carried dummy loses its view.
+    // A vehicle turned into a carried dummy loses its views and its ramming check.
     virtual void RemoveNetView(engine::GameObject& vehicle) {}
+
+    // In a room now.
+    virtual bool InRoom() const { return false; }
+    // The trailer replicas of the room's players, in the room's order of views, with whether that player's trailer
+    // carries its own vehicle.
+    struct PlayerTrailer
+    {
+        engine::Ref<VehicleNetView> owner;
+        engine::Ref<engine::GameObject> trailer;
+        bool carOnTrailer = false;
+    };
+    virtual std::vector<PlayerTrailer> PlayersTrailers() const { return {}; }
+    // The trailer replica of a player's view; none without.
+    virtual engine::Ref<engine::GameObject> TrailerOf(const engine::Ref<VehicleNetView>& view) const { return nullptr; }
+
+    // Riding another player's trailer, through the player's own view: the ask, the trailer owner's answers to the
+    // last ask it got, and the word to everyone that the player rides (or left) the trailer of that view (none when
+    // its player is gone).
+    virtual void SendTraileringRequest(const engine::Ref<VehicleNetView>& view,
+                                       const engine::Ref<VehicleNetView>& trailerOwner)
+    {
+    }
+    virtual void AcceptTraileringRequest(const engine::Ref<VehicleNetView>& view) {}
+    virtual void DeclineTraierlingRequest(const engine::Ref<VehicleNetView>& view) {}
+    virtual void TellEveryoneImOnTrailer(const engine::Ref<VehicleNetView>& view,
+                                         const engine::Ref<VehicleNetView>& trailerOwner)
+    {
+    }
+    virtual void TellEveryoneImOuttaTrailer(const engine::Ref<VehicleNetView>& view,
+                                            const engine::Ref<VehicleNetView>& trailerOwner)
+    {
+    }
 
     // Told to the other players through the player's own view.
     virtual void SendLightsChangingEvent(const engine::Ref<VehicleNetView>& view, int lightsState) {}

@@ -10,6 +10,8 @@
 #include "vehicle/catalogue/SuspensionControlLimits.h"
 #include "vehicle/catalogue/VehicleDataManager.h"
 #include "vehicle/physics/CarController1.h"
+#include "vehicle/physics/MotorcycleAssistant.h"
+#include "vehicle/physics/TankController.h"
 #include "vehicle/physics/TankWheelCollider.h"
 #include "vehicle/physics/WheelComponent.h"
 #include "vehicle/suspension/Suspension.h"
@@ -199,6 +201,10 @@ void SuspensionController::TurnToMultiplayerCar()
     }
     if (CustomVP::CarController1* car = gameObject()->getComponent<CustomVP::CarController1>())
         GameObject::destroyImmediate(car);
+    gameObject()->removeComponent<CustomVP::TankController>();
+    // Another player's bike leans from the steering its owner sends, never from this player's input.
+    if (CustomVP::MotorcycleAssistant* bike = gameObject()->getComponent<CustomVP::MotorcycleAssistant>())
+        bike->multiplayer = true;
     multiplayerCar = true;
 }
 

@@ -120,3 +120,24 @@ TEST_F(JointTest, RebuildingAJointKeepsItsRest)
     steps(100);
     EXPECT_NEAR(std::abs(trailerYawDegrees()), 30.0f, 2.0f);
 }
+
+// A body put somewhere and joined there in the same frame stays where it was put, even when something asks the
+// physics about it before the next step (as a vehicle set on a trailer's deck, whose controller reads its centre of
+// mass every frame).
+TEST_F(JointTest, ABodyJoinedWhereItWasJustPutStaysThere)
+{
+    GameObject* deck = box("Deck", {0.0f, 1.0f, 0.0f}, {2.0f, 0.2f, 6.0f});
+    body(deck, 100.0f)->setKinematic(true);
+    GameObject* load = box("Load", {0.0f, 2.0f, -8.0f}, {1.0f, 1.0f, 2.0f});
+    RigidBody* loadBody = body(load, 500.0f);
+    steps(5);
+    load->transform()->setPosition({0.0f, 2.0f, 0.0f});
+    auto* hold = load->addComponent<ConfigurableJoint>();
+    hold->setConnectedBody(deck->getComponent<RigidBody>());
+    hold->xMotion = hold->yMotion = hold->zMotion = ConfigurableJointMotion::Locked;
+    hold->angularXMotion = hold->angularYMotion = hold->angularZMotion = ConfigurableJointMotion::Locked;
+    (void)loadBody->centerOfMass();
+    steps(60);
+    EXPECT_LT(Vector3::distance(load->transform()->position(), {0.0f, 2.0f, 0.0f}), 0.05f)
+        << "the joint pulled the body back to where it stood before";
+}
