@@ -2,6 +2,7 @@
 
 #include "core/DataStore.h"
 #include "garage/LoadingScens.h"
+#include "multiplayer/ChatBox.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/CallRegistry.h"
@@ -19,6 +20,9 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/OnScreenKeyboard.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
@@ -602,6 +606,89 @@ void buildRace(Builder& b, CarUIControl& hud, Transform* root)
     hud.Countdown = countdown->gameObject();
 }
 
+// One row of the chat's player list: the name, and the mute and unmute buttons, which act on the row's copy.
+GameObject* playerRow(Builder& b, Transform* list)
+{
+    RectTransform* row = Builder::node("PlayerRow", list, 0, 1, 0, 0, 160, 24);
+    auto* tab = row->gameObject()->addComponent<PlayerTab>();
+    tab->background = Builder::panel(row, tab->otherPlayerColor, 6);
+    RectTransform* name = Builder::node("Name", row->transform(), 0, 0.5f, 6, 0, 100, 22);
+    tab->playerNameText = Builder::label(name->transform(), "", 10, white, TextAnchor::MiddleLeft);
+    for (const bool mute : {true, false}) {
+        Button* button = b.button(mute ? "Mute" : "UnMute", row->transform(), 1, 0.5f, -3, 0, 48, 18,
+                                  mute ? "MUTE" : "UNMUTE", 7, mute ? brakeColor : gasColor);
+        button->bindCall(*tab, mute ? "MutePlayer" : "UnMutePlayer");
+        (mute ? tab->muteButton : tab->unMuteButton) = button->gameObject();
+    }
+    return row->gameObject();
+}
+
+// The room's chat: a drawer at the left screen edge, below the private room's code. Its slide is the chat's own
+// (168 units from tucked in to out); the drawer is drawn at 1.75 times those units so its text reads on the HUD,
+// and its tucked edge is the screen's left edge. The handle beside it, above the vehicle's switches, slides it; the
+// drawer opens over those switches while it is out.
+void buildChat(Builder& b, CarUIControl& hud, Transform* windows)
+{
+    constexpr float scale = 1.75f;
+    RectTransform* frame = Builder::node("ChatBox", windows, 0, 1, -ChatBox::TuckedX * scale, -70, 0, 0);
+    frame->transform()->setLocalScale({scale, scale, scale});
+    auto* chat = frame->gameObject()->addComponent<ChatBox>();
+    hud.ChatBox = frame->gameObject();
+
+    RectTransform* holder = Builder::centred("ChatBoxHolder", frame->transform(), ChatBox::TuckedX, 0, 168, 230);
+    holder->setPivot({1, 1});
+    // Solid enough that the switches it opens over do not show through the text.
+    Builder::panel(holder, Color(0.07f, 0.08f, 0.11f, 0.96f), 8);
+    chat->ChatBoxHolder = holder;
+    RectTransform* drawer = Builder::fill("Drawer", holder->transform());
+    chat->drawerContent = drawer->gameObject();
+
+    const auto tab = [&](const char* name, float x, bool chatPage) {
+        Button* button = b.button(name, drawer->transform(), 0, 1, x, -5, 78, 22, chatPage ? "CHAT" : "PLAYERS", 9);
+        button->onClick.addListener([chat, chatPage] {
+            if (ChatBox* box = Ref<ChatBox>(chat).get())
+                box->ChangeTab(chatPage);
+        });
+        return button->gameObject()->addComponent<CanvasGroup>();
+    };
+    chat->chatButton = tab("ChatButton", 5, true);
+    chat->playerListButton = tab("PlayerListButton", 85, false);
+
+    RectTransform* page = Builder::node("ChatTab", drawer->transform(), 0, 1, 4, -32, 160, 194);
+    Builder::paint(page, Color(0, 0, 0, 0.3f));
+    page->gameObject()->addComponent<RectMask>();
+    RectTransform* content = Builder::node("Content", page->transform(), 0, 1, 0, 0, 160, 194);
+    content->setAnchors({0, 1}, {1, 1});
+    content->setSizeDelta({0, 194});
+    RectTransform* lines = Builder::node("Lines", content->transform(), 0, 1, 4, -2, 152, 190);
+    lines->setAnchors({0, 0}, {1, 1});
+    lines->setSizeDelta({-8, -4});
+    chat->ChatText = Builder::label(lines->transform(), "", 9, white, TextAnchor::LowerLeft, "ChatText");
+    auto* scroll = page->gameObject()->addComponent<ChatScrollView>();
+    scroll->content = content;
+    scroll->viewport = page;
+    scroll->chat = chat;
+    chat->scrollRect = scroll;
+    chat->chatTab = page->gameObject();
+
+    RectTransform* players = Builder::node("PlayerListTab", drawer->transform(), 0, 1, 4, -32, 160, 194);
+    auto* rows = players->gameObject()->addComponent<LayoutGroup>();
+    rows->spacing = 3;
+    chat->playerTabTemplate = playerRow(b, players->transform());
+    chat->playerListTab = players->gameObject();
+
+    // The handle sticks out of the drawer's right edge, so it shows while the drawer is tucked in.
+    RectTransform* handle = Builder::node("ChatHandle", holder->transform(), 1, 1, 0, 0, 28, 48);
+    handle->setPivot({0, 1});
+    Builder::panel(handle, buttonColor, 8);
+    handle->gameObject()->addComponent<Button>()->bindCall(*chat, "ToggleChat");
+    RectTransform* arrow = Builder::centred("Arrow", handle->transform(), 0, -6, 20, 20);
+    arrow->transform()->setLocalRotation(Quaternion::euler(0, 0, -90));
+    chat->ChatTabArrow = Builder::paint(arrow, accent, arrowHead());
+    chat->ChatTabArrow->raycastTarget = false;
+    Builder::label(Builder::node("Caption", handle->transform(), 0.5f, 1, 0, -2, 28, 14)->transform(), "CHAT", 6);
+}
+
 void buildWindows(Builder& b, CarUIControl& hud, Transform* root, bool storyScene)
 {
     Transform* windows = Builder::fill("Windows", root)->transform();
@@ -789,10 +876,7 @@ void buildWindows(Builder& b, CarUIControl& hud, Transform* root, bool storyScen
     hud.RaceBetText = Builder::label(bet->transform(), "", 20, accent, TextAnchor::MiddleLeft);
     bet->gameObject()->setActive(false);
 
-    // At the top, between the vehicle's switches on the left and the top bar's buttons on the right.
-    RectTransform* chat = Builder::node("ChatBox", root, 0.5f, 1, 0, -20, 360, 150);
-    Builder::panel(chat);
-    hud.ChatBox = chat->gameObject();
+    buildChat(b, hud, windows);
 
     RectTransform* loading = Builder::fill("LoadingScreen", root);
     Builder::paint(loading, Color(0.04f, 0.05f, 0.07f, 1.0f));
@@ -964,6 +1048,8 @@ CarUIControl* create(bool storyScene)
     buildRace(b, *hud, root->transform());
     buildTopBar(b, *hud, root->transform());
     buildWindows(b, *hud, root->transform(), storyScene);
+    // Over everything while the player types a chat line.
+    Builder::fill("Keyboard", root->transform())->gameObject()->addComponent<OnScreenKeyboard>();
     buildSounds(*hud, *root);
     root->setActive(true);
     return hud;

@@ -2,12 +2,19 @@
 
 #include "core/Utility1.h"
 #include "multiplayer/VehicleNetView.h"
+#include "platform/core/CallRegistry.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/MathUtil.h"
+#include "platform/core/Quaternion.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/RuntimeRef.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/input/ScreenKeyboard.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
 #include "vehicle/catalogue/VehicleLoader.h"
 
@@ -15,6 +22,15 @@
 #include <cmath>
 
 using namespace engine;
+
+ENGINE_CALLABLE(ChatBox, "ToggleChat", &ChatBox::ToggleChat);
+ENGINE_CALLABLE(ChatBox, "ChangeTab", &ChatBox::ChangeTab);
+ENGINE_CALLABLE(ChatBox, "TouchUp", &ChatBox::TouchUp);
+ENGINE_CALLABLE(ChatBox, "DragBegan", &ChatBox::DragBegan);
+ENGINE_CALLABLE(ChatBox, "DragEnded", &ChatBox::DragEnded);
+ENGINE_CALLABLE(ChatBox, "OpenKeyboard", &ChatBox::OpenKeyboard);
+ENGINE_CALLABLE(PlayerTab, "MutePlayer", &PlayerTab::MutePlayer);
+ENGINE_CALLABLE(PlayerTab, "UnMutePlayer", &PlayerTab::UnMutePlayer);
 
 namespace {
 
@@ -72,14 +88,15 @@ void ChatBox::onCreate()
     instance = this;
     const RealtimeClient* client = RealtimeClient::existing();
     myName = client ? client->NickName() : std::string();
+    if (GameObject* row = playerTabTemplate.get())
+        row->setActive(false);
     if (!client || !client->InRoom()) {
         gameObject()->setActive(false);
         return;
     }
-    if (GameObject* row = playerTabTemplate.get())
-        row->setActive(false);
     RealtimeClient::current().addListener(this);
     listening_ = true;
+    ChangeTab(true);
 }
 
 void ChatBox::onDestroy()
@@ -99,8 +116,29 @@ Ref<VehicleNetView> ChatBox::vehicleNetView() const
 
 void ChatBox::onUpdate()
 {
+    if (keyboard && keyboard->done()) {
+        const std::string typed = keyboard->text();
+        keyboard = nullptr;
+        SendChatMessage(typed);
+    } else if (keyboard && keyboard->canceled()) {
+        keyboard = nullptr;
+    }
     if (!joiningMessageSent && vehicleNetView())
         SendJoiningMessage();
+    if (ScrollView* scroll = scrollRect.get(); scroll && !CustomScrollPos)
+        scroll->setVerticalNormalizedPosition(0.0f);
+    expandRatio += ((ChatExpanded ? 1.0f : 0.0f) - expandRatio) * math::clamp(Time::frameTime() * 10.0f, 0.0f, 1.0f);
+    if (RectTransform* holder = ChatBoxHolder.get())
+        holder->setLocalPosition({math::clamp01(expandRatio) * SlideLength + TuckedX, 0.0f, 0.0f});
+    if (GameObject* drawer = drawerContent.get();
+        drawer && drawer->activeSelf() != (ChatExpanded || expandRatio > 0.01f))
+        drawer->setActive(!drawer->activeSelf());
+    for (const Ref<CanvasGroup>& tab : {chatButton, playerListButton})
+        if (CanvasGroup* group = tab.get())
+            group->alpha = expandRatio;
+    // The handle's arrow points the way the drawer will go.
+    if (Image* arrow = ChatTabArrow.get())
+        arrow->transform()->setLocalRotation(Quaternion::euler(0.0f, 0.0f, ChatExpanded ? 90.0f : -90.0f));
     if (blinking) {
         blinkTime += 0.1f;
         if (Image* arrow = ChatTabArrow.get())
@@ -154,6 +192,27 @@ void ChatBox::append(const std::string& line)
         for (const std::string& l : lines)
             t->text += l;
     }
+    fitText();
+}
+
+// The scroll range follows the text as it wraps: its height is reckoned from the glyphs' mean width (about 0.6 of
+// the font's size), which overshoots rather than cuts lines off (the text sits at the bottom of its room).
+void ChatBox::fitText()
+{
+    const Text* t = ChatText.get();
+    const ScrollView* scroll = scrollRect.get();
+    RectTransform* content = scroll ? scroll->content.get() : nullptr;
+    const RectTransform* shown = t ? t->gameObject()->getComponent<RectTransform>() : nullptr;
+    const RectTransform* view = scroll ? scroll->gameObject()->getComponent<RectTransform>() : nullptr;
+    if (!content || !shown || !view)
+        return;
+    const float size = static_cast<float>(t->fontSize);
+    const float perRow = std::max(1.0f, std::floor(shown->rect().width / (size * 0.6f)));
+    float rows = 1.0f;
+    for (const std::string& line : lines)
+        rows += std::max(1.0f, std::ceil(static_cast<float>(RichText::strip(line).size()) / perRow));
+    const float height = rows * size * t->lineSpacing * 1.2f;
+    content->setSizeDelta({content->sizeDelta().x, std::max(height, view->rect().height)});
 }
 
 void ChatBox::StartBlinking()
@@ -162,6 +221,49 @@ void ChatBox::StartBlinking()
         return;
     blinking = true;
     blinkTime = 0.0f;
+}
+
+void ChatBox::ToggleChat()
+{
+    ChatExpanded = !ChatExpanded;
+}
+
+void ChatBox::ChangeTab(bool chat)
+{
+    const auto paint = [](const Ref<CanvasGroup>& button, const Color& color) {
+        if (CanvasGroup* group = button.get())
+            if (Image* image = group->gameObject()->getComponent<Image>())
+                image->color = color;
+    };
+    paint(chatButton, chat ? selectedButtonColor : deselectedButtonColor);
+    paint(playerListButton, chat ? deselectedButtonColor : selectedButtonColor);
+    if (GameObject* page = chatTab.get())
+        page->setActive(chat);
+    if (GameObject* page = playerListTab.get())
+        page->setActive(!chat);
+    UpdatePlayersList();
+}
+
+void ChatBox::TouchUp()
+{
+    if (!DraggedScroll)
+        OpenKeyboard();
+}
+
+void ChatBox::DragBegan()
+{
+    DraggedScroll = true;
+    CustomScrollPos = true;
+}
+
+void ChatBox::DragEnded()
+{
+    DraggedScroll = false;
+}
+
+void ChatBox::OpenKeyboard()
+{
+    keyboard = ScreenKeyboard::open("");
 }
 
 void ChatBox::MutePlayer(int actorNumber)
@@ -220,6 +322,8 @@ void PlayerTab::Fill(const RealtimePlayer& player, bool muted)
         b->setActive(!muted && !player.isLocal);
     if (GameObject* b = unMuteButton.get())
         b->setActive(muted && !player.isLocal);
+    if (Image* row = background.get())
+        row->color = player.isLocal ? localPlayerColor : otherPlayerColor;
     playerRef = player.actorNumber;
     filled = true;
 }
@@ -242,4 +346,25 @@ void PlayerTab::UnMutePlayer()
         b->setActive(true);
     if (GameObject* b = unMuteButton.get())
         b->setActive(false);
+}
+
+void ChatScrollView::onBeginDrag(const PointerEventData& e)
+{
+    ScrollView::onBeginDrag(e);
+    if (ChatBox* box = chat.get())
+        box->DragBegan();
+}
+
+void ChatScrollView::onEndDrag(const PointerEventData& e)
+{
+    ScrollView::onEndDrag(e);
+    if (ChatBox* box = chat.get())
+        box->DragEnded();
+}
+
+void ChatScrollView::onPointerUp(const PointerEventData& e)
+{
+    // The lift that ends a drag opens nothing.
+    if (ChatBox* box = chat.get(); box && !e.dragging)
+        box->TouchUp();
 }

@@ -2,6 +2,7 @@
 
 #include "content/DrivingHud.h"
 #include "garage/DailyReward.h"
+#include "multiplayer/ChatBox.h"
 #include "platform/core/Device.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneRegistry.h"
@@ -328,9 +329,21 @@ TEST_F(ScreenLayoutTest, NoShownControlCoversAnotherOrLeavesTheScreen)
         hud->ToggleCarControls(true);
         hud->ToggleCarExtras(true);
         hud->ToggleWinchControls(true);
+        // Outside a room the chat switches itself off when it first wakes; here it stays on as in a room.
+        hud->ChatBox->setActive(true);
         hud->ChatBox->setActive(true);
         runner.runFrames(1);
         check("an online drive with the chat", width, height);
+        auto* chat = hud->ChatBox->getComponent<ChatBox>();
+        chat->ToggleChat();
+        runner.runFrames(60);
+        check("the chat drawer out", width, height);
+        chat->ChangeTab(false);
+        runner.runFrames(1);
+        check("the chat's player list", width, height);
+        chat->ChangeTab(true);
+        chat->ToggleChat();
+        runner.runFrames(60);
         GameObject::destroy(hud->gameObject());
         ASSERT_TRUE(SceneManager::load("Menu"));
         runner.runFrames(2);

@@ -1,196 +1,20 @@
-#include "content/ContentCatalog.h"
-#include "content/DrivingHud.h"
-#include "core/DataStore.h"
-#include "core/GameState.h"
-#include "core/SavedVehiclesList.h"
-#include "core/XmlSerialization.h"
-#include "multiplayer/MultiplayerManager.h"
-#include "multiplayer/VehicleNetView.h"
-#include "platform/core/Content.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneManager.h"
-#include "platform/core/SceneRegistry.h"
 #include "platform/core/Transform.h"
-#include "platform/input/VirtualInput.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/store/StoredSettings.h"
-#include "scenes/CarUIControl.h"
 #include "scenes/DroneController.h"
 #include "scenes/TrailerController.h"
-#include "scenes/WinchManager.h"
-#include "servers/RoomServer.h"
-#include "tests/support/RoomGames.h"
-#include "tests/support/TempFolder.h"
-#include "vehicle/catalogue/VehicleDataManager.h"
-#include "vehicle/catalogue/VehicleLoader.h"
-#include "vehicle/physics/CarController1.h"
-#include "vehicle/physics/MotorcycleAssistant.h"
+#include "tests/support/DrivingRoomGames.h"
 
 #include <gtest/gtest.h>
-
-#include <chrono>
-#include <functional>
-#include <thread>
 
 using namespace engine;
 
 namespace {
 
-constexpr const char* sceneName = "Ride Test Ground";
-const Vector3 spawnPoints[] = {{0.0f, 0.0f, 0.0f}, {60.0f, 0.0f, 0.0f}, {-60.0f, 0.0f, 0.0f}};
-
-// Headless games in one room on a loopback room server, each spawned by its own vehicle loader from the vehicles it
-// owns, in a scene with the driving HUD; each game has its own scene singletons, as each phone has.
-class TrailerRideRoomTest : public ::testing::Test
+// Players of one online free roam with their trucks; the rider's way up to another player's trailer.
+class TrailerRideRoomTest : public DrivingRoomTest
 {
 protected:
-    bool runUntil(const std::function<bool()>& condition, double seconds = 15.0)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            for (std::size_t i = 0; i < games.size(); ++i)
-                games[i].runtime->step(1.0f / 60.0f);
-            if (condition())
-                return true;
-            // Not much faster than a real game runs: the server counts messages per second of real time.
-            std::this_thread::sleep_for(std::chrono::milliseconds(4));
-        }
-        return false;
-    }
-    void runFor(double seconds)
-    {
-        runUntil([] { return false; }, seconds);
-    }
-    template <class F> static auto in(RoomGame& game, F&& f) { return game.in(std::forward<F>(f)); }
-
-    static void SetUpTestSuite()
-    {
-        registerGameContent();
-        SceneRegistry::add(sceneName, [](Scene&) {
-            GameObject* ground = GameObject::create("Floor");
-            ground->transform()->setPosition({0.0f, -5.0f, 0.0f});
-            ground->addComponent<BoxCollider>()->setSize({800.0f, 10.0f, 800.0f});
-            auto* loader = GameObject::create("VehicleLoader")->addComponent<VehicleLoader>();
-            for (const Vector3& at : spawnPoints) {
-                GameObject* point = GameObject::create("SpawnPoint");
-                point->transform()->setPosition(at);
-                loader->SpawnPoints.emplace_back(point->transform());
-            }
-            DrivingHud::create();
-        });
-    }
-
-    void SetUp() override
-    {
-        StoredSettings::current().open(folder.path().string());
-        ASSERT_TRUE(server.start());
-        GameState::GameMode = GameMode::Multiplayer;
-        GameState::GameType = GameType::FreeRoam;
-        GameState::SceneName = std::string(sceneName);
-        GameState::Password = std::string();
-        GameState::mapToDownload = std::string();
-        GameState::RoomName = std::string("6000000000");
-    }
-    void TearDown() override
-    {
-        while (games.size() > 0)
-            games.remove(0);
-        StoredSettings::current().close();
-        GameState::GameMode = GameMode::None;
-        GameState::GameType = GameType::None;
-        GameState::CurrentVehicleID = std::string();
-    }
-
-    // Stores the vehicle's record as the garage does; the list holds only what the next player to join owns.
-    void own(RoomGame& game, const std::vector<std::pair<std::string, bool>>& vehicles)
-    {
-        std::vector<std::string> ids;
-        for (const auto& [name, equipped] : vehicles) {
-            const std::string id = name + "-" + std::to_string(games.size());
-            in(game, [&] {
-                GameObject* v = GameObject::instantiate(*Content::load("Vehicles/" + name), {300.0f, 5.0f, 300.0f},
-                                                        Quaternion::identity());
-                v->setName(name);
-                auto* manager = v->getComponent<VehicleDataManager>();
-                manager->VehicleID = id;
-                manager->equipped = equipped;
-                manager->SaveVehicleData();
-                GameObject::destroyImmediate(v);
-                return 0;
-            });
-            ids.insert(ids.begin(), id);
-            if (!equipped)
-                GameState::CurrentVehicleID = id;
-        }
-        SavedVehiclesList list;
-        list.VehicleIDs = ids;
-        DataStore::SetString(SavedVehiclesList::kStoredKey, XmlSerialization::SerializeData(list));
-        DataStore::SetString(VehicleLoader::VehicleOnTrailerKey, "");
-    }
-
-    // A player who owns the vehicles joins the room, is spawned by its loader and gets the driving HUD.
-    RoomGame& player(const std::string& name, const std::vector<std::pair<std::string, bool>>& vehicles)
-    {
-        RoomGame& game = games.add();
-        own(game, vehicles);
-        in(game, [&] {
-            GameObject::create("MultiplayerManager")->addComponent<MultiplayerManager>();
-            RealtimeClient::current().SetNickName(name);
-            RealtimeClient::current().ConnectUsingSettings(MultiplayerManager::ServerVersion, server.address());
-            return 0;
-        });
-        EXPECT_TRUE(runUntil([&] { return game.client().InLobby(); }));
-        in(game, [&] {
-            RealtimeClient::current().SetLocalPlayerProperties({{MultiplayerManager::DisplayNameKey, name}});
-            MultiplayerManager::JoinRoom();
-            return 0;
-        });
-        EXPECT_TRUE(runUntil([&] {
-            return game.client().InRoom() && in(game, [] {
-                       return SceneManager::activeSceneName() == sceneName && VehicleLoader::Instance &&
-                              VehicleLoader::Instance->loadingComplete;
-                   });
-        }));
-        return game;
-    }
-
-    struct Singletons
-    {
-        VehicleLoader* loader;
-        CarUIControl* hud;
-    };
-    static Singletons of(RoomGame& game)
-    {
-        return in(game, [] { return Singletons{VehicleLoader::Instance.get(), CarUIControl::Instance.get()}; });
-    }
-    static CustomVP::CarController1& car(RoomGame& game) { return *of(game).loader->playerCarController; }
-    static GameObject& vehicle(RoomGame& game) { return *of(game).loader->playerVehicle; }
-    static bool shown(const Ref<GameObject>& item) { return item && item->activeSelf(); }
-
-    // This game's copy of the vehicle the player with that actor number owns.
-    VehicleNetView* copyOf(RoomGame& game, int owner)
-    {
-        return in(game, [owner]() -> VehicleNetView* {
-            for (NetworkView* view : RealtimeClient::current().AllViews())
-                if (view->ownerActor == owner)
-                    return view->gameObject()->getComponent<VehicleNetView>();
-            return nullptr;
-        });
-    }
-
-    // The player presses and lets go of an on-screen button; the game reads it on its next frame.
-    void tap(RoomGame& game, const std::string& button)
-    {
-        in(game, [&] {
-            VirtualInput::setButtonDown(button);
-            VirtualInput::setButtonUp(button);
-            return 0;
-        });
-    }
-
     // The rider drives up behind the owner's trailer, sees the load button, asks and waits with its controls held.
     void askForARide(RoomGame& rider, RoomGame& owner)
     {
@@ -217,10 +41,6 @@ protected:
     {
         return copy && copy->onOtherPlayerTrailer && deck && copy->transform()->parent() == deck->transform();
     }
-
-    TempFolder folder{"trailer-ride"};
-    servers::RoomServer server;
-    RoomGames games;
 };
 
 const std::vector<std::pair<std::string, bool>> truckAndTrailer = {{"FlatbedTrailer", true}, {"Truck", false}};
