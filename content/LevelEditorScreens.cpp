@@ -191,10 +191,10 @@ public:
     RectTransform* handle(Transform* layer, const char* virtualButton, const std::string& caption,
                           std::function<void(LevelEditorUI&)> op = {}) const
     {
-        RectTransform* r = box(virtualButton, layer, {0, 0}, {0, 0}, {72, 72});
+        RectTransform* r = box(virtualButton, layer, {0, 0}, {0, 0}, {56, 56});
         r->setPivot({0.5f, 0.5f});
         paint(r, kHandle);
-        label(r->transform(), caption, 17, ink);
+        label(r->transform(), caption, 14, ink);
         if (op)
             r->gameObject()->addComponent<Button>()->onClick.addListener(call(std::move(op)));
         else

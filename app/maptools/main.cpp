@@ -1,6 +1,6 @@
 // The map designers' tools on a scene of the game or on a community map, headless: scatter a template over the
-// terrain, fill a box with it, cut the triangles hidden under the terrain or inside one another, or build a tiled
-// plane. Prints what each tool did.
+// terrain, fill a box with it, cut the triangles hidden under the terrain or inside one another, build a tiled
+// plane, or draw a community map's picture for the map server's featured maps. Prints what each tool did.
 
 #include "content/ContentCatalog.h"
 #include "content/CustomMapScene.h"
@@ -22,7 +22,9 @@
 #include "platform/core/Transform.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/render/Texture2D.h"
 #include "platform/terrain/Terrain.h"
+#include "scenes/NavigationMap.h"
 
 #include <fstream>
 #include <iostream>
@@ -41,7 +43,8 @@ constexpr const char* usage =
     "  spawn TEMPLATE           fill a 20 m box at the terrain's middle with the template\n"
     "  cut-under-terrain        take out every mesh's triangles that lie wholly under the terrain\n"
     "  cut-overlaps             take out every mesh's triangles hidden inside another mesh's hull\n"
-    "  plane WIDTH HEIGHT TILE  build a plane of tiles and count them\n";
+    "  plane WIDTH HEIGHT TILE  build a plane of tiles and count them\n"
+    "  picture FILE.jpg         the map's ground from above, 16:9, for the map server's LevelPics/<id>.jpg\n";
 
 std::size_t triangles(const std::vector<Ref<GameObject>>& objects)
 {
@@ -148,6 +151,23 @@ int main(int argc, char** argv)
         spawner->transform()->setLocalScale({20, 4, 20});
         spawner->objects = {original};
         std::cout << "spawned " << spawner->Spawn() << "\n";
+        return 0;
+    }
+    if (command == "picture" && args.size() == 4 && terrain) {
+        // The square ground from above, its middle band cut to the browser's 16:9 frame.
+        const std::shared_ptr<Texture2D> ground = NavigationMap::paintGround(*terrain, 512);
+        Texture2D picture(512, 288);
+        for (int y = 0; y < 288; ++y)
+            for (int x = 0; x < 512; ++x)
+                picture.setPixel(x, y, ground->getPixel(x, y + 112));
+        const std::vector<std::uint8_t> jpg = picture.encodeToJPG();
+        std::ofstream out(args[3], std::ios::binary);
+        out.write(reinterpret_cast<const char*>(jpg.data()), static_cast<std::streamsize>(jpg.size()));
+        if (!out) {
+            std::cerr << "cannot write " << args[3] << "\n";
+            return 2;
+        }
+        std::cout << "picture of 512 x 288 written to " << args[3] << "\n";
         return 0;
     }
     if (command == "cut-under-terrain" || command == "cut-overlaps") {

@@ -188,6 +188,27 @@ std::vector<std::uint8_t> Texture2D::encodeToPNG() const
     return out;
 }
 
+std::vector<std::uint8_t> Texture2D::encodeToJPG(int quality) const
+{
+    std::vector<std::uint8_t> out;
+    if (width_ == 0 || height_ == 0)
+        return out;
+    // JPEG rows run top first, and its writer takes no stride: the rows are turned over into a copy.
+    const std::size_t stride = static_cast<std::size_t>(width_) * 4;
+    std::vector<std::uint8_t> rows(rgba_.size());
+    for (int y = 0; y < height_; ++y)
+        std::copy_n(rgba_.data() + static_cast<std::size_t>(height_ - 1 - y) * stride, stride,
+                    rows.data() + static_cast<std::size_t>(y) * stride);
+    auto append = [](void* context, void* data, int size) {
+        auto* bytes = static_cast<std::vector<std::uint8_t>*>(context);
+        const auto* p = static_cast<const std::uint8_t*>(data);
+        bytes->insert(bytes->end(), p, p + size);
+    };
+    if (!stbi_write_jpg_to_func(append, &out, width_, height_, 4, rows.data(), quality))
+        out.clear();
+    return out;
+}
+
 bool Texture2D::writePNG(const std::string& path) const
 {
     const std::vector<std::uint8_t> png = encodeToPNG();

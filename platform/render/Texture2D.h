@@ -62,6 +62,8 @@ public:
     std::uint64_t id() const { return id_.value(); }
 
     std::vector<std::uint8_t> encodeToPNG() const;
+    // Quality 1..100; alpha is dropped.
+    std::vector<std::uint8_t> encodeToJPG(int quality = 90) const;
     bool writePNG(const std::string& path) const;
 
     // Raw RGBA bytes, bottom row first.

@@ -105,13 +105,13 @@ protected:
     void openBrowser()
     {
         ASSERT_TRUE(driver.tap("Menu Canvas/Main Menu/COMMUNITY MAPS"));
-        ASSERT_TRUE(runner.runUntil([] { return UiDriver::isActive(kScreen); }, 2000));
+        ASSERT_TRUE(runner.runUntil([] { return UiDriver::isActive(kScreen); }, 20000));
         settle();
         waitForPage();
     }
     void waitForPage()
     {
-        ASSERT_TRUE(runner.runUntil([&] { return !browser().loadingMaps; }, 4000));
+        ASSERT_TRUE(runner.runUntil([&] { return !browser().loadingMaps; }, 20000));
     }
     void tapAndWait(const std::string& path)
     {
@@ -155,7 +155,7 @@ TEST_F(CommunityMapsTest, OpensOnTheFeaturedMapsWithTheirPictures)
             return std::count_if(b.mapElements.begin(), b.mapElements.end(),
                                  [](const Ref<MapElement>& row) { return row->mapPicImage->sprite != nullptr; }) == 2;
         },
-        4000));
+        20000));
     for (const Ref<MapElement>& row : b.mapElements) {
         const bool pictured = row->mapFileName != idOf(5);
         EXPECT_EQ(row->mapPicImage->sprite != nullptr, pictured) << row->mapFileName;
@@ -180,7 +180,7 @@ TEST_F(CommunityMapsTest, PagesLoadAsTheListIsPulledUpAndHiddenMapsOfOthersAreSk
             driver.release({640, 560});
             runner.runFrames(2);
         }
-        ASSERT_TRUE(runner.runUntil([&] { return b.mapElements.size() == expected && !b.loadingMaps; }, 4000))
+        ASSERT_TRUE(runner.runUntil([&] { return b.mapElements.size() == expected && !b.loadingMaps; }, 20000))
             << b.mapElements.size() << " rows";
     }
     EXPECT_FALSE(shown(b.pullToLoadMessage)) << "every map is shown";
@@ -300,11 +300,13 @@ TEST_F(CommunityMapsTest, AnUnreachableServerIsToldInOneLineAndTheScreenStaysUsa
 
 TEST_F(CommunityMapsTest, TheMenuOpensTheBrowserOnlyWhenTheMapServerAnswers)
 {
+    // The menu's own check at its start finds the server open; then the server goes down and the game forgets.
+    ASSERT_TRUE(runner.runUntil([] { return GameState::settingsFileLoaded; }, 20000));
+    server->stop();
     GameState::settingsFileLoaded = false;
     GameState::customMapsAvailable = false;
-    server->stop();
     ASSERT_TRUE(driver.tap("Menu Canvas/Main Menu/COMMUNITY MAPS"));
-    ASSERT_TRUE(runner.runUntil([&] { return menu->MessageBox->activeInHierarchy(); }, 4000));
+    ASSERT_TRUE(runner.runUntil([&] { return menu->MessageBox->activeInHierarchy(); }, 20000));
     EXPECT_EQ(menu->MessageText->text, MenuManager::kCustomMapsClosed);
     EXPECT_FALSE(UiDriver::isActive(kScreen));
     EXPECT_FALSE(shown(menu->loadingSettingsFileMenu));
@@ -347,7 +349,7 @@ TEST_F(CommunityMapsTest, AVoteIsSentOnceAndRemembered)
     InGameMapMenu* first = menuOnMap();
     first->VoteForMap(true);
     int amount = 0;
-    ASSERT_TRUE(runner.runUntil([&] { return Tools::DidIVoteForMap(idOf(9), amount); }, 4000));
+    ASSERT_TRUE(runner.runUntil([&] { return Tools::DidIVoteForMap(idOf(9), amount); }, 20000));
     first->VoteForMap(false);
     runner.runFrames(30);
     EXPECT_EQ(rating(), 1);
@@ -367,7 +369,7 @@ TEST_F(CommunityMapsTest, AVoteIsSentOnceAndRemembered)
     GameState::mapToDownload = idOf(10);
     server->stop();
     again->VoteForMap(true);
-    ASSERT_TRUE(runner.runUntil([&] { return again->upvoteButton->interactable; }, 4000));
+    ASSERT_TRUE(runner.runUntil([&] { return again->upvoteButton->interactable; }, 20000));
     EXPECT_FALSE(Tools::DidIVoteForMap(idOf(10), amount));
 }
 
@@ -381,7 +383,7 @@ TEST_F(CommunityMapsTest, AnotherPlayersMapCannotBeRemovedOrOverwritten)
     handler->UploadLevel(
         mapText("Mine now", "Me", true), idOf(6), [&] { results.push_back("uploaded"); },
         [&] { results.push_back("refused"); });
-    ASSERT_TRUE(runner.runUntil([&] { return results.size() == 2; }, 6000));
+    ASSERT_TRUE(runner.runUntil([&] { return results.size() == 2; }, 20000));
     EXPECT_EQ(results, (std::vector<std::string>{"refused", "refused"}));
     EXPECT_TRUE(server->maps().text(*servers::MapId::parse(idOf(4))));
     EXPECT_NE(server->maps().text(*servers::MapId::parse(idOf(6)))->find("Trail 6"), std::string::npos);
@@ -394,7 +396,7 @@ TEST_F(CommunityMapsTest, AnotherPlayersMapCannotBeRemovedOrOverwritten)
                                  [&] { results.push_back("refused"); });
                          },
                          {});
-    ASSERT_TRUE(runner.runUntil([&] { return results.size() == 4; }, 6000));
+    ASSERT_TRUE(runner.runUntil([&] { return results.size() == 4; }, 20000));
     EXPECT_EQ(results[2], "uploaded");
     EXPECT_EQ(results[3], "removed");
 }

@@ -93,6 +93,22 @@ TEST(Texture2D, DecodesJpeg)
     EXPECT_EQ(c.a, 1.0f);
 }
 
+// A picture written as JPEG reads back the same way up: the bottom row stays at the bottom.
+TEST(Texture2D, JpegRoundTripKeepsTheRowsInOrder)
+{
+    Texture2D t(16, 8, Color(0, 0, 1, 1));
+    for (int x = 0; x < 16; ++x)
+        for (int y = 0; y < 2; ++y)
+            t.setPixel(x, y, Color(1, 0, 0, 1));
+    Texture2D back;
+    ASSERT_TRUE(back.loadImage(t.encodeToJPG(95)));
+    EXPECT_EQ(back.width(), 16);
+    EXPECT_EQ(back.height(), 8);
+    EXPECT_GT(back.getPixel(8, 0).r, 0.8f) << "the red bottom rows";
+    EXPECT_GT(back.getPixel(8, 7).b, 0.8f) << "the blue top rows";
+    EXPECT_TRUE(Texture2D().encodeToJPG().empty());
+}
+
 TEST(Texture2D, ReadsPixelsFromTheActiveTargetClippedToBothImages)
 {
     auto target = std::make_shared<RenderTarget>(4, 4);
