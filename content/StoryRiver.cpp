@@ -25,6 +25,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -117,6 +118,8 @@ using StoryRiver::onRoad;
 
 const Color rock(0.45f, 0.42f, 0.38f);
 const Color wood(0.5f, 0.36f, 0.2f);
+// Day 4's passenger.
+const Color passengerShirt(0.7f, 0.25f, 0.45f);
 
 Quaternion heading(float degrees)
 {
@@ -457,13 +460,20 @@ protected:
         if (rock)
             rock->FaidandFaidOutPanel = screens_.fade;
     }
-    // The last step to the car is its passenger door.
+    // The last step to the car is its passenger door, and the one seated beside the driver wears her clothes.
     void vehicleIn(GameObject& vehicle) override
     {
         DAY4* day = gameObject()->getComponent<DAY4>();
         VCarControl* car = vehicle.getComponent<VCarControl>();
         if (day && car && car->RightDoorPoint && day->points.size() > DAY4::DoorPoint)
             day->points[DAY4::DoorPoint] = car->RightDoorPoint;
+        if (GameObject* seated = car ? car->Pessanger.get() : nullptr) {
+            auto shirt = colour("Passenger Shirt", passengerShirt);
+            for (MeshRenderer* part : seated->getComponentsInChildren<MeshRenderer>(true))
+                for (std::shared_ptr<Material>& m : part->sharedMaterials)
+                    if (m && m->name == "Figure Shirt")
+                        m = shirt;
+        }
     }
 
 public:
@@ -479,7 +489,7 @@ void buildDay4(GameObject& root)
 
     // The passenger waits at the roadside, walks up to greet, then round the front of the car to its far door.
     content::FigureLook look;
-    look.shirt = Color(0.7f, 0.25f, 0.45f);
+    look.shirt = passengerShirt;
     const float start = StoryRiver::StartZ;
     day->Character = walker("Passenger", t, onRoad(start + 8.0f, -9.0f), 210.0f, look);
     day->TargetPoint = point("GreetingPoint", t, onRoad(start + 3.4f, -3.4f));

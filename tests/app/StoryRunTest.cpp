@@ -331,7 +331,8 @@ bool passengerShirt(const Color& c)
 
 } // namespace
 
-// The passenger at the truck's far door as it opens, and a moment later nowhere beside the truck: she is in.
+// The passenger at the truck's far door as it opens, and a moment later in the seat beside the driver, no longer
+// beside the truck.
 TEST_F(RiverPicture, ThePassengerGetsInAtTheFarDoor)
 {
     const std::string atDoor = file("door.png"), inside = file("inside.png");
@@ -342,7 +343,12 @@ TEST_F(RiverPicture, ThePassengerGetsInAtTheFarDoor)
     ASSERT_TRUE(seated.loadFile(inside));
     // Beside the truck's right flank, seen from the chase camera behind it.
     EXPECT_GT(countIn(door, 0.55f, 0.4f, 0.65f, 0.65f, passengerShirt), 150) << "no passenger at the door";
-    EXPECT_LT(countIn(seated, 0.0f, 0.3f, 1.0f, 0.8f, passengerShirt), 20) << "the passenger was left outside";
+    EXPECT_LT(countIn(seated, 0.57f, 0.3f, 1.0f, 0.8f, passengerShirt), 20) << "the passenger was left outside";
+    // Her shirt through the cab's rear window, darker there than out in the sun.
+    EXPECT_GT(countIn(seated, 0.5f, 0.55f, 0.57f, 0.68f,
+                      [](const Color& c) { return c.r > 0.2f && c.r > 1.8f * c.g && c.b > 1.4f * c.g && c.r > c.b; }),
+              100)
+        << "no passenger in the seat";
 }
 
 // The rope from the truck to the rock while the rock is dragged off the road.
