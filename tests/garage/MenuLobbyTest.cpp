@@ -21,6 +21,8 @@
 #include "platform/input/ScreenKeyboard.h"
 #include "platform/net/NetworkView.h"
 #include "platform/ui/Text.h"
+#include "races/Route.h"
+#include "races/TrailRaceManager.h"
 #include "scenes/SceneNames.h"
 #include "servers/RoomServer.h"
 #include "tests/support/RoomGames.h"
@@ -429,6 +431,66 @@ TEST_F(MenuLobbyTest, TheShownNameIsEditedThroughTheWordFilter)
     });
     EXPECT_TRUE(DataStore::GetBool("UseFBName", false));
     EXPECT_EQ(m.TrailNameHint->text, "Tap to use generated name");
+}
+
+// A trail race hosted from the menu on the snake trail is joined by a second player from the lobby's list: both
+// drive into the jungle trail map, each truck on its own place of the trail's grid, and both wait for the ready
+// presses.
+TEST_F(MenuLobbyTest, ATrailRaceHostedFromTheMenuIsJoinedFromTheLobbyOntoTheTrailsGrid)
+{
+    servers::RoomServer server;
+    ASSERT_TRUE(server.start());
+    RealtimeClient::setDefaultServer(server.address());
+    MenuScenes::linkMenuToRooms();
+
+    RoomGame& host = openMenu();
+    ASSERT_TRUE(games.runUntil([&] { return host.client().InLobby(); }));
+    host.in([&] {
+        MenuManager& m = *MenuManager::Instance;
+        m.HostTrailRace();
+        m.SetRaceBet(500);
+        m.SelectTrail(0);
+        return 0;
+    });
+    VehicleLoader* hostLoader = driving(host);
+    ASSERT_TRUE(hostLoader && hostLoader->playerVehicle);
+    EXPECT_EQ(host.in([] { return SceneManager::activeSceneName(); }), "Map1NG");
+
+    GameState::Clear();
+    RoomGame& guest = openMenu();
+    ASSERT_TRUE(games.runUntil([&] { return guest.client().InLobby() && !guest.client().GetRoomList().empty(); }));
+    MenuManager& m = menu(guest);
+    guest.in([&] {
+        m.PickMultiplayerGameType(static_cast<int>(GameType::TrailRace));
+        return 0;
+    });
+    ASSERT_TRUE(games.runUntil([&] { return m.menuState == MenuState::TrailRaceLobby; }));
+    ASSERT_TRUE(m.FirstTrailRaceElement->activeSelf());
+    EXPECT_NE(m.FirstTrailRaceElement->getComponentInChildren<Text>()->text.find("   -   Snakebit"), std::string::npos);
+    guest.in([&] {
+        m.SelectTrailRaceRoom(m.FirstTrailRaceElement.get());
+        return 0;
+    });
+    VehicleLoader* guestLoader = driving(guest);
+    ASSERT_TRUE(guestLoader && guestLoader->playerVehicle);
+    EXPECT_EQ(guest.client().room()->name, host.client().room()->name);
+
+    const auto race = [](RoomGame& game) { return game.in([] { return TrailRaceManager::Instance(); }); };
+    ASSERT_TRUE(games.runUntil([&] {
+        return race(host)->trailRaceState == TrailRaceState::WaitingForReadiness &&
+               race(guest)->trailRaceState == TrailRaceState::WaitingForReadiness;
+    }));
+    EXPECT_TRUE(race(host)->IAmHost);
+    EXPECT_FALSE(race(guest)->IAmHost);
+    // Each truck was put on its own grid place of the snake trail.
+    for (auto [game, loader] : {std::pair{&host, hostLoader}, std::pair{&guest, guestLoader}}) {
+        const Route& route = *race(*game)->currentRoute;
+        EXPECT_EQ(route.MultiplayerName, "Snakebit");
+        const Transform& place = game == &host ? *route.Player1StartPos : *route.Player2StartPos;
+        Vector3 off = loader->playerVehicle->transform()->position() - place.position();
+        off.y = 0.0f;
+        EXPECT_LT(off.magnitude(), 2.0f) << (game == &host ? "host" : "guest") << " off the grid";
+    }
 }
 
 } // namespace
