@@ -188,6 +188,7 @@ void addDriverSeat(GameObject& rootObject, const VehicleSpec& spec)
         // The story's passengers ride on the seat beside the driver, shown only while one is aboard.
         FigureLook rider;
         rider.shirt = Color(0.62f, 0.36f, 0.18f);
+        rider.hair = Color(0.12f, 0.09f, 0.07f);
         GameObject* passenger = GameObject::create("Passenger", root);
         passenger->transform()->setLocalPosition(
             {-seat->localPosition().x, seat->localPosition().y, seat->localPosition().z});
@@ -197,9 +198,13 @@ void addDriverSeat(GameObject& rootObject, const VehicleSpec& spec)
     }
 
     // The driver: seated, hands on the grips and feet on the pedals, elbows out and knees up.
+    // A truck's driver in a work shirt and cap, a rider in a riding shirt, helmet and gloves.
     FigureLook look;
     look.wearsHelmet = mode != Mode::Truck;
+    look.gloves = mode != Mode::Truck;
     look.shirt = mode == Mode::Truck ? Color(0.25f, 0.4f, 0.2f) : Color(0.15f, 0.25f, 0.6f);
+    look.headwear = FigureLook::Headwear::Cap;
+    look.headwearColor = Color(0.7f, 0.2f, 0.1f);
     GameObject* driver = GameObject::create("Driver", root);
     driver->transform()->setLocalPosition(seat->localPosition());
     Figure& figure = content::addHumanoidFigure(*driver, look);

@@ -209,20 +209,42 @@ engine::Figure& addHumanoidFigure(engine::GameObject& object, const FigureLook& 
         return m;
     };
     const auto skin = paint("Skin", look.skin), shirt = paint("Shirt", look.shirt),
-               trousers = paint("Trousers", look.trousers), boots = paint("Boots", look.boots);
+               trousers = paint("Trousers", look.trousers), boots = paint("Boots", look.boots),
+               gloves = paint("Gloves", engine::Color(0.1f, 0.1f, 0.11f));
 
     segment(*figure, h.hips, "Pelvis", M::cube({0.34f, 0.2f, 0.2f}), {0, 0.05f, 0}, trousers);
     segment(*figure, h.spine, "Belly", M::cube({0.32f, 0.22f, 0.19f}), {0, 0.1f, 0}, shirt);
     segment(*figure, h.chest, "Torso", M::cube({0.42f, 0.26f, 0.23f}), {0, 0.1f, 0}, shirt);
     segment(*figure, h.neck, "NeckPart", M::cylinder(0.05f, 0.12f, 10), {0, 0.05f, 0}, skin);
     segment(*figure, h.head, "HeadPart", M::sphere(0.115f, 16), {0, 0.1f, 0.01f}, skin);
-    if (look.wearsHelmet)
+    // A face that reads at a glance: eyes, nose and mouth on the front of the head, hair over its top and back.
+    const auto dark = paint("Eyes", engine::Color(0.06f, 0.05f, 0.05f));
+    for (const float x : {-0.042f, 0.042f})
+        segment(*figure, h.head, "Eye", M::sphere(0.017f, 8), {x, 0.125f, 0.112f}, dark);
+    segment(*figure, h.head, "Nose", M::cube({0.03f, 0.045f, 0.035f}), {0, 0.095f, 0.13f}, skin);
+    segment(*figure, h.head, "Mouth", M::cube({0.055f, 0.012f, 0.01f}), {0, 0.055f, 0.118f}, dark);
+    const auto hair = paint("Hair", look.hair);
+    segment(*figure, h.head, "Hair", M::sphere(0.122f, 16), {0, 0.13f, -0.018f}, hair);
+    if (look.longHair)
+        segment(*figure, h.head, "LongHair", M::cube({0.2f, 0.24f, 0.07f}), {0, 0.0f, -0.09f}, hair);
+    if (look.wearsHelmet) {
         segment(*figure, h.head, "Helmet", M::sphere(0.135f, 16), {0, 0.12f, -0.005f}, paint("Helmet", look.helmet));
+        segment(*figure, h.head, "Visor", M::cube({0.2f, 0.06f, 0.05f}), {0, 0.13f, 0.12f}, dark);
+    } else if (look.headwear == FigureLook::Headwear::Cap) {
+        const auto cap = paint("Cap", look.headwearColor);
+        segment(*figure, h.head, "Cap", M::cylinder(0.126f, 0.07f, 16), {0, 0.2f, -0.01f}, cap);
+        segment(*figure, h.head, "Peak", M::cube({0.17f, 0.015f, 0.1f}), {0, 0.175f, 0.135f}, cap);
+    } else if (look.headwear == FigureLook::Headwear::Hat) {
+        const auto hat = paint("Hat", look.headwearColor);
+        segment(*figure, h.head, "Brim", M::cylinder(0.21f, 0.015f, 18), {0, 0.19f, 0}, hat);
+        segment(*figure, h.head, "Crown", M::cylinder(0.115f, 0.11f, 16), {0, 0.25f, 0}, hat);
+    }
+    segment(*figure, h.hips, "Belt", M::cube({0.35f, 0.045f, 0.21f}), {0, 0.13f, 0}, paint("Belt", look.belt));
     for (const auto& [upper, lower, hand] :
          {std::tuple{h.upperArmL, h.lowerArmL, h.handL}, std::tuple{h.upperArmR, h.lowerArmR, h.handR}}) {
         segment(*figure, upper, "UpperArmPart", M::cylinder(0.055f, 0.3f, 10), {0, -0.15f, 0}, shirt);
         segment(*figure, lower, "LowerArmPart", M::cylinder(0.045f, 0.26f, 10), {0, -0.13f, 0}, skin);
-        segment(*figure, hand, "HandPart", M::cube({0.05f, 0.11f, 0.09f}), {0, -0.05f, 0}, skin);
+        segment(*figure, hand, "HandPart", M::cube({0.05f, 0.11f, 0.09f}), {0, -0.05f, 0}, look.gloves ? gloves : skin);
     }
     for (const auto& [upper, lower, foot] :
          {std::tuple{h.upperLegL, h.lowerLegL, h.footL}, std::tuple{h.upperLegR, h.lowerLegR, h.footR}}) {
@@ -243,7 +265,7 @@ engine::Figure& addHumanoidHands(engine::GameObject& object, const FigureLook& l
     auto sleeve = std::make_shared<engine::Material>("Figure Sleeve");
     sleeve->setColor(look.shirt);
     auto skin = std::make_shared<engine::Material>("Figure Skin");
-    skin->setColor(look.skin);
+    skin->setColor(look.gloves ? engine::Color(0.1f, 0.1f, 0.11f) : look.skin);
     for (const auto& [lower, hand] : {std::pair{h.lowerArmL, h.handL}, std::pair{h.lowerArmR, h.handR}}) {
         segment(*figure, lower, "LowerArmPart", M::cylinder(0.05f, 0.26f, 10), {0, -0.13f, 0}, sleeve);
         segment(*figure, hand, "HandPart", M::cube({0.05f, 0.11f, 0.09f}), {0, -0.05f, 0}, skin);

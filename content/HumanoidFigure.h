@@ -45,6 +45,19 @@ struct FigureLook
     engine::Color boots{0.25f, 0.16f, 0.1f};
     engine::Color helmet{0.85f, 0.85f, 0.8f};
     bool wearsHelmet = false;
+    engine::Color hair{0.24f, 0.16f, 0.09f};
+    bool longHair = false;
+    // What the figure wears on its head when no helmet: a peaked cap or a brimmed hat, in their own colour.
+    enum class Headwear
+    {
+        None,
+        Cap,
+        Hat
+    };
+    Headwear headwear = Headwear::None;
+    engine::Color headwearColor{0.62f, 0.52f, 0.3f};
+    engine::Color belt{0.2f, 0.13f, 0.08f};
+    bool gloves = false;
 };
 
 // Makes the object a drawn humanoid: the figure with the humanoid's animator, a body of simple shapes on its bones,

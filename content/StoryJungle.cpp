@@ -317,6 +317,8 @@ void buildDay1(GameObject& root)
     // The old man who hands the truck over, and his word on the way.
     content::FigureLook oldLook;
     oldLook.shirt = Color(0.55f, 0.5f, 0.42f);
+    oldLook.hair = Color(0.78f, 0.78f, 0.76f);
+    oldLook.headwear = content::FigureLook::Headwear::Hat;
     day->oldMan = person("OldMan", t, onTrack(StoryJungle::StartZ + 6.0f, -6.0f), 120.0f, oldLook);
     GameObject* talk = zone("Untagged", t, onTrack(55.0f), {16, 6, 3});
     talk->setName("OldManDialogue");
@@ -350,6 +352,8 @@ void buildDay1(GameObject& root)
     GameObject* people = GameObject::create("StuckPeople", t);
     content::FigureLook girlLook;
     girlLook.shirt = Color(0.75f, 0.2f, 0.3f);
+    girlLook.hair = Color(0.7f, 0.52f, 0.22f);
+    girlLook.longHair = true;
     content::FigureLook boyLook;
     boyLook.shirt = Color(0.2f, 0.55f, 0.35f);
     day->girleAnimator = person("Girl", people->transform(), onTrack(JeepZ + 9.0f, 8.0f), -90.0f, girlLook);

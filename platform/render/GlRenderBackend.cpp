@@ -170,6 +170,7 @@ void drawVehicleBody(GlShaderProgram& s, const MeshDraw& d, GlResourceCache& cac
     glUniform1f(s.uniform("u_reflection"), body ? propertyFloat(d, "_ReflectionStrength", 0.0f) : 0.0f);
     setColor(s.uniform("u_dirtColor"), hasProperty(d, "_DirtColor") ? propertyColor(d, "_DirtColor") : Color::white());
     glUniform1f(s.uniform("u_wetness"), std::clamp(propertyFloat(d, "_Wetness", 0.0f), 0.0f, 1.0f));
+    glUniform1i(s.uniform("u_bodyPaint"), body ? 1 : 0);
     const Texture2D* baked = body ? propertyTexture(d, "_BakedWrap") : nullptr;
     glUniform1i(s.uniform("u_hasBakedWrap"), baked ? 1 : 0);
     glActiveTexture(GL_TEXTURE0 + bakedWrapUnit);

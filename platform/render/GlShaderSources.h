@@ -71,6 +71,7 @@ uniform vec4 u_wrapColor;
 uniform vec4 u_wrapTransform;
 uniform vec4 u_dirtColor;
 uniform float u_wetness;
+uniform int u_bodyPaint;          // 1 on a vehicle body's paint
 uniform vec3 u_cameraPosition;
 uniform int u_lightCount;
 uniform vec4 u_lightPosition[8];  // w: 0 directional, 1 point, 2 spot
@@ -149,14 +150,22 @@ void main()
             specularScale = max(specularScale, u_reflection * 0.6);
         // Mud gathers low on the body and on its sides first, in blotches; wet mud is darker and shines.
         float mud = 1.0 - clamp(u_dirtColor.a, 0.0, 1.0);
+        float cover = 0.0;
         if (mud > 0.0)
         {
             vec3 p = v_world * 3.1;
             float blotch = 0.5 + 0.25 * sin(p.x * 1.7 + sin(p.z * 2.3)) + 0.25 * sin(p.z * 1.3 + p.y * 2.9);
-            float cover = clamp(mud * 1.4 - blotch * 0.4 * (1.0 - mud), 0.0, 1.0);
+            cover = clamp(mud * 1.4 - blotch * 0.4 * (1.0 - mud), 0.0, 1.0);
             vec3 mudColor = u_dirtColor.rgb * (1.0 - 0.35 * u_wetness);
             albedo.rgb = mix(albedo.rgb, mudColor, cover);
             specularScale = mix(specularScale, 0.9 * u_wetness, cover);
+        }
+        // Clean paint fresh out of water is wet too: a shade darker and glossy until it dries.
+        if (u_bodyPaint == 1 && u_wetness > 0.0)
+        {
+            float film = u_wetness * (1.0 - cover);
+            albedo.rgb *= 1.0 - 0.25 * film;
+            specularScale = max(specularScale, 0.85 * film);
         }
     }
 

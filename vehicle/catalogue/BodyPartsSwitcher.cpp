@@ -402,14 +402,15 @@ void BodyPartsSwitcher::MergeBodyParts()
 
 void BodyPartsSwitcher::UpdateDirtiness()
 {
+    // Wet and dry mud blended by the wetness, which also makes the paint itself look wet, merged or not.
     const engine::Color dry = VehicleParts::DryMudColor();
+    const float t = std::clamp(MudWetness, 0.0f, 1.0f);
+    const engine::Color wet = VehicleParts::WetMudColor();
+    const engine::Color mud{dry.r + (wet.r - dry.r) * t, dry.g + (wet.g - dry.g) * t, dry.b + (wet.b - dry.b) * t,
+                            1.0f - Dirtiness};
     if (MeshesMerged) {
         if (AllRenderers.empty())
             return;
-        const float t = std::clamp(MudWetness, 0.0f, 1.0f);
-        const engine::Color wet = VehicleParts::WetMudColor();
-        const engine::Color mud{dry.r + (wet.r - dry.r) * t, dry.g + (wet.g - dry.g) * t, dry.b + (wet.b - dry.b) * t,
-                                1.0f - Dirtiness};
         for (const engine::Ref<engine::MeshRenderer>& renderer : AllRenderers) {
             if (!renderer) {
                 // A part went away: find the renderers again and paint on the next change.
@@ -427,7 +428,8 @@ void BodyPartsSwitcher::UpdateDirtiness()
     }
     for (engine::MeshRenderer* renderer : GetAllRenderers(false)) {
         propBlock = renderer->getPropertyBlock();
-        propBlock.setColor("_DirtColor", {dry.r, dry.g, dry.b, 1.0f - Dirtiness});
+        propBlock.setColor("_DirtColor", mud);
+        propBlock.setFloat("_Wetness", t);
         renderer->setPropertyBlock(propBlock);
     }
 }
