@@ -533,8 +533,10 @@ void buildFinalizing(LevelEditorUI& ui, const Screens& s, Transform* canvas)
     ui.mapVisiblityStatusText = Screens::words(t, "Visibility Status", {220, -388}, {200, 36}, "", 22, white);
     ui.uploadButton = s.press(
         t, "Upload", {0, 1}, {12, -448}, {416, 70}, "UPLOAD", [](LevelEditorUI& u) { u.ShowUploadWarning(); }, 30, mud);
+    ui.uploadButton->gameObject()->addComponent<CanvasGroup>();
     ui.mapRemovalButton = s.press(t, "Remove Map", {0, 1}, {12, -530}, {416, 56}, "REMOVE FROM SERVER",
                                   [](LevelEditorUI& u) { u.ShowRemovalWarning(); });
+    ui.mapRemovalButton->gameObject()->addComponent<CanvasGroup>();
 
     RectTransform* upload = window("Upload Warning", canvas, {640, 300});
     ui.uploadWarningWindow = upload->parentRect()->gameObject();
@@ -612,8 +614,10 @@ void build(LevelEditor& editor, LevelEditorManager& manager, GameObject* editing
         Button* b = s.press(
             canvas, steps[i].name, {0, 1}, {16.0f + i * 146.0f, -16}, {138, 60}, steps[i].name,
             [step](LevelEditorUI& u) { u.ChangeLevelGenerationStep(step); }, 22);
-        if (steps[i].field)
+        if (steps[i].field) {
             *steps[i].field = b;
+            b->gameObject()->addComponent<CanvasGroup>();
+        }
     }
     Ref<LevelEditorManager> m = &manager;
     RectTransform* drive = box("Test Drive", canvas, {1, 1}, {-152, -16}, {150, 60});

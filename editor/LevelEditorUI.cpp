@@ -50,15 +50,23 @@ void write(const Ref<Text>& text, const std::string& value, const Color& color)
         text->color = color;
     }
 }
+// What cannot be pressed now is drawn faded, so the player sees why a tap does nothing.
+constexpr float kLockedAlpha = 0.45f;
+
 void interactive(const Ref<Button>& button, bool on)
 {
-    if (button)
-        button->interactable = on;
+    if (!button)
+        return;
+    button->interactable = on;
+    if (auto* look = button->gameObject()->getComponent<CanvasGroup>())
+        look->alpha = on ? 1.0f : kLockedAlpha;
 }
 void interactive(const Ref<CanvasGroup>& group, bool on)
 {
-    if (group)
-        group->interactable = on;
+    if (!group)
+        return;
+    group->interactable = on;
+    group->alpha = on ? 1.0f : kLockedAlpha;
 }
 void setSlider(const Ref<Slider>& slider, float value)
 {
