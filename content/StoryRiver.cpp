@@ -258,7 +258,10 @@ public:
         screens_ = riverScreens();
         Ref<StoryDayScript> d(day);
         if (GameObject* done = day->levelComplete.get()) {
-            if (GameObject* reward = child(done, "RewardText"))
+            // Below the dialogue window, which the last talks keep open over the results.
+            if (auto* rect = done->getComponent<RectTransform>())
+                rect->setAnchoredPosition({0.0f, -95.0f});
+            if (GameObject* reward = child(done, "Reward/RewardText"))
                 reward->getComponent<Text>()->text = "$" + std::to_string(day->reward());
             // The pay comes with the day's end: the results offer the day again or the next one.
             if (GameObject* again = child(done, "Collect"))
@@ -347,12 +350,12 @@ protected:
             day.TutorialDialogeUi = dialogue->getComponent<Canvas>();
         // Above the results panel, whose canvas is the story controls'.
         day.TutorialSortingOrder = 31;
-        RectTransform* panel = node("GarageTutorial", screens_.canvas->transform(), {0.5f, 0}, {0, 40}, {520, 110});
-        panel->setPivot({0.5f, 0});
+        // At the lower left, where the steering was before the day's end put it away.
+        RectTransform* panel = node("GarageTutorial", screens_.canvas->transform(), {0, 0}, {24, 24}, {300, 110});
         paint(panel, panelColour);
         Ref<DAY3> d(&day);
         Button* garage =
-            button("Garage", panel->transform(), {0.5f, 0.5f}, {0, 0}, {460, 80}, "TO THE GARAGE", 30, accent, {});
+            button("Garage", panel->transform(), {0.5f, 0.5f}, {0, 0}, {270, 80}, "TO THE GARAGE", 26, accent, {});
         garage->gameObject()->getComponent<RectTransform>()->setPivot({0.5f, 0.5f});
         listeners_.onClick(garage->gameObject(), [d] {
             if (d)

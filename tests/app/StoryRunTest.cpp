@@ -367,3 +367,23 @@ TEST_F(RiverPicture, TheRockHangsOnTheRopeWhileItIsPulled)
     });
     EXPECT_GT(rock, 2000) << "no rock at the rope's end";
 }
+
+// Day 3's first ending: the old man's word over the results, the results with the day's money below it, and the
+// way to the garage beside them, none hiding another.
+TEST_F(StoryPicture, DayThreeEndsWithTheGarageTutorialsWordOverTheResults)
+{
+    ASSERT_EQ(run("--frames 900"), 0) << printed();
+    for (int day = 1; day <= 2; ++day)
+        ASSERT_EQ(playDay(day), 0) << printed();
+    const std::string shot = file("day3.png");
+    ASSERT_EQ(shoot(SOURCE_ROOT "/content/play/story-day-3.txt", 2550, 1280, 720, shot), 0) << printed();
+    Texture2D picture;
+    ASSERT_TRUE(picture.loadFile(shot));
+    const auto white = [](const Color& c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; };
+    const auto orange = [](const Color& c) { return c.r > 0.85f && c.g > 0.5f && c.g < 0.72f && c.b < 0.2f; };
+    // The talk's letters in the window across the top, the money in the results, the garage button lower left.
+    EXPECT_GT(countIn(picture, 0.22f, 0.68f, 0.8f, 0.76f, white), 2000) << "no tutorial talk";
+    EXPECT_GT(countIn(picture, 0.44f, 0.35f, 0.56f, 0.42f, white), 400) << "no money in the results";
+    EXPECT_GT(countIn(picture, 0.37f, 0.48f, 0.63f, 0.54f, orange), 2000) << "no DAY COMPLETE";
+    EXPECT_GT(countIn(picture, 0.04f, 0.06f, 0.24f, 0.14f, orange), 8000) << "no way to the garage";
+}
