@@ -17,6 +17,7 @@
 #include "content/SceneWeather.h"
 #include "content/SixWheelerVehicle.h"
 #include "content/SmallVehicles.h"
+#include "content/StashCrates.h"
 #include "content/StoryGrounds.h"
 #include "content/StoryJungle.h"
 #include "content/StoryRiver.h"
@@ -60,5 +61,6 @@ void registerGameContent()
     LevelEditorScene::add();
     WinchParts::add();
     RaceCourses::add();
+    StashCrates::add();
     SceneWeather::add();
 }

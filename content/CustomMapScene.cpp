@@ -9,6 +9,7 @@
 #include "maps/LevelEditorTools.h"
 #include "maps/LevelWebHandler.h"
 #include "maps/MapServices.h"
+#include "missions/CustomMapStashManager.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Quaternion.h"
@@ -46,8 +47,11 @@ public:
         if (PlayerRouteRacingManager* races = PlayerRouteRacingManager::Instance())
             races->Initialize();
     }
-    // The community-map crates come with the free-roam missions.
-    void InitializeStashes() override {}
+    void InitializeStashes() override
+    {
+        if (CustomMapStashManager* crates = CustomMapStashManager::Instance.get())
+            crates->Initialize();
+    }
 };
 
 } // namespace
@@ -59,6 +63,7 @@ void addPlayerRouteRaces()
     GameObject* holder = GameObject::create("PlayerRouteRaces");
     holder->addComponent<PlayerRouteRacingManager>();
     holder->addComponent<PlayerRouteRaces>();
+    holder->addComponent<CustomMapStashManager>();
     RaceServices::registerOnRuntime();
 }
 

@@ -5,6 +5,7 @@
 #include "content/GroundSurfaces.h"
 #include "content/RaceCourses.h"
 #include "content/SceneWeather.h"
+#include "content/StashCrates.h"
 #include "content/TerrainTextures.h"
 #include "content/TrailCourses.h"
 #include "content/WinchParts.h"
@@ -425,6 +426,11 @@ std::vector<FreeRoamScene::MudPit> FreeRoamScene::mudPits()
     return pits;
 }
 
+const std::vector<Vector2>& FreeRoamScene::trail()
+{
+    return kTrail;
+}
+
 namespace {
 
 void build(const FreeRoamScene::Layout& layout, bool lush)
@@ -513,6 +519,7 @@ void build(const FreeRoamScene::Layout& layout, bool lush)
     FlagGame::build({{230.0f, 0.0f, 600.0f}, {790.0f, 0.0f, 650.0f}, {500.0f, 0.0f, 300.0f}});
     if (!lush)
         DrivingHud::createTeleportMission(*terrain);
+    StashCrates::build(*terrain);
     addSwipeArea();
 }
 

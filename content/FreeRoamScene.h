@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Vector2.h"
 #include "platform/core/Vector3.h"
 #include "platform/terrain/TerrainData.h"
 
@@ -52,6 +53,9 @@ struct MudPit
     bool deep = false;
 };
 std::vector<MudPit> mudPits();
+
+// The trail loop's bends in metres on the map plan (x east, z north), from the start pad round and back to it.
+const std::vector<engine::Vector2>& trail();
 
 // The map from above as its minimap paints it, side x side pixels: the picture on the map screen's tile. Made once
 // per process for each map.

@@ -1,5 +1,6 @@
 #include "content/LevelEditorResources.h"
 
+#include "content/StashCrates.h"
 #include "content/TerrainTextures.h"
 #include "maps/LevelEditorResources.h"
 #include "maps/PlacementSettings.h"
@@ -415,7 +416,7 @@ std::shared_ptr<LevelEditorResources> build()
     r->waterMaterial->setColor(Color(0.16f, 0.36f, 0.45f, 0.8f));
     r->frozenWaterMaterial = paint("Ice", Color(0.82f, 0.9f, 0.96f));
     for (const char* name : {"Ramp", "Log", "Rock", "Big rock", "Container", "Bridge", "Barrel", "Fence", "Tyre wall",
-                             "Road", "Spawn point"})
+                             "Road", "Spawn point", "Crate"})
         r->propsDictionary.push_back(load(std::string(propsFolder) + name));
     auto prop = [&](const char* name) { return load(std::string(propsFolder) + name); };
     r->extraObjectsDictionary = {
@@ -495,6 +496,10 @@ void add()
         part(root, "Stone", rockMesh(0.25f, 11), paint("Rock", Color(0.5f, 0.49f, 0.46f)), {0, 0, 0});
     });
     prop("Spawn point", spawnPoint);
+    prop("Crate", [](GameObject& root) {
+        propRoot(root, PropType::General, "Crate", {0.9f, 0.9f, 0.9f}, 0.45f);
+        StashCrates::communityCrate(root);
+    });
     Content::registerTemplate("LevelEditor/Trees/Pine", pine);
     Content::registerTemplate("LevelEditor/Trees/Leafy", leafy);
     Content::registerTemplate("LevelEditor/Cliffs/Cliff0", [](GameObject& root) { cliff(root, 21); });

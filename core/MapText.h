@@ -60,7 +60,7 @@ inline constexpr int MaxTerrainSize = 8192;
 
 // The id lists of the asset table the game ships. The map server holds uploads to them, so that it stores only maps
 // the game reads; the content's table is held to them by its test.
-inline constexpr MapIdLimits GameTables{4, 3, 2, 11, 3, 8};
+inline constexpr MapIdLimits GameTables{4, 3, 2, 12, 3, 8};
 
 // What a build may cost. Every stamp and path segment is replayed over the terrain cells under its square or band,
 // and every edit that adds or removes objects makes up to a thousand tries and sets every extra object back onto

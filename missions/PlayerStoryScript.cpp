@@ -1,5 +1,7 @@
 #include "missions/PlayerStoryScript.h"
 
+#include "missions/StashManager.h"
+
 #include "platform/core/CallRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -28,6 +30,11 @@ public:
     {
         if (PlayerStoryScript* story = vehicle.getComponent<PlayerStoryScript>())
             story->setEnabled(enabled);
+    }
+    GameObject* CurrentLockbox() override
+    {
+        const StashManager* stashes = StashManager::Instance.get();
+        return stashes && stashes->LockboxActive ? stashes->CurrentLockbox.get() : nullptr;
     }
 };
 
@@ -79,9 +86,14 @@ const bool hubRows = [] {
 
 } // namespace
 
-void PlayerStoryScript::onCreate()
+void PlayerStoryScript::provideServices()
 {
     engine::Service<StoryServices>::provideOnce([] { return std::make_unique<StoryScriptServices>(); });
+}
+
+void PlayerStoryScript::onCreate()
+{
+    provideServices();
 }
 
 void PlayerStoryScript::hideZone(GameObject& zone)

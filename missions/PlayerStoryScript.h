@@ -56,7 +56,9 @@ public:
     static void hideZone(engine::GameObject& zone);
     void freezeVehicle();
 
-    // Provides the story services the vehicle loader switches this script through.
+    // The story services the vehicle loader switches this script through and the HUD finds the lockbox by; the
+    // first provider of a runtime stays.
+    static void provideServices();
     void onCreate() override;
     void onStart() override { announceDayStart(); }
     void onTriggerEnter(engine::Collider& other) override { zoneEntered(other); }

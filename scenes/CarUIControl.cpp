@@ -35,6 +35,7 @@
 #include "vehicle/physics/CarController1.h"
 #include "vehicle/physics/EngineController.h"
 #include "vehicle/physics/RoutesAndRacesServices.h"
+#include "vehicle/services/StoryServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -264,6 +265,7 @@ void CarUIControl::onUpdate()
     if (carController() && engine())
         updateGauges();
     updateCheckpointArrow();
+    updateLockboxArrow();
     if (multiplayer()) {
         DoPlayerInfoBoxes();
         DoDroneInfoBoxes();
@@ -378,6 +380,31 @@ void CarUIControl::pointAtOtherPlayers(const std::vector<Transform*>& players)
             turnZ(arrow->transform(), ArrowAngle(d));
             arrow->gameObject()->setActive(true);
         }
+}
+
+void CarUIControl::updateLockboxArrow()
+{
+    StoryServices* story = StoryServices::get();
+    GameObject* lockbox = story ? story->CurrentLockbox() : nullptr;
+    Camera* camera = Camera::main();
+    if (!lockbox || !camera) {
+        if (Image* arrow = LockboxArrow.get())
+            arrow->gameObject()->setActive(false);
+        return;
+    }
+    if (!LockboxArrow) {
+        const Image* original = DirectionalArrow.get();
+        if (!original)
+            return;
+        GameObject* copy = GameObject::instantiate(*original->gameObject(), original->transform()->parent());
+        copy->setName("LockboxArrow");
+        LockboxArrow = copy->getComponent<Image>();
+        LockboxArrow->color = Color(1.0f, 0.0f, 0.0f, 0.8f);
+    }
+    const Transform* eye = camera->transform();
+    const Vector3 d = eye->inverseTransformDirection(lockbox->transform()->position() - eye->position());
+    turnZ(LockboxArrow->transform(), ArrowAngle(d));
+    LockboxArrow->gameObject()->setActive(true);
 }
 
 bool CarUIControl::placeTag(Component& tag, Transform& target, bool drone)

@@ -363,6 +363,8 @@ private:
     void updateNotification();
     void updateGauges();
     void updateCheckpointArrow();
+    // The red arrow toward the lockbox counting down, made from the arrow template the first time one is out.
+    void updateLockboxArrow();
     void DoPlayerInfoBoxes();
     // The green arrows toward the other players' vehicles, one pool arrow each.
     void pointAtOtherPlayers(const std::vector<engine::Transform*>& players);
