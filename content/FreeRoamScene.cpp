@@ -2,6 +2,7 @@
 
 #include "content/DrivingHud.h"
 #include "content/FlagGame.h"
+#include "content/FreeRoamMissions.h"
 #include "content/GroundSurfaces.h"
 #include "content/RaceCourses.h"
 #include "content/SceneWeather.h"
@@ -287,6 +288,11 @@ void plantTrees(const TerrainData& terrain, const FreeRoamScene::Layout& layout)
             Vector2::distance(p, kStart) < kStartPadRadius + 30.0f ||
             Vector2::distance(p, kRockGarden) < kRockGardenRadius + 6.0f)
             continue;
+        bool cleared = false;
+        for (const FreeRoamMissions::Clearing& c : FreeRoamMissions::clearings())
+            cleared = cleared || Vector2::distance(p, c.at) < c.radius;
+        if (cleared)
+            continue;
         bool inPit = false;
         for (const Bump& pit : kMudPits)
             inPit = inPit || Vector2::distance(p, pit.at) < pit.radius + 5.0f;
@@ -520,6 +526,7 @@ void build(const FreeRoamScene::Layout& layout, bool lush)
     if (!lush)
         DrivingHud::createTeleportMission(*terrain);
     StashCrates::build(*terrain);
+    FreeRoamMissions::build(*terrain);
     addSwipeArea();
 }
 

@@ -227,7 +227,7 @@ void panels(StashManager& manager)
     announce->gameObject()->setActive(false);
     manager.LockboxEnabledMessage = announce->gameObject();
 
-    RectTransform* timer = node("LockboxTimer", ui, {0.5f, 1.0f}, {0, -250}, {260, 52});
+    RectTransform* timer = node("LockboxTimer", ui, {0.5f, 1.0f}, {0, -96}, {260, 48});
     timer->gameObject()->addComponent<Image>()->color = Color(0.5f, 0.03f, 0.02f, 0.85f);
     manager.LockboxTimeLeft = label(timer->transform(), "TimeLeft", "", 26, Color(1, 1, 1));
     timer->gameObject()->setActive(false);

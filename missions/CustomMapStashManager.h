@@ -4,6 +4,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Random.h"
+#include "platform/core/RuntimeRef.h"
 
 #include <vector>
 
@@ -31,7 +32,7 @@ public:
 class CustomMapStashManager : public engine::Component
 {
 public:
-    static inline engine::Ref<CustomMapStashManager> Instance;
+    static inline engine::RuntimeRef<CustomMapStashManager> Instance;
     static constexpr const char* FoundMessage = "Found a crate! We've given you $";
 
     std::vector<engine::Ref<CustomMapCrate>> crates;

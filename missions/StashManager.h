@@ -3,6 +3,7 @@
 #include "missions/CrateTaps.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/RuntimeRef.h"
 
 #include <functional>
 #include <map>
@@ -98,7 +99,7 @@ public:
 class StashManager : public engine::Component
 {
 public:
-    static inline engine::Ref<StashManager> Instance;
+    static inline engine::RuntimeRef<StashManager> Instance;
 
     static constexpr int PartCratesPerDrive = 3;
     static constexpr int FoundXP = 10;

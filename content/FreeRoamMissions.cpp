@@ -1,0 +1,365 @@
+#include "content/FreeRoamMissions.h"
+
+#include "content/DrivingHud.h"
+#include "content/FreeRoamScene.h"
+#include "content/TrailerAndDrone.h"
+#include "missions/CheckPointMission.h"
+#include "missions/TeliPoteMission.h"
+#include "platform/core/Content.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/MathUtil.h"
+#include "platform/core/Quaternion.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/PrimitiveMeshes.h"
+#include "platform/terrain/TerrainData.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "scenes/CarUIControl.h"
+#include "scenes/TrailerController.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+using namespace engine;
+
+namespace {
+
+const Color kPanel(0.06f, 0.07f, 0.1f, 0.9f);
+const Color kAccent(1.0f, 0.62f, 0.1f);
+const Color kWhite(1, 1, 1);
+const Color kMarker(0.1f, 0.85f, 1.0f, 0.9f);
+
+// The checkpoint run's zone stands on the start straight past the sprint's finish; the run itself goes up the trail
+// from the western bend of the loop toward the western hill.
+const Vector2 kCheckpointZone{500.0f, 284.0f};
+const Vector2 kRunFrom{430.0f, 380.0f}, kRunTo{310.0f, 450.0f};
+constexpr int kRunCheckpoints = 5;
+constexpr float kRunSeconds = 60.0f;
+
+float groundAt(const TerrainData& terrain, const Vector2& p)
+{
+    return terrain.getInterpolatedHeight(p.x / terrain.size().x, p.y / terrain.size().z);
+}
+
+Vector3 onGround(const TerrainData& terrain, const Vector2& p, float up = 0.0f)
+{
+    return {p.x, groundAt(terrain, p) + up, p.y};
+}
+
+// Heading in degrees of the way from a to b on the plan (0 north, 90 east).
+float heading(const Vector2& a, const Vector2& b)
+{
+    return std::atan2(b.x - a.x, b.y - a.y) * math::rad2Deg;
+}
+
+GameObject* drawn(const std::string& name, Transform* parent, std::shared_ptr<Mesh> mesh, const Color& c,
+                  const Vector3& at = Vector3::zero())
+{
+    GameObject* o = GameObject::create(name, parent);
+    o->transform()->setLocalPosition(at);
+    o->addComponent<MeshFilter>()->mesh = std::move(mesh);
+    auto look = std::make_shared<Material>(name, c.a < 1.0f ? ShaderKind::Transparent : ShaderKind::Lit);
+    look->setColor(c);
+    o->addComponent<MeshRenderer>(look);
+    return o;
+}
+
+// A zone the vehicle drives into: a trigger box with the tag, and a ring on the ground with a flag to find it by.
+GameObject* zone(const std::string& name, const std::string& tag, const TerrainData& terrain, const Vector2& at,
+                 const Vector3& size)
+{
+    GameObject* o = GameObject::create(name);
+    o->setTag(tag);
+    o->transform()->setPosition(onGround(terrain, at));
+    auto* box = o->addComponent<BoxCollider>();
+    box->setSize(size);
+    box->setCenter({0, size.y * 0.5f - 1.0f, 0});
+    box->setTrigger(true);
+    return o;
+}
+
+GameObject* marker(const std::string& name, const TerrainData& terrain, const Vector2& at, float radius)
+{
+    GameObject* o = GameObject::create(name);
+    o->transform()->setPosition(onGround(terrain, at));
+    drawn("Ring", o->transform(), PrimitiveMeshes::cylinder(radius, 0.06f, 40), kMarker, {0, 0.05f, 0});
+    drawn("Pole", o->transform(), PrimitiveMeshes::cylinder(0.08f, 5.0f), Color(0.9f, 0.9f, 0.9f),
+          {radius + 0.5f, 2.5f, 0});
+    drawn("Flag", o->transform(), PrimitiveMeshes::cube({1.6f, 1.0f, 0.04f}), Color(0.1f, 0.85f, 1.0f),
+          {radius + 1.3f, 4.4f, 0});
+    return o;
+}
+
+Transform* mark(const std::string& name, const TerrainData& terrain, const Vector2& at, float headingDegrees)
+{
+    GameObject* o = GameObject::create(name);
+    o->transform()->setPosition(onGround(terrain, at, 1.0f));
+    o->transform()->setRotation(Quaternion::euler(0, headingDegrees, 0));
+    return o->transform();
+}
+
+// --- the mission windows
+RectTransform* node(const std::string& name, Transform* parent, Vector2 anchor, Vector2 at, Vector2 size)
+{
+    auto* r = GameObject::create(name, parent)->addComponent<RectTransform>();
+    r->setAnchors(anchor, anchor);
+    r->setPivot(anchor);
+    r->setSizeDelta(size);
+    r->setAnchoredPosition(at);
+    return r;
+}
+
+Text* label(Transform* parent, const std::string& name, const std::string& text, int size, const Color& c,
+            Vector2 at = {0, 0}, Vector2 box = {0, 0})
+{
+    RectTransform* r = node(name, parent, {0.5f, 0.5f}, at, box);
+    if (box.x == 0) {
+        r->setAnchors({0, 0}, {1, 1});
+        r->setSizeDelta({0, 0});
+    }
+    auto* t = r->gameObject()->addComponent<Text>();
+    t->text = text;
+    t->fontSize = size;
+    t->font = "DejaVuSans-Bold";
+    t->color = c;
+    t->alignment = TextAnchor::MiddleCenter;
+    return t;
+}
+
+Button* button(const std::string& name, Transform* parent, Vector2 anchor, Vector2 at, const std::string& caption,
+               Component& target, const std::string& method)
+{
+    RectTransform* r = node(name, parent, anchor, at, {220, 62});
+    r->gameObject()->addComponent<Image>()->color = kAccent;
+    label(r->transform(), "Label", caption, 24, Color(0.08f, 0.06f, 0.03f));
+    auto* b = r->gameObject()->addComponent<Button>();
+    b->bindCall(target, method);
+    return b;
+}
+
+RectTransform* window(const std::string& name, Transform* parent, const std::string& title)
+{
+    RectTransform* r = node(name, parent, {0.5f, 0.5f}, {0, 20}, {520, 280});
+    r->gameObject()->addComponent<Image>()->color = kPanel;
+    label(r->transform(), "Title", title, 28, kAccent, {0, 100}, {480, 44});
+    r->gameObject()->setActive(false);
+    return r;
+}
+
+Slider* progress(Transform* parent)
+{
+    RectTransform* r = node("Progress", parent, {0.5f, 1.0f}, {0, -80}, {340, 12});
+    r->gameObject()->addComponent<Image>()->color = Color(0, 0, 0, 0.6f);
+    auto* bar = r->gameObject()->addComponent<Slider>();
+    RectTransform* fill = node("Fill", r->transform(), {0, 0}, {0, 0}, {0, 0});
+    fill->setAnchors({0, 0}, {1, 1});
+    fill->gameObject()->addComponent<Image>()->color = kAccent;
+    bar->fillRect = fill;
+    r->gameObject()->setActive(false);
+    return bar;
+}
+
+void checkpointRun(const TerrainData& terrain, Transform* ui)
+{
+    GameObject* holder = GameObject::create("CheckPointMission");
+    auto* mission = holder->addComponent<CheckPointMission>();
+    GameObject* panel = node("Checkpoints", ui, {0.5f, 0.5f}, {0, 0}, {0, 0})->gameObject();
+    panel->getComponent<RectTransform>()->setAnchors({0, 0}, {1, 1});
+    Transform* p = panel->transform();
+
+    // The offer inside the zone: what the run pays and its limit, and START.
+    RectTransform* offer = node("Offer", p, {0.5f, 0.0f}, {0, 200}, {420, 150});
+    offer->gameObject()->addComponent<Image>()->color = kPanel;
+    label(offer->transform(), "Title", "CHECKPOINT RUN", 24, kAccent, {0, 50}, {400, 34});
+    label(offer->transform(), "Caption", "Reward $           Time", 18, Color(0.8f, 0.85f, 0.9f), {0, 14}, {400, 28});
+    mission->RewardMission =
+        label(offer->transform(), "Reward", "", 22, Color(0.4f, 1.0f, 0.4f), {-60, -16}, {160, 30});
+    mission->TotalTime = label(offer->transform(), "Time", "", 22, kWhite, {110, -16}, {120, 30});
+    button("Start", offer->transform(), {0.5f, 0.0f}, {0, -70}, "START", *mission, "MissionPlayBtnDown");
+    offer->gameObject()->setActive(false);
+    mission->StartMissionBtn = offer->gameObject();
+
+    RectTransform* ready = node("GetReady", p, {0.5f, 0.5f}, {0, 60}, {420, 80});
+    ready->gameObject()->addComponent<Image>()->color = kPanel;
+    label(ready->transform(), "Text", "GET READY...", 32, kAccent);
+    ready->gameObject()->setActive(false);
+    mission->MissionStartPanel = ready->gameObject();
+
+    // The run's clock and count at the top, above the race panel with its arrow; shown while a run counts.
+    RectTransform* clock = node("Timer", p, {0.5f, 1.0f}, {-90, -22}, {160, 50});
+    clock->gameObject()->addComponent<Image>()->color = kPanel;
+    mission->ShowTimer = label(clock->transform(), "Text", "00:00", 28, kWhite);
+    RectTransform* count = node("Count", p, {0.5f, 1.0f}, {90, -22}, {160, 50});
+    count->gameObject()->addComponent<Image>()->color = kPanel;
+    mission->ItemCollectedCount = label(count->transform(), "Text", "0", 28, kAccent, {-30, 0}, {60, 50});
+    mission->TotelCheckPoints = label(count->transform(), "Total", "", 28, kWhite, {30, 0}, {80, 50});
+    mission->slider = progress(p);
+    clock->gameObject()->setActive(false);
+    count->gameObject()->setActive(false);
+
+    RectTransform* done = window("Complete", p, "RUN COMPLETE!");
+    label(done->transform(), "Caption", "Reward", 20, Color(0.8f, 0.85f, 0.9f), {-90, 40}, {160, 34});
+    mission->MissionReward = label(done->transform(), "Reward", "", 28, Color(0.4f, 1.0f, 0.4f), {90, 40}, {160, 34});
+    label(done->transform(), "TotalCaption", "Total", 20, Color(0.8f, 0.85f, 0.9f), {-90, 0}, {160, 34});
+    mission->TotalReward = label(done->transform(), "Total", "", 28, Color(0.4f, 1.0f, 0.4f), {90, 0}, {160, 34});
+    button("Continue", done->transform(), {0.5f, 0.5f}, {-120, -90}, "CONTINUE", *mission, "ContiniouMission");
+    button("Restart", done->transform(), {0.5f, 0.5f}, {120, -90}, "AGAIN", *mission, "RestartMission");
+    mission->MissionComplete = done->gameObject();
+    RectTransform* failed = window("Failed", p, "TIME IS UP");
+    label(failed->transform(), "Caption", "Every checkpoint within", 20, Color(0.8f, 0.85f, 0.9f), {0, 40}, {460, 34});
+    mission->FaildPanelTotalTime = label(failed->transform(), "Limit", "", 28, kWhite, {0, 0}, {200, 34});
+    button("Continue", failed->transform(), {0.5f, 0.5f}, {-120, -90}, "CONTINUE", *mission, "ContiniouMission");
+    button("Restart", failed->transform(), {0.5f, 0.5f}, {120, -90}, "RETRY", *mission, "RestartMission");
+    mission->MissionFaild = failed->gameObject();
+    if (CarUIControl* hud = CarUIControl::Instance.get())
+        mission->CarControls = hud->ArrowControls;
+
+    // The world: the zone with its marker, the start and the checkpoints up the trail.
+    GameObject* site = zone("Checkpoint Run", CheckPointMission::ZoneTag, terrain, kCheckpointZone, {16, 6, 16});
+    auto* control = site->addComponent<CheckPointMissionsControl>();
+    control->index = 1;
+    control->elapsedTime = kRunSeconds;
+    control->TotalCheckPointsCount = static_cast<float>(kRunCheckpoints);
+    control->MainCheckPoint = marker("Checkpoint Run Marker", terrain, kCheckpointZone, 6.0f);
+    GameObject* run = GameObject::create("Checkpoint Run Course");
+    control->CurrentMissions = run;
+    const float way = heading(kRunFrom, kRunTo);
+    control->RestartCarPosition = mark("Checkpoint Run Start", terrain, kRunFrom + (kRunTo - kRunFrom) * 0.12f, way);
+    for (int i = 0; i < kRunCheckpoints; ++i) {
+        const Vector2 at = kRunFrom + (kRunTo - kRunFrom) * (0.3f + 0.15f * static_cast<float>(i));
+        GameObject* gate = GameObject::create("Checkpoint " + std::to_string(i + 1), run->transform());
+        gate->setTag(CheckPointMission::CheckpointTag);
+        gate->transform()->setPosition(onGround(terrain, at));
+        auto* trigger = gate->addComponent<CapsuleCollider>();
+        trigger->setRadius(6.0f);
+        trigger->setHeight(12.0f);
+        trigger->setTrigger(true);
+        drawn("Ring", gate->transform(), PrimitiveMeshes::cylinder(5.0f, 0.06f, 36), Color(1.0f, 0.85f, 0.1f, 0.85f),
+              {0, 0.1f, 0});
+        drawn("Beacon", gate->transform(), PrimitiveMeshes::cylinder(0.2f, 6.0f), Color(1.0f, 0.85f, 0.1f),
+              {0, 3.0f, 0});
+        gate->setActive(false);
+        control->MissionCheckPoints.emplace_back(gate);
+    }
+    mission->TotalMission.emplace_back(run);
+}
+
+// The trailer transport's zone stands just past the checkpoint run's on the start straight; the tow runs along the
+// northern trail from beside the river's western ford.
+const Vector2 kTrailerZone{500.0f, 306.0f};
+const Vector2 kTowFrom{470.0f, 860.0f}, kTowTo{650.0f, 810.0f};
+
+// A load of boxes strapped on a trailer's deck, only to be seen.
+GameObject* trailerLoad()
+{
+    GameObject* load = GameObject::create("Trailer Load");
+    Transform* t = load->transform();
+    const Color wood(0.55f, 0.38f, 0.2f);
+    drawn("Box", t, PrimitiveMeshes::cube({1.4f, 1.0f, 1.4f}), wood, {0, 0.5f, -0.9f});
+    drawn("Box", t, PrimitiveMeshes::cube({1.4f, 1.0f, 1.4f}), Color(0.5f, 0.34f, 0.18f), {0, 0.5f, 0.7f});
+    drawn("Box", t, PrimitiveMeshes::cube({1.0f, 0.8f, 1.0f}), wood, {0, 1.4f, -0.2f});
+    drawn("Strap", t, PrimitiveMeshes::cube({1.5f, 0.05f, 0.1f}), Color(0.9f, 0.75f, 0.1f), {0, 1.02f, -0.9f});
+    load->setActive(false);
+    return load;
+}
+
+void trailerRun(const TerrainData& terrain, Transform* ui)
+{
+    GameObject* holder = GameObject::create("TeliPoteMission");
+    auto* mission = holder->addComponent<TeliPoteMission>();
+    GameObject* panel = node("Trailer", ui, {0.5f, 0.5f}, {0, 0}, {0, 0})->gameObject();
+    panel->getComponent<RectTransform>()->setAnchors({0, 0}, {1, 1});
+    Transform* p = panel->transform();
+
+    RectTransform* offer = node("Offer", p, {0.5f, 0.0f}, {0, 200}, {420, 150});
+    offer->gameObject()->addComponent<Image>()->color = kPanel;
+    label(offer->transform(), "Title", "TRAILER TRANSPORT", 24, kAccent, {0, 50}, {400, 34});
+    label(offer->transform(), "Caption", "Reward $", 18, Color(0.8f, 0.85f, 0.9f), {-60, 10}, {160, 28});
+    mission->RewardMission = label(offer->transform(), "Reward", "", 22, Color(0.4f, 1.0f, 0.4f), {40, 10}, {160, 30});
+    button("Start", offer->transform(), {0.5f, 0.0f}, {0, -70}, "START", *mission, "FaidOutPlay");
+    offer->gameObject()->setActive(false);
+    mission->StartMissionBtn = offer->gameObject();
+
+    RectTransform* fade = node("Fade", p, {0, 0}, {0, 0}, {0, 0});
+    fade->setAnchors({0, 0}, {1, 1});
+    fade->gameObject()->addComponent<Image>()->color = Color(0.02f, 0.02f, 0.03f, 0.96f);
+    label(fade->transform(), "Text", "HITCHING THE TRAILER...", 30, kAccent);
+    fade->gameObject()->setActive(false);
+    mission->FaidOutPanel = fade->gameObject();
+
+    RectTransform* done = window("Complete", p, "DELIVERED!");
+    label(done->transform(), "Caption", "Reward", 20, Color(0.8f, 0.85f, 0.9f), {-90, 40}, {160, 34});
+    mission->MissionReward = label(done->transform(), "Reward", "", 28, Color(0.4f, 1.0f, 0.4f), {90, 40}, {160, 34});
+    label(done->transform(), "TotalCaption", "Total", 20, Color(0.8f, 0.85f, 0.9f), {-90, 0}, {160, 34});
+    mission->TotalReward = label(done->transform(), "Total", "", 28, Color(0.4f, 1.0f, 0.4f), {90, 0}, {160, 34});
+    button("Continue", done->transform(), {0.5f, 0.5f}, {-120, -90}, "CONTINUE", *mission, "ContiniouMission");
+    button("Restart", done->transform(), {0.5f, 0.5f}, {120, -90}, "AGAIN", *mission, "RestartMission");
+    mission->MissionComplete = done->gameObject();
+    if (CarUIControl* hud = CarUIControl::Instance.get())
+        mission->CarControls = hud->ArrowControls;
+
+    GameObject* site = zone("Trailer Transport", TeliPoteMission::ZoneTag, terrain, kTrailerZone, {16, 6, 12});
+    auto* control = site->addComponent<TeliPoteMissionControls>();
+    control->index = 1;
+    control->CheckPoint = marker("Trailer Transport Marker", terrain, kTrailerZone, 5.0f);
+    GameObject* tow = GameObject::create("Trailer Transport Course");
+    control->MissionNo = tow;
+    const float way = heading(kTowFrom, kTowTo);
+    const Vector2 along = (kTowTo - kTowFrom).normalized();
+    const Vector2 vehicleAt = kTowFrom + (kTowTo - kTowFrom) * 0.1f;
+    control->VehicalPosition = mark("Trailer Transport Start", terrain, vehicleAt, way);
+    control->TralierSpwanPoint = mark("Trailer Home", terrain, vehicleAt - along * 8.0f, way);
+    control->TralierSpwanPoint->setPosition(control->TralierSpwanPoint->position() + Vector3::up() * 0.3f);
+    if (const GameObject* original = Content::load(TrailerAndDrone::TrailerPath)) {
+        GameObject* trailer = GameObject::instantiate(*original, control->TralierSpwanPoint->position(),
+                                                      control->TralierSpwanPoint->rotation(), tow->transform());
+        trailer->setName("Mission Trailer");
+        if (auto* hitch = trailer->getComponent<TrailerController>())
+            hitch->setEnabled(false);
+        if (auto* body = trailer->getComponent<RigidBody>())
+            body->setKinematic(true);
+        GameObject* deck = GameObject::create("LoadPoint", trailer->transform());
+        deck->transform()->setLocalPosition({0, 0.75f, -0.6f});
+        control->Tralier = trailer;
+        control->templatespawnPoint = deck->transform();
+    }
+    control->templateItemsToSpawn = trailerLoad();
+    GameObject* goal = zone("Trailer Transport Goal", TeliPoteMission::EndTag, terrain,
+                            kTowFrom + (kTowTo - kTowFrom) * 0.6f, {14, 6, 14});
+    goal->transform()->setParent(tow->transform());
+    GameObject* flag = marker("Goal Marker", terrain, kTowFrom + (kTowTo - kTowFrom) * 0.6f, 6.0f);
+    flag->transform()->setParent(goal->transform());
+    goal->setActive(false);
+    control->target = goal;
+    mission->TotalMission.emplace_back(tow);
+}
+
+} // namespace
+
+namespace FreeRoamMissions {
+
+const std::vector<Clearing>& clearings()
+{
+    static const std::vector<Clearing> clear = {{{500.0f, 296.0f}, 34.0f}};
+    return clear;
+}
+
+void build(const TerrainData& terrain)
+{
+    GameObject* root = DrivingHud::createCanvas("Missions", 14);
+    checkpointRun(terrain, root->transform());
+    trailerRun(terrain, root->transform());
+    root->setActive(true);
+}
+
+} // namespace FreeRoamMissions
