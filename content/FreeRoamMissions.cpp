@@ -4,6 +4,7 @@
 #include "content/FreeRoamScene.h"
 #include "content/TrailerAndDrone.h"
 #include "missions/CheckPointMission.h"
+#include "missions/JeepPulling.h"
 #include "missions/TeliPoteMission.h"
 #include "platform/core/Content.h"
 #include "platform/core/GameObject.h"
@@ -13,6 +14,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -20,12 +22,14 @@
 #include "platform/terrain/TerrainData.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PointerEvents.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "scenes/CarUIControl.h"
 #include "scenes/TrailerController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -344,13 +348,126 @@ void trailerRun(const TerrainData& terrain, Transform* ui)
     mission->TotalMission.emplace_back(tow);
 }
 
+// The pulling site stands on the start straight past the transport's zone: a jeep stuck east of the straight, and the
+// vehicle is put facing it with the line between them.
+const Vector2 kPullZone{500.0f, 321.0f};
+const Vector2 kPullFrom{504.0f, 330.0f}, kJeepAt{527.0f, 330.0f}, kPullTo{513.0f, 330.0f};
+
+// The stuck jeep: an olive body on four wheels, heavy enough to need the pull, with the line it is pulled by.
+GameObject* stuckJeep(const TerrainData& terrain)
+{
+    GameObject* jeep = GameObject::create("Stuck Jeep");
+    jeep->transform()->setPosition(onGround(terrain, kJeepAt, 0.75f));
+    jeep->transform()->setRotation(Quaternion::euler(0, -90, 0));
+    Transform* t = jeep->transform();
+    const Color olive(0.33f, 0.4f, 0.2f);
+    drawn("Body", t, PrimitiveMeshes::cube({1.7f, 0.8f, 3.6f}), olive, {0, 0.1f, 0});
+    drawn("Hood", t, PrimitiveMeshes::cube({1.6f, 0.5f, 1.2f}), Color(0.3f, 0.36f, 0.18f), {0, 0.65f, 1.1f});
+    drawn("Frame", t, PrimitiveMeshes::cube({1.6f, 0.9f, 0.08f}), Color(0.15f, 0.15f, 0.15f), {0, 0.95f, 0.4f});
+    for (float x : {-0.85f, 0.85f})
+        for (float z : {-1.2f, 1.2f})
+            drawn("Wheel", t, PrimitiveMeshes::cube({0.3f, 0.7f, 0.7f}), Color(0.08f, 0.08f, 0.08f), {x, -0.35f, z});
+    auto* box = jeep->addComponent<BoxCollider>();
+    box->setSize({1.7f, 1.2f, 3.6f});
+    box->setCenter({0, -0.1f, 0});
+    auto* body = jeep->addComponent<RigidBody>();
+    body->setMass(900.0f);
+    // Stuck in the mud: it drags, and comes out slowly.
+    body->setDrag(4.0f);
+    body->setConstraints(RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationZ);
+    body->setKinematic(true);
+    auto* rope = jeep->addComponent<LineRenderer>();
+    rope->material = std::make_shared<Material>("Pull Line", ShaderKind::Lines);
+    rope->startColor = rope->endColor = Color(0.85f, 0.8f, 0.6f);
+    rope->setEnabled(false);
+    return jeep;
+}
+
+void jeepPull(const TerrainData& terrain, Transform* ui)
+{
+    GameObject* holder = GameObject::create("JeepPulling");
+    auto* mission = holder->addComponent<JeepPulling>();
+    mission->incrementSpeed = 0.25f;
+    mission->pullForce = 720000.0f;
+    GameObject* panel = node("Pulling", ui, {0.5f, 0.5f}, {0, 0}, {0, 0})->gameObject();
+    panel->getComponent<RectTransform>()->setAnchors({0, 0}, {1, 1});
+    Transform* p = panel->transform();
+
+    RectTransform* fade = node("Fade", p, {0, 0}, {0, 0}, {0, 0});
+    fade->setAnchors({0, 0}, {1, 1});
+    fade->gameObject()->addComponent<Image>()->color = Color(0.02f, 0.02f, 0.03f, 0.96f);
+    label(fade->transform(), "Text", "PULL THE JEEP OUT!", 30, kAccent);
+    fade->gameObject()->setActive(false);
+    mission->FaidandFaidOutPanel = fade->gameObject();
+
+    GameObject* pulling = node("PullingCanv", p, {0.5f, 0.5f}, {0, 0}, {0, 0})->gameObject();
+    pulling->getComponent<RectTransform>()->setAnchors({0, 0}, {1, 1});
+    RectTransform* hold = node("Pull", pulling->transform(), {0.5f, 0.0f}, {0, 130}, {240, 64});
+    hold->gameObject()->addComponent<Image>()->color = kAccent;
+    label(hold->transform(), "Label", "HOLD TO PULL", 24, Color(0.08f, 0.06f, 0.03f));
+    auto* press = hold->gameObject()->addComponent<PointerEvents>();
+    press->add(PointerEventType::PointerDown, [mission](const PointerEventData&) { mission->OnButtonPress(); });
+    press->add(PointerEventType::PointerUp, [mission](const PointerEventData&) { mission->OnButtonUnpress(); });
+    mission->PullingBtn = hold->gameObject();
+    pulling->setActive(false);
+    mission->PullingCanv = pulling;
+    mission->slider = progress(p);
+    mission->slider->gameObject()->getComponent<RectTransform>()->setAnchoredPosition({0, -220});
+
+    RectTransform* done = window("Complete", p, "JEEP PULLED OUT!");
+    label(done->transform(), "Caption", "Reward", 20, Color(0.8f, 0.85f, 0.9f), {-90, 40}, {160, 34});
+    mission->MissionReward = label(done->transform(), "Reward", "", 28, Color(0.4f, 1.0f, 0.4f), {90, 40}, {160, 34});
+    label(done->transform(), "TotalCaption", "Total", 20, Color(0.8f, 0.85f, 0.9f), {-90, 0}, {160, 34});
+    mission->TotalReward = label(done->transform(), "Total", "", 28, Color(0.4f, 1.0f, 0.4f), {90, 0}, {160, 34});
+    button("Continue", done->transform(), {0.5f, 0.5f}, {0, -90}, "CONTINUE", *mission, "NextBtn");
+    mission->MissionCompleted = done->gameObject();
+    if (CarUIControl* hud = CarUIControl::Instance.get()) {
+        mission->VahicalControls = hud->ArrowControls;
+        mission->MinimapRanderBtn = hud->Map;
+    }
+
+    GameObject* site = zone("Pulling Site", JeepPulling::SiteTag, terrain, kPullZone, {16, 6, 10});
+    auto* detection = site->addComponent<PullingCarDetection>();
+    detection->index = 1;
+    GameObject* root = GameObject::create("Pulling Site Course");
+    detection->MissionNo = root;
+    detection->CheckPoints = marker("Pulling Site Marker", terrain, kPullZone, 5.0f);
+    GameObject* jeep = stuckJeep(terrain);
+    jeep->transform()->setParent(root->transform());
+    detection->pullcar = jeep;
+    detection->pullcarRigdbody = jeep->getComponent<RigidBody>();
+    detection->pullcarpoint = mark("Pull Point", terrain, kPullTo, 0.0f);
+    detection->VahicalPosition = mark("Pulling Position", terrain, kPullFrom, 90.0f);
+    auto* place = detection->VahicalPosition->gameObject()->addComponent<BoxCollider>();
+    place->setTrigger(true);
+    place->setSize({3, 2, 5});
+    place->setEnabled(false);
+    auto* barrier = GameObject::create("Barrier", detection->VahicalPosition.get())->addComponent<BoxCollider>();
+    barrier->setTrigger(true);
+    barrier->setEnabled(false);
+    detection->VahicalBariar = barrier;
+    mission->SpwanPoint = mark("Pulling Respawn", terrain, kPullZone - Vector2(0, 12), 0.0f);
+    mission->TotalMission.emplace_back(root);
+}
+
+// Every mission hides the others' zones, their markers and the route races' starts while it runs, and shows them
+// again after.
+template <class Mission> void hideTheOthers(Mission& mission, const std::vector<GameObject*>& sites, GameObject* own)
+{
+    for (GameObject* s : sites)
+        if (s != own)
+            mission.OtherCheckPoints.emplace_back(s);
+    if (GameObject* races = GameObject::find("Routes"))
+        mission.OtherCheckPoints.emplace_back(races);
+}
+
 } // namespace
 
 namespace FreeRoamMissions {
 
 const std::vector<Clearing>& clearings()
 {
-    static const std::vector<Clearing> clear = {{{500.0f, 296.0f}, 34.0f}};
+    static const std::vector<Clearing> clear = {{{500.0f, 315.0f}, 52.0f}};
     return clear;
 }
 
@@ -359,6 +476,25 @@ void build(const TerrainData& terrain)
     GameObject* root = DrivingHud::createCanvas("Missions", 14);
     checkpointRun(terrain, root->transform());
     trailerRun(terrain, root->transform());
+    jeepPull(terrain, root->transform());
+    // The missions' zones with their markers, and the objects of each, known to all of them.
+    GameObject* checkpoints = GameObject::find("Checkpoint Run");
+    GameObject* trailer = GameObject::find("Trailer Transport");
+    GameObject* pulling = GameObject::find("Pulling Site");
+    const std::vector<GameObject*> sites = {checkpoints, GameObject::find("Checkpoint Run Marker"),
+                                            trailer,     GameObject::find("Trailer Transport Marker"),
+                                            pulling,     GameObject::find("Pulling Site Marker")};
+    CheckPointMission& run = *CheckPointMission::_instance;
+    TeliPoteMission& tow = *TeliPoteMission::_instance;
+    JeepPulling& pull = *JeepPulling::_instance;
+    hideTheOthers(run, sites, checkpoints);
+    hideTheOthers(tow, sites, trailer);
+    hideTheOthers(pull, sites, pulling);
+    for (auto* courses : {&run.TotalMission, &tow.TotalMission, &pull.TotalMission})
+        for (const char* name : {"Checkpoint Run Course", "Trailer Transport Course", "Pulling Site Course"})
+            if (GameObject* course = GameObject::find(name);
+                course && std::find(courses->begin(), courses->end(), Ref<GameObject>(course)) == courses->end())
+                courses->emplace_back(course);
     root->setActive(true);
 }
 
