@@ -3,8 +3,11 @@
 #include "content/DrivingHud.h"
 #include "content/FreeRoamScene.h"
 #include "content/TrailerAndDrone.h"
+#include "content/TruckVehicle.h"
 #include "missions/CheckPointMission.h"
+#include "missions/ItemsDelivering.h"
 #include "missions/JeepPulling.h"
+#include "missions/PlayerStoryScript.h"
 #include "missions/TeliPoteMission.h"
 #include "platform/core/Content.h"
 #include "platform/core/GameObject.h"
@@ -27,6 +30,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "scenes/CarUIControl.h"
+#include "scenes/SetupGame.h"
 #include "scenes/TrailerController.h"
 
 #include <algorithm>
@@ -350,7 +354,7 @@ void trailerRun(const TerrainData& terrain, Transform* ui)
 
 // The pulling site stands on the start straight past the transport's zone: a jeep stuck east of the straight, and the
 // vehicle is put facing it with the line between them.
-const Vector2 kPullZone{500.0f, 321.0f};
+const Vector2 kPullZone{500.0f, 340.0f};
 const Vector2 kPullFrom{504.0f, 330.0f}, kJeepAt{527.0f, 330.0f}, kPullTo{513.0f, 330.0f};
 
 // The stuck jeep: an olive body on four wheels, heavy enough to need the pull, with the line it is pulled by.
@@ -450,6 +454,167 @@ void jeepPull(const TerrainData& terrain, Transform* ui)
     mission->TotalMission.emplace_back(root);
 }
 
+// The wood delivery's zone stands on the start straight past the pulling site; its truck is parked on the trail that
+// leaves the straight to the north-west, with the log pile further up the trail and the sawmill's yard beyond it.
+const Vector2 kWoodZone{500.0f, 321.0f};
+const Vector2 kLogTrailFrom{500.0f, 270.0f}, kLogTrailTo{430.0f, 380.0f};
+
+// A log truck: the start truck with its bed made to carry: a floor, sides and a tailgate with stakes, the bed's
+// volume that counts the logs in it and the point the logs are put at. Kept hidden as the template of the trucks the
+// mission spawns.
+GameObject* logTruck()
+{
+    const GameObject* original = Content::load(TruckVehicle::Path);
+    if (!original)
+        return nullptr;
+    GameObject* truck = GameObject::instantiate(*original);
+    truck->setActive(false);
+    truck->setName("Log Truck");
+    // The body's box keeps the cab and the bonnet; the bed is open.
+    if (Transform* body = truck->transform()->find("Body"))
+        if (auto* box = body->gameObject()->getComponent<BoxCollider>()) {
+            box->setSize({1.9f, 1.0f, 2.9f});
+            box->setCenter({0, 0, 0.85f});
+        }
+    Transform* t = truck->transform();
+    const Color steel(0.25f, 0.25f, 0.27f);
+    auto solid = [&](const std::string& name, const Vector3& size, const Vector3& at) {
+        GameObject* o = drawn(name, t, PrimitiveMeshes::cube(size), steel, at);
+        o->addComponent<BoxCollider>()->setSize(size);
+    };
+    solid("BedFloor", {1.9f, 0.1f, 1.7f}, {0, 0.37f, -1.45f});
+    for (float x : {-0.91f, 0.91f}) {
+        solid("BedSide", {0.08f, 0.5f, 1.7f}, {x, 0.65f, -1.45f});
+        for (float z : {-2.2f, -0.75f})
+            solid("Stake", {0.08f, 0.6f, 0.08f}, {x, 1.2f, z});
+    }
+    solid("Tailgate", {1.9f, 0.5f, 0.08f}, {0, 0.65f, -2.26f});
+    solid("Headboard", {1.9f, 1.0f, 0.08f}, {0, 0.9f, -0.64f});
+    GameObject* bed = GameObject::create("BedVolume", t);
+    bed->transform()->setLocalPosition({0, 0.85f, -1.45f});
+    auto* volume = bed->addComponent<BoxCollider>();
+    volume->setSize({1.8f, 0.9f, 1.65f});
+    volume->setTrigger(true);
+    truck->addComponent<DelivertemControler>();
+    GameObject* point = GameObject::create("SwpanPoint", t);
+    point->transform()->setLocalPosition({0, 0.75f, -1.45f});
+    truck->addComponent<ObjectssPooing>()->SwpanPoint = point->transform();
+    return truck;
+}
+
+// Four logs side by side along the bed, each a body of its own that can roll off.
+GameObject* logLoad()
+{
+    GameObject* load = GameObject::create("Log Load");
+    const Color bark(0.42f, 0.28f, 0.15f);
+    for (int i = 0; i < 4; ++i) {
+        GameObject* log = GameObject::create("Log", load->transform());
+        log->setTag(DelivertemControler::LogTag);
+        log->transform()->setLocalPosition({-0.6f + 0.4f * static_cast<float>(i), 0.0f, 0.0f});
+        log->transform()->setLocalRotation(Quaternion::euler(90, 0, 0));
+        drawn("Wood", log->transform(), PrimitiveMeshes::cylinder(0.16f, 1.5f, 12), bark);
+        drawn("End", log->transform(), PrimitiveMeshes::cylinder(0.13f, 1.52f, 12), Color(0.8f, 0.65f, 0.42f));
+        auto* round = log->addComponent<CapsuleCollider>();
+        round->setRadius(0.16f);
+        round->setHeight(1.5f);
+        log->addComponent<RigidBody>()->setMass(40.0f);
+    }
+    load->setActive(false);
+    return load;
+}
+
+void woodDelivery(const TerrainData& terrain, Transform* ui)
+{
+    GameObject* holder = GameObject::create("ItemsDelivering");
+    auto* mission = holder->addComponent<ItemsDelivering>();
+    mission->SpwanMissionVehicle = logTruck();
+    GameObject* panel = node("Wood", ui, {0.5f, 0.5f}, {0, 0}, {0, 0})->gameObject();
+    panel->getComponent<RectTransform>()->setAnchors({0, 0}, {1, 1});
+    Transform* p = panel->transform();
+
+    RectTransform* offer = node("Offer", p, {0.5f, 0.0f}, {0, 200}, {420, 150});
+    offer->gameObject()->addComponent<Image>()->color = kPanel;
+    label(offer->transform(), "Title", "WOOD DELIVERY", 24, kAccent, {0, 50}, {400, 34});
+    label(offer->transform(), "Caption", "Reward $           Time", 18, Color(0.8f, 0.85f, 0.9f), {0, 14}, {400, 28});
+    mission->RewardMission =
+        label(offer->transform(), "Reward", "", 22, Color(0.4f, 1.0f, 0.4f), {-60, -16}, {160, 30});
+    mission->TotalTime = label(offer->transform(), "Time", "", 22, kWhite, {110, -16}, {120, 30});
+    button("Start", offer->transform(), {0.5f, 0.0f}, {0, -70}, "START", *mission, "StartMission");
+    offer->gameObject()->setActive(false);
+    mission->StartMissionBtn = offer->gameObject();
+
+    RectTransform* clock = node("Timer", p, {0.5f, 1.0f}, {-90, -22}, {160, 50});
+    clock->gameObject()->addComponent<Image>()->color = kPanel;
+    mission->ShowTimer = label(clock->transform(), "Text", "00:00", 28, kWhite);
+    RectTransform* count = node("Count", p, {0.5f, 1.0f}, {90, -22}, {160, 50});
+    count->gameObject()->addComponent<Image>()->color = kPanel;
+    mission->ItemCollectedCount = label(count->transform(), "Text", "0", 28, kAccent, {-30, 0}, {60, 50});
+    mission->TotelCheckPoints = label(count->transform(), "Total", "", 28, kWhite, {30, 0}, {80, 50});
+    mission->slider = progress(p);
+    clock->gameObject()->setActive(false);
+    count->gameObject()->setActive(false);
+
+    RectTransform* done = window("Complete", p, "LOGS DELIVERED!");
+    label(done->transform(), "Caption", "Reward", 20, Color(0.8f, 0.85f, 0.9f), {-90, 40}, {160, 34});
+    mission->MissionReward = label(done->transform(), "Reward", "", 28, Color(0.4f, 1.0f, 0.4f), {90, 40}, {160, 34});
+    label(done->transform(), "TotalCaption", "Total", 20, Color(0.8f, 0.85f, 0.9f), {-90, 0}, {160, 34});
+    mission->TotalReward = label(done->transform(), "Total", "", 28, Color(0.4f, 1.0f, 0.4f), {90, 0}, {160, 34});
+    button("Continue", done->transform(), {0.5f, 0.5f}, {-120, -90}, "CONTINUE", *mission, "ContiniouMission");
+    button("Restart", done->transform(), {0.5f, 0.5f}, {120, -90}, "AGAIN", *mission, "RestartMission");
+    mission->MissionComplete = done->gameObject();
+    RectTransform* failed = window("Failed", p, "TIME IS UP");
+    label(failed->transform(), "Caption", "Every log within", 20, Color(0.8f, 0.85f, 0.9f), {0, 40}, {460, 34});
+    mission->FaildPanelTotalTime = label(failed->transform(), "Limit", "", 28, kWhite, {0, 0}, {200, 34});
+    button("Continue", failed->transform(), {0.5f, 0.5f}, {-120, -90}, "CONTINUE", *mission, "ContiniouMission");
+    button("Restart", failed->transform(), {0.5f, 0.5f}, {120, -90}, "RETRY", *mission, "RestartMission");
+    mission->MissionFaild = failed->gameObject();
+    if (CarUIControl* hud = CarUIControl::Instance.get())
+        mission->CarControls = hud->ArrowControls;
+
+    GameObject* site = zone("Wood Delivery", ItemsDelivering::ZoneTag, terrain, kWoodZone, {16, 6, 10});
+    auto* control = site->addComponent<DeliveringControlPoints>();
+    control->index = 1;
+    control->elapsedTime = 120.0f;
+    control->TotalCheckPointsCount = 4;
+    control->CheckPoint = marker("Wood Delivery Marker", terrain, kWoodZone, 5.0f);
+    GameObject* course = GameObject::create("Wood Delivery Course");
+    control->MissionNo = course;
+    const float way = heading(kLogTrailFrom, kLogTrailTo);
+    auto along = [&](float f) { return kLogTrailFrom + (kLogTrailTo - kLogTrailFrom) * f; };
+    // The parked truck, held still, its dispatcher taken away: it only stands there.
+    if (GameObject* original = mission->SpwanMissionVehicle.get()) {
+        Transform* parking = mark("Log Truck Parking", terrain, along(0.52f), way);
+        GameObject* dummy = GameObject::instantiate(*original, parking->position(), parking->rotation());
+        dummy->setName("Parked Log Truck");
+        dummy->removeComponent<PlayerStoryScript>();
+        dummy->removeComponent<DelivertemControler>();
+        if (auto* body = dummy->getComponent<RigidBody>())
+            body->setKinematic(true);
+        dummy->setActive(true);
+        control->DummyCar = dummy;
+        control->MissionCarspawnPoint = parking;
+    }
+    control->PlayerCarspawnPoint = mark("Wood Delivery Return", terrain, kWoodZone - Vector2(0, 8), 0.0f);
+    control->templateItemsToSpawn = logLoad();
+    // Two log piles: one on the trail, one beside it for a second load when logs were lost on the way.
+    const Vector2 side = Vector2(kLogTrailTo.y - kLogTrailFrom.y, kLogTrailFrom.x - kLogTrailTo.x).normalized();
+    for (const Vector2& at : {along(0.66f), along(0.7f) + side * 14.0f}) {
+        GameObject* pile = zone("Log Pile", ItemsDelivering::PickUpTag, terrain, at, {8, 6, 8});
+        pile->transform()->setParent(course->transform());
+        for (int i = 0; i < 3; ++i)
+            drawn("Logs", pile->transform(), PrimitiveMeshes::cube({1.6f, 0.35f, 1.6f}), Color(0.42f, 0.28f, 0.15f),
+                  {5.5f, 0.2f + 0.35f * static_cast<float>(i), 0});
+        pile->setActive(false);
+        control->ItemsCheckPoints.emplace_back(pile);
+    }
+    GameObject* yard = zone("Sawmill Yard", ItemsDelivering::DeliveryTag, terrain, along(0.86f), {10, 6, 10});
+    yard->transform()->setParent(course->transform());
+    marker("Yard Marker", terrain, along(0.86f), 5.0f)->transform()->setParent(yard->transform());
+    yard->setActive(false);
+    control->DliveryPoint = yard;
+    mission->TotalMission.emplace_back(course);
+}
+
 // Every mission hides the others' zones, their markers and the route races' starts while it runs, and shows them
 // again after.
 template <class Mission> void hideTheOthers(Mission& mission, const std::vector<GameObject*>& sites, GameObject* own)
@@ -477,21 +642,26 @@ void build(const TerrainData& terrain)
     checkpointRun(terrain, root->transform());
     trailerRun(terrain, root->transform());
     jeepPull(terrain, root->transform());
+    woodDelivery(terrain, root->transform());
     // The missions' zones with their markers, and the objects of each, known to all of them.
     GameObject* checkpoints = GameObject::find("Checkpoint Run");
     GameObject* trailer = GameObject::find("Trailer Transport");
     GameObject* pulling = GameObject::find("Pulling Site");
-    const std::vector<GameObject*> sites = {checkpoints, GameObject::find("Checkpoint Run Marker"),
-                                            trailer,     GameObject::find("Trailer Transport Marker"),
-                                            pulling,     GameObject::find("Pulling Site Marker")};
+    GameObject* wood = GameObject::find("Wood Delivery");
+    const std::vector<GameObject*> sites = {
+        checkpoints, GameObject::find("Checkpoint Run Marker"), trailer, GameObject::find("Trailer Transport Marker"),
+        pulling,     GameObject::find("Pulling Site Marker"),   wood,    GameObject::find("Wood Delivery Marker")};
     CheckPointMission& run = *CheckPointMission::_instance;
     TeliPoteMission& tow = *TeliPoteMission::_instance;
     JeepPulling& pull = *JeepPulling::_instance;
+    ItemsDelivering& logs = *ItemsDelivering::_instance;
     hideTheOthers(run, sites, checkpoints);
     hideTheOthers(tow, sites, trailer);
     hideTheOthers(pull, sites, pulling);
-    for (auto* courses : {&run.TotalMission, &tow.TotalMission, &pull.TotalMission})
-        for (const char* name : {"Checkpoint Run Course", "Trailer Transport Course", "Pulling Site Course"})
+    hideTheOthers(logs, sites, wood);
+    for (auto* courses : {&run.TotalMission, &tow.TotalMission, &pull.TotalMission, &logs.TotalMission})
+        for (const char* name :
+             {"Checkpoint Run Course", "Trailer Transport Course", "Pulling Site Course", "Wood Delivery Course"})
             if (GameObject* course = GameObject::find(name);
                 course && std::find(courses->begin(), courses->end(), Ref<GameObject>(course)) == courses->end())
                 courses->emplace_back(course);

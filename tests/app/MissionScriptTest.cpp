@@ -48,6 +48,8 @@ TEST(MissionScripts, EachMissionPlaysFromTheStartPadToItsPaymentTheSameWayTwice)
          "ran 1650 frames headless"},
         {"mission-trailer.txt", "Trailer transport 1 started", "Trailer transport 1 complete: paid 2000 money",
          "ran 1650 frames headless"},
+        {"mission-wood.txt", "Wood delivery 1: logs loaded", "Wood delivery 1 complete: paid 1500 money",
+         "ran 1500 frames headless"},
         {"mission-jeep.txt", "Pulling site 1: pulling", "Jeep pulled at site 1: paid 500 money",
          "ran 2400 frames headless"},
     };
