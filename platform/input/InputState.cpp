@@ -23,6 +23,14 @@ float stick(float value)
 
 InputState::InputState() : sensorAcceleration_(0.0f, 0.0f, -1.0f) {}
 
+void InputState::forgetKeys()
+{
+    keys_.fill(false);
+    keysDown_.fill(false);
+    keysUp_.fill(false);
+    text_.clear();
+}
+
 void InputState::beginFrame()
 {
     keysDown_.fill(false);

@@ -47,6 +47,9 @@ public:
 
     // Text typed this frame.
     const std::string& text() const { return text_; }
+    // The keys went into something being typed: for the rest of the frame none reads as held, pressed or released,
+    // and no text is left over.
+    void forgetKeys();
 
     bool gamepadConnected() const { return gamepadConnected_; }
     float gamepadAxis(GamepadAxis axis) const { return padAxes_[static_cast<size_t>(axis)]; }

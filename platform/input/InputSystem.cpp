@@ -134,13 +134,19 @@ void InputSystem::onFrameStart(int frame)
     }
     pending_ = std::move(deferred);
 
+    // While the player types into the on-screen keyboard the keys are the text's: they neither drive nor press a
+    // bound button (a chat line with a "w" in it must not drive the vehicle).
+    if (ScreenKeyboard::active()) {
+        feedScreenKeyboard();
+        state_.forgetKeys();
+        return;
+    }
     for (const auto& [key, button] : keyBindings_) {
         if (state_.keyDown(static_cast<KeyCode>(key)))
             VirtualInput::setButtonDown(button);
         if (state_.keyUp(static_cast<KeyCode>(key)))
             VirtualInput::setButtonUp(button);
     }
-    feedScreenKeyboard();
 }
 
 void InputSystem::feedScreenKeyboard()

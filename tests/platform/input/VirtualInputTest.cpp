@@ -2,6 +2,7 @@
 
 #include "platform/core/HeadlessRunner.h"
 #include "platform/core/Runtime.h"
+#include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScreenKeyboard.h"
 #include "platform/input/VirtualInputNames.h"
@@ -156,6 +157,27 @@ TEST_F(VirtualInputTest, BoundKeyPressesAndReleasesTheButton)
     input.releaseKey(KeyCode::L);
     runner.runFrames(2);
     EXPECT_TRUE(VirtualInput::getButtonUp("ToggleLights"));
+}
+
+// Keys typed into the screen keyboard are its text only: "d" steers nothing and the bound L does not press the lights.
+TEST_F(VirtualInputTest, KeysTypedIntoTheScreenKeyboardDriveNothing)
+{
+    input.bindKey(KeyCode::L, "ToggleLights");
+    auto keyboard = ScreenKeyboard::open("");
+    input.pressKey(KeyCode::D);
+    input.pressKey(KeyCode::L);
+    input.typeText("dl");
+    runner.runFrames(2);
+    EXPECT_EQ(keyboard->text(), "dl");
+    EXPECT_FALSE(Input::getKey(KeyCode::D));
+    EXPECT_EQ(Input::getAxis("Horizontal"), 0.0f);
+    EXPECT_FALSE(VirtualInput::getButton("ToggleLights"));
+    keyboard->cancel();
+    input.releaseKey(KeyCode::D);
+    input.releaseKey(KeyCode::L);
+    input.pressKey(KeyCode::D);
+    runner.runFrames(1);
+    EXPECT_EQ(Input::getAxis("Horizontal"), 1.0f) << "the keys drive again once the keyboard is gone";
 }
 
 TEST_F(VirtualInputTest, ScreenKeyboardTakesTypedTextUntilReturn)
