@@ -1,21 +1,13 @@
 #include "garage/Customization.h"
-#include "garage/DailyReward.h"
-#include "garage/LoadMainScene.h"
 #include "garage/MenuManager.h"
-#include "platform/core/Device.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessRunner.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
-#include "platform/input/InputSystem.h"
 #include "platform/ui/UiDriver.h"
-#include "platform/ui/UiSystem.h"
-#include "tests/support/PictureHarness.h"
-#include "vehicle/catalogue/VehicleDataManager.h"
+#include "tests/support/MenuPictureStage.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 using namespace engine;
@@ -36,22 +28,13 @@ TEST(BumperChoicePictureDraw, BodyPartsScreen)
     const char* name = pictureCase();
     if (!name)
         GTEST_SKIP() << "drawn by BumperChoicePicture.TwoBumpersLookLikeTwoDifferentParts";
-    PictureStage stage("bumper-choice-data");
+    MenuPictureStage menu("bumper-choice-data");
+    PictureStage& stage = menu.stage;
     ASSERT_TRUE(stage.ready());
-    Device::setScreenSize(1280, 720);
-    InputSystem input;
-    input.attach();
-    UiSystem ui;
-    ui.attach();
-    LoadMainScene::GrantFirstRun("Truck");
-    StoredSettings::current().setString(DailyReward::dailyLoginSavedDate,
-                                        DailyReward::formatDate(std::chrono::system_clock::now()));
-    StoredSettings::current().setString(DailyReward::recievedDailyReward, "true");
     StoredSettings::current().setInt(MenuManager::kFirstMessageKey, 1);
-    ASSERT_TRUE(SceneManager::load("Menu"));
-    HeadlessRunner runner(1.0f / 60.0f);
-    UiDriver driver{input, runner};
-    ASSERT_TRUE(runner.runUntil([] { return MenuManager::Instance && MenuManager::Instance->CurrentVehicle; }, 600));
+    ASSERT_TRUE(menu.openMenu());
+    HeadlessRunner& runner = menu.runner;
+    UiDriver driver{menu.input, runner};
     runner.runFrames(60);
     ASSERT_TRUE(driver.tap(kCustomize));
     runner.runFrames(60);

@@ -1,14 +1,9 @@
 #include "garage/DailyReward.h"
-#include "garage/LoadMainScene.h"
 #include "garage/MenuManager.h"
-#include "platform/core/Device.h"
 #include "platform/core/HeadlessRunner.h"
-#include "platform/core/SceneManager.h"
-#include "platform/input/InputSystem.h"
 #include "platform/store/StoredSettings.h"
 #include "platform/ui/UiDriver.h"
-#include "platform/ui/UiSystem.h"
-#include "tests/support/PictureHarness.h"
+#include "tests/support/MenuPictureStage.h"
 
 #include <gtest/gtest.h>
 
@@ -29,23 +24,17 @@ TEST(DailyRewardPictureDraw, SecondDay)
 {
     if (!pictureCase())
         GTEST_SKIP() << "drawn by DailyRewardPicture.TheSecondDayShowsItsPictureAndTicks";
-    PictureStage stage("daily-reward-data");
+    MenuPictureStage menu("daily-reward-data", MenuPictureStage::Calendar::AsStored);
+    PictureStage& stage = menu.stage;
     ASSERT_TRUE(stage.ready());
-    Device::setScreenSize(1280, 720);
-    InputSystem input;
-    input.attach();
-    UiSystem ui;
-    ui.attach();
-    LoadMainScene::GrantFirstRun("Truck");
     // Day 1 was collected yesterday.
     auto& plain = StoredSettings::current();
     plain.setString(DailyReward::dailyLoginSavedDate,
                     DailyReward::formatDate(std::chrono::system_clock::now() - std::chrono::hours(24)));
     plain.setInt(DailyReward::dailyLoginDayNumber, 1);
     plain.setString(DailyReward::recievedDailyReward, "true");
-    ASSERT_TRUE(SceneManager::load("Menu"));
-    HeadlessRunner runner(1.0f / 60.0f);
-    ASSERT_TRUE(runner.runUntil([] { return MenuManager::Instance && MenuManager::Instance->CurrentVehicle; }, 600));
+    ASSERT_TRUE(menu.openMenu());
+    HeadlessRunner& runner = menu.runner;
     runner.runFrames(40);
     ASSERT_TRUE(stage.shoot(5));
     std::ofstream spots = stage.spots();

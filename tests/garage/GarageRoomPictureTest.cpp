@@ -1,22 +1,15 @@
 #include "core/DataStore.h"
-#include "garage/DailyReward.h"
-#include "garage/LoadMainScene.h"
 #include "garage/MenuManager.h"
-#include "platform/core/Device.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessRunner.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
-#include "platform/input/InputSystem.h"
 #include "platform/render/LensFlare.h"
-#include "platform/ui/UiSystem.h"
-#include "tests/support/PictureHarness.h"
+#include "tests/support/MenuPictureStage.h"
 #include "vehicle/catalogue/LightsController.h"
 #include "vehicle/catalogue/VehicleDataManager.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 using namespace engine;
@@ -47,20 +40,11 @@ TEST(GarageRoomPictureDraw, Garage)
     const char* name = pictureCase();
     if (!name)
         GTEST_SKIP() << "drawn by GarageRoomPicture.AWorkshopWhereTheLightsSwitchOnVisibly";
-    PictureStage stage("garage-room-data");
+    MenuPictureStage menu("garage-room-data");
+    PictureStage& stage = menu.stage;
     ASSERT_TRUE(stage.ready());
-    Device::setScreenSize(1280, 720);
-    InputSystem input;
-    input.attach();
-    UiSystem ui;
-    ui.attach();
-    LoadMainScene::GrantFirstRun("Truck");
-    StoredSettings::current().setString(DailyReward::dailyLoginSavedDate,
-                                        DailyReward::formatDate(std::chrono::system_clock::now()));
-    StoredSettings::current().setString(DailyReward::recievedDailyReward, "true");
-    ASSERT_TRUE(SceneManager::load("Menu"));
-    HeadlessRunner runner(1.0f / 60.0f);
-    ASSERT_TRUE(runner.runUntil([] { return MenuManager::Instance && MenuManager::Instance->CurrentVehicle; }, 600));
+    ASSERT_TRUE(menu.openMenu());
+    HeadlessRunner& runner = menu.runner;
     runner.runFrames(60);
     if (std::string(name) == "lights")
         MenuManager::Instance->ToggleLights();

@@ -1,20 +1,12 @@
 #include "content/FreeRoamScene.h"
 #include "core/DataStore.h"
-#include "garage/DailyReward.h"
-#include "garage/LoadMainScene.h"
 #include "garage/MenuManager.h"
-#include "platform/core/Device.h"
 #include "platform/core/HeadlessRunner.h"
-#include "platform/core/SceneManager.h"
-#include "platform/input/InputSystem.h"
 #include "platform/ui/UiDriver.h"
-#include "platform/ui/UiSystem.h"
-#include "tests/support/PictureHarness.h"
-#include "vehicle/catalogue/VehicleDataManager.h"
+#include "tests/support/MenuPictureStage.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 using namespace engine;
@@ -31,23 +23,13 @@ TEST(MapMenuPictureDraw, MapScreen)
 {
     if (!pictureCase())
         GTEST_SKIP() << "drawn by MapMenuPicture.EachMapTileShowsItsMapFromAbove";
-    PictureStage stage("map-menu-data");
+    MenuPictureStage menu("map-menu-data");
+    PictureStage& stage = menu.stage;
     ASSERT_TRUE(stage.ready());
-    Device::setScreenSize(1280, 720);
-    InputSystem input;
-    input.attach();
-    UiSystem ui;
-    ui.attach();
-    LoadMainScene::GrantFirstRun("Truck");
-    // The calendar has shown today already, so its window does not cover the screen.
-    StoredSettings::current().setString(DailyReward::dailyLoginSavedDate,
-                                        DailyReward::formatDate(std::chrono::system_clock::now()));
-    StoredSettings::current().setString(DailyReward::recievedDailyReward, "true");
     // Both maps open, so neither picture lies under the lock.
     DataStore::SetBool(std::string(FreeRoamScene::OpenName) + "Unlocked", true);
-    ASSERT_TRUE(SceneManager::load("Menu"));
-    HeadlessRunner runner(1.0f / 60.0f);
-    ASSERT_TRUE(runner.runUntil([] { return MenuManager::Instance && MenuManager::Instance->CurrentVehicle; }, 600));
+    ASSERT_TRUE(menu.openMenu());
+    HeadlessRunner& runner = menu.runner;
     runner.runFrames(60);
     MenuManager::Instance->PickMap();
     runner.runFrames(40);

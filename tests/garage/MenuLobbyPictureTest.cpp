@@ -1,23 +1,15 @@
 #include "core/GameState.h"
-#include "garage/DailyReward.h"
-#include "garage/LoadMainScene.h"
 #include "garage/MenuManager.h"
 #include "multiplayer/MultiplayerManager.h"
-#include "platform/core/Device.h"
 #include "platform/core/HeadlessRunner.h"
-#include "platform/core/SceneManager.h"
-#include "platform/input/InputSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDriver.h"
-#include "platform/ui/UiSystem.h"
-#include "tests/support/PictureHarness.h"
-#include "vehicle/catalogue/VehicleDataManager.h"
+#include "tests/support/MenuPictureStage.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -45,21 +37,11 @@ TEST(MenuLobbyPictureDraw, PrivateGamePad)
 {
     if (!pictureCase())
         GTEST_SKIP() << "drawn by MenuLobbyPicture.ThePrivateGamePadShowsTheCodeAndItsActions";
-    PictureStage stage("menu-lobby-data");
+    MenuPictureStage opened("menu-lobby-data");
+    PictureStage& stage = opened.stage;
     ASSERT_TRUE(stage.ready());
-    Device::setScreenSize(1280, 720);
-    InputSystem input;
-    input.attach();
-    UiSystem ui;
-    ui.attach();
-    LoadMainScene::GrantFirstRun("Truck");
-    // The calendar has shown today already, so its window does not cover the screen.
-    StoredSettings::current().setString(DailyReward::dailyLoginSavedDate,
-                                        DailyReward::formatDate(std::chrono::system_clock::now()));
-    StoredSettings::current().setString(DailyReward::recievedDailyReward, "true");
-    ASSERT_TRUE(SceneManager::load("Menu"));
-    HeadlessRunner runner(1.0f / 60.0f);
-    ASSERT_TRUE(runner.runUntil([] { return MenuManager::Instance && MenuManager::Instance->CurrentVehicle; }, 600));
+    ASSERT_TRUE(opened.openMenu());
+    HeadlessRunner& runner = opened.runner;
     MenuManager& menu = *MenuManager::Instance;
     menu.PrivateRace();
     menu.AddPasswordNumber(4);
@@ -109,17 +91,9 @@ TEST(MenuLobbyPictureDraw, TrailRaceLobby)
 {
     if (!pictureCase())
         GTEST_SKIP() << "drawn by MenuLobbyPicture.TheTrailRaceLobbyListsEachOpenRaceOnItsOwnRow";
-    PictureStage stage("menu-lobby-data");
+    MenuPictureStage opened("menu-lobby-data");
+    PictureStage& stage = opened.stage;
     ASSERT_TRUE(stage.ready());
-    Device::setScreenSize(1280, 720);
-    InputSystem input;
-    input.attach();
-    UiSystem ui;
-    ui.attach();
-    LoadMainScene::GrantFirstRun("Truck");
-    StoredSettings::current().setString(DailyReward::dailyLoginSavedDate,
-                                        DailyReward::formatDate(std::chrono::system_clock::now()));
-    StoredSettings::current().setString(DailyReward::recievedDailyReward, "true");
     // Two races open in the lobby, as the room server lists them.
     MenuManager::multiplayer.trailRaceRooms = [] {
         const auto race = [](const std::string& name, const std::string& host, int trail) {
@@ -134,9 +108,8 @@ TEST(MenuLobbyPictureDraw, TrailRaceLobby)
         };
         return std::vector<RoomInfo>{race("7000000001", "MudDog42", 0), race("7000000002", "RockHawk7", 5)};
     };
-    ASSERT_TRUE(SceneManager::load("Menu"));
-    HeadlessRunner runner(1.0f / 60.0f);
-    ASSERT_TRUE(runner.runUntil([] { return MenuManager::Instance && MenuManager::Instance->CurrentVehicle; }, 600));
+    ASSERT_TRUE(opened.openMenu());
+    HeadlessRunner& runner = opened.runner;
     // The menu's own opening fade ends first.
     runner.runFrames(40);
     MenuManager& menu = *MenuManager::Instance;
