@@ -1,6 +1,7 @@
 #include "content/SuspensionTestRoom.h"
 
 #include "content/MenuLayout.h"
+#include "content/WorkshopProps.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/Transform.h"
@@ -89,6 +90,7 @@ SuspensionTestRoomController& build()
     block("Test Room Back Wall", {24, 8, 1}, {c.x, 4.0f, c.z - 25.0f}, Color(0.26f, 0.29f, 0.34f));
     block("Test Room Stripe", {0.25f, 0.02f, 60}, {c.x - tileWidth / 2.0f - 0.4f, 0.0f, c.z}, bumpYellow);
     block("Test Room Stripe", {0.25f, 0.02f, 60}, {c.x + tileWidth / 2.0f + 0.4f, 0.0f, c.z}, bumpYellow);
+    content::workshop::dressTestRoom(c);
     for (float z : {-6.0f, 6.0f}) {
         GameObject* lamp = GameObject::create("Test Room Light");
         lamp->transform()->setPosition({c.x, 6.5f, c.z + z});

@@ -235,6 +235,45 @@ GameObject* glow(const std::string& name, const MeshParts& parts, const Color& c
     return object;
 }
 
+void dressTestRoom(const Vector3& c)
+{
+    MeshParts band, steel, boards, marks, housings, faces, hazard, black;
+    // The room's inner faces: the side walls 9.5 m either side of the lane, the back wall 24.5 m behind the vehicle.
+    for (const float side : {-1.0f, 1.0f}) {
+        const float x = c.x + side * 9.48f;
+        box(band, {x, 0.7f, c.z}, {0.04f, 1.4f, 80.0f});
+        for (float z = -24.0f; z <= 40.0f; z += 8.0f) {
+            box(steel, {c.x + side * 9.3f, 4.0f, c.z + z}, {0.4f, 8.0f, 0.4f}, 0.02f);
+            box(housings, {c.x + side * 9.35f, 5.6f, c.z + z + 4.0f}, {0.24f, 0.2f, 0.9f}, 0.03f);
+            box(faces, {c.x + side * 9.32f, 5.49f, c.z + z + 4.0f}, {0.16f, 0.03f, 0.8f});
+        }
+        // Boards every five metres along the lane, white with a black mark.
+        for (int i = 1; i <= 6; ++i) {
+            const float z = c.z + 5.0f * static_cast<float>(i);
+            box(boards, {c.x + side * 3.4f, 0.45f, z}, {0.06f, 0.5f, 0.4f}, 0.01f);
+            box(marks, {c.x + side * 3.36f, 0.45f, z}, {0.02f, 0.12f, 0.3f});
+        }
+    }
+    box(band, {c.x, 0.7f, c.z - 24.48f}, {19.0f, 1.4f, 0.04f});
+    box(steel, {c.x, 7.4f, c.z - 24.3f}, {19.0f, 0.4f, 0.4f}, 0.02f);
+    for (const float z : {-6.0f, 6.0f}) {
+        box(housings, {c.x, 6.6f, c.z + z}, {0.4f, 0.12f, 3.0f}, 0.02f);
+        box(faces, {c.x, 6.53f, c.z + z}, {0.3f, 0.03f, 2.9f});
+    }
+    // The stop bar across the lane's far end, striped yellow and black.
+    for (int i = 0; i < 12; ++i)
+        box(i % 2 == 0 ? hazard : black, {c.x - 2.75f + 0.5f * static_cast<float>(i), 0.2f, c.z + 36.0f},
+            {0.5f, 0.4f, 0.3f});
+    prop("Test Room Band", band, Color(0.2f, 0.22f, 0.26f));
+    prop("Test Room Steel", steel, Color(0.38f, 0.42f, 0.48f), 0.4f);
+    prop("Distance Boards", boards, Color(0.9f, 0.9f, 0.88f));
+    prop("Distance Marks", marks, Color(0.06f, 0.06f, 0.06f));
+    prop("Test Room Lamps", housings, Color(0.2f, 0.2f, 0.22f));
+    glow("Test Room Lamp Faces", faces, Color(1.0f, 0.96f, 0.85f));
+    prop("Stop Bar Yellow", hazard, Color(0.95f, 0.75f, 0.08f));
+    prop("Stop Bar Black", black, Color(0.06f, 0.06f, 0.06f));
+}
+
 void dressGarage()
 {
     floorMarkings();

@@ -30,4 +30,8 @@ engine::GameObject* glow(const std::string& name, const shapes::MeshParts& parts
 // the bench, a shelf rack with tyres and boxes, oil drums, wall lamps and high windows.
 void dressGarage();
 
+// The suspension test room around the vehicle's place `at`: distance boards along the lane, a darker band and steel
+// columns along the walls, lamp fittings under the roof and a striped stop bar across the lane's end.
+void dressTestRoom(const engine::Vector3& at);
+
 } // namespace content::workshop
