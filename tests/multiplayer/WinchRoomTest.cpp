@@ -14,14 +14,11 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/LineRenderer.h"
-#include "platform/store/StoredSettings.h"
 #include "platform/ui/Text.h"
 #include "scenes/CarUIControl.h"
 #include "scenes/TrailerController.h"
 #include "scenes/WinchManager.h"
-#include "servers/RoomServer.h"
-#include "tests/support/RoomGames.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/RoomServerTest.h"
 #include "vehicle/catalogue/BodyPartsSwitcher.h"
 #include "vehicle/catalogue/VehicleDataManager.h"
 #include "vehicle/catalogue/VehicleLoader.h"
@@ -29,10 +26,6 @@
 #include "vehicle/physics/TrailerWheelCollider.h"
 
 #include <gtest/gtest.h>
-
-#include <chrono>
-#include <functional>
-#include <thread>
 
 using namespace engine;
 
@@ -43,26 +36,10 @@ constexpr const char* sceneName = "Winch Test Ground";
 // Headless games in one room on a loopback room server, each with its truck made for the room, handed to its
 // vehicle loader, and the scene's winch, as a driving scene in a room has them. Each game has its own scene
 // singletons (loader, winch, HUD), as each phone has.
-class WinchRoomTest : public ::testing::Test
+class WinchRoomTest : public RoomServerTest
 {
 protected:
-    bool runUntil(const std::function<bool()>& condition, double seconds = 15.0)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            for (std::size_t i = 0; i < games.size(); ++i)
-                games[i].runtime->step(1.0f / 60.0f);
-            if (condition())
-                return true;
-            // Not much faster than a real game runs: the server counts messages per second of real time.
-            std::this_thread::sleep_for(std::chrono::milliseconds(4));
-        }
-        return false;
-    }
-    void runFor(double seconds)
-    {
-        runUntil([] { return false; }, seconds);
-    }
+    WinchRoomTest() : RoomServerTest("winch-room", GameType::FreeRoam, sceneName, "4000000000") {}
 
     static void SetUpTestSuite()
     {
@@ -75,40 +52,14 @@ protected:
         });
     }
 
-    void SetUp() override
-    {
-        StoredSettings::current().open(folder.path().string());
-        ASSERT_TRUE(server.start());
-        GameState::GameMode = GameMode::Multiplayer;
-        GameState::GameType = GameType::FreeRoam;
-        GameState::SceneName = std::string(sceneName);
-        GameState::Password = std::string();
-        GameState::mapToDownload = std::string();
-        GameState::RoomName = std::string("4000000000");
-    }
-    void TearDown() override
-    {
-        while (games.size() > 0)
-            games.remove(0);
-        StoredSettings::current().close();
-        GameState::GameMode = GameMode::None;
-        GameState::GameType = GameType::None;
-    }
-
     // A player in the room under that shown name, with a HUD when asked, and no vehicle yet.
     RoomGame& player(const std::string& name, bool withHud = false)
     {
         RoomGame& game = games.add();
-        game.in([&] {
-            GameObject::create("MultiplayerManager")->addComponent<MultiplayerManager>();
-            RealtimeClient::current().ConnectUsingSettings(MultiplayerManager::ServerVersion, server.address());
-            return 0;
-        });
+        in(game, [&] { connectToServer(); });
         EXPECT_TRUE(runUntil([&] { return game.client().InLobby(); }));
         in(game, [] { MultiplayerManager::JoinRoom(); });
-        EXPECT_TRUE(runUntil([&] {
-            return game.client().InRoom() && game.in([] { return SceneManager::activeSceneName() == sceneName; });
-        }));
+        EXPECT_TRUE(runUntil([&] { return inTheRoom(game); }));
         in(game, [&] {
             RealtimeClient::current().SetLocalPlayerProperties({{MultiplayerManager::DisplayNameKey, name}});
             if (withHud)
@@ -120,25 +71,9 @@ protected:
     // The player's truck, made for the room, held still and given to the loader.
     void truck(RoomGame& game, const Vector3& at)
     {
-        in(game, [&] {
-            GameObject* v = RealtimeClient::current().Instantiate("Vehicles/Truck", at, Quaternion::identity());
-            v->getComponent<RigidBody>()->setKinematic(true);
-            auto* loader = GameObject::create("VehicleLoader")->addComponent<VehicleLoader>();
-            loader->playerVehicle = v;
-            loader->CachePlayerComponents();
-        });
+        in(game, [&] { loadTruck(at); });
     }
 
-    // This game's copy of the vehicle the player with that actor number owns.
-    static VehicleNetView* copyOf(RoomGame& game, int owner)
-    {
-        return game.in([owner]() -> VehicleNetView* {
-            for (NetworkView* view : RealtimeClient::current().AllViews())
-                if (view->ownerActor == owner)
-                    return view->gameObject()->getComponent<VehicleNetView>();
-            return nullptr;
-        });
-    }
     static WinchManager& winch(RoomGame& game)
     {
         return *game.in([] { return WinchManager::Instance.get(); });
@@ -147,10 +82,6 @@ protected:
     {
         return *game.in([] { return VehicleLoader::Instance.get(); });
     }
-    static CarUIControl& hud(RoomGame& game)
-    {
-        return *game.in([] { return CarUIControl::Instance.get(); });
-    }
     template <class F> static void in(RoomGame& game, F&& f)
     {
         game.in([&] {
@@ -158,10 +89,6 @@ protected:
             return 0;
         });
     }
-
-    TempFolder folder{"winch-room"};
-    servers::RoomServer server;
-    RoomGames games;
 };
 
 TEST_F(WinchRoomTest, AnAskedPlayersYesFastensTheCableAndAThirdPlayerSeesItUntilItIsLetGo)

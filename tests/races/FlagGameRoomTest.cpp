@@ -13,23 +13,16 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/store/StoredSettings.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "races/CaptureTheFlagManager.h"
 #include "races/FlagPoint.h"
 #include "scenes/CarUIControl.h"
-#include "servers/RoomServer.h"
-#include "tests/support/RoomGames.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/RoomServerTest.h"
 #include "vehicle/catalogue/VehicleDataManager.h"
 #include "vehicle/catalogue/VehicleLoader.h"
 
 #include <gtest/gtest.h>
-
-#include <chrono>
-#include <functional>
-#include <thread>
 
 using namespace engine;
 
@@ -41,32 +34,14 @@ constexpr int Blue = CaptureTheFlagManager::BlueTeam;
 
 // Up to five headless games in one capture-the-flag room on a loopback room server, on flat ground with two flag
 // points, each with its truck handed to its loader and the driving HUD; each game has its own loader and HUD.
-class FlagGameRoomTest : public ::testing::Test
+class FlagGameRoomTest : public RoomServerTest
 {
 protected:
-    bool runUntil(const std::function<bool()>& condition, double seconds = 15.0)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            for (std::size_t i = 0; i < games.size(); ++i)
-                games[i].runtime->step(1.0f / 60.0f);
-            if (condition())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(4));
-        }
-        return false;
-    }
-    void runFor(double seconds)
-    {
-        runUntil([] { return false; }, seconds);
-    }
+    FlagGameRoomTest() : RoomServerTest("flag-room", GameType::CaptureTheFlag, sceneName, "6000000000") {}
+
     template <class F> static auto in(RoomGame& game, F&& f)
     {
         return game.in([&] { return f(); });
-    }
-    static CarUIControl& hud(RoomGame& game)
-    {
-        return *game.in([] { return CarUIControl::Instance.get(); });
     }
 
     static void SetUpTestSuite()
@@ -79,52 +54,23 @@ protected:
             FlagGame::build({{-60.0f, 0.0f, 0.0f}, {60.0f, 0.0f, 0.0f}});
         });
     }
-    void SetUp() override
-    {
-        StoredSettings::current().open(folder.path().string());
-        ASSERT_TRUE(server.start());
-        GameState::GameMode = GameMode::Multiplayer;
-        GameState::GameType = GameType::CaptureTheFlag;
-        GameState::SceneName = std::string(sceneName);
-        GameState::Password = std::string();
-        GameState::mapToDownload = std::string();
-        GameState::RoomName = std::string("6000000000");
-    }
-    void TearDown() override
-    {
-        while (games.size() > 0)
-            games.remove(0);
-        StoredSettings::current().close();
-        GameState::GameMode = GameMode::None;
-        GameState::GameType = GameType::None;
-    }
 
     // A player of the team in the flag room, with the HUD and a truck loaded as the vehicle loader loads one.
     RoomGame& player(int team, float x)
     {
         RoomGame& game = games.add();
-        in(game, [&] {
-            GameObject::create("MultiplayerManager")->addComponent<MultiplayerManager>();
-            return RealtimeClient::current().ConnectUsingSettings(MultiplayerManager::ServerVersion, server.address());
-        });
+        in(game, [&] { return connectToServer(); });
         EXPECT_TRUE(runUntil([&] { return game.client().InLobby(); }));
         in(game, [] {
             MultiplayerManager::JoinRoom();
             return 0;
         });
-        EXPECT_TRUE(runUntil([&] {
-            return game.client().InRoom() && game.in([] { return SceneManager::activeSceneName() == sceneName; });
-        }));
+        EXPECT_TRUE(runUntil([&] { return inTheRoom(game); }));
         in(game, [&] {
             DrivingHud::create();
-            GameObject* v =
-                RealtimeClient::current().Instantiate("Vehicles/Truck", {x, 1.0f, 40.0f}, Quaternion::identity());
-            v->getComponent<RigidBody>()->setKinematic(true);
-            auto* loader = GameObject::create("VehicleLoader")->addComponent<VehicleLoader>();
-            loader->playerVehicle = v;
-            loader->CachePlayerComponents();
+            VehicleLoader& loader = loadTruck({x, 1.0f, 40.0f});
             // The team is the test's, not the loader's pick.
-            loader->teamSetupComplete = true;
+            loader.teamSetupComplete = true;
             MultiplayerManager::SetLocalTeam(team);
             MultiplayerManager::Instance()->TotallyReady = true;
             return 0;
@@ -152,10 +98,6 @@ protected:
                 return false;
         return true;
     }
-
-    TempFolder folder{"flag-room"};
-    servers::RoomServer server;
-    RoomGames games;
 };
 
 TEST_F(FlagGameRoomTest, RedTakesEveryFlagAndEveryClientEndsTheGameWithRedsWin)
@@ -185,10 +127,7 @@ TEST_F(FlagGameRoomTest, RedTakesEveryFlagAndEveryClientEndsTheGameWithRedsWin)
 
     // A fifth player finds the room closed.
     RoomGame& eve = games.add();
-    in(eve, [&] {
-        GameObject::create("MultiplayerManager")->addComponent<MultiplayerManager>();
-        return RealtimeClient::current().ConnectUsingSettings(MultiplayerManager::ServerVersion, server.address());
-    });
+    in(eve, [&] { return connectToServer(); });
     ASSERT_TRUE(runUntil([&] { return eve.client().InLobby(); }));
     EXPECT_TRUE(eve.client().GetRoomList().empty()) << "the game's room is hidden once it is on";
     games.remove(4);

@@ -12,26 +12,20 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/store/StoredSettings.h"
 #include "platform/ui/Text.h"
 #include "races/Checkpoint.h"
 #include "races/LightTree.h"
 #include "races/Route.h"
 #include "races/TrailRaceManager.h"
 #include "scenes/CarUIControl.h"
-#include "servers/RoomServer.h"
-#include "tests/support/RoomGames.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/RoomServerTest.h"
 #include "vehicle/catalogue/VehicleLoader.h"
 #include "vehicle/physics/CarController1.h"
 #include "vehicle/physics/RoutesAndRacesServices.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
 #include <map>
-#include <thread>
 
 using namespace engine;
 
@@ -47,9 +41,11 @@ constexpr int kStartMoney = 2000;
 // Each game has its own loader and HUD. The player's saved stats and shown name are one per process, as on a phone;
 // here two games share the process, so each game's own are put in place while it runs (enter) and taken back after
 // (keep).
-class TrailRaceRoomTest : public ::testing::Test
+class TrailRaceRoomTest : public RoomServerTest
 {
 protected:
+    TrailRaceRoomTest() : RoomServerTest("trail-room", GameType::TrailRace, trailMap, "5000000001") {}
+
     struct Own
     {
         StatsData stats;
@@ -71,21 +67,11 @@ protected:
         Own& o = own[&game];
         o.stats = GameState::LoadStatsData();
     }
-    bool runUntil(const std::function<bool()>& condition, double seconds = 15.0)
+    void step(RoomGame& game) override
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            for (std::size_t i = 0; i < games.size(); ++i) {
-                enter(games[i]);
-                games[i].runtime->step(1.0f / 60.0f);
-                keep(games[i]);
-            }
-            if (condition())
-                return true;
-            // Not much faster than a real game runs: the server counts messages per second of real time.
-            std::this_thread::sleep_for(std::chrono::milliseconds(4));
-        }
-        return false;
+        enter(game);
+        game.runtime->step(1.0f / 60.0f);
+        keep(game);
     }
     void runFrames(int frames)
     {
@@ -114,24 +100,13 @@ protected:
 
     void SetUp() override
     {
-        StoredSettings::current().open(folder.path().string());
-        ASSERT_TRUE(server.start());
-        GameState::GameMode = GameMode::Multiplayer;
-        GameState::GameType = GameType::TrailRace;
-        GameState::SceneName = std::string(trailMap);
-        GameState::Password = std::string();
-        GameState::mapToDownload = std::string();
+        RoomServerTest::SetUp();
         GameState::TrailID = 0;
         GameState::TrailRaceBet = kBet;
-        GameState::RoomName = std::string("5000000001");
     }
     void TearDown() override
     {
-        while (games.size() > 0)
-            games.remove(0);
-        StoredSettings::current().close();
-        GameState::GameMode = GameMode::None;
-        GameState::GameType = GameType::None;
+        RoomServerTest::TearDown();
         GameState::TrailRaceBet = 0;
     }
 
@@ -140,10 +115,7 @@ protected:
     {
         RoomGame& game = games.add();
         own[&game] = {StatsData{kStartMoney, 0, 0, 0, 0}, name};
-        in(game, [&] {
-            GameObject::create("MultiplayerManager")->addComponent<MultiplayerManager>();
-            return RealtimeClient::current().ConnectUsingSettings(MultiplayerManager::ServerVersion, server.address());
-        });
+        in(game, [&] { return connectToServer(); });
         EXPECT_TRUE(runUntil([&] { return game.client().InLobby(); }));
         return game;
     }
@@ -155,17 +127,10 @@ protected:
             MultiplayerManager::JoinRoom();
             return 0;
         });
-        ASSERT_TRUE(runUntil([&] {
-            return game.client().InRoom() && game.in([] { return SceneManager::activeSceneName() == trailMap; });
-        }));
+        ASSERT_TRUE(runUntil([&] { return inTheRoom(game); }));
         in(game, [&] {
             DrivingHud::create();
-            GameObject* v =
-                RealtimeClient::current().Instantiate("Vehicles/Truck", {0.0f, 1.0f, 0.0f}, Quaternion::identity());
-            v->getComponent<RigidBody>()->setKinematic(true);
-            auto* loader = GameObject::create("VehicleLoader")->addComponent<VehicleLoader>();
-            loader->playerVehicle = v;
-            loader->CachePlayerComponents();
+            loadTruck({0.0f, 1.0f, 0.0f});
             MultiplayerManager::Instance()->TotallyReady = true;
             RoutesAndRacesServices::current()->TrailRaceVehicleLoaded();
             return 0;
@@ -176,10 +141,6 @@ protected:
         return *game.in([] { return TrailRaceManager::Instance(); });
     }
     int money(RoomGame& game) { return own[&game].stats.Money; }
-    static CarUIControl& hud(RoomGame& game)
-    {
-        return *game.in([] { return CarUIControl::Instance.get(); });
-    }
     static Text& resultText(RoomGame& game) { return *hud(game).TrailRaceResultText; }
     // Every checkpoint of the trail in order, then onto the finish marker.
     void drive(RoomGame& game)
@@ -220,10 +181,6 @@ protected:
             return 0;
         });
     }
-
-    TempFolder folder{"trail-room"};
-    servers::RoomServer server;
-    RoomGames games;
 };
 
 TEST_F(TrailRaceRoomTest, TheFasterPlayerIsPaidThePotOnceAndTheLosersStakeIsGone)

@@ -20,21 +20,15 @@
 #include "platform/core/Transform.h"
 #include "platform/input/VirtualInput.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/store/StoredSettings.h"
 #include "scenes/CarUIControl.h"
-#include "servers/RoomServer.h"
-#include "tests/support/RoomGames.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/RoomServerTest.h"
 #include "vehicle/catalogue/VehicleDataManager.h"
 #include "vehicle/catalogue/VehicleLoader.h"
 #include "vehicle/physics/CarController1.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -43,26 +37,11 @@ inline const engine::Vector3 drivingRoomSpawnPoints[] = {{0.0f, 0.0f, 0.0f}, {60
 
 // Headless games in one room on a loopback room server, each spawned by its own vehicle loader from the vehicles it
 // owns, in a scene with the driving HUD; each game has its own scene singletons, as each phone has.
-class DrivingRoomTest : public ::testing::Test
+class DrivingRoomTest : public RoomServerTest
 {
 protected:
-    bool runUntil(const std::function<bool()>& condition, double seconds = 15.0)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            for (std::size_t i = 0; i < games.size(); ++i)
-                games[i].runtime->step(1.0f / 60.0f);
-            if (condition())
-                return true;
-            // Not much faster than a real game runs: the server counts messages per second of real time.
-            std::this_thread::sleep_for(std::chrono::milliseconds(4));
-        }
-        return false;
-    }
-    void runFor(double seconds)
-    {
-        runUntil([] { return false; }, seconds);
-    }
+    DrivingRoomTest() : RoomServerTest("driving-room", GameType::FreeRoam, drivingRoomScene, "6000000000") {}
+
     template <class F> static auto in(RoomGame& game, F&& f) { return game.in(std::forward<F>(f)); }
 
     static void SetUpTestSuite()
@@ -82,24 +61,9 @@ protected:
         });
     }
 
-    void SetUp() override
-    {
-        engine::StoredSettings::current().open(folder.path().string());
-        ASSERT_TRUE(server.start());
-        GameState::GameMode = GameMode::Multiplayer;
-        GameState::GameType = GameType::FreeRoam;
-        GameState::SceneName = std::string(drivingRoomScene);
-        GameState::Password = std::string();
-        GameState::mapToDownload = std::string();
-        GameState::RoomName = std::string("6000000000");
-    }
     void TearDown() override
     {
-        while (games.size() > 0)
-            games.remove(0);
-        engine::StoredSettings::current().close();
-        GameState::GameMode = GameMode::None;
-        GameState::GameType = GameType::None;
+        RoomServerTest::TearDown();
         GameState::CurrentVehicleID = std::string();
     }
 
@@ -148,10 +112,8 @@ protected:
             return 0;
         });
         EXPECT_TRUE(runUntil([&] {
-            return game.client().InRoom() && in(game, [] {
-                       return engine::SceneManager::activeSceneName() == drivingRoomScene && VehicleLoader::Instance &&
-                              VehicleLoader::Instance->loadingComplete;
-                   });
+            return inTheRoom(game) &&
+                   in(game, [] { return VehicleLoader::Instance && VehicleLoader::Instance->loadingComplete; });
         }));
         return game;
     }
@@ -169,17 +131,6 @@ protected:
     static engine::GameObject& vehicle(RoomGame& game) { return *of(game).loader->playerVehicle; }
     static bool shown(const engine::Ref<engine::GameObject>& item) { return item && item->activeSelf(); }
 
-    // This game's copy of the vehicle the player with that actor number owns.
-    VehicleNetView* copyOf(RoomGame& game, int owner)
-    {
-        return in(game, [owner]() -> VehicleNetView* {
-            for (engine::NetworkView* view : engine::RealtimeClient::current().AllViews())
-                if (view->ownerActor == owner)
-                    return view->gameObject()->getComponent<VehicleNetView>();
-            return nullptr;
-        });
-    }
-
     // The player presses and lets go of an on-screen button; the game reads it on its next frame.
     void tap(RoomGame& game, const std::string& button)
     {
@@ -189,8 +140,4 @@ protected:
             return 0;
         });
     }
-
-    TempFolder folder{"driving-room"};
-    servers::RoomServer server;
-    RoomGames games;
 };
