@@ -7,6 +7,7 @@
 #include "content/FieldFindCars.h"
 #include "content/FreeRoamScene.h"
 #include "content/GameSounds.h"
+#include "content/GarageTutorial.h"
 #include "content/LevelEditorResources.h"
 #include "content/LevelEditorScene.h"
 #include "content/MenuScenes.h"
@@ -51,6 +52,7 @@ void registerGameContent()
     RigVehicles::add();
     SmallVehicles::add();
     DrivingHud::add();
+    GarageTutorial::add();
     StoryGrounds::add();
     StoryJungle::add();
     StoryRiver::add();

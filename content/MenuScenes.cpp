@@ -12,6 +12,7 @@
 #include "content/FreeRoamScene.h"
 #include "content/GameClips.h"
 #include "content/GameSounds.h"
+#include "content/GarageTutorial.h"
 #include "content/WheelScreens.h"
 #include "content/WorkshopProps.h"
 #include "core/ServicesStartup.h"
@@ -20,6 +21,8 @@
 #include "garage/LoadMainScene.h"
 #include "garage/MenuManager.h"
 #include "garage/MySettingScript.h"
+#include "garage/SliderVehicle.h"
+#include "missions/TutorialManeger.h"
 #include "multiplayer/MultiplayerManager.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Content.h"
@@ -104,7 +107,8 @@ void buildGarageRoom(MenuManager& menu)
     // The bay's blue epoxy floor, ringed by its painted lines.
     block("Bay Stripe", {6, 0.02f, 8}, {0, 0.01f, 1}, Color(0.3f, 0.42f, 0.55f));
     block("Bench", {4, 1, 1.2f}, {6, 0.5f, 7.5f}, Color(0.3f, 0.32f, 0.36f));
-    block("Door", {8, 6, 0.2f}, {-3, 3, 8.4f}, Color(0.58f, 0.6f, 0.62f));
+    // The storage's roller door: a tap on it opens the storage.
+    block("Door", {8, 6, 0.2f}, {-3, 3, 8.4f}, Color(0.58f, 0.6f, 0.62f))->addComponent<GetToStorage>();
     content::workshop::dressGarage();
     // The trail-cam reel on a screen above the bench.
     GameClips::placeScreen({8.1f, 2.5f, 8.45f}, Quaternion::identity(), 2.6f);
@@ -153,6 +157,7 @@ void buildGarageRoom(MenuManager& menu)
     camera->clearFlags = ClearMode::SolidColor;
     camera->backgroundColor = Color(0.1f, 0.1f, 0.1f);
     camera->fieldOfView = 50.0f;
+    menu.MainCamera = eye->transform();
     auto* rig = eye->addComponent<CameraController>();
     rig->cameraMode = CameraController::CameraMode::Free;
     rig->forcedTarget = target->transform();
@@ -252,6 +257,36 @@ void buildGarageScreens(MenuManager& menu, Transform* ui, Transform* mainMenu)
         buyButton("Buy Money", {0, 0.5f}, cash, "BUY $", [](MenuManager& mm) { mm.BuyVehicleForMoney(); });
     menu.TruckPriceGold =
         buyButton("Buy Gold", {1, 0.5f}, sand, "BUY G", [](MenuManager& mm) { mm.BuyVehicleForGold(); });
+
+    // The shown vehicle's specification: five bars down the right, each with its rating beside it.
+    RectTransform* specs = box("Specification", dealer->transform(), {1, 0.5f}, {-24, -10}, {330, 330});
+    paint(specs, slate);
+    menu.specificationBars = specs->gameObject()->addComponent<SliderVehicle>();
+    struct Row
+    {
+        const char* caption;
+        Ref<Image>& bar;
+        Ref<Text>& rating;
+    };
+    const Row rows[] = {{"SPEED", menu.speed, menu.speedText},
+                        {"BRAKES", menu.brake, menu.brakeText},
+                        {"HANDLING", menu.handling, menu.handlingText},
+                        {"ACCELERATION", menu.acelartion, menu.acelartionText},
+                        {"TORQUE", menu.torque, menu.torqueText}};
+    float top = -14.0f;
+    for (const Row& row : rows) {
+        label(box(row.caption, specs->transform(), {0, 1}, {18, top}, {230, 26})->transform(), row.caption, 20, white,
+              TextAnchor::MiddleLeft, false);
+        RectTransform* track = box("Bar", specs->transform(), {0, 1}, {18, top - 30}, {230, 18});
+        paint(track, slateLight);
+        Image* filled = paint(fill("Fill", track->transform()), mud);
+        filled->type = ImageType::Filled;
+        filled->fillMethod = FillMethod::Horizontal;
+        row.bar = filled;
+        row.rating = label(box("Rating", specs->transform(), {1, 1}, {-18, top - 20}, {60, 36})->transform(), "0", 28,
+                           sand, TextAnchor::MiddleRight);
+        top -= 62.0f;
+    }
 
     // Storage: the same showroom, with the way back into the garage.
     RectTransform* storage = screen(menu, MenuState::StorageArea, "Storage", ui);
@@ -677,6 +712,7 @@ void buildMenu(Scene&)
     DynoRoom::build(*menu, ui);
     CustomizePanels::build(*menu, ui, mainMenu->transform());
     DrivetrainScreens::build(*menu, ui, mainMenu->transform());
+    GarageTutorial::build(*menu, ui);
     CommunityMapsScreen::build(*menu, ui);
 
     // Screens not in the game yet show an empty garage with a way back.

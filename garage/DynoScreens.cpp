@@ -11,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "scenes/CameraController.h"
 #include "vehicle/catalogue/VehicleDataManager.h"
 #include "vehicle/physics/CarController1.h"
 #include "vehicle/physics/DynoRoomController.h"
@@ -124,7 +125,11 @@ void DynoScreens::enterDyno()
                 self->DynoFinished(maxHP, avgHP, maxTQ, avgTQ);
         };
         if (room->CarPos)
-            m->SetCameraTarget(room->CarPos->position(), false);
+            m->SetCameraTarget(room->CarPos->position(), true);
+        // Side on to the rollers, just above the hubs.
+        if (CameraController* camera = CameraController::Instance.get())
+            camera->SetCameraPos(90.0f, 5.0f, 5.0f);
+        m->UpdateCameraSettings(vehicle->gameObject());
     } else if (!room) {
         Log::warning("Dyno: this garage has no dyno room");
     }

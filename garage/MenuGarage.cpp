@@ -4,6 +4,7 @@
 #include "garage/LoadMainScene.h"
 #include "garage/MenuManager.h"
 #include "garage/MenuWidgets.h"
+#include "garage/StoryMissionServices.h"
 
 #include "core/DataStore.h"
 #include "core/GameState.h"
@@ -509,6 +510,12 @@ void MenuManager::UpdateVehicleSelector(bool isStorage)
             }
         }
         writeSelectorPrices(&entry);
+        // A trailer has no engine to rate.
+        if (SliderVehicle* bars = specificationBars.get()) {
+            bars->gameObject()->setActive(SelectedVehicleType != VehicleType::Trailer);
+            static_cast<VehicleSpecification&>(*bars) = entry.specification;
+            bars->CheckSpecification();
+        }
         // The template's name as a player reads it: "Dirt Bike", not "DirtBike".
         write(TruckName, text::spacedWords(entry.name));
     }
@@ -608,6 +615,8 @@ bool MenuManager::BuyVehicle(Currency currency)
     destroy(LoadedVehicleInSelector);
     GameState::SelectedGarageVehicleID = SelectedVehicleInGarageID;
     BeginTransition(MenuState::MainMenu, true, false);
+    if (StoryMissionServices* story = StoryMissionServices::get())
+        story->LoadAdditiveScene(GarageOutdoorScene);
     return true;
 }
 

@@ -50,6 +50,11 @@ public:
         if (menu)
             menu->ChangeCurrentVehicle(&vehicle, false);
     }
+    std::optional<float> TakeCameraPitch() override
+    {
+        MenuManager* menu = MenuManager::Instance.get();
+        return menu ? menu->TakeCameraPitch() : std::nullopt;
+    }
 };
 
 constexpr const char* kGiftCodePath = "Farbend/Remote/RemoteJQ.aspx";

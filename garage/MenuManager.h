@@ -2,6 +2,7 @@
 
 #include "core/SharedTypes.h"
 #include "core/VehicleData.h"
+#include "garage/SliderVehicle.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
@@ -28,9 +29,11 @@ namespace engine {
 class Button;
 class CanvasGroup;
 class GameObject;
+class Image;
 struct RoomInfo;
 class RectTransform;
 class ScreenKeyboard;
+class Scrollbar;
 class Text;
 class Transform;
 } // namespace engine
@@ -83,6 +86,7 @@ struct DealershipEntry
     std::string name;
     int MoneyPrice = 0;
     int GoldPrice = 0;
+    VehicleSpecification specification;
 };
 
 // The field finds: the vehicle of hunt n at index n - 1, and the name of each of a hunt's ten parts.
@@ -109,6 +113,8 @@ public:
     static constexpr const char* kPinPlaceholder = "------";
     static constexpr const char* kFirstMessageKey = "FirstMassage";
     static constexpr int kFadeSteps = 10;
+    // The garage's yard, loaded beside the menu.
+    static constexpr const char* GarageOutdoorScene = "Garage Outdoor";
 
     MenuState menuState = MenuState::MainMenu;
 
@@ -163,6 +169,14 @@ public:
     bool LightsOn = false;
     engine::Ref<engine::GameObject> StorageButtons;
 
+    // The garage camera's flags, read and cleared by the camera's next free-navigation frame: the pitch goes back
+    // to the garage's 15 degrees, or to 0 for the tyre screens.
+    bool SetCameraPositon = false;
+    bool SetCameraPositonForTires = false;
+    engine::Ref<engine::GameObject> SelecteSpriteSection;
+    engine::Ref<engine::Transform> MainCamera;
+    engine::Ref<engine::Scrollbar> Garageslider;
+
     // The dealership's lists by kind, set with the scene.
     std::vector<DealershipEntry> StreetTrucks, ATVs, SideBySides, Crawlers, TrophyTrucks, Bikes, TurnKeyVehicles,
         trailers;
@@ -173,6 +187,10 @@ public:
     engine::Ref<engine::GameObject> truckSellWindow;
     engine::Ref<engine::Text> truckSellText;
     float sellingTruckCost = 0.0f;
+    // The showroom's specification bars of the shown vehicle, and what fills them.
+    engine::Ref<SliderVehicle> specificationBars;
+    engine::Ref<engine::Image> speed, brake, handling, acelartion, torque;
+    engine::Ref<engine::Text> speedText, brakeText, handlingText, acelartionText, torqueText;
 
     // Trailers, drones and lights.
     bool isTrailerEquipped = false;
@@ -346,6 +364,24 @@ public:
     void PrevVehicleInSelector(int index);
     void UpdateVehicleSelector(bool isStorage);
     void UpdateSideButtons();
+    // The garage's camera and screen buttons.
+    void SetCameraAngle();
+    void BackToGarage();
+    void GoToTireMemu() { SetCameraPositonForTires = true; }
+    void GoBackTireMemu() { SetCameraPositonForTires = false; }
+    void OutFromGarage() {}
+    void GoInBuyVehicle();
+    void SetCameraYMin();
+    void SelectFirstSprite(engine::GameObject* section);
+    // The power shop's lesson of the garage tutorial: the shop leaves its kinds for the lesson to pick.
+    void ControlforthLevelTutorial();
+    void RandomSetUpCammera();
+    // What the camera's free navigation takes from the flags this frame: the pitch to go back to, once.
+    std::optional<float> TakeCameraPitch();
+    // Marks the shown dealership entry's price bar as gone when the shown balance reaches the stored gold (true)
+    // or money (false) price; nothing is charged.
+    void SetJeepLockforMoneyOrGold(bool moneyOrNo);
+
     // The price of a dealership vehicle by template name; none for a vehicle no list sells.
     std::optional<DealershipEntry> priceOf(const std::string& templateName) const;
 

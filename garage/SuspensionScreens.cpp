@@ -182,6 +182,8 @@ void SuspensionScreens::enterTestRoom()
         menu->SetCameraTarget(room->CarPositionPoint->position(), true);
     if (CameraController* camera = CameraController::Instance.get())
         camera->SetCameraPos(208.0f, 12.0f, 5.0f);
+    if (Transform* eye = menu->MainCamera.get())
+        eye->setPosition({23.14f, -2.68f, -10.93f});
     menu->UpdateCameraSettings(menu->CurrentVehicle->gameObject());
 }
 

@@ -18,6 +18,7 @@
 #include "scenes/IKDriverController.h"
 #include "vehicle/catalogue/VehicleLoader.h"
 #include "vehicle/physics/CarController1.h"
+#include "vehicle/services/GarageServices.h"
 
 #include <cmath>
 #include <vector>
@@ -352,6 +353,10 @@ void CameraController::pinch()
 
 void CameraController::freeNavigation(bool droneView)
 {
+    if (!droneView)
+        if (GarageServices* garage = GarageServices::get())
+            if (const std::optional<float> pitch = garage->TakeCameraPitch())
+                TargetYAngle = desiredYAngle = *pitch;
     if (Swiping) {
         const int touches = Input::touchCount();
         if (!droneView) {

@@ -162,7 +162,12 @@ std::shared_ptr<SceneOperation> SceneManager::loadAsync(const std::string& name,
 
 std::shared_ptr<SceneOperation> SceneManager::unloadAsync(const std::string& name)
 {
-    if (!manager().find(name)) {
+    // A scene whose load is still queued may be unloaded: the queue runs in order, so the unload comes after it.
+    const auto& queued = manager().async_;
+    const bool loading = std::any_of(queued.begin(), queued.end(), [&](const std::shared_ptr<SceneOperation>& op) {
+        return !op->unload_ && op->sceneName_ == name;
+    });
+    if (!manager().find(name) && !loading) {
         Log::error("Scene \"" + name + "\" is not loaded");
         return nullptr;
     }

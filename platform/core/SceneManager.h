@@ -61,6 +61,7 @@ public:
     static std::shared_ptr<SceneOperation> loadAsync(const std::string& name, LoadMode mode = LoadMode::Additive);
     // The last loaded scene cannot be unloaded.
     static bool unload(const std::string& name);
+    // None, with an error line, when the scene is neither loaded nor queued for loading.
     static std::shared_ptr<SceneOperation> unloadAsync(const std::string& name);
 
     static Scene* activeScene();

@@ -139,13 +139,17 @@ protected:
         store.close();
         return k;
     }
-    // What the garage tutorial leaves once the player has done it (it opens day 4).
-    void finishGarageTutorial() const
+    // The garage tutorial day 3 armed, played from the game's start: its engine upgrade opens day 4.
+    void playGarageTutorial() const
     {
+        const int money = keys(4).money;
+        ASSERT_EQ(run("--input-script '" SOURCE_ROOT "/content/play/garage-tutorial.txt'"), 0) << printed();
+        EXPECT_NE(printed().find("StartTutorial2"), std::string::npos) << printed();
         StoredSettings& store = StoredSettings::current();
         store.open(data());
-        store.setInt("TutorialComplete", 1);
+        EXPECT_EQ(store.getInt("TutorialComplete"), 1);
         store.close();
+        EXPECT_EQ(keys(4).money, money - 1000) << "the engine block's next stage";
     }
 };
 
@@ -165,7 +169,7 @@ TEST_F(RiverStoryRun, DaysThreeToFiveRestartMidwayWithoutPayAndPlayToTheirPaymen
     for (const Day d : {Day{3, 3500, 1500}, Day{4, 4000, 2500}, Day{5, 4500, 2000}}) {
         SCOPED_TRACE("day " + std::to_string(d.day));
         if (d.day == 4)
-            finishGarageTutorial();
+            playGarageTutorial();
         const Keys before = keys(d.day);
         ASSERT_EQ(restartMidDay(d.day, d.restartAt), 0) << printed();
         const std::string starts = "Story: day " + std::to_string(d.day) + " starts";

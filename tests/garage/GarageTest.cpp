@@ -135,6 +135,8 @@ TEST_F(GarageTest, BuyStoreBringBackAndSellInOneSession)
     EXPECT_EQ(UiDriver::text("Menu Canvas/Dealership/Buy/Prices/Buy Money/Price/Label"), "        8000");
     ASSERT_TRUE(driver.tap("Menu Canvas/Dealership/Buy/Prices/Buy Money"));
     settle();
+    // The yard's loading panel covers the garage for 0.7 s after a purchase.
+    runner.runFrames(20);
     EXPECT_EQ(menu->menuState, MenuState::MainMenu);
     EXPECT_EQ(money(), 100000 - 8000);
     ASSERT_EQ(ids().size(), 2u);

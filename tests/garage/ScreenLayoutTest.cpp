@@ -1,7 +1,9 @@
 #include "tests/garage/MenuSession.h"
 
 #include "content/DrivingHud.h"
+#include "content/GarageTutorial.h"
 #include "garage/DailyReward.h"
+#include "missions/TutorialManeger.h"
 #include "multiplayer/ChatBox.h"
 #include "platform/core/Device.h"
 #include "platform/core/SceneManager.h"
@@ -268,6 +270,22 @@ TEST_F(ScreenLayoutTest, NoShownControlCoversAnotherOrLeavesTheScreen)
             calendar->DailyLoginRewardOkayClicked();
             settle();
         }
+
+        // The garage tutorial's main panel and its lesson in the power shop.
+        StoredSettings::current().setInt(TutorialManeger::BuyTutorialKey, 1);
+        StoredSettings::current().setInt(TutorialManeger::BuyTutorialEndKey, 0);
+        menu = openMenu();
+        settle();
+        check("the garage tutorial", width, height);
+        ASSERT_TRUE(driver.tap(std::string(GarageTutorial::MainPanel) + "/Lesson/OK"));
+        settle();
+        check("the garage tutorial's way to the shop", width, height);
+        ASSERT_TRUE(driver.tap(std::string(GarageTutorial::MainPanel) + "/POWER"));
+        settle();
+        ASSERT_TRUE(driver.tap(std::string(GarageTutorial::Lesson) + "/ENGINE BLOCK"));
+        settle();
+        check("the garage tutorial's power lesson", width, height);
+        StoredSettings::current().setInt(TutorialManeger::BuyTutorialKey, 0);
 
         // The driving HUD, alone and with each of its windows.
         // An empty scene of its own, so nothing of the garage is left on the screen.
