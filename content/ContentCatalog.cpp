@@ -22,6 +22,7 @@
 #include "content/StoryGrounds.h"
 #include "content/StoryJungle.h"
 #include "content/StoryRiver.h"
+#include "content/StorySand.h"
 #include "content/SurfaceEffects.h"
 #include "content/TerrainTextures.h"
 #include "content/TrailerAndDrone.h"
@@ -56,6 +57,7 @@ void registerGameContent()
     StoryGrounds::add();
     StoryJungle::add();
     StoryRiver::add();
+    StorySand::add();
     SurfaceEffects::add();
     MinimapPictures::add();
     LevelEditorContent::add();

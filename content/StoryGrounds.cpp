@@ -4,6 +4,7 @@
 #include "content/GroundSurfaces.h"
 #include "content/StoryJungle.h"
 #include "content/StoryRiver.h"
+#include "content/StorySand.h"
 #include "content/StoryScreens.h"
 #include "content/TerrainTextures.h"
 #include "content/WinchParts.h"
@@ -401,8 +402,11 @@ void add()
             },
             groundHeight * 0.05f);
     });
-    Content::registerTemplate(sandEnvironment,
-                              [](GameObject& root) { environment(root, duneShape, sandColours, 0.0f); });
+    Content::registerTemplate(sandEnvironment, [](GameObject& root) {
+        environment(
+            root, [](float x, float z) { return StorySand::trackThrough(duneShape(x, z), x, z, groundHeight); },
+            sandColours, 0.0f);
+    });
     // The story days put their missions here.
     for (int level = 0; level < missionCount; ++level)
         Content::registerTemplate(missionPath(level), [](GameObject&) {});

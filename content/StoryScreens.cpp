@@ -185,23 +185,6 @@ void buildStoryControls()
     root->setActive(true);
 }
 
-// The camera that follows the walking character; on while the player is on foot.
-class OnFootCamera : public Component
-{
-public:
-    void onLateUpdate() override
-    {
-        VCarEnterExit* character = VCarEnterExit::_instance.get();
-        if (!character)
-            return;
-        Transform* target = character->transform();
-        const Vector3 at = target->position() + Vector3(-4.0f, 2.6f, -5.0f);
-        transform()->setPosition(at);
-        transform()->setRotation(
-            Quaternion::lookRotation(target->position() + Vector3(0, 1.2f, 0) - at, Vector3::up()));
-    }
-};
-
 void buildSceneParts(GameObject& carCamera)
 {
     GameObject* cameras = GameObject::create(CamerasRoot);
@@ -320,6 +303,17 @@ GameObject* cutscene(const std::string& name, Transform* parent, const Vector3& 
     camera->depth = 2.0f;
     camera->farClipPlane = 900.0f;
     return o;
+}
+
+void OnFootCamera::onLateUpdate()
+{
+    VCarEnterExit* character = VCarEnterExit::_instance.get();
+    if (!character)
+        return;
+    Transform* target = character->transform();
+    const Vector3 at = target->position() + Vector3(-4.0f, 2.6f, -5.0f);
+    transform()->setPosition(at);
+    transform()->setRotation(Quaternion::lookRotation(target->position() + Vector3(0, 1.2f, 0) - at, Vector3::up()));
 }
 
 void GoalZone::onTriggerEnter(Collider& other)

@@ -78,6 +78,13 @@ engine::Figure* person(const std::string& name, engine::Transform* parent, const
 engine::GameObject* cutscene(const std::string& name, engine::Transform* parent, const engine::Vector3& from,
                              const engine::Vector3& to, const engine::Vector3& lookAt, float seconds);
 
+// The camera that follows the walking character; on while the player is on foot.
+class OnFootCamera : public engine::Component
+{
+public:
+    void onLateUpdate() override;
+};
+
 // A zone the vehicle's arrival at calls a scene binding on.
 class GoalZone : public engine::Component
 {

@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/MathUtil.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "platform/input/VirtualInput.h"
 #include "platform/input/VirtualInputNames.h"
 #include "platform/physics/Collider.h"
@@ -54,8 +55,13 @@ Vector3 CharacterController::wanted() const
 {
     Vector3 m = move;
     if (readInput) {
-        const float x = VirtualInput::getAxis(VirtualInputNames::Horizontal);
-        const float z = VirtualInput::getAxis(VirtualInputNames::Vertical);
+        // The on-screen stick and the keyboard both walk the character.
+        const float x = math::clamp(Input::getAxis(VirtualInputNames::Horizontal) +
+                                        VirtualInput::getAxis(VirtualInputNames::Horizontal),
+                                    -1.0f, 1.0f);
+        const float z = math::clamp(Input::getAxis(VirtualInputNames::Vertical) +
+                                        VirtualInput::getAxis(VirtualInputNames::Vertical),
+                                    -1.0f, 1.0f);
         Vector3 forward = view ? view->forward() : Vector3::forward();
         forward.y = 0.0f;
         forward = forward.sqrMagnitude() > 1e-6f ? forward.normalized() : Vector3::forward();

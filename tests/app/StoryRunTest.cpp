@@ -195,6 +195,36 @@ TEST_F(RiverStoryRun, DaysThreeToFiveRestartMidwayWithoutPayAndPlayToTheirPaymen
     }
 }
 
+// The desert days on the store every earlier day and the garage tutorial left: day 6 brings the well's water home,
+// day 7 opens the temple's treasure box; day 7 leaves "mission1" at 6, which keeps every day open.
+TEST_F(RiverStoryRun, DaysSixAndSevenPlayToTheirPaymentsAfterTheEarlierDays)
+{
+    ASSERT_EQ(run("--frames 900"), 0) << printed();
+    for (int day = 1; day <= 5; ++day) {
+        if (day == 4)
+            playGarageTutorial();
+        ASSERT_EQ(playRiverDay(day), 0) << printed();
+        ASSERT_EQ(keys(day).day, day) << "day " << day << " " << printed();
+    }
+    struct Day
+    {
+        int day, reward, lastDay;
+    };
+    for (const Day d : {Day{6, 5000, 6}, Day{7, 5500, 6}}) {
+        SCOPED_TRACE("day " + std::to_string(d.day));
+        const Keys before = keys(d.day);
+        ASSERT_EQ(playRiverDay(d.day), 0) << printed();
+        EXPECT_NE(printed().find("Story: day " + std::to_string(d.day) + " finished, pays " + std::to_string(d.reward) +
+                                 " money"),
+                  std::string::npos)
+            << printed();
+        const Keys after = keys(d.day);
+        EXPECT_EQ(after.money, before.money + d.reward);
+        EXPECT_EQ(after.lastDay, d.lastDay);
+        EXPECT_EQ(after.day, d.day);
+    }
+}
+
 namespace {
 
 // Mean colour of a square of pixels around (x, y), y counted from the bottom as the picture's rows are.
@@ -390,4 +420,58 @@ TEST_F(StoryPicture, DayThreeEndsWithTheGarageTutorialsWordOverTheResults)
     EXPECT_GT(countIn(picture, 0.44f, 0.35f, 0.56f, 0.42f, white), 400) << "no money in the results";
     EXPECT_GT(countIn(picture, 0.37f, 0.48f, 0.63f, 0.54f, orange), 2000) << "no DAY COMPLETE";
     EXPECT_GT(countIn(picture, 0.04f, 0.06f, 0.24f, 0.14f, orange), 8000) << "no way to the garage";
+}
+
+namespace {
+
+// The desert days drawn from their scripts on a store where the earlier days are marked done.
+class SandPicture : public StoryPicture
+{
+protected:
+    int shootDay(int day, int frame, const std::string& shot) const
+    {
+        if (run("--frames 900") != 0)
+            return -1;
+        StoredSettings& store = StoredSettings::current();
+        store.open(data());
+        store.setInt("mission1", day - 1);
+        store.close();
+        return shoot(SOURCE_ROOT "/content/play/story-day-" + std::to_string(day) + ".txt", frame, 1280, 720, shot);
+    }
+};
+
+} // namespace
+
+// Day 6 at the well while the pull button is held: the grey bucket on its rope has come up out of the well, over
+// the stone wall, and the HOLD TO DRAW WATER button is on the right.
+TEST_F(SandPicture, TheBucketComesUpOutOfTheWellWhileThePullIsHeld)
+{
+    const std::string shot = file("well.png");
+    ASSERT_EQ(shootDay(6, 2620, shot), 0) << printed();
+    Texture2D picture;
+    ASSERT_TRUE(picture.loadFile(shot));
+    const int bucket = countIn(picture, 0.42f, 0.5f, 0.51f, 0.61f, [](const Color& c) {
+        return std::abs(c.r - c.g) < 0.05f && std::abs(c.g - c.b) < 0.06f && c.r > 0.3f && c.r < 0.65f;
+    });
+    EXPECT_GT(bucket, 800) << "no bucket above the well";
+    const Color button = meanAt(picture, 1110, 495, 6);
+    EXPECT_GT(button.r, 0.9f);
+    EXPECT_LT(button.b, 0.3f) << "no pull button";
+}
+
+// Day 7's victory at the opened treasure box: the celebration's sparks fly over the temple and the box's gold
+// shines.
+TEST_F(SandPicture, TheVictoryScenePlaysAtTheOpenedBox)
+{
+    const std::string shot = file("victory.png");
+    ASSERT_EQ(shootDay(7, 3420, shot), 0) << printed();
+    Texture2D picture;
+    ASSERT_TRUE(picture.loadFile(shot));
+    const int sparks = countIn(picture, 0.3f, 0.6f, 0.75f, 0.95f,
+                               [](const Color& c) { return c.r > 0.8f && c.g > 0.25f && c.g < 0.55f && c.b < 0.35f; });
+    EXPECT_GT(sparks, 300) << "no celebration";
+    const int gold = countIn(picture, 0.4f, 0.3f, 0.6f, 0.6f, [](const Color& c) {
+        return c.r > 0.55f && c.g > 0.45f && c.b < 0.3f && c.r - c.b > 0.35f;
+    });
+    EXPECT_GT(gold, 400) << "no treasure shining";
 }
