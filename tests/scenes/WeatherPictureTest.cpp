@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -24,6 +26,20 @@ int streakPixels(const Texture2D& shot)
             n += here > l.r + l.g + l.b + 0.12f && here > r.r + r.g + r.b + 0.12f;
         }
     return n;
+}
+
+// The sky's colour around a point: the pixel of middle brightness in the square, so the thin bright rain streaks that
+// fall across it at random do not lighten it as they would a mean.
+Color skyAround(const Texture2D& shot, int x, int y, int radius = 12)
+{
+    std::vector<Color> pixels;
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx)
+            pixels.push_back(shot.getPixel(x + dx, y + dy));
+    const auto middle = pixels.begin() + static_cast<std::ptrdiff_t>(pixels.size() / 2);
+    std::nth_element(pixels.begin(), middle, pixels.end(),
+                     [](const Color& a, const Color& b) { return a.r + a.g + a.b < b.r + b.g + b.b; });
+    return *middle;
 }
 
 } // namespace
@@ -61,7 +77,7 @@ TEST(WeatherPicture, RainGreysTheSkyAndFogAndFallsInStreaks)
     EXPECT_EQ(dryOvercast, 0.0f);
 
     // The dry sky is blue; the rainy one a darker grey, close to its fog.
-    const Color drySky = averageAround(dry, 640, 700), rainSky = averageAround(rain, 640, 700);
+    const Color drySky = skyAround(dry, 640, 700), rainSky = skyAround(rain, 640, 700);
     EXPECT_GT(drySky.b, drySky.r + 0.1f) << "no blue sky when dry";
     EXPECT_LT(rainSky.b - rainSky.r, 0.08f) << "the rainy sky is not grey";
     EXPECT_LT(rainSky.r + rainSky.g + rainSky.b, drySky.r + drySky.g + drySky.b - 0.3f)
