@@ -26,6 +26,7 @@
 #include "scenes/SceneNames.h"
 #include "servers/RoomServer.h"
 #include "tests/support/RoomGames.h"
+#include "tests/support/SteppedRoomServer.h"
 #include "vehicle/catalogue/VehicleDataManager.h"
 #include "vehicle/catalogue/VehicleLoader.h"
 
@@ -169,7 +170,7 @@ TEST_F(MenuLobbyTest, ThePasswordPadAndTheStartOffline)
 // joins that room and drives in the same scene, each seeing the other's vehicle.
 TEST_F(MenuLobbyTest, APrivateGameHostedFromTheMenuIsJoinedByItsCode)
 {
-    servers::RoomServer server;
+    servers::RoomServer server{steppedGamesServerConfig()};
     ASSERT_TRUE(server.start());
     RealtimeClient::setDefaultServer(server.address());
     // As the game does at start.
@@ -227,7 +228,7 @@ TEST_F(MenuLobbyTest, APrivateGameHostedFromTheMenuIsJoinedByItsCode)
 // and is told why, on the screen and in the log.
 TEST_F(MenuLobbyTest, ADroppedOnlineGameSaysWhyBackInTheGarage)
 {
-    servers::RoomServer server;
+    servers::RoomServer server{steppedGamesServerConfig()};
     ASSERT_TRUE(server.start());
     RealtimeClient::setDefaultServer(server.address());
     MenuScenes::linkMenuToRooms();
@@ -274,7 +275,7 @@ void hostTrailRoom(RoomGame& host, const std::string& room, const std::string& h
 // joins its room.
 TEST_F(MenuLobbyTest, TheTrailRaceLobbyListsTheOpenRacesAndARowJoinsItsRoom)
 {
-    servers::RoomServer server;
+    servers::RoomServer server{steppedGamesServerConfig()};
     ASSERT_TRUE(server.start());
     RealtimeClient::setDefaultServer(server.address());
     MenuScenes::linkMenuToRooms();
@@ -438,7 +439,7 @@ TEST_F(MenuLobbyTest, TheShownNameIsEditedThroughTheWordFilter)
 // presses.
 TEST_F(MenuLobbyTest, ATrailRaceHostedFromTheMenuIsJoinedFromTheLobbyOntoTheTrailsGrid)
 {
-    servers::RoomServer server;
+    servers::RoomServer server{steppedGamesServerConfig()};
     ASSERT_TRUE(server.start());
     RealtimeClient::setDefaultServer(server.address());
     MenuScenes::linkMenuToRooms();

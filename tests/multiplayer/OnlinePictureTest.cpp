@@ -14,6 +14,7 @@
 #include "scenes/TrailerController.h"
 #include "servers/RoomServer.h"
 #include "tests/support/PictureHarness.h"
+#include "tests/support/SteppedRoomServer.h"
 #include "vehicle/catalogue/VehicleLoader.h"
 #include "vehicle/physics/CarController1.h"
 
@@ -117,7 +118,7 @@ private:
     }
 
     Runtime& ann_;
-    servers::RoomServer server_;
+    servers::RoomServer server_{steppedGamesServerConfig()};
     std::unique_ptr<Runtime> ben_;
     bool ready_ = false;
 };

@@ -23,6 +23,7 @@
 #include "scenes/IKDriverController.h"
 #include "servers/RoomServer.h"
 #include "tests/support/RoomGames.h"
+#include "tests/support/SteppedRoomServer.h"
 #include "tests/support/TempFolder.h"
 #include "vehicle/catalogue/BodyPartsSwitcher.h"
 #include "vehicle/catalogue/LightsController.h"
@@ -182,7 +183,7 @@ protected:
 
     TempFolder folder{"room-play"};
     std::vector<std::string> owned;
-    servers::RoomServer server;
+    servers::RoomServer server{steppedGamesServerConfig()};
     RoomGames games;
 };
 

@@ -16,6 +16,7 @@
 #include "scenes/WeatherController.h"
 #include "servers/RoomServer.h"
 #include "tests/support/RoomGames.h"
+#include "tests/support/SteppedRoomServer.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -103,7 +104,7 @@ protected:
     }
 
     TempFolder folder{"weather-room"};
-    servers::RoomServer server;
+    servers::RoomServer server{steppedGamesServerConfig()};
     RoomGames games;
 };
 

@@ -13,6 +13,7 @@
 #include "scenes/CarUIControl.h"
 #include "servers/RoomServer.h"
 #include "tests/support/RoomGames.h"
+#include "tests/support/SteppedRoomServer.h"
 #include "tests/support/TempFolder.h"
 #include "vehicle/catalogue/VehicleLoader.h"
 
@@ -114,7 +115,7 @@ protected:
     }
 
     TempFolder folder;
-    servers::RoomServer server;
+    servers::RoomServer server{steppedGamesServerConfig()};
     RoomGames games;
 
 private:
