@@ -33,6 +33,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/VirtualButtonControl.h"
 #include "scenes/CameraController.h"
 #include "scenes/CarUIControl.h"
 #include "scenes/GameManager.h"
@@ -221,10 +222,15 @@ public:
             if (d)
                 d->WinchClick();
         });
-        day->attachButton = highlightWith("WinchControls/Attach", [d] {
-            if (d)
-                d->AttachButton();
-        });
+        // Heard on the press: the fastened winch hides the button before the finger lifts.
+        if (GameObject* attach = hudChild("WinchControls/Attach")) {
+            if (auto* press = attach->getComponent<VirtualButtonControl>())
+                presses_.emplace_back(press, press->onPress.addListener([d] {
+                    if (d)
+                        d->AttachButton();
+                }));
+            day->attachButton = highlight(*attach);
+        }
         day->towBtn = highlightWith("WinchControls/Tow", [d] {
             if (d)
                 d->TowBtnClick();
@@ -259,14 +265,22 @@ public:
                     d->NextBtn();
             });
         }
+        // The owners' thanks at the river have a camera of their own: once the jeep is hitched the first talk is over
+        // and the day's talk camera is the one by the river.
+        Ref<GameObject> thanksCamera;
+        if (Transform* camera = transform()->find(ThanksCameraName))
+            thanksCamera = camera->gameObject();
         if (TrailerController* stuck = day->stuckJeep.get())
-            stuck->onHitchChanged = [d](bool connected) {
+            stuck->onHitchChanged = [d, thanksCamera](bool connected) {
                 if (!d)
                     return;
-                if (connected)
+                if (connected) {
                     d->AttachTrailor();
-                else
+                    if (thanksCamera)
+                        d->talkpeopleCamera = thanksCamera;
+                } else {
                     d->DeAttachTrailor();
+                }
             };
     }
     void onDestroy() override
@@ -274,7 +288,12 @@ public:
         for (const auto& [button, id] : listeners_)
             if (Button* b = button.get())
                 b->onClick.removeListener(id);
+        for (const auto& [press, id] : presses_)
+            if (VirtualButtonControl* p = press.get())
+                p->onPress.removeListener(id);
     }
+
+    static constexpr const char* ThanksCameraName = "ThanksCamera";
 
 private:
     static LessonHighlight* highlight(GameObject& button)
@@ -300,6 +319,7 @@ private:
             listeners_.emplace_back(b, b->onClick.addListener(std::move(click)));
     }
     std::vector<std::pair<Ref<Button>, int>> listeners_;
+    std::vector<std::pair<Ref<VirtualButtonControl>, int>> presses_;
 };
 
 void buildDay1(GameObject& root)
@@ -385,6 +405,8 @@ void buildDay1(GameObject& root)
     GameObject* thanks = GameObject::create("ThankingPeople", t);
     person("Girl", thanks->transform(), onTrack(335.0f, 8.0f), -90.0f, girlLook);
     person("Boy", thanks->transform(), onTrack(337.0f, 8.5f), -100.0f, boyLook);
+    cutscene(Day1Ties::ThanksCameraName, t, onTrack(330.0f, 2.0f) + Vector3(0, 2.5f, 0),
+             onTrack(331.0f, 2.5f) + Vector3(0, 2.4f, 0), onTrack(336.0f, 8.0f) + Vector3(0, 1.4f, 0), 30.0f);
     zone("TalkPeopleforThanks", t, onTrack(330.0f));
     day->caveHurdles = box("CaveHurdles", t, onTrack(352.0f, -6.0f) + Vector3(0, 0.6f, 0), {3, 1.2f, 1},
                            colour("Hurdle", Color(0.5f, 0.42f, 0.3f)));

@@ -336,6 +336,7 @@ void DAY1::AttachButton()
         winch->AttachWinch();
     if (LessonHighlight* a = attachButton.get())
         a->setEnabled(false);
+    Log::debug("Story: winch lesson: the winch is fastened, TOW is next");
 }
 
 void DAY1::TowBtnClick()

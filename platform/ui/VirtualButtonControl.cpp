@@ -14,6 +14,7 @@ void VirtualButtonControl::onPointerDown(const PointerEventData&)
 {
     held_ = effectiveName();
     VirtualInput::setButtonDown(held_);
+    onPress.invoke();
 }
 
 void VirtualButtonControl::onPointerUp(const PointerEventData&)

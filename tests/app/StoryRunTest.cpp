@@ -20,6 +20,8 @@ namespace {
 // Frames of day 1's script: the old man talking as the truck sets off, and the middle of the river cut-scene.
 constexpr int TalkFrame = 800;
 constexpr int RiverFrame = 3000;
+// Day 1's thanks by the river, half way through the owners' talk.
+constexpr int ThanksFrame = 3450;
 
 // The story days as a player plays them: one data folder where the game made its first start, then each day's
 // input script from the jungle's selection screen to the day's payment, day 2 on the store day 1 left.
@@ -42,9 +44,12 @@ protected:
     }
     std::string data() const { return (folder_.path() / "data").string(); }
     std::string log() const { return (folder_.path() / "log.txt").string(); }
-    std::string printed() const
+    std::string printed() const { return contents(log()); }
+    // The game's own log in the data folder, with the detail the console leaves out.
+    std::string gameLog() const { return contents(data() + "/game.log"); }
+    static std::string contents(const std::string& path)
     {
-        std::ifstream in(log());
+        std::ifstream in(path);
         return std::string((std::istreambuf_iterator<char>(in)), {});
     }
     // The saved game as the next start will read it.
@@ -74,6 +79,8 @@ TEST_F(StoryRun, DaysOneAndTwoPlayToTheirPayments)
 
     ASSERT_EQ(playDay(1), 0) << printed();
     EXPECT_NE(printed().find("Story: day 1 finished, pays 2500 money"), std::string::npos) << printed();
+    EXPECT_NE(gameLog().find("Story: winch lesson: the winch is fastened"), std::string::npos)
+        << "the winch lesson never saw ATTACH";
     Saved s = saved();
     EXPECT_EQ(s.money, start + 2500);
     EXPECT_EQ(s.lastDay, 1);
@@ -474,4 +481,22 @@ TEST_F(SandPicture, TheVictoryScenePlaysAtTheOpenedBox)
         return c.r > 0.55f && c.g > 0.45f && c.b < 0.3f && c.r - c.b > 0.35f;
     });
     EXPECT_GT(gold, 400) << "no treasure shining";
+}
+
+// The owners' thanks by the river are filmed by a camera of their own, on the two of them, not by the first talk's
+// camera back at the empty mud hole.
+TEST_F(StoryPicture, OwnersThanksAreFilmedWhereTheyStand)
+{
+    ASSERT_EQ(run("--frames 900"), 0) << printed();
+    const std::string shot = file("thanks.png");
+    ASSERT_EQ(shoot(SOURCE_ROOT "/content/play/story-day-1.txt", ThanksFrame, 1280, 720, shot), 0) << printed();
+    Texture2D picture;
+    ASSERT_TRUE(picture.loadFile(shot));
+    // The girl's red shirt and the boy's green one, in the middle of the picture under the talk's text.
+    const int red = countIn(picture, 0.44f, 0.3f, 0.6f, 0.55f,
+                            [](const Color& c) { return c.r > 0.45f && c.b > c.g + 0.04f && c.r > 1.8f * c.b; });
+    const int green = countIn(picture, 0.44f, 0.3f, 0.6f, 0.55f,
+                              [](const Color& c) { return c.g > 0.3f && c.g > c.r + 0.12f && c.b > c.r + 0.05f; });
+    EXPECT_GT(red, 150) << "no girl in the thanks talk";
+    EXPECT_GT(green, 150) << "no boy in the thanks talk";
 }

@@ -1,7 +1,10 @@
 #include "content/ContentCatalog.h"
 #include "content/DrivingHud.h"
 #include "content/StoryGrounds.h"
+#include "core/DataStore.h"
 #include "core/GameConstant.h"
+#include "core/GameState.h"
+#include "platform/core/Content.h"
 #include "platform/core/Device.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessRunner.h"
@@ -15,9 +18,11 @@
 #include "platform/ui/UiSystem.h"
 #include "scenes/CarUIControl.h"
 #include "scenes/ContentLoaders.h"
+#include "scenes/DroneController.h"
 #include "scenes/FreeModeScript.h"
 #include "scenes/GameManager.h"
 #include "tests/support/TempFolder.h"
+#include "vehicle/catalogue/VehicleDataManager.h"
 #include "vehicle/catalogue/VehicleLoader.h"
 
 #include "vehicle/physics/SurfaceManager.h"
@@ -158,6 +163,41 @@ TEST_F(StoryScenesTest, JungleRiverSwapHandsOverTheNewTerrain)
     auto* surfaces = CustomVP::SurfaceManager::Instance.get();
     ASSERT_NE(surfaces, nullptr);
     EXPECT_EQ(surfaces->BaseTerrain.get(), river->getComponent<Terrain>());
+}
+
+// A drone launched over a story day flies inside the day's ground, as over free roam: its rectangle is the
+// environment's terrain that the scene's surfaces were handed.
+TEST_F(StoryScenesTest, TheDroneFliesInsideTheStoryGround)
+{
+    // A player with a saved truck and a bought drone.
+    GameObject* saved =
+        GameObject::instantiate(*Content::load("Vehicles/Truck"), {0.0f, -50.0f, 0.0f}, Quaternion::identity());
+    saved->setName("Truck");
+    saved->getComponent<VehicleDataManager>()->VehicleID = "story-drone-truck";
+    saved->getComponent<VehicleDataManager>()->SaveVehicleData();
+    GameObject::destroyImmediate(saved);
+    GameState::CurrentVehicleID = std::string("story-drone-truck");
+    DataStore::SetBool(CarUIControl::DronePurchasedKey, true);
+    for (const char* scene : {"Jungle Baked", "River Baked", "Sand"}) {
+        ASSERT_TRUE(SceneManager::load(scene));
+        runner.runSeconds(7.0f);
+        VehicleLoader* loader = VehicleLoader::Instance.get();
+        ASSERT_TRUE(loader && loader->playerVehicle) << scene << ": no vehicle";
+        ASSERT_TRUE(CarUIControl::Instance);
+        CarUIControl::Instance->LaunchDrone();
+        runner.runFrames(2);
+        DroneController* drone = loader->playerDrone.get();
+        ASSERT_NE(drone, nullptr) << scene;
+        auto* surfaces = CustomVP::SurfaceManager::Instance.get();
+        ASSERT_TRUE(surfaces && surfaces->BaseTerrain) << scene;
+        const Vector3 corner = surfaces->BaseTerrain->transform()->position();
+        const Vector3 size = surfaces->BaseTerrain->terrainData()->size();
+        EXPECT_EQ(drone->minX, corner.x) << scene;
+        EXPECT_EQ(drone->maxX, corner.x + size.x) << scene;
+        EXPECT_EQ(drone->minZ, corner.z) << scene;
+        EXPECT_EQ(drone->maxZ, corner.z + size.z) << scene;
+    }
+    GameState::CurrentVehicleID = std::string();
 }
 
 // The free-mode map's teleport run: started by its button, its clock counts down from the stored level's time and

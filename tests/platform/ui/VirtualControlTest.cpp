@@ -1,6 +1,7 @@
 #include "UiFixture.h"
 
 #include "platform/input/VirtualInput.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/VirtualAxisControl.h"
 #include "platform/ui/VirtualButtonControl.h"
 
@@ -29,6 +30,27 @@ TEST_F(VirtualControlTest, ButtonPressesWhileTheFingerIsDownUnderItsObjectsName)
     driver.release(at(0, 0));
     control->buttonName = "Swipe";
     EXPECT_EQ(control->effectiveName(), "Swipe");
+}
+
+// A press whose button hides itself (the winch's attach button once the cable is fastened) is heard on the way down;
+// the click on the way up never comes, since nothing is under the finger by then.
+TEST_F(VirtualControlTest, PressListenersHearAPressThatHidesItsOwnButton)
+{
+    RectTransform* r = panel("Attach", canvasObject, {}, {100, 100});
+    r->gameObject()->addComponent<VirtualButtonControl>();
+    auto* button = r->gameObject()->addComponent<Button>();
+    int presses = 0, clicks = 0;
+    r->gameObject()->getComponent<VirtualButtonControl>()->onPress.addListener([&] {
+        ++presses;
+        EXPECT_TRUE(VirtualInput::getButton("Attach")) << "pressed before its listeners hear of it";
+    });
+    button->onClick.addListener([&] { ++clicks; });
+    driver.press(at(0, 0));
+    driver.step();
+    r->gameObject()->setActive(false);
+    driver.release(at(0, 0));
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(clicks, 0);
 }
 
 TEST_F(VirtualControlTest, AxisControlsWriteHoldSlideAndTiltValues)
