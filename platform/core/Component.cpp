@@ -1,5 +1,6 @@
 #include "platform/core/Component.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
@@ -50,6 +51,7 @@ void Component::applyState()
 
 RoutineHandle Component::startRoutine(Routine routine)
 {
+    ENGINE_ASSERT(alive() && !destroying_, "a routine started on a destroyed component");
     if (!alive() || !gameObject_->activeInHierarchy() || destroying_) {
         Log::error("Routine not started: \"" + gameObject_->name() + "\" is inactive or destroyed");
         return {};
@@ -59,8 +61,13 @@ RoutineHandle Component::startRoutine(Routine routine)
 
 void Component::stopRoutine(const RoutineHandle& handle)
 {
-    if (handle)
-        Runtime::current().routines().stop(handle.id());
+    if (!handle)
+        return;
+    RoutineScheduler& routines = Runtime::current().routines();
+    ENGINE_ASSERT(routines.owns(handle), "a routine handle of another game stopped");
+    // Numbers start again in every game: the same number here names another routine.
+    if (routines.owns(handle))
+        routines.stop(handle.id());
 }
 
 void Component::stopAllRoutines()

@@ -1,5 +1,6 @@
 #include "platform/core/DelayedCalls.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/CallRegistry.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -12,6 +13,7 @@ namespace engine {
 
 void DelayedCalls::add(Component& owner, const std::string& method, float delay, float period, bool repeating)
 {
+    ENGINE_ASSERT(owner.alive(), "a call by name asked of a destroyed component");
     if (!CallRegistry::has(owner, method)) {
         Log::error("No method \"" + method + "\" to call by name on \"" + owner.name() + "\"");
         return;

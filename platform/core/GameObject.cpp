@@ -1,5 +1,6 @@
 #include "platform/core/GameObject.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
@@ -56,9 +57,18 @@ void GameObject::refreshActive()
 
 void GameObject::attachComponent(std::unique_ptr<Component> component)
 {
+    ENGINE_ASSERT(alive(), "a component added to a destroyed object");
     Component* c = component.get();
     c->gameObject_ = this;
     components_.push_back(std::move(component));
+    if (!alive()) {
+        // Never registered, it goes with its object and reads as none from the start: the runtime's lists would
+        // otherwise keep it past its object's end.
+        Log::error("Component not added: \"" + name_ + "\" is destroyed");
+        c->destroying_ = true;
+        c->kill();
+        return;
+    }
     Runtime::current().registerComponent(*c);
     c->applyState();
 }

@@ -1,5 +1,6 @@
 #include "platform/core/Routine.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 
@@ -26,7 +27,11 @@ Routine::~Routine()
 
 bool RoutineHandle::running() const
 {
-    return id_ != 0 && Runtime::exists() && Runtime::current().routines().running(id_);
+    if (id_ == 0 || !Runtime::exists())
+        return false;
+    const RoutineScheduler& routines = Runtime::current().routines();
+    ENGINE_ASSERT(routines.owns(*this), "a routine handle asked of another game");
+    return routines.owns(*this) && routines.running(id_);
 }
 
 namespace {
@@ -87,7 +92,10 @@ RoutineAwait waitEndOfFrame()
 RoutineAwait waitFor(const RoutineHandle& routine)
 {
     RoutineAwait a = make(RoutineWait::Kind::Routine);
-    a.wait.routine = routine.id();
+    const bool ours = Runtime::current().routines().owns(routine);
+    ENGINE_ASSERT(!routine || ours, "a routine waits for a routine of another game");
+    // Another game's routine never ends in this one: the wait is over at once, as for a routine that has ended.
+    a.wait.routine = ours ? routine.id() : 0;
     return a;
 }
 

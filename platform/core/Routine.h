@@ -71,14 +71,17 @@ class RoutineHandle
 {
 public:
     RoutineHandle() = default;
-    explicit RoutineHandle(std::uint64_t id) : id_(id) {}
+    RoutineHandle(std::uint64_t id, std::uint64_t game) : id_(id), game_(game) {}
     std::uint64_t id() const { return id_; }
+    // The game whose routine it names: numbers start again in every game.
+    std::uint64_t game() const { return game_; }
     explicit operator bool() const { return id_ != 0; }
     // True while the routine has neither finished nor been stopped.
     bool running() const;
 
 private:
     std::uint64_t id_ = 0;
+    std::uint64_t game_ = 0;
 };
 
 struct RoutineAwait

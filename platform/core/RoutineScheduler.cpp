@@ -4,8 +4,21 @@
 #include "platform/core/TimeState.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace engine {
+
+namespace {
+
+std::uint64_t nextGame()
+{
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
+}
+
+} // namespace
+
+RoutineScheduler::RoutineScheduler(const TimeState& time) : time_(time), game_(nextGame()) {}
 
 RoutineScheduler::~RoutineScheduler()
 {
@@ -20,7 +33,7 @@ RoutineHandle RoutineScheduler::start(Component& owner, Routine routine)
     Entry* e = entry.get();
     ++owner.routineCount_;
     entries_.push_back(std::move(entry));
-    const RoutineHandle handle(e->id);
+    const RoutineHandle handle(e->id, game_);
     resume(*e);
     return handle;
 }

@@ -15,7 +15,7 @@ struct TimeState;
 class RoutineScheduler
 {
 public:
-    explicit RoutineScheduler(const TimeState& time) : time_(time) {}
+    explicit RoutineScheduler(const TimeState& time);
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
@@ -24,6 +24,8 @@ public:
     void stop(std::uint64_t id);
     void stopAll(const Component& owner);
     bool running(std::uint64_t id) const;
+    // Whether the handle names a routine of this scheduler's game.
+    bool owns(const RoutineHandle& handle) const { return handle.game() == game_; }
 
     // Resumes every routine whose wait is over, except end-of-frame waits.
     void resumeDue();
@@ -48,6 +50,7 @@ private:
     const TimeState& time_;
     std::vector<std::unique_ptr<Entry>> entries_;
     std::uint64_t nextId_ = 1;
+    std::uint64_t game_;
     int depth_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/core/RuntimeRef.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/Runtime.h"
 
 #include <atomic>
@@ -23,10 +24,10 @@ RuntimeRefSlots::Slot* currentRuntimeRefSlot(size_t number)
 
 void setCurrentRuntimeRef(size_t number, Object* target)
 {
-    if (!Runtime::exists()) {
-        // With no game there is nothing to clear; a singleton set outside every game would belong to none.
+    ENGINE_ASSERT(!target || Runtime::exists(), "a scene singleton set with no game running");
+    // With no game there is nothing to clear, and a singleton set outside every game would belong to none.
+    if (!Runtime::exists())
         return;
-    }
     std::vector<RuntimeRefSlots::Slot>& slots = Runtime::current().state<RuntimeRefSlots>().slots;
     if (number >= slots.size()) {
         if (!target)

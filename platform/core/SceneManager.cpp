@@ -1,5 +1,6 @@
 #include "platform/core/SceneManager.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/FrameHook.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -75,7 +76,10 @@ bool SceneManager::load(const std::string& name, LoadMode mode)
     if (!knownScene(name))
         return false;
     SceneManager& m = manager();
-    if (m.runtime_.defersSceneChanges())
+    // A single load now would destroy the scene being built under its builder's feet.
+    const bool inBuild = mode == LoadMode::Single && !m.building_.empty();
+    ENGINE_ASSERT(!inBuild || m.runtime_.defersSceneChanges(), "a single scene load from inside a scene's build");
+    if (m.runtime_.defersSceneChanges() || inBuild)
         m.deferred_.push_back({name, mode, false});
     else
         m.loadNow(name, mode);

@@ -1,5 +1,6 @@
 #include "platform/physics/Physics.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/physics/BulletConvert.h"
@@ -599,6 +600,7 @@ void Physics::syncTransforms()
 
 void Physics::simulate(float step)
 {
+    ENGINE_ASSERT(!Runtime::current().inFrame(), "Physics::simulate inside a frame, whose loop steps the world itself");
     world().step(step);
 }
 

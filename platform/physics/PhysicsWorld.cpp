@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
@@ -853,6 +854,18 @@ void PhysicsWorld::step(float fixedStep)
 {
     if (!(fixedStep > 0.0f))
         return;
+    ENGINE_ASSERT(!stepping_, "the physics world stepped from inside its own step");
+    if (stepping_) {
+        // The contacts being handed out would be gathered again under their feet.
+        Log::error("Physics: a step asked for inside a step is skipped");
+        return;
+    }
+    const struct Stepping
+    {
+        bool& flag;
+        explicit Stepping(bool& f) : flag(f) { flag = true; }
+        ~Stepping() { flag = false; }
+    } stepping(stepping_);
     fallbackStep = fixedStep;
     applySettings();
     sync(true);

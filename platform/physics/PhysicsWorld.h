@@ -135,6 +135,8 @@ private:
     std::uint64_t seenHierarchyEdits_ = 0;
     bool anyDirty_ = true;
     bool inFrameLoop_ = false;
+    // While a step runs, its contact and joint-break callbacks included.
+    bool stepping_ = false;
 };
 
 } // namespace engine

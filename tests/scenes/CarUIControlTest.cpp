@@ -96,7 +96,8 @@ protected:
     UiSystem ui;
     HeadlessRunner runner;
     UiDriver driver{input, runner};
-    CarUIControl* hud = nullptr;
+    // Weak: a scene load mid-test leaves it reading as none instead of dangling.
+    Ref<CarUIControl> hud;
     CustomVP::CarController1* car = nullptr;
     EngineController* motor = nullptr;
 };
@@ -185,6 +186,7 @@ TEST_F(CarUIControlTest, PauseFreezesTheGameAndResumeOrHomeEndsIt)
     ASSERT_TRUE(driver.tap(DrivingHud::Home));
     EXPECT_TRUE(!label || label->text == "Going back home!");
     EXPECT_EQ(SceneManager::activeSceneName(), SceneNames::Menu);
+    EXPECT_FALSE(hud) << "the driving scene's HUD went with its scene";
     EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
