@@ -103,7 +103,8 @@ TEST_F(RoomServerHostileTest, AConnectionThatNeverSaysHelloIsClosed)
     RoomGame& game = player("Talks");
     ASSERT_TRUE(until({&silent}, [&] { return game.client().InLobby(); }));
     ASSERT_TRUE(until({&silent}, [&] { return silent[0].gone && silent[1].gone && silent[2].gone; }));
-    EXPECT_EQ(server->stats().clients, 1);
+    // The server counts a closed connection out on its own thread, a moment after the peer sees it go.
+    EXPECT_TRUE(until({&silent}, [&] { return server->stats().clients == 1; })) << server->stats().clients;
     EXPECT_TRUE(game.client().InLobby());
 }
 
