@@ -1,5 +1,6 @@
 #include "content/GameClips.h"
 
+#include "content/PixelDrawing.h"
 #include "content/SoundSynthesis.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/DataFolder.h"
@@ -17,7 +18,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <numbers>
@@ -27,28 +27,15 @@ using namespace engine;
 
 namespace {
 
+using content::pixels::disc;
+using content::pixels::fill;
+
 constexpr int ReelWidth = 192;
 constexpr int ReelHeight = 108;
 constexpr int ReelRate = 12;
 constexpr int ReelPictures = 48;
 // The drawing's version: a reel drawn differently gets a file of its own, so an older start's file is never shown.
 constexpr const char* ReelFile = "TrailReel-1.mkv";
-
-// Pixels from the bottom left, as textures keep them; the pictures are small, so plain loops draw them.
-void fill(Texture2D& t, int x0, int y0, int x1, int y1, const Color& c)
-{
-    for (int y = std::max(0, y0); y < std::min(t.height(), y1); ++y)
-        for (int x = std::max(0, x0); x < std::min(t.width(), x1); ++x)
-            t.setPixel(x, y, c);
-}
-
-void disc(Texture2D& t, float cx, float cy, float r, const Color& c)
-{
-    for (int y = static_cast<int>(cy - r); y <= static_cast<int>(cy + r) + 1; ++y)
-        for (int x = static_cast<int>(cx - r); x <= static_cast<int>(cx + r) + 1; ++x)
-            if ((x + 0.5f - cx) * (x + 0.5f - cx) + (y + 0.5f - cy) * (y + 0.5f - cy) <= r * r)
-                t.setPixel(x, y, c);
-}
 
 // Height of the trail under screen column x when the camera has travelled `travel` pixels.
 float trailHeight(float x, float travel)

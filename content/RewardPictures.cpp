@@ -1,9 +1,8 @@
 #include "content/RewardPictures.h"
 
+#include "content/PixelDrawing.h"
 #include "platform/render/Texture2D.h"
 #include "platform/ui/Sprite.h"
-
-#include <algorithm>
 
 using namespace engine;
 
@@ -11,20 +10,8 @@ namespace {
 
 constexpr int kSize = 96;
 
-void rect(Texture2D& t, int x0, int y0, int x1, int y1, const Color& c)
-{
-    for (int y = std::max(0, y0); y < std::min(kSize, y1); ++y)
-        for (int x = std::max(0, x0); x < std::min(kSize, x1); ++x)
-            t.setPixel(x, y, c);
-}
-
-void disc(Texture2D& t, int cx, int cy, int r, const Color& c)
-{
-    for (int y = cy - r; y <= cy + r; ++y)
-        for (int x = cx - r; x <= cx + r; ++x)
-            if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r)
-                t.setPixel(x, y, c);
-}
+using content::pixels::disc;
+using content::pixels::fill;
 
 // A stack of notes, each a green slip with a darker band and a round seal, offset up and to the right.
 std::shared_ptr<Texture2D> notes(int count)
@@ -33,9 +20,9 @@ std::shared_ptr<Texture2D> notes(int count)
     const Color paper(0.36f, 0.66f, 0.32f), edge(0.16f, 0.36f, 0.15f), seal(0.82f, 0.9f, 0.7f);
     for (int i = 0; i < count; ++i) {
         const int x = 10 + i * 5, y = 14 + i * 9;
-        rect(*t, x - 1, y - 1, x + 63, y + 33, edge);
-        rect(*t, x, y, x + 62, y + 32, paper);
-        rect(*t, x + 4, y + 4, x + 58, y + 7, edge);
+        fill(*t, x - 1, y - 1, x + 63, y + 33, edge);
+        fill(*t, x, y, x + 62, y + 32, paper);
+        fill(*t, x + 4, y + 4, x + 58, y + 7, edge);
         disc(*t, x + 31, y + 17, 8, seal);
         disc(*t, x + 31, y + 17, 5, paper);
     }
@@ -53,9 +40,9 @@ std::shared_ptr<Texture2D> goldBars(int count)
     } places[] = {{10, 16}, {50, 16}, {30, 44}};
     for (int i = 0; i < count && i < 3; ++i) {
         const int x = places[i].x, y = places[i].y;
-        rect(*t, x, y, x + 36, y + 22, shade);
-        rect(*t, x + 2, y + 2, x + 34, y + 18, face);
-        rect(*t, x + 4, y + 18, x + 32, y + 22, top);
+        fill(*t, x, y, x + 36, y + 22, shade);
+        fill(*t, x + 2, y + 2, x + 34, y + 18, face);
+        fill(*t, x + 4, y + 18, x + 32, y + 22, top);
     }
     return t;
 }
@@ -65,10 +52,10 @@ std::shared_ptr<Texture2D> pickup()
 {
     auto t = std::make_shared<Texture2D>(kSize, kSize, Color(0, 0, 0, 0));
     const Color paint(0.85f, 0.27f, 0.18f), glass(0.6f, 0.8f, 0.95f), tyre(0.1f, 0.1f, 0.1f), hub(0.7f, 0.7f, 0.72f);
-    rect(*t, 6, 26, 90, 46, paint);
-    rect(*t, 44, 46, 78, 66, paint);
-    rect(*t, 50, 48, 74, 62, glass);
-    rect(*t, 86, 34, 92, 42, Color(1.0f, 0.92f, 0.5f));
+    fill(*t, 6, 26, 90, 46, paint);
+    fill(*t, 44, 46, 78, 66, paint);
+    fill(*t, 50, 48, 74, 62, glass);
+    fill(*t, 86, 34, 92, 42, Color(1.0f, 0.92f, 0.5f));
     for (const int cx : {24, 72}) {
         disc(*t, cx, 24, 13, tyre);
         disc(*t, cx, 24, 5, hub);
