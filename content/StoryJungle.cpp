@@ -254,7 +254,7 @@ public:
                         d->PlayAttachTutorial();
                 });
         if (GameObject* done = day->completePanel.get()) {
-            if (Transform* reward = done->transform()->find("RewardText"))
+            if (Transform* reward = done->transform()->find("Reward/RewardText"))
                 reward->gameObject()->getComponent<Text>()->text = "$" + std::to_string(DAY1::Reward);
             onClick(done->transform()->find("Collect")->gameObject(), [d] {
                 if (d)
@@ -439,7 +439,7 @@ public:
             day->spawnPoint = loader->SpawnPoints.front();
         Ref<DAY2> d(day);
         if (GameObject* done = day->completePanel.get()) {
-            if (Transform* reward = done->transform()->find("RewardText"))
+            if (Transform* reward = done->transform()->find("Reward/RewardText"))
                 reward->gameObject()->getComponent<Text>()->text = "$" + std::to_string(DAY2::Reward);
             onClick(done->transform()->find("Collect"), [d] {
                 if (d)

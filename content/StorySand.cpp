@@ -484,7 +484,7 @@ public:
         day->FainInOutPanel = screens_.fade;
         Ref<SandDay> d(day);
         if (GameObject* done = day->levelComplete.get()) {
-            if (GameObject* reward = child(done, "RewardText"))
+            if (GameObject* reward = child(done, "Reward/RewardText"))
                 reward->getComponent<Text>()->text = "$" + std::to_string(day->reward());
             if (GameObject* again = child(done, "Collect"))
                 if (Text* caption = again->getComponentInChildren<Text>(true))

@@ -4,6 +4,13 @@
 #include "core/DataStore.h"
 #include "core/GameConstant.h"
 #include "core/GameState.h"
+#include "missions/DAY1.h"
+#include "missions/DAY2.h"
+#include "missions/DAY3.h"
+#include "missions/DAY4.h"
+#include "missions/DAY5.h"
+#include "missions/DAY6.h"
+#include "missions/DAY7.h"
 #include "platform/core/Content.h"
 #include "platform/core/Device.h"
 #include "platform/core/GameObject.h"
@@ -14,6 +21,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/store/StoredSettings.h"
 #include "platform/terrain/Terrain.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/ui/UiSystem.h"
 #include "scenes/CarUIControl.h"
@@ -21,6 +29,7 @@
 #include "scenes/DroneController.h"
 #include "scenes/FreeModeScript.h"
 #include "scenes/GameManager.h"
+#include "scenes/SceneNames.h"
 #include "tests/support/TempFolder.h"
 #include "vehicle/catalogue/VehicleDataManager.h"
 #include "vehicle/catalogue/VehicleLoader.h"
@@ -236,4 +245,34 @@ TEST_F(StoryScenesTest, FreeModeMapRunsTeleportMissions)
     EXPECT_EQ(StoredSettings::current().getInt(freeMode_Script::TeleportMissionKey), 1);
     ASSERT_TRUE(driver.tap(DrivingHud::TeleportStart));
     EXPECT_EQ(UiDriver::text("TeleportMission/Run/Points"), "0/ 15");
+}
+
+// Each day's results panel shows the day's pay under DAY COMPLETE once the day's content has come into its scene.
+TEST_F(StoryScenesTest, EveryDaysResultsShowItsPay)
+{
+    struct Day
+    {
+        int level;
+        const char* scene;
+        int reward;
+    };
+    for (const Day day : {Day{0, SceneNames::JungleBaked, DAY1::Reward}, Day{1, SceneNames::JungleBaked, DAY2::Reward},
+                          Day{2, SceneNames::RiverBaked, DAY3::Reward}, Day{3, SceneNames::RiverBaked, DAY4::Reward},
+                          Day{4, SceneNames::RiverBaked, DAY5::Reward}, Day{5, SceneNames::Sand, DAY6::Reward},
+                          Day{6, SceneNames::Sand, DAY7::Reward}}) {
+        SCOPED_TRACE(day.level);
+        ASSERT_TRUE(SceneManager::load(day.scene));
+        runner.runFrames(2);
+        GameManager::hub()->MissionSpawnMethod(day.level);
+        auto* missions = GameObject::findObjectOfType<MissionAddressable>();
+        ASSERT_NE(missions, nullptr);
+        for (int frame = 0; frame < 100 && !missions->instantiatedObject; ++frame)
+            runner.runFrames(1);
+        ASSERT_TRUE(missions->instantiatedObject);
+        GameObject* controls = GameObject::find("StoryControls");
+        ASSERT_NE(controls, nullptr);
+        Transform* reward = controls->transform()->find("DayComplete/Reward/RewardText");
+        ASSERT_NE(reward, nullptr);
+        EXPECT_EQ(reward->gameObject()->getComponent<Text>()->text, "$" + std::to_string(day.reward));
+    }
 }
