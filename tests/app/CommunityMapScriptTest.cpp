@@ -1,33 +1,12 @@
 #include "core/MapText.h"
 #include "servers/LocalServer.h"
 #include "servers/MapId.h"
+#include "tests/support/HeadlessPlay.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <sys/wait.h>
-
-namespace {
-
-constexpr const char* headless = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ALSOFT_DRIVERS=null";
-
-std::string play(const std::filesystem::path& folder, const std::string& options, int& code)
-{
-    const std::string log = (folder / "printed.txt").string();
-    const std::string command = std::string(headless) + " '" OFFROAD_PATH "' --headless --data-dir '" +
-                                (folder / "data").string() + "' " + options + " > '" + log + "' 2>&1";
-    const int status = std::system(command.c_str());
-    code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(log);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
-} // namespace
 
 // The community-map script, against the game's map server on a data folder of its own: the map made in the editor
 // is in the server's store afterwards, its text is one the game reads (a stamp, a road piece and eight spawn points,
@@ -35,7 +14,7 @@ std::string play(const std::filesystem::path& folder, const std::string& options
 // its author's name, which each first start makes up.
 TEST(CommunityMapScript, MakesUploadsPlaysAndRatesAMapTheSameWayTwice)
 {
-    const std::string script = std::string(SOURCE_ROOT) + "/content/play/community-map.txt";
+    const std::string script = playScript("community-map.txt");
     std::string texts[2];
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
@@ -47,9 +26,9 @@ TEST(CommunityMapScript, MakesUploadsPlaysAndRatesAMapTheSameWayTwice)
         ASSERT_TRUE(server.start());
         const std::string services = "--services '" + server.baseAddress() + "'";
         int code = -1;
-        play(folder.path(), services + " --frames 900", code);
+        playHeadless(folder.path(), services + " --frames 900", code);
         ASSERT_EQ(code, 0) << "first start";
-        const std::string printed = play(folder.path(), services + " --input-script '" + script + "'", code);
+        const std::string printed = playHeadless(folder.path(), services + " --input-script '" + script + "'", code);
         ASSERT_EQ(code, 0) << printed;
         EXPECT_NE(printed.find("Community maps: loading LevelEditor"), std::string::npos) << printed;
         EXPECT_NE(printed.find("Community maps: loading CustomMap"), std::string::npos) << printed;

@@ -1,6 +1,7 @@
 #include "core/GameState.h"
 #include "platform/render/Texture2D.h"
 #include "platform/store/StoredSettings.h"
+#include "tests/support/HeadlessPlay.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -30,20 +31,14 @@ class StoryRun : public ::testing::Test
 protected:
     int run(const std::string& options) const
     {
-        const std::string command =
-            "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ALSOFT_DRIVERS=null '" OFFROAD_PATH
-            "' --headless --data-dir '" +
-            data() + "' " + options + " > '" + log() + "' 2>&1";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        int code = -1;
+        playHeadless(folder_.path(), options, code);
+        return code;
     }
-    int playDay(int day) const
-    {
-        return run("--scene 'Jungle Baked' --input-script '" SOURCE_ROOT "/content/play/story-day-" +
-                   std::to_string(day) + ".txt'");
-    }
+    static std::string script(int day) { return playScript("story-day-" + std::to_string(day) + ".txt"); }
+    int playDay(int day) const { return run("--scene 'Jungle Baked' --input-script '" + script(day) + "'"); }
     std::string data() const { return (folder_.path() / "data").string(); }
-    std::string log() const { return (folder_.path() / "log.txt").string(); }
+    std::string log() const { return (folder_.path() / "printed.txt").string(); }
     std::string printed() const { return contents(log()); }
     // The game's own log in the data folder, with the detail the console leaves out.
     std::string gameLog() const { return contents(data() + "/game.log"); }
@@ -112,7 +107,6 @@ int countOf(const std::string& text, const std::string& what)
 class RiverStoryRun : public StoryRun
 {
 protected:
-    std::string script(int day) const { return SOURCE_ROOT "/content/play/story-day-" + std::to_string(day) + ".txt"; }
     // The day's own script up to the frame, then the pause menu's RESTART DAY and the restarted day's first part.
     int restartMidDay(int day, int frame) const
     {
@@ -132,7 +126,6 @@ protected:
         }
         return run("--scene 'Jungle Baked' --input-script '" + path + "'");
     }
-    int playRiverDay(int day) const { return run("--scene 'Jungle Baked' --input-script '" + script(day) + "'"); }
     struct Keys
     {
         int money, lastDay, day;
@@ -146,11 +139,25 @@ protected:
         store.close();
         return k;
     }
+    // Plays the day to its payment: the day's word on the console, its pay and its keys in the store.
+    void playToPayment(int day, int reward, int lastDay) const
+    {
+        const Keys before = keys(day);
+        ASSERT_EQ(playDay(day), 0) << printed();
+        EXPECT_NE(printed().find("Story: day " + std::to_string(day) + " finished, pays " + std::to_string(reward) +
+                                 " money"),
+                  std::string::npos)
+            << printed();
+        const Keys after = keys(day);
+        EXPECT_EQ(after.money, before.money + reward);
+        EXPECT_EQ(after.lastDay, lastDay);
+        EXPECT_EQ(after.day, day);
+    }
     // The garage tutorial day 3 armed, played from the game's start: its engine upgrade opens day 4.
     void playGarageTutorial() const
     {
         const int money = keys(4).money;
-        ASSERT_EQ(run("--input-script '" SOURCE_ROOT "/content/play/garage-tutorial.txt'"), 0) << printed();
+        ASSERT_EQ(run("--input-script '" + playScript("garage-tutorial.txt") + "'"), 0) << printed();
         EXPECT_NE(printed().find("StartTutorial2"), std::string::npos) << printed();
         StoredSettings& store = StoredSettings::current();
         store.open(data());
@@ -190,15 +197,7 @@ TEST_F(RiverStoryRun, DaysThreeToFiveRestartMidwayWithoutPayAndPlayToTheirPaymen
         EXPECT_EQ(restarted.lastDay, before.lastDay);
         EXPECT_EQ(restarted.day, 0);
 
-        ASSERT_EQ(playRiverDay(d.day), 0) << printed();
-        EXPECT_NE(printed().find("Story: day " + std::to_string(d.day) + " finished, pays " + std::to_string(d.reward) +
-                                 " money"),
-                  std::string::npos)
-            << printed();
-        const Keys after = keys(d.day);
-        EXPECT_EQ(after.money, before.money + d.reward);
-        EXPECT_EQ(after.lastDay, d.day);
-        EXPECT_EQ(after.day, d.day);
+        ASSERT_NO_FATAL_FAILURE(playToPayment(d.day, d.reward, d.day));
     }
 }
 
@@ -210,7 +209,7 @@ TEST_F(RiverStoryRun, DaysSixAndSevenPlayToTheirPaymentsAfterTheEarlierDays)
     for (int day = 1; day <= 5; ++day) {
         if (day == 4)
             playGarageTutorial();
-        ASSERT_EQ(playRiverDay(day), 0) << printed();
+        ASSERT_EQ(playDay(day), 0) << printed();
         ASSERT_EQ(keys(day).day, day) << "day " << day << " " << printed();
     }
     struct Day
@@ -219,16 +218,7 @@ TEST_F(RiverStoryRun, DaysSixAndSevenPlayToTheirPaymentsAfterTheEarlierDays)
     };
     for (const Day d : {Day{6, 5000, 6}, Day{7, 5500, 6}}) {
         SCOPED_TRACE("day " + std::to_string(d.day));
-        const Keys before = keys(d.day);
-        ASSERT_EQ(playRiverDay(d.day), 0) << printed();
-        EXPECT_NE(printed().find("Story: day " + std::to_string(d.day) + " finished, pays " + std::to_string(d.reward) +
-                                 " money"),
-                  std::string::npos)
-            << printed();
-        const Keys after = keys(d.day);
-        EXPECT_EQ(after.money, before.money + d.reward);
-        EXPECT_EQ(after.lastDay, d.lastDay);
-        EXPECT_EQ(after.day, d.day);
+        ASSERT_NO_FATAL_FAILURE(playToPayment(d.day, d.reward, d.lastDay));
     }
 }
 
@@ -330,7 +320,7 @@ TEST_F(StoryPicture, RiverCutsceneShowsTheRiverWithoutTheDrivingControls)
 {
     ASSERT_EQ(run("--frames 900"), 0) << printed();
     const std::string shot = file("river.png");
-    ASSERT_EQ(shoot(SOURCE_ROOT "/content/play/story-day-1.txt", RiverFrame, 1280, 720, shot), 0) << printed();
+    ASSERT_EQ(shoot(script(1), RiverFrame, 1280, 720, shot), 0) << printed();
     Texture2D picture;
     ASSERT_TRUE(picture.loadFile(shot));
     const int water = countIn(picture, 0.1f, 0.1f, 0.9f, 0.6f,
@@ -350,19 +340,13 @@ protected:
     {
         ASSERT_EQ(run("--frames 900"), 0) << printed();
         for (int day = 1; day <= 3; ++day)
-            ASSERT_EQ(run("--scene 'Jungle Baked' --input-script '" SOURCE_ROOT "/content/play/story-day-" +
-                          std::to_string(day) + ".txt'"),
-                      0)
-                << printed();
+            ASSERT_EQ(playDay(day), 0) << printed();
         StoredSettings& store = StoredSettings::current();
         store.open(data());
         store.setInt("TutorialComplete", 1);
         store.close();
     }
-    int shootDayFour(int frame, const std::string& shot) const
-    {
-        return shoot(SOURCE_ROOT "/content/play/story-day-4.txt", frame, 1280, 720, shot);
-    }
+    int shootDayFour(int frame, const std::string& shot) const { return shoot(script(4), frame, 1280, 720, shot); }
 };
 
 bool passengerShirt(const Color& c)
@@ -417,7 +401,7 @@ TEST_F(StoryPicture, DayThreeEndsWithTheGarageTutorialsWordOverTheResults)
     for (int day = 1; day <= 2; ++day)
         ASSERT_EQ(playDay(day), 0) << printed();
     const std::string shot = file("day3.png");
-    ASSERT_EQ(shoot(SOURCE_ROOT "/content/play/story-day-3.txt", 2550, 1280, 720, shot), 0) << printed();
+    ASSERT_EQ(shoot(script(3), 2550, 1280, 720, shot), 0) << printed();
     Texture2D picture;
     ASSERT_TRUE(picture.loadFile(shot));
     const auto white = [](const Color& c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; };
@@ -443,7 +427,7 @@ protected:
         store.open(data());
         store.setInt("mission1", day - 1);
         store.close();
-        return shoot(SOURCE_ROOT "/content/play/story-day-" + std::to_string(day) + ".txt", frame, 1280, 720, shot);
+        return shoot(script(day), frame, 1280, 720, shot);
     }
 };
 
@@ -489,7 +473,7 @@ TEST_F(StoryPicture, OwnersThanksAreFilmedWhereTheyStand)
 {
     ASSERT_EQ(run("--frames 900"), 0) << printed();
     const std::string shot = file("thanks.png");
-    ASSERT_EQ(shoot(SOURCE_ROOT "/content/play/story-day-1.txt", ThanksFrame, 1280, 720, shot), 0) << printed();
+    ASSERT_EQ(shoot(script(1), ThanksFrame, 1280, 720, shot), 0) << printed();
     Texture2D picture;
     ASSERT_TRUE(picture.loadFile(shot));
     // The girl's red shirt and the boy's green one, in the middle of the picture under the talk's text.
