@@ -75,6 +75,21 @@ protected:
             [&] { return game.in([] { return MenuManager::Instance && MenuManager::Instance->CurrentVehicle; }); }));
         return game;
     }
+    // Starts the room server and links the menu to it as the game does at start: the games opened after go online.
+    static bool goOnline(servers::RoomServer& server)
+    {
+        if (!server.start())
+            return false;
+        RealtimeClient::setDefaultServer(server.address());
+        MenuScenes::linkMenuToRooms();
+        return true;
+    }
+    // Whether the game reached the room server's lobby; with `listingRooms`, once the lobby lists a room too.
+    bool inLobby(RoomGame& game, bool listingRooms = false)
+    {
+        return games.runUntil(
+            [&] { return game.client().InLobby() && (!listingRooms || !game.client().GetRoomList().empty()); });
+    }
     static MenuManager& menu(RoomGame& game)
     {
         return *game.in([] { return MenuManager::Instance.get(); });
@@ -171,13 +186,10 @@ TEST_F(MenuLobbyTest, ThePasswordPadAndTheStartOffline)
 TEST_F(MenuLobbyTest, APrivateGameHostedFromTheMenuIsJoinedByItsCode)
 {
     servers::RoomServer server{steppedGamesServerConfig()};
-    ASSERT_TRUE(server.start());
-    RealtimeClient::setDefaultServer(server.address());
-    // As the game does at start.
-    MenuScenes::linkMenuToRooms();
+    ASSERT_TRUE(goOnline(server));
 
     RoomGame& host = openMenu();
-    ASSERT_TRUE(games.runUntil([&] { return host.client().InLobby(); }));
+    ASSERT_TRUE(inLobby(host));
     // The menu as it opens: no story or free-roam choice made yet.
     host.in([&] {
         MenuManager::Instance->HostNow();
@@ -193,7 +205,7 @@ TEST_F(MenuLobbyTest, APrivateGameHostedFromTheMenuIsJoinedByItsCode)
     // The second player is a game of its own: nothing of the host's record is left in it.
     GameState::Clear();
     RoomGame& guest = openMenu();
-    ASSERT_TRUE(games.runUntil([&] { return guest.client().InLobby() && !guest.client().GetRoomList().empty(); }));
+    ASSERT_TRUE(inLobby(guest, true));
     guest.in([&] {
         MenuManager& m = *MenuManager::Instance;
         for (char digit : code)
@@ -229,11 +241,9 @@ TEST_F(MenuLobbyTest, APrivateGameHostedFromTheMenuIsJoinedByItsCode)
 TEST_F(MenuLobbyTest, ADroppedOnlineGameSaysWhyBackInTheGarage)
 {
     servers::RoomServer server{steppedGamesServerConfig()};
-    ASSERT_TRUE(server.start());
-    RealtimeClient::setDefaultServer(server.address());
-    MenuScenes::linkMenuToRooms();
+    ASSERT_TRUE(goOnline(server));
     RoomGame& player = openMenu();
-    ASSERT_TRUE(games.runUntil([&] { return player.client().InLobby(); }));
+    ASSERT_TRUE(inLobby(player));
     player.in([&] {
         MenuManager::Instance->HostNow();
         return 0;
@@ -276,11 +286,9 @@ void hostTrailRoom(RoomGame& host, const std::string& room, const std::string& h
 TEST_F(MenuLobbyTest, TheTrailRaceLobbyListsTheOpenRacesAndARowJoinsItsRoom)
 {
     servers::RoomServer server{steppedGamesServerConfig()};
-    ASSERT_TRUE(server.start());
-    RealtimeClient::setDefaultServer(server.address());
-    MenuScenes::linkMenuToRooms();
+    ASSERT_TRUE(goOnline(server));
     RoomGame& player = openMenu();
-    ASSERT_TRUE(games.runUntil([&] { return player.client().InLobby(); }));
+    ASSERT_TRUE(inLobby(player));
 
     RoomGame& ann = games.add();
     RoomGame& bob = games.add();
@@ -440,12 +448,10 @@ TEST_F(MenuLobbyTest, TheShownNameIsEditedThroughTheWordFilter)
 TEST_F(MenuLobbyTest, ATrailRaceHostedFromTheMenuIsJoinedFromTheLobbyOntoTheTrailsGrid)
 {
     servers::RoomServer server{steppedGamesServerConfig()};
-    ASSERT_TRUE(server.start());
-    RealtimeClient::setDefaultServer(server.address());
-    MenuScenes::linkMenuToRooms();
+    ASSERT_TRUE(goOnline(server));
 
     RoomGame& host = openMenu();
-    ASSERT_TRUE(games.runUntil([&] { return host.client().InLobby(); }));
+    ASSERT_TRUE(inLobby(host));
     host.in([&] {
         MenuManager& m = *MenuManager::Instance;
         m.HostTrailRace();
@@ -459,7 +465,7 @@ TEST_F(MenuLobbyTest, ATrailRaceHostedFromTheMenuIsJoinedFromTheLobbyOntoTheTrai
 
     GameState::Clear();
     RoomGame& guest = openMenu();
-    ASSERT_TRUE(games.runUntil([&] { return guest.client().InLobby() && !guest.client().GetRoomList().empty(); }));
+    ASSERT_TRUE(inLobby(guest, true));
     MenuManager& m = menu(guest);
     guest.in([&] {
         m.PickMultiplayerGameType(static_cast<int>(GameType::TrailRace));

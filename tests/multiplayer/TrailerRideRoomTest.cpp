@@ -36,6 +36,16 @@ protected:
         EXPECT_TRUE(shown(of(rider).hud->waitingForLoadOnTrailerResponseWindow));
     }
 
+    // Whether each of the games has its copy of the owner's truck, and with `trailer` of the truck's trailer too.
+    static bool seen(RoomGame& owner, std::initializer_list<RoomGame*> by, bool trailer = false)
+    {
+        const int actor = owner.client().LocalActorNumber();
+        for (RoomGame* game : by)
+            if (VehicleNetView* copy = copyOf(*game, actor); !copy || (trailer && !copy->trailer))
+                return false;
+        return true;
+    }
+
     // The rider's copy in the game stands parented on that trailer.
     static bool ridesOn(VehicleNetView* copy, const GameObject* deck)
     {
@@ -55,12 +65,7 @@ TEST_F(TrailerRideRoomTest, AnAcceptedRiderIsCarriedAlongAndGetsOffForEveryone)
     RoomGame& cid = player("Cid", truckAlone);
     const int benActor = ben.client().LocalActorNumber();
     const int annActor = ann.client().LocalActorNumber();
-    ASSERT_TRUE(runUntil([&] {
-        VehicleNetView* annOnBen = copyOf(ben, annActor);
-        VehicleNetView* annOnCid = copyOf(cid, annActor);
-        return annOnBen && annOnBen->trailer && annOnCid && annOnCid->trailer && copyOf(ann, benActor) &&
-               copyOf(cid, benActor);
-    }));
+    ASSERT_TRUE(runUntil([&] { return seen(ann, {&ben, &cid}, true) && seen(ben, {&ann, &cid}); }));
 
     askForARide(ben, ann);
     tap(ann, "AcceptTrailering");
@@ -122,10 +127,7 @@ TEST_F(TrailerRideRoomTest, ARefusedOrUnaskedRideLoadsNothingOntoTheOwnersTraile
     RoomGame& ben = player("Ben", truckAlone);
     const int benActor = ben.client().LocalActorNumber();
     const int annActor = ann.client().LocalActorNumber();
-    ASSERT_TRUE(runUntil([&] {
-        VehicleNetView* annOnBen = copyOf(ben, annActor);
-        return annOnBen && annOnBen->trailer && copyOf(ann, benActor);
-    }));
+    ASSERT_TRUE(runUntil([&] { return seen(ann, {&ben}, true) && seen(ben, {&ann}); }));
 
     askForARide(ben, ann);
     tap(ann, "DeclineTrailering");
@@ -154,11 +156,7 @@ TEST_F(TrailerRideRoomTest, TheOwnerLeavingMidRideLetsTheRiderGo)
     RoomGame& cid = player("Cid", truckAlone);
     const int benActor = ben.client().LocalActorNumber();
     const int annActor = ann.client().LocalActorNumber();
-    ASSERT_TRUE(runUntil([&] {
-        VehicleNetView* annOnBen = copyOf(ben, annActor);
-        VehicleNetView* annOnCid = copyOf(cid, annActor);
-        return annOnBen && annOnBen->trailer && annOnCid && annOnCid->trailer && copyOf(cid, benActor);
-    }));
+    ASSERT_TRUE(runUntil([&] { return seen(ann, {&ben, &cid}, true) && seen(ben, {&cid}); }));
     askForARide(ben, ann);
     tap(ann, "AcceptTrailering");
     ASSERT_TRUE(runUntil([&] {
