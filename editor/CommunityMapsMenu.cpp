@@ -425,10 +425,8 @@ namespace {
 
 void loadWithScreen(const char* text, const std::string& scene)
 {
-    if (MenuManager* menu = MenuManager::Instance.get()) {
-        write(menu->SceneLoadingText, text);
-        show(menu->SceneLoading, true);
-    }
+    if (MenuManager* menu = MenuManager::Instance.get())
+        menu->ShowWaiting(text);
     Log::info("Community maps: loading " + scene);
     SceneManager::load(scene);
 }
@@ -490,8 +488,7 @@ Routine CommunityMapsMenu::joiningRoom()
     MenuManager* menu = MenuManager::Instance.get();
     if (!menu)
         co_return;
-    write(menu->SceneLoadingText, kJoiningRoom);
-    show(menu->SceneLoading, true);
+    menu->ShowWaiting(kJoiningRoom);
     const MenuManager::Multiplayer& online = MenuManager::multiplayer;
     int code = 0;
     if (!(online.connectedAndReady && online.connectedAndReady()))
@@ -505,7 +502,7 @@ Routine CommunityMapsMenu::joiningRoom()
                           "access! (" +
                               std::to_string(code == 0 ? 1 : code) + ")",
                           true);
-        show(menu->SceneLoading, false);
+        menu->HideWaiting();
         co_return;
     }
     online.joinRoom();
